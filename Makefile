@@ -1,0 +1,34 @@
+# Kitchen Shift: the two set-up commands are `make play` and `make test`.
+# Each installs missing Debian packages first, then builds with CMake.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE ?= cmake
+
+.PHONY: deps play test bench release build-test fuzz format clean
+
+deps:
+	bash scripts/install-deps.sh
+
+release: deps
+	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_TESTS=OFF
+	$(CMAKE) --build build/release -j $(JOBS) --target kitchen-shift
+
+play: release
+	./build/release/src/shell/kitchen-shift $(PLAY_ARGS)
+
+build-test: deps
+	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON -DKS_WERROR=ON -DKS_BUILD_TESTS=ON
+	$(CMAKE) --build build/test -j $(JOBS)
+
+test: build-test
+	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	$(CMAKE) -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_TESTS=OFF -DKS_BUILD_BENCH=ON
+	$(CMAKE) --build build/bench -j $(JOBS)
+	bash tools/run-benchmarks.sh build/bench
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,48 @@
+#pragma once
+// File system access for the game: whole-file reads and crash-safe whole-file writes, and the
+// folders where the game keeps its data. Game code never touches std::filesystem paths of its own
+// choosing for saves; it asks here.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ks::files {
+
+/// True when a regular file exists at `path`.
+bool Exists(const std::string& path);
+
+/// The whole file as bytes, or nullopt when it cannot be opened or read.
+std::optional<std::string> ReadAll(const std::string& path);
+
+/// Writes `data` to a temporary file in the same folder, flushes it to disk and renames it over
+/// `path`, so a crash or a full disk never leaves a half-written file behind. Creates missing
+/// parent folders. On failure the old file is untouched, `error` (when given) says why, and the
+/// function returns false.
+bool WriteAllAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+/// Moves `path` aside to `path + suffix` (replacing an older one). Returns false on failure.
+bool MoveAside(const std::string& path, const std::string& suffix);
+
+/// Joins a folder and a file name with one '/'.
+std::string Join(std::string_view folder, std::string_view name);
+
+/// Where the game keeps its files. On Linux the root is $XDG_DATA_HOME/kitchen-shift
+/// (default ~/.local/share/kitchen-shift); `--data-dir` or KITCHEN_SHIFT_DATA_DIR replace it.
+struct DataFolders {
+  std::string root;            ///< e.g. ~/.local/share/kitchen-shift
+  std::string persistentData;  ///< root + "/files": preferences, log
+  std::string applicationData; ///< root + "/data"
+};
+
+/// Resolves the folders from an explicit root (when not empty), else KITCHEN_SHIFT_DATA_DIR,
+/// else XDG_DATA_HOME, else HOME. Creates nothing.
+DataFolders ResolveDataFolders(const std::string& explicitRoot = {});
+
+/// The folders in use by this process (set once at start, and by tests).
+const DataFolders& CurrentDataFolders();
+void SetCurrentDataFolders(DataFolders folders);
+
+/// Creates the folder and its parents; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+
+}  // namespace ks::files

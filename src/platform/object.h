@@ -1,0 +1,296 @@
+#pragma once
+// Scene objects and their components.
+//
+// A GameObject has a name, a tag, an active flag, a Transform (parent, ordered children, local
+// position / rotation / scale) and components. Components are where behaviour lives; they get
+// the lifecycle hooks below from the World, which owns every object.
+//
+// Lifecycle of a component on an object that is active in the hierarchy:
+//   Awake -> OnEnable (both at once, when created or first activated) -> Start (before its first
+//   Update) -> Update / LateUpdate each frame -> OnDisable (disabled or deactivated) ->
+//   OnDestroy (when the object or component is destroyed).
+// Awake of a component on an inactive object waits until the object is first activated.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace ks {
+
+class World;
+class GameObject;
+class Component;
+class FieldVisitor;
+
+/// Rotation as a unit quaternion (x, y, z, w).
+struct Quat {
+  float x = 0, y = 0, z = 0, w = 1;
+  /// From Euler degrees, applied z first, then x, then y.
+  static Quat FromEuler(Vec3 degrees);
+  Vec3 ToEuler() const;
+  Quat operator*(const Quat& o) const;
+  Vec3 Rotate(Vec3 v) const;
+  Quat Inverse() const { return {-x, -y, -z, w}; }
+};
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  Vec3 localPosition;
+  Vec3 localEulerAngles;
+  Vec3 localScale = Vec3::One();
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const { return parent_; }
+  /// Reparents; with `worldPositionStays` the world position is kept.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  size_t childCount() const { return children_.size(); }
+  Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  size_t GetSiblingIndex() const;
+  void SetSiblingIndex(size_t index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  /// A descendant by a path of child names separated by '/', or nullptr.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& other) const;
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return rotation().ToEuler(); }
+  void SetEulerAngles(Vec3 worldDegrees);
+  /// Product of the scales up the chain (exact without rotation).
+  Vec3 lossyScale() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+ private:
+  friend class World;
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+/// Argument of a method called by name (designer event lists, Invoke).
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Ref<Object>>;
+enum class MethodArgKind { None, Int, Float, Bool, Text, Object };
+
+/// What a component lets designers and Invoke call by name.
+class MethodTable {
+ public:
+  struct Method {
+    MethodArgKind kind = MethodArgKind::None;
+    std::function<void(const MethodArg&)> call;
+  };
+  void Add(std::string name, std::function<void()> fn);
+  void Add(std::string name, std::function<void(int)> fn);
+  void Add(std::string name, std::function<void(float)> fn);
+  void Add(std::string name, std::function<void(bool)> fn);
+  void Add(std::string name, std::function<void(const std::string&)> fn);
+  void Add(std::string name, std::function<void(Ref<Object>)> fn);
+  /// A routine that can be started by name.
+  void AddRoutine(std::string name, std::function<Routine()> fn);
+
+  const Method* Find(std::string_view name) const;
+  const std::function<Routine()>* FindRoutine(std::string_view name) const;
+  const std::map<std::string, Method, std::less<>>& methods() const { return methods_; }
+
+ private:
+  std::map<std::string, Method, std::less<>> methods_;
+  std::map<std::string, std::function<Routine()>, std::less<>> routines_;
+};
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  World& world() const { return *world_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// The type name used in scene files.
+  virtual std::string_view TypeName() const = 0;
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// The application went to the background (true) or came back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  /// A pointer press landed on this object.
+  virtual void OnPointerDown() {}
+  /// A press that began on this object was released (anywhere).
+  virtual void OnPointerUp() {}
+  /// A press that began on this object was released over it: a tap.
+  virtual void OnPointerUpAsButton() {}
+
+  /// Designer fields, declared once for the scene loader: `v("speed", speed);`.
+  virtual void DeclareFields(FieldVisitor& /*v*/) {}
+  /// Methods callable by name: `t.Add("Play", [this] { Play(); });`.
+  virtual void DeclareMethods(MethodTable& /*t*/) {}
+
+  // Routines owned by this component.
+  RoutineId StartRoutine(Routine routine);
+  /// Starts a routine declared with MethodTable::AddRoutine; an empty id (and an error log
+  /// line) when there is none by that name.
+  RoutineId StartRoutine(std::string_view name);
+  void StopRoutine(RoutineId id);
+  /// Stops routines started by name.
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineId id) const;
+
+  // Calls by name, on game time.
+  void Invoke(std::string_view method, float delaySeconds);
+  void InvokeRepeating(std::string_view method, float firstDelay, float interval);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking(std::string_view method) const;
+
+  /// Calls a declared method by name with an argument. False (and an error log line) when the
+  /// method is missing or takes another kind of argument.
+  bool CallMethod(std::string_view name, const MethodArg& arg = {});
+  const MethodTable& methods();
+
+  // Shorthands that ask the object.
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  World* world_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable called, OnDisable not yet
+  std::unique_ptr<MethodTable> methods_;
+};
+
+class GameObject : public Object {
+ public:
+  GameObject(World& world, std::string name);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  World& world() const { return world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  /// Creates a component of type T on this object and runs its Awake/OnEnable when active.
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  /// Adds an already made component (the scene loader's path).
+  Component* Attach(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+    return out;
+  }
+  /// This object first, then descendants depth first; inactive ones only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// Slash-separated names from the root, for error messages and tests.
+  std::string Path() const;
+  /// Index of the scene the object belongs to (the keep-alive scene is kKeptAliveScene).
+  int scene() const { return scene_; }
+
+ private:
+  friend class World;
+  friend class Component;
+  friend class Transform;
+  World& world_;
+  Transform transform_;
+  bool activeSelf_ = true;
+  int scene_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (Transform* child : transform_.children())
+    if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (Transform* child : transform_.children()) {
+    auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<T>()) return c;
+  return nullptr;
+}
+
+/// Declares the type name of a component class: put it in the class body.
+#define KS_COMPONENT(Type)                                        \
+ public:                                                          \
+  static constexpr std::string_view kTypeName = #Type;            \
+  std::string_view TypeName() const override { return kTypeName; }
+
+}  // namespace ks

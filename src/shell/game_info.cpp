@@ -1,0 +1,1 @@
+#include "shell/game_info.h"

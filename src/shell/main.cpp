@@ -1,0 +1,2 @@
+// kitchen-shift: the game's program.
+int main() { return 0; }

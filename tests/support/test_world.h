@@ -1,0 +1,3 @@
+#pragma once
+// TestWorld: a headless world for tests (filled in below).
+#include "platform/world.h"

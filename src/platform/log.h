@@ -1,0 +1,94 @@
+#pragma once
+// The game log: lines go to stderr and, once Init has run, to "kitchen-shift.log" in the
+// persistent data folder. Safe to use before Init (stderr only). Tests collect lines with Capture.
+#include <fmt/format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ks::log {
+
+enum class Level { Trace, Debug, Info, Warn, Error, Off };
+
+/// "trace", "debug", "info", "warn", "error" or "off" (as given to --log-level); also accepts
+/// "warning" and any letter case. nullopt for anything else.
+std::optional<Level> ParseLevel(std::string_view text);
+
+/// The lower-case name of a level ("info", "warn", ...).
+std::string_view LevelName(Level level);
+
+/// Opens (appending) "kitchen-shift.log" in `folder`, creating the folder, and sets the level of
+/// stderr and file output. Calling it again moves the file output to the new folder. Returns
+/// false when the file cannot be opened; logging then continues on stderr only.
+bool Init(const std::string& folder, Level level = Level::Info);
+
+/// Flushes and closes the log file; stderr output continues.
+void Shutdown();
+
+/// The level below which lines are not written to stderr or the file.
+void SetLevel(Level level);
+Level GetLevel();
+
+/// The path of the open log file, or empty before Init.
+std::string FilePath();
+
+/// Writes one finished line.
+void Write(Level level, std::string_view message);
+
+/// True when a line at `level` would reach any output (including an active Capture).
+bool Enabled(Level level);
+
+template <typename... Args>
+void Trace(fmt::format_string<Args...> format, Args&&... args) {
+  if (Enabled(Level::Trace)) Write(Level::Trace, fmt::format(format, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Debug(fmt::format_string<Args...> format, Args&&... args) {
+  if (Enabled(Level::Debug)) Write(Level::Debug, fmt::format(format, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Info(fmt::format_string<Args...> format, Args&&... args) {
+  if (Enabled(Level::Info)) Write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Warn(fmt::format_string<Args...> format, Args&&... args) {
+  if (Enabled(Level::Warn)) Write(Level::Warn, fmt::format(format, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Error(fmt::format_string<Args...> format, Args&&... args) {
+  if (Enabled(Level::Error)) Write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
+}
+
+/// Collects every line written while it lives (all levels, whatever SetLevel says), for tests.
+/// Several may be active at once; each sees the lines written during its own lifetime.
+class Capture {
+ public:
+  struct Line {
+    Level level;
+    std::string text;  ///< the message as written, without time stamp or level
+  };
+
+  Capture();
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  std::vector<Line> Lines() const;
+  /// Lines at `level` only.
+  std::vector<std::string> Texts(Level level) const;
+  /// True when some line (at `level`, if given) contains `fragment`.
+  bool Contains(std::string_view fragment) const;
+  bool Contains(Level level, std::string_view fragment) const;
+  size_t Count(Level level) const;
+  void Clear();
+
+ private:
+  struct Sink;
+  std::shared_ptr<Sink> sink_;
+};
+
+}  // namespace ks::log

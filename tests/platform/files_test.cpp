@@ -1,0 +1,208 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ks::test::TempDir;
+
+// Sets (or unsets, with nullopt) an environment variable for one test and restores it after.
+class EnvVar {
+ public:
+  EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Caps the size of any file this process writes, so a write fails the way it does on a full
+// disk. Works for root as well, unlike a read-only folder.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
+int CountEntries(const std::string& folder) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+    ++n;
+  return n;
+}
+
+TEST(Files, JoinPutsExactlyOneSlash) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/a/b", "c.txt", "/a/b/c.txt"},  {"/a/b/", "c.txt", "/a/b/c.txt"},
+      {"/a/b", "/c.txt", "/a/b/c.txt"}, {"/", "c.txt", "/c.txt"},
+      {"", "c.txt", "c.txt"},           {"rel", "c.txt", "rel/c.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ks::files::Join(c.folder, c.name), c.expected) << c.folder << " + " << c.name;
+  }
+}
+
+TEST(Files, ResolveDataFoldersFollowsThePrecedence) {
+  struct Case {
+    const char* what;
+    std::string explicitRoot;
+    std::optional<std::string> dataDir, xdg, home;
+    std::string expectedRoot;
+  };
+  const Case cases[] = {
+      {"explicit root wins", "/explicit", "/env", "/xdg", "/home/u", "/explicit"},
+      {"KITCHEN_SHIFT_DATA_DIR next", "", "/env", "/xdg", "/home/u", "/env"},
+      {"then XDG_DATA_HOME", "", std::nullopt, "/xdg", "/home/u", "/xdg/kitchen-shift"},
+      {"empty variables count as unset", "", "", "", "/home/u",
+       "/home/u/.local/share/kitchen-shift"},
+      {"a relative XDG_DATA_HOME is ignored", "", std::nullopt, "rel/xdg", "/home/u",
+       "/home/u/.local/share/kitchen-shift"},
+      {"trailing slash trimmed", "/explicit/", std::nullopt, std::nullopt, "/home/u", "/explicit"},
+  };
+  for (const Case& c : cases) {
+    EnvVar dataDir("KITCHEN_SHIFT_DATA_DIR", c.dataDir);
+    EnvVar xdg("XDG_DATA_HOME", c.xdg);
+    EnvVar home("HOME", c.home);
+    ks::files::DataFolders folders = ks::files::ResolveDataFolders(c.explicitRoot);
+    EXPECT_EQ(folders.root, c.expectedRoot) << c.what;
+    EXPECT_EQ(folders.persistentData, c.expectedRoot + "/files") << c.what;
+    EXPECT_EQ(folders.applicationData, c.expectedRoot + "/data") << c.what;
+  }
+}
+
+TEST(Files, ResolveDataFoldersCreatesNothing) {
+  TempDir dir;
+  ks::files::ResolveDataFolders(dir.File("root"));
+  EXPECT_FALSE(fs::exists(dir.File("root")));
+}
+
+TEST(Files, AtomicWriteCreatesFoldersAndReplacesTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.File("a/b/save.dat");
+  std::string error;
+  ASSERT_TRUE(ks::files::WriteAllAtomic(path, "first", &error)) << error;
+  EXPECT_EQ(ks::files::ReadAll(path), "first");
+  const std::string binary("x\0y\n", 4);
+  ASSERT_TRUE(ks::files::WriteAllAtomic(path, binary, &error)) << error;
+  EXPECT_EQ(ks::files::ReadAll(path), binary);
+  EXPECT_EQ(CountEntries(dir.File("a/b")), 1) << "no temporary file is left behind";
+}
+
+TEST(Files, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  TempDir dir;
+  const std::string path = dir.File("save.dat");
+  ASSERT_TRUE(ks::files::WriteAllAtomic(path, "old contents"));
+  std::string error;
+  bool ok = true;
+  {
+    FileSizeLimit limit(16);
+    ok = ks::files::WriteAllAtomic(path, std::string(4096, 'n'), &error);
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ks::files::ReadAll(path), "old contents");
+  EXPECT_EQ(CountEntries(dir.path()), 1);
+}
+
+TEST(Files, WriteIntoAFolderThatCannotExistFails) {
+  TempDir dir;
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("plain"), "a file, not a folder"));
+  std::string error;
+  EXPECT_FALSE(ks::files::WriteAllAtomic(dir.File("plain/save.dat"), "x", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ks::files::ReadAll(dir.File("plain")), "a file, not a folder");
+}
+
+TEST(Files, WriteIntoAReadOnlyFolderKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+  TempDir dir;
+  const std::string folder = dir.File("ro");
+  ASSERT_TRUE(ks::files::WriteAllAtomic(folder + "/save.dat", "old"));
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(ks::files::WriteAllAtomic(folder + "/save.dat", "new"));
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(ks::files::ReadAll(folder + "/save.dat"), "old");
+}
+
+TEST(Files, ReadAllAndExistsOnMissingOrFolder) {
+  TempDir dir;
+  EXPECT_FALSE(ks::files::ReadAll(dir.File("missing")).has_value());
+  EXPECT_FALSE(ks::files::Exists(dir.File("missing")));
+  EXPECT_FALSE(ks::files::ReadAll(dir.path()).has_value());
+  EXPECT_FALSE(ks::files::Exists(dir.path()));
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("empty"), ""));
+  EXPECT_TRUE(ks::files::Exists(dir.File("empty")));
+  EXPECT_EQ(ks::files::ReadAll(dir.File("empty")), "");
+}
+
+TEST(Files, MoveAsideReplacesAnOlderCopy) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.json");
+  ASSERT_TRUE(ks::files::WriteAllAtomic(path + ".bad", "older"));
+  ASSERT_TRUE(ks::files::WriteAllAtomic(path, "newer"));
+  EXPECT_TRUE(ks::files::MoveAside(path, ".bad"));
+  EXPECT_FALSE(ks::files::Exists(path));
+  EXPECT_EQ(ks::files::ReadAll(path + ".bad"), "newer");
+  EXPECT_FALSE(ks::files::MoveAside(path, ".bad")) << "nothing left to move";
+}
+
+TEST(Files, MakeFolders) {
+  TempDir dir;
+  EXPECT_TRUE(ks::files::MakeFolders(dir.File("x/y/z")));
+  EXPECT_TRUE(fs::is_directory(dir.File("x/y/z")));
+  EXPECT_TRUE(ks::files::MakeFolders(dir.File("x/y/z"))) << "already there";
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("f"), "x"));
+  EXPECT_FALSE(ks::files::MakeFolders(dir.File("f/sub")));
+}
+
+TEST(Files, CurrentDataFoldersCanBeSet) {
+  const ks::files::DataFolders saved = ks::files::CurrentDataFolders();
+  ks::files::SetCurrentDataFolders(ks::files::ResolveDataFolders("/somewhere"));
+  EXPECT_EQ(ks::files::CurrentDataFolders().persistentData, "/somewhere/files");
+  ks::files::SetCurrentDataFolders(saved);
+}
+
+}  // namespace

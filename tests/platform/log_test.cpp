@@ -1,0 +1,125 @@
+#include "platform/log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine_log.h"
+#include "platform/files.h"
+#include "test_world.h"
+
+namespace {
+
+using ks::log::Level;
+using ks::test::TempDir;
+
+// Restores the process log level and closes any log file a test opened.
+class Log : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ks::log::Shutdown();
+    ks::log::SetLevel(saved_);
+  }
+  Level saved_ = ks::log::GetLevel();
+};
+
+TEST_F(Log, CaptureKeepsTheMessageAndItsLevel) {
+  ks::log::Capture capture;
+  ks::log::Info("Loaded level {}", 7);
+  ks::log::Warn("{} customers waiting", 3);
+  ks::log::Error("Cannot read {}", "GameData.dat");
+  ks::log::Info("{}", "braces {0} in an argument are text");
+  ks::engine_log::Warn("from the engine");
+
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].level, Level::Info);
+  EXPECT_EQ(lines[0].text, "Loaded level 7");
+  EXPECT_EQ(lines[1].level, Level::Warn);
+  EXPECT_EQ(lines[2].level, Level::Error);
+  EXPECT_EQ(lines[2].text, "Cannot read GameData.dat");
+  EXPECT_EQ(lines[3].text, "braces {0} in an argument are text");
+  EXPECT_EQ(lines[4].level, Level::Warn);
+  EXPECT_TRUE(capture.Contains(Level::Error, "GameData"));
+  EXPECT_FALSE(capture.Contains(Level::Info, "GameData"));
+  EXPECT_EQ(capture.Count(Level::Warn), 2u);
+  EXPECT_EQ(capture.Texts(Level::Info),
+            (std::vector<std::string>{"Loaded level 7", "braces {0} in an argument are text"}));
+  capture.Clear();
+  EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(Log, CaptureSeesEveryLevelWhateverTheOutputLevel) {
+  ks::log::SetLevel(Level::Off);
+  EXPECT_FALSE(ks::log::Enabled(Level::Error));
+  ks::log::Capture capture;
+  EXPECT_TRUE(ks::log::Enabled(Level::Trace));
+  ks::log::Debug("detail {}", 1);
+  ks::log::Trace("finer");
+  EXPECT_EQ(capture.Count(Level::Debug), 1u);
+  EXPECT_EQ(capture.Count(Level::Trace), 1u);
+}
+
+TEST_F(Log, CapturesOnlySeeLinesWrittenWhileTheyLive) {
+  ks::log::Capture outer;
+  ks::log::Info("one");
+  {
+    ks::log::Capture inner;
+    ks::log::Info("two");
+    EXPECT_EQ(inner.Lines().size(), 1u);
+  }
+  ks::log::Info("three");
+  EXPECT_EQ(outer.Lines().size(), 3u);
+}
+
+TEST_F(Log, InitWritesAppendingLinesAtTheChosenLevelToTheFile) {
+  TempDir dir;
+  const std::string folder = dir.File("files");
+  ASSERT_TRUE(ks::log::Init(folder, Level::Warn));
+  EXPECT_EQ(ks::log::FilePath(), folder + "/kitchen-shift.log");
+  ks::log::Info("quiet line");
+  ks::log::Warn("loud line");
+  ks::log::Shutdown();
+  ASSERT_TRUE(ks::log::Init(folder, Level::Info));
+  ks::log::Info("second run");
+  ks::log::Shutdown();
+
+  const std::string text = ks::files::ReadAll(folder + "/kitchen-shift.log").value_or("");
+  EXPECT_EQ(text.find("quiet line"), std::string::npos);
+  EXPECT_NE(text.find("[warning] loud line"), std::string::npos) << text;
+  EXPECT_NE(text.find("second run"), std::string::npos) << "the file is appended, not replaced";
+  ks::log::Info("after shutdown goes to stderr only");
+  EXPECT_EQ(ks::files::ReadAll(folder + "/kitchen-shift.log"), text);
+}
+
+TEST_F(Log, InitOnAnUnusableFolderReportsAndKeepsLogging) {
+  TempDir dir;
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("plain"), "a file"));
+  ks::log::Capture capture;
+  EXPECT_FALSE(ks::log::Init(dir.File("plain/sub"), Level::Info));
+  EXPECT_TRUE(capture.Contains(Level::Error, dir.File("plain/sub")));
+  EXPECT_TRUE(ks::log::FilePath().empty());
+  ks::log::Info("still works");
+  EXPECT_TRUE(capture.Contains("still works"));
+}
+
+TEST_F(Log, ParseLevelAcceptsTheCommandLineNames) {
+  struct Case {
+    const char* text;
+    std::optional<Level> expected;
+  };
+  const Case cases[] = {
+      {"trace", Level::Trace},   {"debug", Level::Debug},  {"info", Level::Info},
+      {"warn", Level::Warn},     {"WARNING", Level::Warn}, {"error", Level::Error},
+      {"off", Level::Off},       {"Info", Level::Info},    {"", std::nullopt},
+      {"verbose", std::nullopt}, {"info ", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ks::log::ParseLevel(c.text), c.expected) << c.text;
+  for (Level level :
+       {Level::Trace, Level::Debug, Level::Info, Level::Warn, Level::Error, Level::Off}) {
+    EXPECT_EQ(ks::log::ParseLevel(ks::log::LevelName(level)), level);
+  }
+}
+
+}  // namespace

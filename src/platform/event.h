@@ -119,7 +119,8 @@ class Event {
     return n;
   }
   void Clear() {
-    for (auto& e : state_->entries) e->removed = true;
+    for (auto& e : state_->entries)
+      e->removed = true;
     state_->entries.clear();
   }
 

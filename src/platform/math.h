@@ -34,8 +34,12 @@ struct Vec3 {
   static constexpr Vec3 Zero() { return {0, 0, 0}; }
 };
 
-inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Distance(Vec3 a, Vec3 b) {
+  return (a - b).Length();
+}
+inline constexpr float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
   return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }

@@ -171,26 +171,30 @@ Transform* Transform::Find(std::string_view path) const {
 
 // ---- MethodTable ----
 
-void MethodTable::Add(std::string name, std::function<void()> fn) {
+void MethodTable::AddFn(std::string name, std::function<void()> fn) {
   methods_[std::move(name)] = {MethodArgKind::None, [fn](const MethodArg&) { fn(); }};
 }
-void MethodTable::Add(std::string name, std::function<void(int)> fn) {
+void MethodTable::AddFn(std::string name, std::function<void(int)> fn) {
   methods_[std::move(name)] = {MethodArgKind::Int,
                                [fn](const MethodArg& a) { fn(std::get<int>(a)); }};
 }
-void MethodTable::Add(std::string name, std::function<void(float)> fn) {
+void MethodTable::AddFn(std::string name, std::function<void(float)> fn) {
   methods_[std::move(name)] = {MethodArgKind::Float,
                                [fn](const MethodArg& a) { fn(std::get<float>(a)); }};
 }
-void MethodTable::Add(std::string name, std::function<void(bool)> fn) {
+void MethodTable::AddFn(std::string name, std::function<void(bool)> fn) {
   methods_[std::move(name)] = {MethodArgKind::Bool,
                                [fn](const MethodArg& a) { fn(std::get<bool>(a)); }};
 }
-void MethodTable::Add(std::string name, std::function<void(const std::string&)> fn) {
+void MethodTable::AddFn(std::string name, std::function<void(const std::string&)> fn) {
   methods_[std::move(name)] = {MethodArgKind::Text,
                                [fn](const MethodArg& a) { fn(std::get<std::string>(a)); }};
 }
-void MethodTable::Add(std::string name, std::function<void(Ref<Object>)> fn) {
+void MethodTable::AddFn(std::string name, std::function<void(std::string)> fn) {
+  methods_[std::move(name)] = {MethodArgKind::Text,
+                               [fn](const MethodArg& a) { fn(std::get<std::string>(a)); }};
+}
+void MethodTable::AddFn(std::string name, std::function<void(Ref<Object>)> fn) {
   methods_[std::move(name)] = {MethodArgKind::Object,
                                [fn](const MethodArg& a) { fn(std::get<Ref<Object>>(a)); }};
 }
@@ -210,7 +214,9 @@ const std::function<Routine()>* MethodTable::FindRoutine(std::string_view name) 
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -236,10 +242,18 @@ RoutineId Component::StartRoutine(std::string_view name) {
   return world_->StartRoutine(*this, (*fn)(), std::string(name));
 }
 
-void Component::StopRoutine(RoutineId id) { world_->StopRoutine(id); }
-void Component::StopRoutine(std::string_view name) { world_->StopRoutinesOf(*this, name); }
-void Component::StopAllRoutines() { world_->StopRoutinesOf(*this); }
-bool Component::IsRoutineRunning(RoutineId id) const { return world_->IsRoutineRunning(id); }
+void Component::StopRoutine(RoutineId id) {
+  world_->StopRoutine(id);
+}
+void Component::StopRoutine(std::string_view name) {
+  world_->StopRoutinesOf(*this, name);
+}
+void Component::StopAllRoutines() {
+  world_->StopRoutinesOf(*this);
+}
+bool Component::IsRoutineRunning(RoutineId id) const {
+  return world_->IsRoutineRunning(id);
+}
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
   world_->ScheduleInvoke(*this, method, delaySeconds, 0, false);
@@ -247,8 +261,12 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
 void Component::InvokeRepeating(std::string_view method, float firstDelay, float interval) {
   world_->ScheduleInvoke(*this, method, firstDelay, interval, true);
 }
-void Component::CancelInvoke() { world_->CancelInvokes(*this); }
-void Component::CancelInvoke(std::string_view method) { world_->CancelInvokes(*this, method); }
+void Component::CancelInvoke() {
+  world_->CancelInvokes(*this);
+}
+void Component::CancelInvoke(std::string_view method) {
+  world_->CancelInvokes(*this, method);
+}
 bool Component::IsInvoking(std::string_view method) const {
   return world_->IsInvoking(*this, method);
 }
@@ -279,8 +297,8 @@ bool Component::CallMethod(std::string_view name, const MethodArg& arg) {
               (m->kind == MethodArgKind::Text && std::holds_alternative<std::string>(a)) ||
               (m->kind == MethodArgKind::Object && std::holds_alternative<Ref<Object>>(a));
   if (!fits) {
-    engine_log::Error("method '" + std::string(name) + "' on " + std::string(TypeName()) +
-                      " of '" + gameObject_->Path() + "' takes another kind of argument");
+    engine_log::Error("method '" + std::string(name) + "' on " + std::string(TypeName()) + " of '" +
+                      gameObject_->Path() + "' takes another kind of argument");
     return false;
   }
   m->call(a);

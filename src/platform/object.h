@@ -94,12 +94,12 @@ class MethodTable {
     MethodArgKind kind = MethodArgKind::None;
     std::function<void(const MethodArg&)> call;
   };
-  void Add(std::string name, std::function<void()> fn);
-  void Add(std::string name, std::function<void(int)> fn);
-  void Add(std::string name, std::function<void(float)> fn);
-  void Add(std::string name, std::function<void(bool)> fn);
-  void Add(std::string name, std::function<void(const std::string&)> fn);
-  void Add(std::string name, std::function<void(Ref<Object>)> fn);
+  /// Adds a callable by name; its parameter (none, int, float, bool, text or object reference)
+  /// is taken from the callable's signature.
+  template <class F>
+  void Add(std::string name, F fn) {
+    AddFn(std::move(name), std::function{std::move(fn)});
+  }
   /// A routine that can be started by name.
   void AddRoutine(std::string name, std::function<Routine()> fn);
 
@@ -108,6 +108,13 @@ class MethodTable {
   const std::map<std::string, Method, std::less<>>& methods() const { return methods_; }
 
  private:
+  void AddFn(std::string name, std::function<void()> fn);
+  void AddFn(std::string name, std::function<void(int)> fn);
+  void AddFn(std::string name, std::function<void(float)> fn);
+  void AddFn(std::string name, std::function<void(bool)> fn);
+  void AddFn(std::string name, std::function<void(std::string)> fn);
+  void AddFn(std::string name, std::function<void(const std::string&)> fn);
+  void AddFn(std::string name, std::function<void(Ref<Object>)> fn);
   std::map<std::string, Method, std::less<>> methods_;
   std::map<std::string, std::function<Routine()>, std::less<>> routines_;
 };
@@ -272,7 +279,8 @@ template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy()) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (T* t : GetComponents<T>())
+    out.push_back(t);
   for (Transform* child : transform_.children()) {
     auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
     out.insert(out.end(), more.begin(), more.end());
@@ -288,9 +296,11 @@ T* GameObject::GetComponentInParent() const {
 }
 
 /// Declares the type name of a component class: put it in the class body.
-#define KS_COMPONENT(Type)                                        \
- public:                                                          \
-  static constexpr std::string_view kTypeName = #Type;            \
-  std::string_view TypeName() const override { return kTypeName; }
+#define KS_COMPONENT(Type)                             \
+ public:                                               \
+  static constexpr std::string_view kTypeName = #Type; \
+  std::string_view TypeName() const override {         \
+    return kTypeName;                                  \
+  }
 
 }  // namespace ks

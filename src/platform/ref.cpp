@@ -45,6 +45,8 @@ Object* ObjectTable::Resolve(Handle handle) {
   return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-size_t ObjectTable::LiveCount() { return Slots().size() - 1 - FreeList().size(); }
+size_t ObjectTable::LiveCount() {
+  return Slots().size() - 1 - FreeList().size();
+}
 
 }  // namespace ks

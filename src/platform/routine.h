@@ -55,8 +55,8 @@ class Routine {
  public:
   struct Wait {
     enum class Kind { None, GameTime, RealTime, Frame, Until, While, Routine } kind = Kind::None;
-    double until = 0;       // deadline for the time kinds
-    int64_t frame = 0;      // the frame the wait started in
+    double until = 0;   // deadline for the time kinds
+    int64_t frame = 0;  // the frame the wait started in
     std::function<bool()> condition;
     RoutineId routine;
   };

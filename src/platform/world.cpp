@@ -20,13 +20,19 @@ using Promise = Routine::promise_type;
 using WaitKind = Routine::Wait::Kind;
 
 Promise::Awaiter Promise::await_transform(WaitSeconds w) {
-  wait = {WaitKind::GameTime, world->time().time + static_cast<double>(w.seconds),
-          world->time().frameCount, {}, {}};
+  wait = {WaitKind::GameTime,
+          world->time().time + static_cast<double>(w.seconds),
+          world->time().frameCount,
+          {},
+          {}};
   return {};
 }
 Promise::Awaiter Promise::await_transform(WaitRealSeconds w) {
-  wait = {WaitKind::RealTime, world->time().unscaledTime + static_cast<double>(w.seconds),
-          world->time().frameCount, {}, {}};
+  wait = {WaitKind::RealTime,
+          world->time().unscaledTime + static_cast<double>(w.seconds),
+          world->time().frameCount,
+          {},
+          {}};
   return {};
 }
 Promise::Awaiter Promise::await_transform(NextFrame) {
@@ -71,7 +77,9 @@ World::~World() {
   if (CurrentWorld() == this) CurrentWorld() = previousCurrent_;
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() {
+  return CurrentWorld();
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -85,7 +93,8 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 void World::KeepAlive(GameObject* object) {
   if (!object) return;
   GameObject* root = object;
-  while (root->transform().parent()) root = &root->transform().parent()->gameObject();
+  while (root->transform().parent())
+    root = &root->transform().parent()->gameObject();
   if (root != object)
     engine_log::Warn("keep-alive applies to root objects; keeping '" + root->name + "' alive");
   std::vector<GameObject*> stack{root};
@@ -93,7 +102,8 @@ void World::KeepAlive(GameObject* object) {
     GameObject* g = stack.back();
     stack.pop_back();
     g->scene_ = kKeptAliveScene;
-    for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+    for (Transform* c : g->transform().children())
+      stack.push_back(&c->gameObject());
   }
 }
 
@@ -169,7 +179,8 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
   bool active = parentActive && object.activeSelf_;
   Ref<GameObject> self(&object);
   std::vector<Ref<Component>> comps;
-  for (auto& c : object.components_) comps.emplace_back(c.get());
+  for (auto& c : object.components_)
+    comps.emplace_back(c.get());
   for (auto& ref : comps) {
     Component* c = ref.get();
     if (!c || c->IsDestroying()) continue;
@@ -186,7 +197,8 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
   }
   if (!self) return;
   std::vector<Ref<GameObject>> children;
-  for (Transform* t : object.transform().children()) children.emplace_back(&t->gameObject());
+  for (Transform* t : object.transform().children())
+    children.emplace_back(&t->gameObject());
   for (auto& child : children)
     if (child) RefreshActive(*child, active);
 }
@@ -203,7 +215,8 @@ void World::Destroy(Object* object) {
       GameObject* at = stack.back();
       stack.pop_back();
       at->destroying_ = true;
-      for (Transform* c : at->transform().children()) stack.push_back(&c->gameObject());
+      for (Transform* c : at->transform().children())
+        stack.push_back(&c->gameObject());
     }
   }
   pendingDestroy_.push_back(object->handle());
@@ -249,7 +262,8 @@ void World::DisableAndDestroy(GameObject& root) {
     g->destroying_ = true;
     subtree.emplace_back(g);
     auto& kids = g->transform().children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      stack.push_back(&(*it)->gameObject());
   }
   for (auto& g : subtree) {
     if (!g) continue;
@@ -261,7 +275,8 @@ void World::DisableAndDestroy(GameObject& root) {
   for (auto& g : subtree) {
     if (!g) continue;
     std::vector<Ref<Component>> comps;
-    for (auto& c : g->components_) comps.emplace_back(c.get());
+    for (auto& c : g->components_)
+      comps.emplace_back(c.get());
     for (auto& ref : comps)
       if (Component* c = ref.get(); c && c->live_) {
         c->live_ = false;
@@ -271,7 +286,8 @@ void World::DisableAndDestroy(GameObject& root) {
   for (auto& g : subtree) {
     if (!g) continue;
     std::vector<Ref<Component>> comps;
-    for (auto& c : g->components_) comps.emplace_back(c.get());
+    for (auto& c : g->components_)
+      comps.emplace_back(c.get());
     for (auto& ref : comps)
       if (Component* c = ref.get()) {
         if (c->awoken_) c->OnDestroy();
@@ -290,7 +306,8 @@ void World::EraseObject(GameObject* object) {
   for (auto& c : object->components_)
     std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
   if (Transform* p = object->transform().parent()) std::erase(p->children_, &object->transform());
-  for (Transform* child : object->transform().children_) child->parent_ = nullptr;
+  for (Transform* child : object->transform().children_)
+    child->parent_ = nullptr;
   object->transform().children_.clear();
   for (auto& o : objects_)
     if (o.get() == object) {
@@ -374,7 +391,8 @@ void World::DeliverPointers() {
   pointerQueue_.clear();
   auto deliver = [](GameObject* g, void (Component::*hook)()) {
     std::vector<Ref<Component>> comps;
-    for (auto& c : g->components()) comps.emplace_back(c.get());
+    for (auto& c : g->components())
+      comps.emplace_back(c.get());
     for (auto& ref : comps)
       if (Component* c = ref.get(); c && c->live_ && !c->destroying_) (c->*hook)();
   };
@@ -382,7 +400,8 @@ void World::DeliverPointers() {
     Ref<GameObject> hit = e.target ? e.target : (hitTester_ ? hitTester_(e.screen) : nullptr);
     if (e.kind == PointerEvent::Kind::Press) {
       pressed_ = hit;
-      if (GameObject* g = hit.get(); g && g->activeInHierarchy()) deliver(g, &Component::OnPointerDown);
+      if (GameObject* g = hit.get(); g && g->activeInHierarchy())
+        deliver(g, &Component::OnPointerDown);
     } else {
       Ref<GameObject> pressed = pressed_;
       pressed_.reset();
@@ -397,7 +416,8 @@ void World::DeliverPointers() {
 void World::DeliverApplicationPause(bool paused) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->live_ && !c->destroying_) c->OnApplicationPause(paused);
+    if (Component* c = components_[i]; c && c->live_ && !c->destroying_)
+      c->OnApplicationPause(paused);
 }
 
 void World::AddSystem(FramePhase phase, std::string name, std::function<void(World&)> tick) {
@@ -426,7 +446,8 @@ void World::ScheduleInvoke(Component& owner, std::string_view method, float dela
     return;
   }
   invokes_.push_back({nextInvokeId_++, Ref<Component>(&owner), std::string(method),
-                      time_.time + static_cast<double>(std::max(delay, 0.0f)), interval, repeating});
+                      time_.time + static_cast<double>(std::max(delay, 0.0f)), interval,
+                      repeating});
 }
 
 void World::CancelInvokes(const Component& owner, std::string_view method) {

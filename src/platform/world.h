@@ -69,8 +69,8 @@ class World {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroying() &&
-                                         (includeInactive || c->isActiveAndEnabled()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->IsDestroying() && (includeInactive || c->isActiveAndEnabled()))
         return t;
     return nullptr;
   }
@@ -78,15 +78,16 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroying() &&
-                                         (includeInactive || c->isActiveAndEnabled()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->IsDestroying() && (includeInactive || c->isActiveAndEnabled()))
         out.push_back(t);
     return out;
   }
   size_t ObjectCount() const { return objects_.size(); }
 
   // ---- the frame ----
-  /// Runs one frame of `realDelta` real seconds (game delta = real delta x time scale, both capped).
+  /// Runs one frame of `realDelta` real seconds (game delta = real delta x time scale, both
+  /// capped).
   void Step(float realDelta);
   void DeliverApplicationPause(bool paused);
   void QueuePointer(PointerEvent e) { pointerQueue_.push_back(std::move(e)); }
@@ -230,7 +231,8 @@ class FrameDriver {
  public:
   explicit FrameDriver(World& world, float step = 1.0f / 60.0f) : world_(world), step_(step) {}
   void Frames(int64_t n) {
-    for (int64_t i = 0; i < n; ++i) world_.Step(step_);
+    for (int64_t i = 0; i < n; ++i)
+      world_.Step(step_);
   }
   /// Steps until `seconds` of real time have passed (at least one frame).
   void Seconds(double seconds) {

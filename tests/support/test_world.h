@@ -1,3 +1,74 @@
 #pragma once
-// TestWorld: a headless world for tests (filled in below).
+// TestWorld: a headless world for tests. It steps frames with a fixed delta, moves real time and
+// the UTC clock independently, taps objects by path, and captures log lines.
+//
+//   TestWorld tw;
+//   auto* go = tw.world().CreateObject("Stove");
+//   tw.Frames(10);
+//   tw.Tap("Canvas/Play");             // press, then release on it, then one frame
+//   tw.AdvanceUtc(3600);               // the wall clock only: no frame runs
+//   EXPECT_TRUE(tw.log().Contains("..."));
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/world.h"
+
+namespace ks::test {
+
+/// A temporary folder removed when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+class TestWorld {
+ public:
+  static constexpr float kStep = 1.0f / 60.0f;
+
+  explicit TestWorld(uint64_t seed = 1);
+  ~TestWorld();
+
+  World& world() { return *world_; }
+  ManualUtcClock& utc() { return *utc_; }
+  log::Capture& log() { return capture_; }
+  /// A private data folder: files::CurrentDataFolders() and the stored preferences point into it.
+  const std::string& dataDir() const { return data_.path(); }
+
+  /// Steps `n` frames of kStep (game and real time move; the UTC clock does not).
+  void Frames(int n = 1);
+  /// Steps frames until `seconds` of real time have passed.
+  void Seconds(double seconds);
+  /// Moves the UTC clock only.
+  void AdvanceUtc(double seconds) { utc_->AdvanceSeconds(seconds); }
+
+  GameObject* Find(std::string_view path) const { return world_->FindByPath(path); }
+  /// Press then release on the object, then one frame. False when there is no such object.
+  bool Tap(std::string_view path);
+  void Tap(GameObject* object);
+  void Press(GameObject* object);
+  void Release(GameObject* object);
+  /// Press/release at a screen position (goes through the world's hit tester).
+  void PressAt(Vec2 screen);
+  void ReleaseAt(Vec2 screen);
+
+ private:
+  TempDir data_;
+  log::Capture capture_;
+  std::unique_ptr<Prefs> previousPrefs_;
+  std::shared_ptr<ManualUtcClock> utc_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace ks::test

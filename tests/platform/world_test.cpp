@@ -1,0 +1,357 @@
+// The engine's object model: lifecycle order, weak references, destroy timing, pointer hooks,
+// invokes and keep-alive objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+#include "test_world.h"
+
+namespace {
+
+using ks::Component;
+using ks::GameObject;
+using ks::Ref;
+using ks::test::TestWorld;
+
+/// Records every hook into a shared journal as "name:Hook".
+class Recorder : public Component {
+  KS_COMPONENT(Recorder)
+ public:
+  explicit Recorder(std::vector<std::string>* journal, std::string label = "r")
+      : journal_(journal), label_(std::move(label)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    ++updates;
+    if (updates == 1) Note("Update");
+  }
+  void LateUpdate() override {
+    if (updates == 1 && !lateNoted_) {
+      lateNoted_ = true;
+      Note("LateUpdate");
+    }
+  }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnPointerDown() override { Note("Down"); }
+  void OnPointerUp() override { Note("Up"); }
+  void OnPointerUpAsButton() override { Note("Click"); }
+  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+  void DeclareMethods(ks::MethodTable& t) override {
+    t.Add("Ping", [this] { Note("Ping"); });
+    t.Add("Add", [this](int v) { total += v; });
+  }
+
+  int updates = 0;
+  int total = 0;
+
+ private:
+  void Note(const char* hook) { journal_->push_back(label_ + ":" + hook); }
+  std::vector<std::string>* journal_;
+  std::string label_;
+  bool lateNoted_ = false;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST(Component, LifecycleRunsInOrder) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  GameObject* go = tw.world().CreateObject("A");
+  go->AddComponent<Recorder>(&j);
+  EXPECT_EQ(j, (Journal{"r:Awake", "r:OnEnable"}));  // at once on an active object
+  tw.Frames(2);
+  go->SetActive(false);
+  tw.world().DestroyImmediate(go);
+  EXPECT_EQ(j, (Journal{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:LateUpdate",
+                        "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST(Component, AwakeWaitsForFirstActivation) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  GameObject* parent = tw.world().CreateObject("P");
+  parent->SetActive(false);
+  GameObject* child = tw.world().CreateObject("C", parent);
+  auto* rec = child->AddComponent<Recorder>(&j);
+  tw.Frames(1);
+  EXPECT_TRUE(j.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(j, (Journal{"r:Awake", "r:OnEnable"}));
+  tw.Frames(1);
+  EXPECT_EQ(rec->updates, 1);
+}
+
+TEST(Component, DisabledComponentGetsNoUpdatesButKeepsAwake) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  auto* rec = tw.world().CreateObject("A")->AddComponent<Recorder>(&j);
+  rec->SetEnabled(false);
+  tw.Frames(3);
+  EXPECT_EQ(rec->updates, 0);
+  rec->SetEnabled(true);
+  tw.Frames(1);
+  EXPECT_EQ(j, (Journal{"r:Awake", "r:OnEnable", "r:OnDisable", "r:OnEnable", "r:Start", "r:Update",
+                        "r:LateUpdate"}));
+}
+
+TEST(Component, ConstructionDefersHooksUntilFieldsAreSet) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  tw.world().BeginConstruction();
+  GameObject* a = tw.world().CreateObject("A");
+  a->AddComponent<Recorder>(&j, "a");
+  tw.world().CreateObject("B", a)->AddComponent<Recorder>(&j, "b");
+  EXPECT_TRUE(j.empty());
+  tw.world().EndConstruction();
+  EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
+}
+
+TEST(Ref, EmptiesWhenTargetIsDestroyed) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  GameObject* go = tw.world().CreateObject("A");
+  Ref<GameObject> objRef(go);
+  Ref<Recorder> compRef(go->AddComponent<Recorder>(&j));
+  Ref<Component> baseRef = compRef;
+  EXPECT_TRUE(objRef && compRef && baseRef);
+
+  tw.world().Destroy(go);  // outside a frame: at once
+  EXPECT_FALSE(objRef);
+  EXPECT_FALSE(compRef);
+  EXPECT_TRUE(baseRef == nullptr);
+
+  // A new object may reuse the slot; the old reference must stay empty.
+  GameObject* other = tw.world().CreateObject("B");
+  EXPECT_FALSE(objRef);
+  EXPECT_NE(objRef.get(), other);
+}
+
+class Destroyer : public Component {
+  KS_COMPONENT(Destroyer)
+ public:
+  Ref<GameObject> victim;
+  bool sawVictimAfterDestroy = false;
+  void Update() override {
+    if (GameObject* v = victim.get()) {
+      world().Destroy(v);
+      // Destroy waits for the end of the frame: the reference still answers this frame.
+      sawVictimAfterDestroy = static_cast<bool>(victim);
+    }
+  }
+};
+
+TEST(World, DestroyDuringFrameWaitsForFrameEnd) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  GameObject* victim = tw.world().CreateObject("Victim");
+  tw.world().CreateObject("Child", victim)->AddComponent<Recorder>(&j, "child");
+  auto* d = tw.world().CreateObject("D")->AddComponent<Destroyer>();
+  d->victim = victim;
+  tw.Frames(1);
+  EXPECT_TRUE(d->sawVictimAfterDestroy);
+  EXPECT_FALSE(d->victim);
+  EXPECT_EQ(tw.world().FindByPath("Victim"), nullptr);
+  EXPECT_EQ(j.back(), "child:OnDestroy");
+}
+
+TEST(World, FindByPathAndSiblingOrder) {
+  TestWorld tw;
+  GameObject* canvas = tw.world().CreateObject("Canvas");
+  GameObject* bar = tw.world().CreateObject("TopBar", canvas);
+  GameObject* coins = tw.world().CreateObject("Coins", bar);
+  GameObject* gems = tw.world().CreateObject("Gems", bar);
+  EXPECT_EQ(tw.Find("Canvas/TopBar/Coins"), coins);
+  EXPECT_EQ(tw.Find("Canvas/Nope"), nullptr);
+  EXPECT_EQ(coins->Path(), "Canvas/TopBar/Coins");
+  gems->transform().SetSiblingIndex(0);
+  EXPECT_EQ(bar->transform().GetChild(0), &gems->transform());
+  coins->transform().SetAsFirstSibling();
+  EXPECT_EQ(coins->transform().GetSiblingIndex(), 0u);
+}
+
+TEST(Transform, WorldPositionFollowsParents) {
+  TestWorld tw;
+  GameObject* parent = tw.world().CreateObject("P");
+  parent->transform().localPosition = {10, 0, 0};
+  parent->transform().localScale = {2, 2, 1};
+  parent->transform().localEulerAngles = {0, 0, 90};
+  GameObject* child = tw.world().CreateObject("C", parent);
+  child->transform().localPosition = {1, 0, 0};
+  ks::Vec3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_NEAR(child->transform().eulerAngles().z, 90, 1e-3);
+
+  child->transform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(child->transform().position().x, 0, 1e-4);
+  EXPECT_NEAR(child->transform().position().y, 0, 1e-4);
+
+  // Reparenting keeps the world position unless asked otherwise.
+  GameObject* other = tw.world().CreateObject("O");
+  other->transform().localPosition = {-5, 3, 0};
+  child->transform().SetParent(&other->transform());
+  EXPECT_NEAR(child->transform().position().x, 0, 1e-4);
+  EXPECT_NEAR(child->transform().position().y, 0, 1e-4);
+  // A parent cannot move under its own child.
+  other->transform().SetParent(&child->transform());
+  EXPECT_EQ(other->transform().parent(), nullptr);
+}
+
+TEST(Component, PointerHooksDistinguishTapFromDragOff) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  GameObject* a = tw.world().CreateObject("A");
+  a->AddComponent<Recorder>(&j, "a");
+  GameObject* b = tw.world().CreateObject("B");
+  b->AddComponent<Recorder>(&j, "b");
+  j.clear();
+  tw.Tap(a);
+  EXPECT_EQ(j, (Journal{"a:Down", "a:Up", "a:Click", "a:Start", "b:Start", "a:Update", "b:Update",
+                        "a:LateUpdate", "b:LateUpdate"}));
+  j.clear();
+  tw.Press(a);
+  tw.Release(b);  // released over another object: no click, and b hears nothing
+  tw.Frames(1);
+  EXPECT_EQ(j, (Journal{"a:Down", "a:Up"}));
+}
+
+TEST(World, ApplicationPauseReachesLiveComponents) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  tw.world().CreateObject("A")->AddComponent<Recorder>(&j, "a");
+  auto* off = tw.world().CreateObject("B")->AddComponent<Recorder>(&j, "b");
+  off->SetEnabled(false);
+  j.clear();
+  tw.world().DeliverApplicationPause(true);
+  tw.world().DeliverApplicationPause(false);
+  EXPECT_EQ(j, (Journal{"a:Pause", "a:Resume"}));
+}
+
+TEST(Component, InvokeAndInvokeRepeatingRunOnGameTime) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  auto* rec = tw.world().CreateObject("A")->AddComponent<Recorder>(&j);
+  auto pings = [&] { return std::count(j.begin(), j.end(), "r:Ping"); };
+  rec->Invoke("Ping", 0.5f);
+  rec->InvokeRepeating("Ping", 1.0f, 1.0f);
+  EXPECT_TRUE(rec->IsInvoking("Ping"));
+  tw.Seconds(0.45);
+  EXPECT_EQ(pings(), 0);
+  tw.Seconds(0.1);
+  EXPECT_EQ(pings(), 1);
+  tw.Seconds(3.0);  // repeats at 1, 2, 3
+  EXPECT_EQ(pings(), 4);
+
+  // Paused game time holds invokes back.
+  tw.world().time().timeScale = 0;
+  tw.Seconds(5);
+  EXPECT_EQ(pings(), 4);
+  tw.world().time().timeScale = 1;
+
+  // Repeating invokes go on while the component is disabled, and stop on cancel.
+  rec->SetEnabled(false);
+  tw.Seconds(1.01);
+  EXPECT_EQ(pings(), 5);
+  rec->CancelInvoke("Ping");
+  EXPECT_FALSE(rec->IsInvoking("Ping"));
+  tw.Seconds(3);
+  EXPECT_EQ(pings(), 5);
+}
+
+TEST(Component, InvokeDiesWithOwnerAndRejectsUnknownMethods) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  GameObject* go = tw.world().CreateObject("A");
+  auto* rec = go->AddComponent<Recorder>(&j);
+  rec->InvokeRepeating("Ping", 0.1f, 0.1f);
+  rec->Invoke("NoSuchMethod", 0.1f);
+  EXPECT_TRUE(tw.log().Contains(ks::log::Level::Error, "NoSuchMethod"));
+  EXPECT_FALSE(rec->IsInvoking("NoSuchMethod"));
+  tw.world().Destroy(go);
+  tw.Seconds(1);  // must not call into the dead component
+  SUCCEED();
+}
+
+TEST(Component, CallMethodChecksArgumentKinds) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  auto* rec = tw.world().CreateObject("A")->AddComponent<Recorder>(&j);
+  EXPECT_TRUE(rec->CallMethod("Add", 4));
+  EXPECT_FALSE(rec->CallMethod("Add", std::string("four")));
+  EXPECT_FALSE(rec->CallMethod("Missing"));
+  EXPECT_EQ(rec->total, 4);
+}
+
+class Marker : public Component {
+  KS_COMPONENT(Marker)
+ public:
+  int id = 0;
+};
+
+TEST(World, KeptAliveObjectsSurviveSceneChangesAndFindObjectOfType) {
+  // A scene source that builds one object per scene, named after the scene.
+  struct Source : ks::SceneSource {
+    bool Build(ks::World& w, const std::string& name, int, std::string&) override {
+      w.CreateObject(name)->AddComponent<Marker>()->id = 2;
+      return true;
+    }
+    bool Exists(const std::string& name) const override { return name != "Missing"; }
+  };
+  TestWorld tw;
+  tw.world().SetSceneSource(std::make_shared<Source>());
+  GameObject* keeper = tw.world().CreateObject("Keeper");
+  keeper->AddComponent<Marker>()->id = 1;
+  GameObject* child = tw.world().CreateObject("KeeperChild", keeper);
+  tw.world().KeepAlive(keeper);
+  tw.world().CreateObject("SceneOnly");
+
+  ASSERT_TRUE(tw.world().LoadScene("Kitchen"));
+  EXPECT_EQ(tw.world().ActiveSceneName(), "Kitchen");
+  EXPECT_NE(tw.Find("Keeper"), nullptr);
+  EXPECT_NE(tw.Find("Keeper/KeeperChild"), nullptr);
+  EXPECT_EQ(child->scene(), ks::World::kKeptAliveScene);
+  EXPECT_EQ(tw.Find("SceneOnly"), nullptr);
+  EXPECT_NE(tw.Find("Kitchen"), nullptr);
+  EXPECT_EQ(tw.world().FindObjectOfType<Marker>()->id, 1);  // creation order
+  EXPECT_EQ(tw.world().FindObjectsOfType<Marker>().size(), 2u);
+
+  EXPECT_FALSE(tw.world().LoadScene("Missing"));
+  EXPECT_EQ(tw.world().ActiveSceneName(), "Kitchen");
+
+  // An asynchronous load reports rising progress over several frames before it switches.
+  ASSERT_TRUE(tw.world().LoadSceneAsync("Map"));
+  std::vector<float> progress;
+  while (tw.world().IsLoading()) {
+    progress.push_back(tw.world().LoadProgress());
+    tw.Frames(1);
+  }
+  EXPECT_GE(progress.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_EQ(tw.world().LoadProgress(), 1.0f);
+  EXPECT_EQ(tw.world().ActiveSceneName(), "Map");
+  EXPECT_EQ(tw.Find("Kitchen"), nullptr);
+}
+
+TEST(World, ServicesAndTimeCaps) {
+  TestWorld tw;
+  struct Audio {
+    int volume = 3;
+  };
+  EXPECT_EQ(tw.world().Service<Audio>(), nullptr);
+  tw.world().SetService(std::make_shared<Audio>());
+  EXPECT_EQ(tw.world().Service<Audio>()->volume, 3);
+  tw.world().Step(2.0f);  // a long hitch is capped
+  EXPECT_FLOAT_EQ(tw.world().time().deltaTime, 1.0f / 3.0f);
+  tw.world().time().timeScale = 0.5f;
+  tw.world().Step(0.1f);
+  EXPECT_FLOAT_EQ(tw.world().time().deltaTime, 0.05f);
+  EXPECT_FLOAT_EQ(tw.world().time().unscaledDeltaTime, 0.1f);
+}
+
+}  // namespace

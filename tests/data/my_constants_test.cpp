@@ -1,0 +1,164 @@
+#include "data/my_constants.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "data/strings_manager.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "test_world.h"
+
+namespace {
+
+using ks::MyConstants;
+using ks::test::TempDir;
+
+std::string ContentDir() {
+  if (const char* dir = std::getenv("KITCHEN_SHIFT_CONTENT_DIR")) return dir;
+  return KS_SOURCE_CONTENT_DIR;
+}
+
+TEST(MyConstants, FormatFillsNumberedPlaceholders) {
+  struct Case {
+    std::string got;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {MyConstants::Format(MyConstants::comboText, 3), "+3  COMBO"},
+      {MyConstants::Format(MyConstants::starCardsText, 2, 5), "You Have 2/5 Cards"},
+      {MyConstants::Format(MyConstants::starUnlockText, 12), "Complete Level 12 to Unlock"},
+      {MyConstants::Format(MyConstants::starInfoMsg, MyConstants::starTitles[2]),
+       "Complete all levels for Golden Star!"},
+      {MyConstants::Format(MyConstants::starCardsReceivedMsg, 0, 18), "Completed 0/18"},
+      {MyConstants::Format(MyConstants::cupCakeInfoMsg, 7, MyConstants::MaxCupCakeCount),
+       "You Own 7/25"},
+      {MyConstants::Format("{1} before {0}", "a", "b"), "b before a"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.got, c.expected);
+}
+
+TEST(MyConstants, FormatThatDoesNotFitItsArgumentsIsLoggedNotThrown) {
+  ks::log::Capture capture;
+  EXPECT_EQ(MyConstants::Format(MyConstants::starCardsText, 2), "You Have {0}/{1} Cards");
+  EXPECT_EQ(MyConstants::Format("unclosed {0", 1), "unclosed {0");
+  EXPECT_EQ(capture.Count(ks::log::Level::Error), 2u);
+}
+
+TEST(MyConstants, LevelLabelIsLevelBlankId) {
+  EXPECT_EQ(MyConstants::LevelLabel(12), "Level 12");
+  EXPECT_EQ(MyConstants::LevelLabel(7), "Level 7");
+}
+
+TEST(MyConstants, KitchenNamesAreTheGameplaySceneNames) {
+  EXPECT_EQ(MyConstants::DonutGP, ks::StringsManager::donutGPScene);
+  EXPECT_EQ(MyConstants::BurgerGP, ks::StringsManager::burgerGPScene);
+  EXPECT_EQ(MyConstants::BreakfastGP, ks::StringsManager::breakfastGPScene);
+  EXPECT_EQ(MyConstants::SteakGP, ks::StringsManager::steakGPScene);
+}
+
+TEST(MyConstants, YellowBandBoundIsTheSinglePrecisionValue) {
+  // The patience colour compares against the float, so 0.3 as a double must not creep in.
+  EXPECT_EQ(MyConstants::YellowPt, 0.300000012f);
+  EXPECT_LT(MyConstants::YellowPt, MyConstants::GreenPt);
+}
+
+TEST(MyConstants, ResetRuntimeStatePutsBackTheStartValues) {
+  MyConstants::CurrentLevelNo = 9;
+  MyConstants::StoreId = 3;
+  MyConstants::customerTimerMultiplier = 0.0f;
+  MyConstants::gameplayTimerMultiplier = 0.0f;
+  MyConstants::stopBurnTimer = true;
+  MyConstants::stopCustomerGeneration = true;
+  MyConstants::lastLevelWasFailed = true;
+  MyConstants::ResetRuntimeState();
+  EXPECT_EQ(MyConstants::CountryId, 1);
+  EXPECT_EQ(MyConstants::CurrentLevelNo, 1);
+  EXPECT_EQ(MyConstants::StoreId, 1);
+  EXPECT_EQ(MyConstants::customerTimerMultiplier, 1.0f);
+  EXPECT_EQ(MyConstants::gameplayTimerMultiplier, 1.0f);
+  EXPECT_FALSE(MyConstants::stopBurnTimer);
+  EXPECT_FALSE(MyConstants::stopCustomerGeneration);
+  EXPECT_FALSE(MyConstants::lastLevelWasFailed);
+}
+
+// Keeps the process-wide addresses as they were before each test.
+class MyConstantsAddresses : public ::testing::Test {
+ protected:
+  void SetUp() override { Save(); }
+  void TearDown() override {
+    MyConstants::RATE_APP_URL = saved_[0];
+    MyConstants::MORE_APP_URL = saved_[1];
+    MyConstants::PRIVACY_URL = saved_[2];
+    MyConstants::SERVER_URL = saved_[3];
+    MyConstants::EMAIL = saved_[4];
+  }
+  void Save() {
+    saved_ = {MyConstants::RATE_APP_URL, MyConstants::MORE_APP_URL, MyConstants::PRIVACY_URL,
+              MyConstants::SERVER_URL, MyConstants::EMAIL};
+  }
+  std::array<std::string, 5> saved_;
+};
+
+TEST_F(MyConstantsAddresses, ShippedFileLoads) {
+  std::string error;
+  ASSERT_TRUE(MyConstants::LoadAddresses(ContentDir(), &error)) << error;
+  EXPECT_TRUE(MyConstants::SERVER_URL.ends_with("/Tavlora/sample.json"));
+  EXPECT_FALSE(MyConstants::RATE_APP_URL.empty());
+  EXPECT_FALSE(MyConstants::MORE_APP_URL.empty());
+  EXPECT_FALSE(MyConstants::PRIVACY_URL.empty());
+  EXPECT_FALSE(MyConstants::EMAIL.empty());
+}
+
+TEST_F(MyConstantsAddresses, BadFileNamesFileAndFieldAndChangesNothing) {
+  const std::string good =
+      R"("RATE_APP_URL": "r", "MORE_APP_URL": "m", "PRIVACY_URL": "p", "EMAIL": "e")";
+  struct Case {
+    std::string contents;  // empty: no file at all
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"", "cannot read"},
+      {"{ not json", "not valid JSON"},
+      {"[]", "top level"},
+      {"{" + good + "}", "\"SERVER_URL\": missing"},
+      {"{" + good + R"(, "SERVER_URL": 5})", "\"SERVER_URL\": must be a text"},
+      {"{" + good + R"(, "SERVER_URL": "https://x.invalid/other.json"})", "\"SERVER_URL\""},
+      {"{" + good + R"(, "SERVER_URL": "https://x.invalid/Tavlora/sample.json", "EMIAL": ""})",
+       "\"EMIAL\": unknown field"},
+  };
+  MyConstants::RATE_APP_URL = "before";
+  MyConstants::SERVER_URL = "before";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contents);
+    TempDir dir;
+    const std::string file = dir.File("config/addresses.json");
+    if (!c.contents.empty()) {
+      ASSERT_TRUE(ks::files::WriteAllAtomic(file, c.contents));
+    }
+    ks::log::Capture capture;
+    std::string error;
+    EXPECT_FALSE(MyConstants::LoadAddresses(dir.path(), &error));
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    EXPECT_TRUE(capture.Contains(ks::log::Level::Error, file));
+    EXPECT_EQ(MyConstants::RATE_APP_URL, "before");
+    EXPECT_EQ(MyConstants::SERVER_URL, "before");
+  }
+}
+
+TEST_F(MyConstantsAddresses, ServerPathIsCheckedWithoutItsQuery) {
+  TempDir dir;
+  ASSERT_TRUE(ks::files::WriteAllAtomic(
+      dir.File("config/addresses.json"),
+      R"({"RATE_APP_URL": "", "MORE_APP_URL": "", "PRIVACY_URL": "", "EMAIL": "",
+          "SERVER_URL": "http://127.0.0.1:8000/Tavlora/sample.json?v=2"})"));
+  std::string error;
+  EXPECT_TRUE(MyConstants::LoadAddresses(dir.path(), &error)) << error;
+  EXPECT_EQ(MyConstants::SERVER_URL, "http://127.0.0.1:8000/Tavlora/sample.json?v=2");
+  EXPECT_EQ(MyConstants::EMAIL, "");
+}
+
+}  // namespace

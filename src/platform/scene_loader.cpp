@@ -1,0 +1,728 @@
+#include "platform/scene_loader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <unordered_map>
+
+#include "platform/component_registry.h"
+#include "platform/engine_log.h"
+#include "platform/files.h"
+
+namespace ks {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace scene_files {
+
+struct ComponentSpec {
+  std::string type;
+  bool enabled = true;
+  json fields = json::object();
+};
+
+struct ObjectSpec {
+  int64_t id = 0;
+  bool hasId = false;
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  Vec3 position;
+  Vec3 rotation;
+  Vec3 scale = Vec3::One();
+  std::vector<ComponentSpec> components;
+  std::vector<ObjectSpec> children;
+  std::string path;  // from the top of the file, for messages and path references
+};
+
+struct FileSpec {
+  std::string label;  // the file, as named in messages
+  std::string contentDir;
+  std::vector<ObjectSpec> roots;
+  bool liveCopy = false;  // made from live objects: handles to outside objects are allowed
+};
+
+}  // namespace scene_files
+
+namespace {
+
+using scene_files::ComponentSpec;
+using scene_files::FileSpec;
+using scene_files::Kind;
+using scene_files::ObjectSpec;
+
+// ---- reading a file into a FileSpec ----
+
+struct TransformFields {
+  Vec3 position;
+  Vec3 rotation;
+  Vec3 scale = Vec3::One();
+  void Fields(FieldVisitor& v) {
+    v("position", position);
+    v("rotation", rotation);
+    v("scale", scale);
+  }
+};
+
+std::string ObjectLabel(const std::string& path) {
+  return "object '" + path + "'";
+}
+
+bool ParseObject(const json& j, const std::string& parentPath, size_t index, ObjectSpec& out,
+                 std::string& error) {
+  std::string prefix = parentPath.empty() ? "" : parentPath + "/";
+  std::string fallback = prefix + "#" + std::to_string(index + 1);
+  if (!j.is_object()) {
+    error = ObjectLabel(fallback) + ": expected an object";
+    return false;
+  }
+  FieldVisitor v(FieldVisitor::Mode::Read, j);
+  out.hasId = j.contains("id");
+  v("id", out.id);
+  v("name", out.name);
+  v("tag", out.tag);
+  v("active", out.active);
+  TransformFields t;
+  v("transform", t);
+  // Handled below; named here so they do not read as unknown.
+  if (v.EnterField("components")) v.LeaveField();
+  if (v.EnterField("children")) v.LeaveField();
+  v.Finish();
+  bool named = j.contains("name") && j["name"].is_string() && !out.name.empty();
+  out.path = named ? prefix + out.name : fallback;
+  if (!v.ok()) {
+    error = ObjectLabel(out.path) + ": " + v.error();
+    return false;
+  }
+  if (!named) {
+    error = ObjectLabel(out.path) + ": field 'name': expected a name";
+    return false;
+  }
+  if (out.name.find('/') != std::string::npos || out.name.find('#') != std::string::npos) {
+    error = ObjectLabel(out.path) + ": field 'name': a name may not contain '/' or '#'";
+    return false;
+  }
+  out.position = t.position;
+  out.rotation = t.rotation;
+  out.scale = t.scale;
+
+  if (auto it = j.find("components"); it != j.end()) {
+    if (!it->is_array()) {
+      error = ObjectLabel(out.path) + ": field 'components': expected a list";
+      return false;
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& c = (*it)[i];
+      std::string label = ObjectLabel(out.path) + ": component " + std::to_string(i + 1);
+      if (!c.is_object()) {
+        error = label + ": expected an object";
+        return false;
+      }
+      auto type = c.find("type");
+      if (type == c.end() || !type->is_string() || type->get<std::string>().empty()) {
+        error = label + ": expected a type name";
+        return false;
+      }
+      ComponentSpec spec;
+      spec.type = type->get<std::string>();
+      label = ObjectLabel(out.path) + ": component " + spec.type;
+      if (!ComponentRegistry::Has(spec.type)) {
+        error = ObjectLabel(out.path) + ": unknown component type '" + spec.type + "'";
+        return false;
+      }
+      for (auto k = c.begin(); k != c.end(); ++k) {
+        if (k.key() == "type") continue;
+        if (k.key() == "enabled") {
+          if (!k->is_boolean()) {
+            error = label + ": field 'enabled': expected true or false";
+            return false;
+          }
+          spec.enabled = k->get<bool>();
+        } else if (k.key() == "fields") {
+          if (!k->is_object()) {
+            error = label + ": 'fields' must be an object";
+            return false;
+          }
+          spec.fields = *k;
+        } else {
+          error = label + ": unknown key '" + k.key() + "' (expected type, enabled, fields)";
+          return false;
+        }
+      }
+      out.components.push_back(std::move(spec));
+    }
+  }
+
+  if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) {
+      error = ObjectLabel(out.path) + ": field 'children': expected a list";
+      return false;
+    }
+    out.children.resize(it->size());
+    for (size_t i = 0; i < it->size(); ++i)
+      if (!ParseObject((*it)[i], out.path, i, out.children[i], error)) return false;
+  }
+  return true;
+}
+
+bool CheckIds(const ObjectSpec& o, std::map<int64_t, std::string>& seen, std::string& error) {
+  if (o.hasId) {
+    auto [it, fresh] = seen.emplace(o.id, o.path);
+    if (!fresh) {
+      error = ObjectLabel(o.path) + ": duplicate id " + std::to_string(o.id) + " (also used by '" +
+              it->second + "')";
+      return false;
+    }
+  }
+  for (auto& c : o.children)
+    if (!CheckIds(c, seen, error)) return false;
+  return true;
+}
+
+std::string StripJsonPrefix(std::string what) {
+  // "[json.exception.parse_error.101] parse error at line 2, ..." -> "parse error at line 2, ..."
+  if (!what.empty() && what.front() == '[')
+    if (size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
+  return what;
+}
+
+std::shared_ptr<FileSpec> ParseText(std::string_view text, Kind kind, const std::string& label,
+                                    const std::string& contentDir, std::string& error) {
+  json doc;
+  try {
+    doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const json::exception& e) {
+    error = label + ": bad JSON: " + StripJsonPrefix(e.what());
+    return nullptr;
+  }
+  auto spec = std::make_shared<FileSpec>();
+  spec->label = label;
+  spec->contentDir = contentDir;
+  std::string inner;
+  if (kind == Kind::Template) {
+    spec->roots.resize(1);
+    if (!ParseObject(doc, "", 0, spec->roots[0], inner)) {
+      error = label + ": " + inner;
+      return nullptr;
+    }
+  } else {
+    if (!doc.is_object()) {
+      error = label + ": expected an object with \"objects\"";
+      return nullptr;
+    }
+    for (auto k = doc.begin(); k != doc.end(); ++k)
+      if (k.key() != "objects") {
+        error = label + ": unknown key '" + k.key() + "' (expected objects)";
+        return nullptr;
+      }
+    if (auto it = doc.find("objects"); it != doc.end()) {
+      if (!it->is_array()) {
+        error = label + ": field 'objects': expected a list";
+        return nullptr;
+      }
+      spec->roots.resize(it->size());
+      for (size_t i = 0; i < it->size(); ++i)
+        if (!ParseObject((*it)[i], "", i, spec->roots[i], inner)) {
+          error = label + ": " + inner;
+          return nullptr;
+        }
+    }
+  }
+  std::map<int64_t, std::string> ids;
+  for (auto& r : spec->roots)
+    if (!CheckIds(r, ids, inner)) {
+      error = label + ": " + inner;
+      return nullptr;
+    }
+  return spec;
+}
+
+// ---- building ----
+
+struct Built {
+  std::vector<GameObject*> roots;
+  std::map<int64_t, GameObject*> byId;
+  std::map<std::string, GameObject*, std::less<>> byPath;
+  std::unordered_map<const GameObject*, std::string> pathOf;
+  std::vector<std::pair<const ObjectSpec*, GameObject*>> order;  // creation order
+};
+
+void CreateObjects(World& world, const ObjectSpec& spec, GameObject* parent, Built& b) {
+  GameObject* g = world.CreateObject(spec.name, parent);
+  g->tag = spec.tag;
+  g->transform().localPosition = spec.position;
+  g->transform().localEulerAngles = spec.rotation;
+  g->transform().localScale = spec.scale;
+  if (!spec.active) g->SetActive(false);
+  for (auto& c : spec.components) {
+    std::unique_ptr<Component> component = ComponentRegistry::Create(c.type);
+    component->SetEnabled(c.enabled);
+    g->Attach(std::move(component));
+  }
+  if (spec.hasId) b.byId.emplace(spec.id, g);
+  b.byPath.emplace(spec.path, g);
+  b.pathOf.emplace(g, spec.path);
+  b.order.emplace_back(&spec, g);
+  for (auto& child : spec.children)
+    CreateObjects(world, child, g, b);
+}
+
+bool IsWholeNumber(std::string_view s) {
+  if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+  return !s.empty() && s.size() < 19 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Resolves references against the objects built from one file.
+class ReadContext : public FieldContext {
+ public:
+  ReadContext(const FileSpec& spec, const Built& built) : spec_(spec), built_(built) {}
+
+  bool ReadRef(const json& v, const RefQuery& q, Object*& target, std::string& error) override {
+    GameObject* go = nullptr;
+    std::string typeName;
+    std::optional<size_t> index;
+    auto byId = [&](int64_t id) {
+      auto it = built_.byId.find(id);
+      if (it == built_.byId.end()) {
+        error = "no object with id " + std::to_string(id) + " in the file";
+        return false;
+      }
+      go = it->second;
+      return true;
+    };
+    if (v.is_number_integer()) {
+      if (!byId(v.get<int64_t>())) return false;
+    } else if (v.is_string()) {
+      std::string s = v.get<std::string>();
+      std::string_view where = s;
+      if (size_t hash = s.rfind('#'); hash != std::string::npos) {
+        typeName = s.substr(hash + 1);
+        where = std::string_view(s).substr(0, hash);
+        if (typeName.empty()) {
+          error = "'" + s + "': expected a component type after '#'";
+          return false;
+        }
+      }
+      if (IsWholeNumber(where)) {
+        if (!byId(std::stoll(std::string(where)))) return false;
+      } else {
+        auto it = built_.byPath.find(where);
+        if (it == built_.byPath.end()) {
+          error = "no object at path '" + std::string(where) + "' in the file";
+          return false;
+        }
+        go = it->second;
+      }
+    } else if (spec_.liveCopy && v.is_object() && v.contains("handle")) {
+      // An object outside the copied tree: the copy refers to the same object.
+      const json& h = v["handle"];
+      Object* o = ObjectTable::Resolve(Handle{h.at(0).get<uint32_t>(), h.at(1).get<uint32_t>()});
+      if (o && !q.matches(o)) {
+        error = "the referenced object is not a " + std::string(q.typeName);
+        return false;
+      }
+      target = o;
+      return true;
+    } else if (spec_.liveCopy && v.is_object() && v.contains("object")) {
+      if (!byId(v["object"].get<int64_t>())) return false;
+      index = v["index"].get<size_t>();
+    } else {
+      error = "expected an object id, a path or \"id#Type\"";
+      return false;
+    }
+
+    const std::string& path = built_.pathOf.at(go);
+    if (index || !typeName.empty()) {
+      if (q.kind == RefQuery::Kind::GameObject) {
+        error = "expected an object, not a component";
+        return false;
+      }
+      Component* c = nullptr;
+      if (index) {
+        if (*index < go->components().size()) c = go->components()[*index].get();
+      } else {
+        for (auto& comp : go->components())
+          if (comp->TypeName() == typeName) {
+            c = comp.get();
+            break;
+          }
+      }
+      if (!c) {
+        error = "'" + path + "' has no component " + (index ? std::to_string(*index) : typeName);
+        return false;
+      }
+      if (!q.matches(c)) {
+        error =
+            std::string(c->TypeName()) + " on '" + path + "' is not a " + std::string(q.typeName);
+        return false;
+      }
+      target = c;
+      return true;
+    }
+    if (q.kind != RefQuery::Kind::Component) {
+      target = go;
+      return true;
+    }
+    for (auto& comp : go->components())
+      if (q.matches(comp.get())) {
+        target = comp.get();
+        return true;
+      }
+    error = "'" + path + "' has no " + std::string(q.typeName) + " component";
+    return false;
+  }
+
+  void WriteRef(const Object*, json& out) override { out = nullptr; }
+
+  bool CheckTemplate(const std::string& name, std::string& error) override {
+    if (spec_.liveCopy || spec_.contentDir.empty()) return true;
+    ContentSceneSource source(spec_.contentDir);
+    if (source.TemplateExists(name)) return true;
+    error = "no template '" + name + "' (" + source.TemplatePath(name) + ")";
+    return false;
+  }
+
+  bool CheckAsset(std::string_view kind, const std::string& name, std::string& error) override {
+    if (spec_.liveCopy) return true;
+    auto it = assets_.find(kind);
+    if (it == assets_.end()) {
+      std::optional<std::set<std::string>> names;
+      if (auto list = AssetCatalog::Names(kind, spec_.contentDir))
+        names = std::set<std::string>(list->begin(), list->end());
+      it = assets_.emplace(std::string(kind), std::move(names)).first;
+    }
+    if (!it->second) {
+      error = "no catalog of " + std::string(kind) + " assets is registered";
+      return false;
+    }
+    if (it->second->contains(name)) return true;
+    error = "unknown " + std::string(kind) + " '" + name + "'";
+    return false;
+  }
+
+ private:
+  const FileSpec& spec_;
+  const Built& built_;
+  std::map<std::string, std::optional<std::set<std::string>>, std::less<>> assets_;
+};
+
+bool ReadFields(const FileSpec& spec, const Built& b, FieldVisitor::Mode mode, std::string& error) {
+  ReadContext context(spec, b);
+  for (auto& [os, go] : b.order) {
+    for (size_t i = 0; i < os->components.size(); ++i) {
+      const ComponentSpec& cs = os->components[i];
+      Component* c = go->components()[i].get();
+      FieldVisitor v(mode, cs.fields, &context);
+      c->DeclareFields(v);
+      if (!v.Finish()) {
+        error =
+            spec.label + ": " + ObjectLabel(os->path) + ": component " + cs.type + ": " + v.error();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// Builds the file into a scratch world that is thrown away: every field and reference is
+/// checked against real (never awoken) objects without touching the game's world.
+bool Validate(const FileSpec& spec, std::string& error) {
+  World scratch;
+  scratch.BeginConstruction();  // never ended: no hook of a scratch component ever runs
+  Built b;
+  for (auto& root : spec.roots) {
+    size_t first = b.order.size();
+    CreateObjects(scratch, root, nullptr, b);
+    b.roots.push_back(b.order[first].second);
+  }
+  return ReadFields(spec, b, FieldVisitor::Mode::Validate, error);
+}
+
+std::optional<std::vector<GameObject*>> BuildSpec(World& world, const FileSpec& spec,
+                                                  GameObject* parent, std::string& error) {
+  world.BeginConstruction();
+  Built b;
+  for (auto& root : spec.roots) {
+    size_t first = b.order.size();
+    CreateObjects(world, root, parent, b);
+    b.roots.push_back(b.order[first].second);
+  }
+  bool ok = ReadFields(spec, b, FieldVisitor::Mode::Read, error);
+  if (!ok)
+    for (GameObject* r : b.roots)
+      world.DestroyImmediate(r);
+  world.EndConstruction();
+  if (!ok) return std::nullopt;
+  return b.roots;
+}
+
+std::shared_ptr<FileSpec> LoadFile(const std::string& path, Kind kind,
+                                   const std::string& contentDir, std::string& error) {
+  std::optional<std::string> text = files::ReadAll(path);
+  if (!text) {
+    error = path + ": cannot read the file";
+    return nullptr;
+  }
+  auto spec = ParseText(*text, kind, path, contentDir, error);
+  if (!spec || !Validate(*spec, error)) return nullptr;
+  return spec;
+}
+
+// ---- copying live objects ----
+
+/// Writes references of a live tree: inside the tree by copy id, outside by handle.
+class CopyWriteContext : public FieldContext {
+ public:
+  explicit CopyWriteContext(const std::unordered_map<const GameObject*, int64_t>& ids)
+      : ids_(ids) {}
+
+  bool ReadRef(const json&, const RefQuery&, Object*&, std::string& error) override {
+    error = "not reading";
+    return false;
+  }
+  void WriteRef(const Object* target, json& out) override {
+    if (!target) {
+      out = nullptr;
+      return;
+    }
+    if (auto* g = dynamic_cast<const GameObject*>(target)) {
+      if (auto it = ids_.find(g); it != ids_.end()) {
+        out = it->second;
+        return;
+      }
+    } else if (auto* c = dynamic_cast<const Component*>(target)) {
+      if (auto it = ids_.find(&c->gameObject()); it != ids_.end()) {
+        size_t index = 0;
+        for (auto& other : c->gameObject().components()) {
+          if (other.get() == c) break;
+          if (!other->IsDestroying()) ++index;
+        }
+        out = {{"object", it->second}, {"index", index}};
+        return;
+      }
+    }
+    out = {{"handle", {target->handle().index, target->handle().generation}}};
+  }
+  bool CheckTemplate(const std::string&, std::string&) override { return true; }
+  bool CheckAsset(std::string_view, const std::string&, std::string&) override { return true; }
+
+ private:
+  const std::unordered_map<const GameObject*, int64_t>& ids_;
+};
+
+void AssignCopyIds(const GameObject& g, std::unordered_map<const GameObject*, int64_t>& ids) {
+  ids.emplace(&g, static_cast<int64_t>(ids.size()));
+  for (Transform* child : g.transform().children())
+    if (!child->gameObject().IsDestroying()) AssignCopyIds(child->gameObject(), ids);
+}
+
+bool DescribeLive(GameObject& g, const std::string& parentPath,
+                  const std::unordered_map<const GameObject*, int64_t>& ids, ObjectSpec& out,
+                  std::string& error) {
+  out.id = ids.at(&g);
+  out.hasId = true;
+  out.name = g.name;
+  out.tag = g.tag;
+  out.active = g.activeSelf();
+  out.position = g.transform().localPosition;
+  out.rotation = g.transform().localEulerAngles;
+  out.scale = g.transform().localScale;
+  out.path = parentPath.empty() ? g.name : parentPath + "/" + g.name;
+  CopyWriteContext context(ids);
+  for (auto& c : g.components()) {
+    if (c->IsDestroying()) continue;
+    ComponentSpec cs;
+    cs.type = std::string(c->TypeName());
+    cs.enabled = c->enabled();
+    if (!ComponentRegistry::Has(cs.type)) {
+      error = "cannot copy '" + g.Path() + "': component type " + cs.type + " is not registered";
+      return false;
+    }
+    FieldVisitor v(cs.fields, &context);
+    c->DeclareFields(v);
+    if (!v.ok()) {
+      error = "cannot copy '" + g.Path() + "': component " + cs.type + ": " + v.error();
+      return false;
+    }
+    out.components.push_back(std::move(cs));
+  }
+  for (Transform* child : g.transform().children()) {
+    if (child->gameObject().IsDestroying()) continue;
+    out.children.emplace_back();
+    if (!DescribeLive(child->gameObject(), out.path, ids, out.children.back(), error)) return false;
+  }
+  return true;
+}
+
+bool ValidName(std::string_view name) {
+  return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos;
+}
+
+}  // namespace
+
+// ---- ContentSceneSource ----
+
+ContentSceneSource::ContentSceneSource(std::string contentDir)
+    : contentDir_(std::move(contentDir)) {}
+ContentSceneSource::~ContentSceneSource() = default;
+
+std::string ContentSceneSource::ScenePath(std::string_view name) const {
+  return files::Join(files::Join(contentDir_, "scenes"), std::string(name) + ".json");
+}
+std::string ContentSceneSource::TemplatePath(std::string_view name) const {
+  return files::Join(files::Join(contentDir_, "templates"), std::string(name) + ".json");
+}
+bool ContentSceneSource::Exists(const std::string& name) const {
+  return ValidName(name) && files::Exists(ScenePath(name));
+}
+bool ContentSceneSource::TemplateExists(std::string_view name) const {
+  return ValidName(name) && files::Exists(TemplatePath(name));
+}
+
+bool ContentSceneSource::Build(World& world, const std::string& name, int /*sceneIndex*/,
+                               std::string& error) {
+  if (!Exists(name)) {
+    error = "scene '" + name + "' does not exist (" + ScenePath(name) + ")";
+    return false;
+  }
+  auto spec = LoadFile(ScenePath(name), Kind::Scene, contentDir_, error);
+  return spec && BuildSpec(world, *spec, nullptr, error).has_value();
+}
+
+GameObject* ContentSceneSource::Instantiate(World& world, std::string_view name, GameObject* parent,
+                                            std::string& error) {
+  std::shared_ptr<const FileSpec> spec;
+  if (auto it = templates_.find(name); it != templates_.end()) {
+    spec = it->second;
+  } else {
+    if (!TemplateExists(name)) {
+      error = "no template '" + std::string(name) + "' (" + TemplatePath(name) + ")";
+      return nullptr;
+    }
+    spec = LoadFile(TemplatePath(name), Kind::Template, contentDir_, error);
+    if (!spec) return nullptr;
+    templates_.emplace(std::string(name), spec);
+  }
+  auto roots = BuildSpec(world, *spec, parent, error);
+  return roots && !roots->empty() ? roots->front() : nullptr;
+}
+
+// ---- Instantiate ----
+
+GameObject* Instantiate(World& world, std::string_view templateName, GameObject* parent) {
+  if (templateName.empty()) {
+    engine_log::Error("cannot copy a template: none is set");
+    return nullptr;
+  }
+  auto* source = dynamic_cast<ContentSceneSource*>(world.sceneSource());
+  if (!source) {
+    engine_log::Error("cannot copy template '" + std::string(templateName) +
+                      "': the world reads no content folder");
+    return nullptr;
+  }
+  std::string error;
+  GameObject* copy = source->Instantiate(world, templateName, parent, error);
+  if (!copy) engine_log::Error(error);
+  return copy;
+}
+
+GameObject* Instantiate(World& world, const TemplateRef& templ, GameObject* parent) {
+  return Instantiate(world, std::string_view(templ.name), parent);
+}
+
+GameObject* Instantiate(World& world, GameObject& original, GameObject* parent) {
+  std::unordered_map<const GameObject*, int64_t> ids;
+  AssignCopyIds(original, ids);
+  FileSpec spec;
+  spec.label = "copy of '" + original.Path() + "'";
+  spec.liveCopy = true;
+  spec.roots.emplace_back();
+  std::string error;
+  if (!DescribeLive(original, "", ids, spec.roots[0], error)) {
+    engine_log::Error(error);
+    return nullptr;
+  }
+  auto roots = BuildSpec(world, spec, parent, error);
+  if (!roots) {
+    engine_log::Error(error);
+    return nullptr;
+  }
+  return roots->front();
+}
+
+// ---- checking files ----
+
+namespace scene_files {
+
+std::optional<std::string> CheckFile(const std::string& path, Kind kind,
+                                     const std::string& contentDir) {
+  std::string error;
+  if (!LoadFile(path, kind, contentDir, error)) return error;
+  return std::nullopt;
+}
+
+std::optional<std::vector<GameObject*>> BuildText(World& world, std::string_view text, Kind kind,
+                                                  const std::string& label,
+                                                  const std::string& contentDir, GameObject* parent,
+                                                  std::string& error) {
+  auto spec = ParseText(text, kind, label, contentDir, error);
+  if (!spec || !Validate(*spec, error)) return std::nullopt;
+  return BuildSpec(world, *spec, parent, error);
+}
+
+}  // namespace scene_files
+
+namespace {
+std::map<std::string, ContentCheckers::Check, std::less<>>& Checkers() {
+  static std::map<std::string, ContentCheckers::Check, std::less<>> checkers;
+  return checkers;
+}
+}  // namespace
+
+void ContentCheckers::Add(std::string name, Check check) {
+  Checkers()[std::move(name)] = std::move(check);
+}
+void ContentCheckers::Remove(std::string_view name) {
+  auto& c = Checkers();
+  if (auto it = c.find(name); it != c.end()) c.erase(it);
+}
+std::vector<std::string> ContentCheckers::Names() {
+  std::vector<std::string> names;
+  for (auto& [name, check] : Checkers())
+    names.push_back(name);
+  return names;
+}
+
+std::optional<std::string> CheckContent(const std::string& contentDir) {
+  std::error_code ec;
+  if (!fs::is_directory(contentDir, ec))
+    return "content folder '" + contentDir + "' does not exist";
+  for (const std::string& name : ComponentRegistry::Duplicates())
+    return "component type '" + name + "' is registered twice";
+  for (auto [folder, kind] : {std::pair{"scenes", Kind::Scene}, {"templates", Kind::Template}}) {
+    std::string dir = files::Join(contentDir, folder);
+    if (!fs::is_directory(dir, ec)) continue;
+    std::vector<std::string> paths;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+      if (it->is_regular_file(ec) && it->path().extension() == ".json")
+        paths.push_back(it->path().generic_string());
+    if (ec) return dir + ": cannot list the folder: " + ec.message();
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths)
+      if (auto error = scene_files::CheckFile(path, kind, contentDir)) return error;
+  }
+  // Copy first: a check may add or remove checks.
+  auto checks = Checkers();
+  for (auto& [name, check] : checks)
+    if (check)
+      if (auto error = check(contentDir)) return error;
+  return std::nullopt;
+}
+
+}  // namespace ks

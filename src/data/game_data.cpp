@@ -1,0 +1,231 @@
+#include "data/game_data.h"
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "data/save_format.h"
+#include "platform/log.h"
+
+namespace ks {
+namespace {
+
+using C = MyConstants;
+
+// The three write-through forms; each is a no-op when no store is current.
+void Persist(std::string_view parent, std::string_view node, std::string_view attribute,
+             const std::string& value) {
+  if (SaveStore* store = SaveStore::Current())
+    store->SaveAttributeValue(parent, node, attribute, value);
+}
+
+void PersistById(std::string_view parent, std::string_view node, int32_t id,
+                 std::string_view attribute, const std::string& value) {
+  if (SaveStore* store = SaveStore::Current())
+    store->SaveAttributeValueById(parent, node, id, attribute, value);
+}
+
+void PersistStat(std::string_view element, int32_t value) {
+  Persist(C::UserStatsRoot, element, C::value, save::FormatInt(value));
+}
+
+}  // namespace
+
+DateTime DateTimeFromMillis(int64_t unixMillis) {
+  return std::chrono::floor<std::chrono::seconds>(
+      std::chrono::sys_time<std::chrono::milliseconds>(std::chrono::milliseconds(unixMillis)));
+}
+
+// ---- Version ----
+
+void Data::Version::SetConfigVersion(float value) {
+  configVersion = value;
+  Persist(C::Version, C::xmlConfigVersion, C::value, save::FormatFloat(value));
+}
+
+void Data::Version::SetRewardGiven(bool value) {
+  rewardGiven = value;
+  Persist(C::Version, C::xmlConfigVersion, C::rewardGiven, save::FormatBool(value));
+}
+
+// ---- MyUserStats ----
+
+void Data::MyUserStats::SetLastEnergyTimeSaved(DateTime value) {
+  lastEnergyTimeSaved = value;
+  Persist(C::UserStatsRoot, C::LastEnergyTimeSaved, C::value, save::FormatDateTime(value));
+}
+
+void Data::MyUserStats::SetLastCupCakeTimeSaved(DateTime value) {
+  lastCupCakeTimeSaved = value;
+  Persist(C::UserStatsRoot, C::LastCupCakeTimeSaved, C::value, save::FormatDateTime(value));
+}
+
+void Data::MyUserStats::SetIsCupCakeTimerOn(bool value) {
+  isCupCakeTimerOn = value;
+  Persist(C::UserStatsRoot, C::IsCupCakeTimerOn, C::value, save::FormatBool(value));
+}
+
+void Data::MyUserStats::SetEnergy(int32_t value) {
+  energy = value;
+  PersistStat(C::Energy, value);
+}
+
+void Data::MyUserStats::SetGems(int32_t value) {
+  gems = value;
+  PersistStat(C::Gems, value);
+}
+
+void Data::MyUserStats::SetAdd30SecondsBoostCount(int32_t value) {
+  _add30SecondsBoostCount = value;
+  PersistStat(C::_Add30SecondsBoostCount, value);
+}
+
+void Data::MyUserStats::SetAdd3CustomersBoostCount(int32_t value) {
+  _add3CustomersBoostCount = value;
+  PersistStat(C::_Add3CustomersBoostCount, value);
+}
+
+void Data::MyUserStats::SetCupCakeBoostCount(int32_t value) {
+  _cupCakeBoostCount = value;
+  log::Info("Setting Cup Cake Boost Count {}", value);
+  PersistStat(C::CupCakeBoostCount, value);
+}
+
+void Data::MyUserStats::SetCupCakeBoostCurrentLevel(int32_t value) {
+  _cupCakeBoostCurrentLevel = value;
+  log::Info("Setting Cup Cake Boost Count {}", value);
+  Persist(C::UserStatsRoot, C::CupCakeBoostCount, C::currentLevel, save::FormatInt(value));
+}
+
+void Data::MyUserStats::SetDazzlerBoostCount(int32_t value) {
+  _dazzlerBoostCount = value;
+  PersistStat(C::DazzlerBoostCount, value);
+}
+
+void Data::MyUserStats::SetPriceDoublerBoostCount(int32_t value) {
+  _priceDoublerBoostCount = value;
+  PersistStat(C::PrizeDoublerBoostCount, value);
+}
+
+void Data::MyUserStats::SetInstaCookBoostCount(int32_t value) {
+  _instaCookBoostCount = value;
+  PersistStat(C::InstaCookBoostCount, value);
+}
+
+void Data::MyUserStats::SetBurnProoferBoostCount(int32_t value) {
+  _burnProoferBoostCount = value;
+  PersistStat(C::BurnProoferBoostCount, value);
+}
+
+void Data::MyUserStats::SetWaiterBoostCount(int32_t value) {
+  _waiterBoostCount = value;
+  PersistStat(C::WaiterBoostCount, value);
+}
+
+void Data::MyUserStats::SetEasyComboBoostCount(int32_t value) {
+  _easyComboBoostCount = value;
+  PersistStat(C::EasyComboBoostCount, value);
+}
+
+void Data::MyUserStats::SetSecondChanceBoostCount(int32_t value) {
+  _secondChanceBoostCount = value;
+  PersistStat(C::SecondChanceBoostCount, value);
+}
+
+// ---- World ----
+
+void Data::World::Country::Stores::StoreItem::SetCurrentUpgradeLevel(int32_t value) {
+  currentUpgradeLevel = value;
+  if (SaveStore* store = SaveStore::Current())
+    store->SaveAttributeValueById(C::StoresRoot, C::Store, C::StoreId, C::StoreItem, id,
+                                  C::currentLevel, save::FormatInt(value));
+}
+
+Data::World::Country::Stores::StoreItem* Data::World::Country::Stores::Item(int32_t itemId) {
+  if (itemId < 1 || static_cast<size_t>(itemId) > _StoreItem.size()) return nullptr;
+  return &_StoreItem[static_cast<size_t>(itemId - 1)];
+}
+
+void Data::World::Country::Level::SetCurrentTierLevel(int32_t value) {
+  currentTierLevel = value;
+  PersistById(C::LevelsRoot, C::Level, id, C::currentLevel, save::FormatInt(value));
+}
+
+void Data::World::Country::Level::SetGotCommentCard(bool value) {
+  gotCommentCard = value;
+  PersistById(C::LevelsRoot, C::Level, id, C::gotCommentCard, save::FormatBool(value));
+}
+
+void Data::World::Country::Level::SetIsExtraShift(bool value) {
+  isExtraShift = value;
+  PersistById(C::LevelsRoot, C::Level, id, C::isExtraShift, save::FormatBool(value));
+}
+
+void Data::World::Country::SetCoins(int32_t value) {
+  coins = value;
+  PersistById(C::CountriesRoot, C::Country, id, C::coins, save::FormatInt(value));
+}
+
+void Data::World::Country::SetCurrentLevelNo(int32_t value) {
+  currentLevelNo = value;
+  PersistById(C::CountriesRoot, C::Country, id, C::currentLevel, save::FormatInt(value));
+}
+
+void Data::World::Country::SetCommentCardCount(int32_t value) {
+  commentCardCount = value;
+  PersistById(C::CountriesRoot, C::Country, id, C::commentcardCount, save::FormatInt(value));
+}
+
+Data::World::Country::Stores* Data::World::Country::Store(int32_t storeId) {
+  if (storeId < 1 || static_cast<size_t>(storeId) > _Stores.size()) return nullptr;
+  return &_Stores[static_cast<size_t>(storeId - 1)];
+}
+
+Data::World::Country::Level* Data::World::Country::LevelById(int32_t levelId) {
+  if (levelId < 1 || static_cast<size_t>(levelId) > _Levels.size()) return nullptr;
+  return &_Levels[static_cast<size_t>(levelId - 1)];
+}
+
+// ---- Achievement ----
+
+void Data::Achievement::SetCurrentCount(int32_t value) {
+  currentCount = value;
+  PersistById(C::AchievementsRoot, C::Achievement, id, C::currentCount, save::FormatInt(value));
+}
+
+void Data::Achievement::SetCurrentAchievementLevel(int32_t value) {
+  currentAchievementLevel = value;
+  PersistById(C::AchievementsRoot, C::Achievement, id, C::currentLevel, save::FormatInt(value));
+}
+
+void Data::Achievement::SetFullyUpgraded(bool value) {
+  fullyUpgraded = value;
+  PersistById(C::AchievementsRoot, C::Achievement, id, C::FullyUpgraded, save::FormatBool(value));
+}
+
+void Data::Achievement::SetGotReward(bool value) {
+  gotReward = value;
+  PersistById(C::AchievementsRoot, C::Achievement, id, C::gotReward, save::FormatBool(value));
+}
+
+void Data::Achievement::SetIsSingleUpgrade(bool value) {
+  isSingleUpgrade = value;
+  PersistById(C::AchievementsRoot, C::Achievement, id, C::isSingleUpgrade, save::FormatBool(value));
+}
+
+// ---- Data ----
+
+Data::World::Country* Data::CurrentCountry() {
+  const int32_t i = C::CountryId - 1;
+  if (i < 0 || static_cast<size_t>(i) >= _Worlds._Countries.size()) return nullptr;
+  return &_Worlds._Countries[static_cast<size_t>(i)];
+}
+
+const Data::World::Country* Data::CurrentCountry() const {
+  return const_cast<Data*>(this)->CurrentCountry();
+}
+
+Data::Achievement* Data::AchievementById(int32_t achievementId) {
+  if (achievementId < 1 || static_cast<size_t>(achievementId) > _Achievement.size()) return nullptr;
+  return &_Achievement[static_cast<size_t>(achievementId - 1)];
+}
+
+}  // namespace ks

@@ -1,0 +1,338 @@
+#include "meta/store_item_info.h"
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "shift/kitchen_hooks.h"
+#include "shift/kitchen_view.h"
+
+namespace ks {
+
+namespace {
+void Show(const Ref<GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+void Write(const Ref<GameObject>& text, const std::string& value) {
+  view::SetText(text.get(), value);
+}
+}  // namespace
+
+Data::World::Country* CurrentCountryData() {
+  if (!DataManager::Instance) return nullptr;
+  return DataManager::Instance->_Data.CurrentCountry();
+}
+
+Data::World::Country::Stores::StoreItem* CurrentStoreItemData(int32_t id) {
+  Data::World::Country* country = CurrentCountryData();
+  if (!country) return nullptr;
+  Data::World::Country::Stores* store = country->Store(MyConstants::StoreId);
+  return store ? store->Item(id) : nullptr;
+}
+
+// ---- StoreItemInfo ----
+
+void StoreItemInfo::Upgrade::SubItem::Fields(FieldVisitor& v) {
+  v("type", type);
+  v("initAmount", initAmount);
+  v("finalAmount", finalAmount);
+  v("burnTime", burnTime);
+}
+
+void StoreItemInfo::Upgrade::Fields(FieldVisitor& v) {
+  v("cost", cost);
+  v("sprite", sprite);
+  v("subItem", subItem);
+}
+
+void StoreItemInfo::DeclareFields(FieldVisitor& v) {
+  v("_StoreItemInfoDisplay", _StoreItemInfoDisplay);
+  v("id", id);
+  v("name", name);
+  v("type", type);
+  v("itemButton", itemButton);
+  v("sourceImage", sourceImage);
+  v("priceGO", priceGO);
+  v("priceText", priceText);
+  v("starsGO", starsGO);
+  v("lockGO", lockGO);
+  v("upgrade", upgrade);
+}
+
+void StoreItemInfo::DeclareMethods(MethodTable& t) {
+  t.Add("OnClick", [this] { OnClick(); });
+}
+
+int32_t StoreItemInfo::CurrentTotalCoins() const {
+  const Data::World::Country* country = CurrentCountryData();
+  return country ? country->Coins() : 0;
+}
+void StoreItemInfo::SetCurrentTotalCoins(int32_t value) {
+  if (Data::World::Country* country = CurrentCountryData()) country->SetCoins(value);
+}
+int32_t StoreItemInfo::CurrentUpgradeLevel() const {
+  const auto* item = CurrentStoreItemData(id);
+  return item ? item->CurrentUpgradeLevel() : 0;
+}
+void StoreItemInfo::SetCurrentUpgradeLevel(int32_t value) {
+  if (auto* item = CurrentStoreItemData(id)) item->SetCurrentUpgradeLevel(value);
+}
+void StoreItemInfo::SetCurrentTimerValue(int32_t value) {
+  if (auto* item = CurrentStoreItemData(id)) item->SetCurrentTimerValue(value);
+}
+void StoreItemInfo::SetCurrentBurnTimerValue(int32_t value) {
+  if (auto* item = CurrentStoreItemData(id)) item->SetCurrentBurnTimerValue(value);
+}
+void StoreItemInfo::SetCurrentCoinValue(int32_t value) {
+  if (auto* item = CurrentStoreItemData(id)) item->SetCurrentCoinValue(value);
+}
+void StoreItemInfo::SetCurrentQuantityValue(int32_t value) {
+  if (auto* item = CurrentStoreItemData(id)) item->SetCurrentQuantityValue(value);
+}
+int32_t StoreItemInfo::UnlockInLevel() const {
+  const auto* item = CurrentStoreItemData(id);
+  return item ? item->UnlockInLevel() : 0;
+}
+int32_t StoreItemInfo::CurrentLevelNo() const {
+  const Data::World::Country* country = CurrentCountryData();
+  return country ? country->CurrentLevelNo() : 0;
+}
+
+const StoreItemInfo::Upgrade* StoreItemInfo::UpgradeAt(int32_t level) const {
+  if (level < 0 || static_cast<size_t>(level) >= upgrade.size()) return nullptr;
+  return &upgrade[static_cast<size_t>(level)];
+}
+
+void StoreItemInfo::Start() {
+  view::AddClickListener(itemButton.get(), [this] { OnClick(); });
+}
+
+void StoreItemInfo::OnClick() {
+  hooks::PlayTapSound();
+  if (_StoreItemInfoDisplay) _StoreItemInfoDisplay->DisplayInfo(this);
+}
+
+void StoreItemInfo::UpdateDataStore() {
+  const Upgrade* u = UpgradeAt(CurrentUpgradeLevel());
+  if (!u) return;
+  // A table without the sub item a type needs is refused by the content check; here such an
+  // entry is skipped rather than read past its end.
+  auto sub = [u](size_t i) -> const Upgrade::SubItem* {
+    return i < u->subItem.size() ? &u->subItem[i] : nullptr;
+  };
+  switch (type) {
+    case Type::Quantity:
+      if (auto* s = sub(0)) SetCurrentQuantityValue(s->initAmount);
+      break;
+    case Type::QuantityAndTimer:
+      if (auto* s = sub(0)) SetCurrentQuantityValue(s->initAmount);
+      if (auto* s = sub(1)) {
+        SetCurrentTimerValue(s->initAmount);
+        SetCurrentBurnTimerValue(s->burnTime);
+      }
+      break;
+    case Type::Coins:
+      if (auto* s = sub(0)) SetCurrentCoinValue(s->initAmount);
+      break;
+  }
+}
+
+void StoreItemInfo::UpdateItemInfo() {
+  if (CurrentLevelNo() < UnlockInLevel()) return;  // keeps its locked look
+  Show(sourceImage, true);
+  Show(priceGO, true);
+  Show(lockGO, false);
+  const int32_t level = CurrentUpgradeLevel();
+  if (const Upgrade* u = UpgradeAt(level)) {
+    view::SetSprite(sourceImage.get(), u->sprite);
+    if (static_cast<size_t>(level) + 1 < upgrade.size()) {
+      Write(priceText, std::to_string(u->cost));
+    } else {
+      Show(priceGO, false);
+      Show(starsGO, true);
+    }
+  }
+  UpdateDataStore();
+}
+
+bool StoreItemInfo::IsPurchasable() const {
+  const Upgrade* u = UpgradeAt(CurrentUpgradeLevel());
+  return u && CurrentTotalCoins() >= u->cost;
+}
+
+int32_t StoreItemInfo::RequiredAmount() const {
+  const Upgrade* u = UpgradeAt(CurrentUpgradeLevel());
+  return (u ? u->cost : 0) - CurrentTotalCoins();
+}
+
+bool StoreItemInfo::OnUpgrade() {
+  if (!IsPurchasable()) return false;
+  const int32_t level = CurrentUpgradeLevel();
+  // The top entry has a cost too, but there is no level above it to buy: a purchase there would
+  // take the coins and leave the item at a level its table does not have.
+  if (static_cast<size_t>(level) + 1 >= upgrade.size()) return false;
+  SetCurrentTotalCoins(CurrentTotalCoins() - upgrade[static_cast<size_t>(level)].cost);
+  SetCurrentUpgradeLevel(level + 1);
+  UpdateItemInfo();
+  OnUpdateUI.Raise();
+  return true;
+}
+
+// ---- StoreItemInfoDisplay ----
+
+void StoreItemInfoDisplay::DeclareFields(FieldVisitor& v) {
+  v("name", name);
+  v("quantityGO", quantityGO);
+  v("coinsGO", coinsGO);
+  v("timerGO", timerGO);
+  v("qtyBefore", qtyBefore);
+  v("qtyAfter", qtyAfter);
+  v("coinBefore", coinBefore);
+  v("coinAfter", coinAfter);
+  v("timeBefore", timeBefore);
+  v("timeAfter", timeAfter);
+  v("requiredText", requiredText);
+  v("upgradeGO", upgradeGO);
+  v("requiredPanelGO", requiredPanelGO);
+  v("arrowQty", arrowQty);
+  v("arrowTimer", arrowTimer);
+  v("arrowCoin", arrowCoin);
+  v("afterQtyGO", afterQtyGO);
+  v("afterTimerGO", afterTimerGO);
+  v("afterCoinGO", afterCoinGO);
+  v("QtyGLG", QtyGLG);
+  v("TimerGLG", TimerGLG);
+  v("CoinGLG", CoinGLG);
+  v("unlockInfoText", unlockInfoText);
+  v("unlockPanelGO", unlockPanelGO);
+  v("_StoreItemInfo", _StoreItemInfo);
+}
+
+void StoreItemInfoDisplay::DeclareMethods(MethodTable& t) {
+  t.Add("UpgradeOnClick", [this] { UpgradeOnClick(); });
+}
+
+void StoreItemInfoDisplay::Reset() {
+  for (auto* g : {&name, &quantityGO, &coinsGO, &timerGO, &unlockPanelGO, &requiredPanelGO})
+    Show(*g, false);
+  for (auto* g :
+       {&upgradeGO, &afterCoinGO, &arrowCoin, &afterQtyGO, &arrowQty, &afterTimerGO, &arrowTimer})
+    Show(*g, true);
+  ResetGridLayout(CoinGLG.get());
+  ResetGridLayout(TimerGLG.get());
+  ResetGridLayout(QtyGLG.get());
+  Write(requiredText, "");
+}
+
+void StoreItemInfoDisplay::UpdateUI() {
+  Show(upgradeGO, false);
+}
+
+void StoreItemInfoDisplay::SetGridLayout(GameObject* grid) {
+  view::SetPaddingLeft(grid, 95);
+}
+
+void StoreItemInfoDisplay::ResetGridLayout(GameObject* grid) {
+  view::SetPaddingLeft(grid, 0);
+}
+
+void StoreItemInfoDisplay::DisplayUnlockInfo(StoreItemInfo* info) {
+  Write(unlockInfoText, "Reach level " + std::to_string(info->UnlockInLevel()) + " to unlock");
+  Show(unlockPanelGO, true);
+  Show(upgradeGO, false);
+}
+
+void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
+  Reset();
+  _StoreItemInfo = info;
+  if (!info) return;
+  log::Info("{}", info->id);
+  log::Info("CurrentLevelNo {} - UnlockInLevel {} - Name {} ", info->CurrentLevelNo(),
+            info->UnlockInLevel(), info->gameObject().name);
+  if (info->CurrentLevelNo() < info->UnlockInLevel()) {
+    DisplayUnlockInfo(info);
+    return;
+  }
+  Show(name, true);
+  Write(name, info->name);
+  const StoreItemInfo::Upgrade* u = info->UpgradeAt(info->CurrentUpgradeLevel());
+  if (!u) {
+    Show(upgradeGO, false);
+    return;
+  }
+  auto sub = [u](size_t i) {
+    return i < u->subItem.size() ? u->subItem[i] : StoreItemInfo::Upgrade::SubItem{};
+  };
+  auto text = [](int32_t n) { return std::to_string(n); };
+  switch (info->type) {
+    case StoreItemInfo::Type::Coins: {
+      auto s = sub(0);
+      Write(coinBefore, text(s.initAmount));
+      Write(coinAfter, text(s.finalAmount));
+      if (s.finalAmount == -1) {
+        Show(afterCoinGO, false);
+        Show(arrowCoin, false);
+        SetGridLayout(CoinGLG.get());
+        UpdateUI();
+      }
+      Show(coinsGO, true);
+      break;
+    }
+    case StoreItemInfo::Type::QuantityAndTimer: {
+      auto q = sub(0);
+      auto t = sub(1);
+      Write(qtyBefore, text(q.initAmount));
+      Write(qtyAfter, text(q.finalAmount));
+      Write(timeBefore, text(t.initAmount));
+      Write(timeAfter, text(t.finalAmount));
+      if (q.finalAmount == -1) {
+        Show(afterQtyGO, false);
+        Show(arrowQty, false);
+        Show(afterTimerGO, false);
+        Show(arrowTimer, false);
+        SetGridLayout(QtyGLG.get());
+        SetGridLayout(TimerGLG.get());
+        UpdateUI();
+      }
+      Show(quantityGO, true);
+      Show(timerGO, true);
+      break;
+    }
+    case StoreItemInfo::Type::Quantity: {
+      auto q = sub(0);
+      Write(qtyBefore, text(q.initAmount));
+      Write(qtyAfter, text(q.finalAmount));
+      if (q.finalAmount == -1) {
+        Show(afterQtyGO, false);
+        Show(arrowQty, false);
+        SetGridLayout(QtyGLG.get());
+        UpdateUI();
+      }
+      Show(quantityGO, true);
+      break;
+    }
+  }
+  if (!info->IsPurchasable()) {
+    Show(upgradeGO, false);
+    Show(requiredPanelGO, true);
+    Write(requiredText, "Need " + std::to_string(info->RequiredAmount()));
+  }
+}
+
+void StoreItemInfoDisplay::UpgradeOnClick() {
+  StoreItemInfo* info = _StoreItemInfo.get();
+  if (!info) return;
+  if (info->OnUpgrade()) {
+    // The new level's cost is what the next upgrade will take.
+    const StoreItemInfo::Upgrade* next = info->UpgradeAt(info->CurrentUpgradeLevel());
+    onStoreItemUpgrade.Raise(MyConstants::ToughTechie, next ? next->cost : 0);
+  }
+  hooks::AdvanceTutorial("StoreUpgradeTutorial");
+}
+
+KS_REGISTER_COMPONENT(StoreItemInfo);
+KS_REGISTER_COMPONENT(StoreItemInfoDisplay);
+
+}  // namespace ks

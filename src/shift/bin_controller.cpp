@@ -1,0 +1,45 @@
+#include "shift/bin_controller.h"
+
+#include "platform/component_registry.h"
+#include "shift/ingredient.h"
+#include "shift/kitchen_hooks.h"
+#include "shift/kitchen_view.h"
+#include "shift/shift_link.h"
+#include "shift/tray.h"
+
+namespace ks {
+
+void BinController::DeclareFields(FieldVisitor& v) {
+  v("productToInstantiate", productToInstantiate);
+  v("isCoreIngredient", isCoreIngredient);
+  v("_Tray", _Tray);
+}
+
+void BinController::Start() {
+  if (GameObject* prototype = view::Prototype(productToInstantiate, &gameObject()))
+    ing = prototype->GetComponent<Ingredient>();
+}
+
+void BinCookingItems::OnPointerDown() {
+  if (hooks::IsPointerOverUIObject() || shift::IsGameFinishOrPause()) return;
+  if (_Tray) _Tray->GenerateIngredient(productToInstantiate, isCoreIngredient);
+  hooks::AdvanceTutorial("MakeFood");
+}
+
+void BinUncookedItems::DeclareFields(FieldVisitor& v) {
+  BinController::DeclareFields(v);
+  v("preReq", preReq);
+}
+
+void BinUncookedItems::OnPointerDown() {
+  if (hooks::IsPointerOverUIObject() || shift::IsGameFinishOrPause()) return;
+  if (_Tray)
+    _Tray->GenerateIngredient(productToInstantiate, preReq, ing.get(), isCoreIngredient, nullptr);
+  hooks::AdvanceTutorial("MakeFood");
+}
+
+KS_REGISTER_COMPONENT(BinController);
+KS_REGISTER_COMPONENT(BinCookingItems);
+KS_REGISTER_COMPONENT(BinUncookedItems);
+
+}  // namespace ks

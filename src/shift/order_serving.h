@@ -1,0 +1,87 @@
+#pragma once
+// Serving: a tapped plate goes to the first seated customer, in serving priority, who ordered
+// exactly its dish. SingleOrderServe sits on one plate (a quick second tap throws the plate's
+// contents away); MultipleOrderServe is one tap area over a group of holders (side items).
+#include <cstdint>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/fields.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace ks {
+
+class Customer;
+class HolderInfo;
+
+class OrderServing : public Component {
+  KS_COMPONENT(OrderServing)
+ public:
+  /// A customer received the last dish of its order.
+  static inline Event<Customer*> OnOrderServed;
+  /// Once per served plate, with the plate's value.
+  static inline Event<int32_t> OnPriceDoubler;
+  /// Once per served plate (not for trashed ones).
+  static inline Event<> OnComboExecute;
+
+  virtual void Serve() {}
+  /// Gives the holder's dish to the first customer who ordered it; true when one took it.
+  virtual bool CorrectOrder(HolderInfo* holderInfo);
+  void CheckPriceDoublerBoost(int32_t amount) { OnPriceDoubler.Raise(amount); }
+  void CheckCombo() { OnComboExecute.Raise(); }
+};
+
+/// On one plate of a serving tray; the same object carries the plate's HolderInfo and tap area.
+class SingleOrderServe : public OrderServing {
+  KS_COMPONENT(SingleOrderServe)
+ public:
+  /// A plate was thrown away in a tier that forbids it: (isCustomerType, isAnyConstraintFailed).
+  static inline Event<bool, bool> OnLevelComplete;
+  /// A dish was served (dish-target tiers count it).
+  static inline Event<> OnCheckDishServe;
+
+  Ref<HolderInfo> holderInfo;
+  bool tapping = false;  ///< the next press within tapTime trashes
+  float lastTap = 0;     ///< seconds since start of the last press
+  float tapTime = 0.3f;
+  bool isClicked = false;
+
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+  void OnPointerDown() override;
+  void OnPointerUp() override { isClicked = false; }
+  void Update() override;
+
+  void Serve() override;
+  bool CorrectOrder(HolderInfo* holder) override;
+  Routine DestroyGO(HolderInfo* h);
+  Routine SingleTap();
+
+ private:
+  bool pressedThisFrame_ = false;  // the primary button went down in this frame
+};
+
+/// One tap area over a group of holders: serves the first one whose dish a customer takes.
+class MultipleOrderServe : public OrderServing {
+  KS_COMPONENT(MultipleOrderServe)
+ public:
+  static inline Event<> OnCheckDishServe;
+
+  std::vector<Ref<HolderInfo>> Holders;
+  Ref<GameObject> boxColl;  ///< its own tap area, taken when it starts
+
+  void Start() override { boxColl = &gameObject(); }
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override {
+    t.Add("Serve", [this] { Serve(); });
+  }
+  void OnPointerDown() override;
+
+  void Serve() override;
+  bool CorrectOrder(HolderInfo* holder) override;
+  /// Destroys the served plate base after its flight.
+  Routine DestroyGO(Ref<GameObject> servedBase);
+};
+
+}  // namespace ks

@@ -1,0 +1,175 @@
+#include "shift/timer_controller.h"
+
+#include "data/my_constants.h"
+#include "meta/upgrade_readers.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "shift/ingredient.h"
+#include "shift/kitchen_view.h"
+#include "shift/shift_link.h"
+#include "shift/side_order.h"
+#include "shift/tray.h"
+
+namespace ks {
+
+// ---- TimerController ----
+
+void TimerController::DeclareFields(FieldVisitor& v) {
+  v("timerBG", timerBG);
+  v("timerFG", timerFG);
+  v("burnSpriteBG", burnSpriteBG);
+  v("burnSpriteFG", burnSpriteFG);
+  v("isTimerStarted", isTimerStarted);
+  v("_UpgradeTimer", _UpgradeTimer);
+}
+
+UpgradeTimer* TimerController::Times() {
+  if (!_UpgradeTimer) _UpgradeTimer = gameObject().GetComponentInParent<UpgradeTimer>();
+  return _UpgradeTimer.get();
+}
+
+void TimerController::InitTimer() {
+  if (isTimerStarted) return;
+  isTimerStarted = true;
+  UpgradeTimer* times = Times();
+  TimerStart(static_cast<float>(times ? times->CurrentTimerValue() : 0));
+}
+
+void TimerController::TimerSet(CookingIngredient*) {
+  InitTimer();
+}
+void TimerController::TimerSet(int32_t) {
+  InitTimer();
+}
+
+void TimerController::TimerStart(float time) {
+  log::Debug("TimerStart");
+  StartRoutine(TimerStartIE(time));
+}
+
+Routine TimerController::TimerStartIE(float time) {
+  log::Debug("TimerStart2");
+  view::TweenLocalScale(&gameObject(), Vec3::One(), 0.3f, view::Ease::OutBack);
+  float t = 0;
+  progress_ = 0;
+  while (t < 1) {
+    if (!shift::IsGameFinishOrPause()) {
+      // A time of 0 (InstaCook) fills the ring at once and ends the run on the next frame.
+      t = time > 0 ? t + world().time().deltaTime / time : 1.0f;
+      progress_ = t < 1 ? t : 1;
+      view::SetFill(timerFG.get(), progress_);
+    }
+    co_await NextFrame{};
+  }
+  ScaleDown();
+}
+
+void TimerController::ScaleDown() {
+  view::TweenLocalScale(&gameObject(), Vec3::Zero(), 0.3f, view::Ease::InBack, 0.1f);
+}
+
+// ---- TimerForCooking ----
+
+void TimerForCooking::DeclareFields(FieldVisitor& v) {
+  TimerController::DeclareFields(v);
+  v("_SetSprite", _SetSprite);
+  v("count", count);
+  v("statusArray", statusArray);
+  v("cookedSprites", cookedSprites);
+  v("burnedSprites", burnedSprites);
+  v("_Ingredient", _Ingredient);
+}
+
+void TimerForCooking::OnEnable() {
+  CookingTray::OnStartTimer.Add(this, &TimerForCooking::OnStartTimer);
+}
+
+void TimerForCooking::OnDisable() {
+  CookingTray::OnStartTimer.Remove(this, &TimerForCooking::OnStartTimer);
+}
+
+void TimerForCooking::TimerSet(CookingIngredient* i) {
+  if (!_Ingredient) _Ingredient = i;
+  InitTimer();
+}
+
+void TimerForCooking::TimerStart(float time) {
+  if (shift::IsInstaCook() && count <= 0) time = 0;
+  TimerController::TimerStart(time);
+}
+
+int32_t TimerForCooking::Level() {
+  if (!_SetSprite) _SetSprite = gameObject().GetComponentInParent<SetSprite>();
+  return _SetSprite ? _SetSprite->currentLevel() : 0;
+}
+
+void TimerForCooking::ScaleDown() {
+  TimerController::ScaleDown();
+  log::Debug("DOWN MINE");
+  const size_t phase = count <= 0 ? 0 : 1;
+  CookingIngredient* item = _Ingredient.get();
+  if (item && phase < statusArray.size()) item->status = statusArray[phase];
+  const int32_t level = Level();
+  const auto& sprites = phase == 0 ? cookedSprites : burnedSprites;
+  if (item && level >= 0 && static_cast<size_t>(level) < sprites.size())
+    view::SetSprite(&item->gameObject(), sprites[static_cast<size_t>(level)]);
+  if (phase == 0) {
+    ++count;
+    StartRoutine(ChangeSprites());
+    return;
+  }
+  if (shift::DontBurn()) OnLevelComplete.Raise(shift::IsCustomerType(), true);
+}
+
+Routine TimerForCooking::ChangeSprites() {
+  co_await WaitSeconds{0.4f};
+  view::SetSprite(timerBG.get(), burnSpriteBG);
+  view::SetSprite(timerFG.get(), burnSpriteFG);
+  co_await WaitSeconds{0.1f};
+  UpgradeTimer* times = Times();
+  const int32_t burnTime = times ? times->CurrentBurnTimerValue() : 0;
+  log::Debug("CurrentBurnTimerValue :{}", burnTime);
+  if (!shift::IsBurnProofer() && !MyConstants::stopBurnTimer)
+    TimerStart(static_cast<float>(burnTime));
+}
+
+// ---- TimerForProcessing ----
+
+void TimerForProcessing::DeclareFields(FieldVisitor& v) {
+  TimerController::DeclareFields(v);
+  v("_SideOrder", _SideOrder);
+  v("t_id", t_id);
+  v("animator", animator);
+}
+
+void TimerForProcessing::OnEnable() {
+  SideOrder::OnStartTimer.Add(this, &TimerForProcessing::OnStartTimer);
+}
+
+void TimerForProcessing::OnDisable() {
+  SideOrder::OnStartTimer.Remove(this, &TimerForProcessing::OnStartTimer);
+}
+
+void TimerForProcessing::TimerSet(int32_t id) {
+  if (id == t_id) InitTimer();
+}
+
+void TimerForProcessing::TimerStart(float) {
+  UpgradeTimer* times = Times();
+  const float time =
+      shift::IsInstaCook() ? 0.0f : static_cast<float>(times ? times->CurrentTimerValue() : 0);
+  TimerController::TimerStart(time);
+}
+
+void TimerForProcessing::ScaleDown() {
+  TimerController::ScaleDown();
+  isTimerStarted = false;
+  if (_SideOrder) _SideOrder->GenerateSideOrder();
+}
+
+KS_REGISTER_COMPONENT(TimerController);
+KS_REGISTER_COMPONENT(TimerForCooking);
+KS_REGISTER_COMPONENT(TimerForProcessing);
+
+}  // namespace ks

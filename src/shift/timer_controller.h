@@ -1,0 +1,103 @@
+#pragma once
+// The filled rings over the kitchen's items: a raw item's cooking and burning timer, and a side
+// machine's processing timer. Times come from the station's upgrade level (UpgradeTimer); the
+// InstaCook and BurnProofer boosts change them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/fields.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace ks {
+
+class CookingIngredient;
+class SetSprite;
+class SideOrder;
+class UpgradeTimer;
+
+class TimerController : public Component {
+  KS_COMPONENT(TimerController)
+ public:
+  Ref<GameObject> timerBG;  ///< background of the ring (a UI image)
+  Ref<GameObject> timerFG;  ///< the ring; its fill shows progress
+  SpriteRef burnSpriteBG;
+  SpriteRef burnSpriteFG;
+  bool isTimerStarted = false;
+  /// The station's times. Left empty in an item template, it is the first one among the
+  /// timer's parents (the stove the item sits on).
+  Ref<UpgradeTimer> _UpgradeTimer;
+
+  void DeclareFields(FieldVisitor& v) override;
+
+  virtual void TimerSet(CookingIngredient* i);
+  virtual void TimerSet(int32_t id);
+  virtual void TimerStart(float time);
+  virtual Routine TimerStartIE(float time);
+  virtual void ScaleDown();
+  /// Starts the first run (cooking or processing) unless one was started already.
+  void InitTimer();
+
+  /// Progress of the current run, 0 to 1.
+  float progress() const { return progress_; }
+
+ protected:
+  UpgradeTimer* Times();
+  float progress_ = 0;
+};
+
+/// The timer of one raw item: cooking, then burning.
+class TimerForCooking : public TimerController {
+  KS_COMPONENT(TimerForCooking)
+ public:
+  /// An item burned in a tier that forbids burning: (isCustomerType, isAnyConstraintFailed).
+  static inline Event<bool, bool> OnLevelComplete;
+
+  /// The station's level, the index into the sprite arrays. Left empty in an item template, it
+  /// is the first one among the timer's parents.
+  Ref<SetSprite> _SetSprite;
+  int32_t count = 0;  ///< 0 while cooking, 1 once cooked
+  std::vector<std::string> statusArray{"cooked", "burned"};
+  std::vector<SpriteRef> cookedSprites;  ///< per upgrade level
+  std::vector<SpriteRef> burnedSprites;  ///< per upgrade level
+  Ref<CookingIngredient> _Ingredient;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void DeclareFields(FieldVisitor& v) override;
+
+  using TimerController::TimerSet;
+  void TimerSet(CookingIngredient* i) override;
+  void TimerStart(float time) override;
+  void ScaleDown() override;
+
+ private:
+  void OnStartTimer(CookingIngredient* i) { TimerSet(i); }
+  Routine ChangeSprites();
+  int32_t Level();
+};
+
+/// The timer of a side machine: one run per production.
+class TimerForProcessing : public TimerController {
+  KS_COMPONENT(TimerForProcessing)
+ public:
+  Ref<SideOrder> _SideOrder;
+  int32_t t_id = 0;  ///< the machine id this timer answers to
+  Ref<GameObject> animator;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void DeclareFields(FieldVisitor& v) override;
+
+  using TimerController::TimerSet;
+  void TimerSet(int32_t id) override;
+  void TimerStart(float time) override;
+  void ScaleDown() override;
+
+ private:
+  void OnStartTimer(int32_t id) { TimerSet(id); }
+};
+
+}  // namespace ks

@@ -601,8 +601,12 @@ void FieldVisitor::Value(EventList& v) {
       RefValue(targetObject, targetQuery);
       LeaveField();
     }
-    (*this)("component", call.component);
-    (*this)("method", call.method);
+    // The list itself is already a scratch copy while validating: read straight into it.
+    for (auto [key, text] : {std::pair{"component", &call.component}, {"method", &call.method}})
+      if (EnterField(key)) {
+        Value(*text);
+        LeaveField();
+      }
     if (ok() && !hasTarget) Fail("expected a target");
     if (ok() && call.method.empty()) Fail("expected a method name");
     auto* target = dynamic_cast<GameObject*>(targetObject);

@@ -204,6 +204,8 @@ class FieldVisitor {
 
   /// A reading or validating visitor over the JSON object `source`.
   FieldVisitor(Mode mode, const nlohmann::json& source, FieldContext* context = nullptr);
+  /// The visitor keeps a pointer to its source: it must outlive the visitor.
+  FieldVisitor(Mode mode, const nlohmann::json&& source, FieldContext* context = nullptr) = delete;
   /// A writing visitor that fills `out` with a JSON object.
   explicit FieldVisitor(nlohmann::json& out, FieldContext* context = nullptr);
   ~FieldVisitor();

@@ -1,0 +1,419 @@
+#include "platform/sdl/art_store.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/log.h"
+
+namespace ks::sdl {
+
+namespace {
+
+constexpr int kAtlasSize = 2048;
+constexpr int kPadding = 2;
+constexpr int kEmojiPointSize = 109;  // the colour font's one bitmap size
+constexpr int kMaxShapeSide = 512;
+
+uint32_t Pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  uint8_t bytes[4] = {r, g, b, a};
+  uint32_t v;
+  std::memcpy(&v, bytes, 4);
+  return v;
+}
+
+void Unpack(uint32_t v, uint8_t out[4]) {
+  std::memcpy(out, &v, 4);
+}
+
+std::vector<std::string> Split(std::string_view s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t at = s.find(sep, start);
+    parts.emplace_back(s.substr(start, at == std::string_view::npos ? s.npos : at - start));
+    if (at == std::string_view::npos) break;
+    start = at + 1;
+  }
+  return parts;
+}
+
+void AppendUtf8(uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// A surface as an RGBA picture.
+bool FromSurface(SDL_Surface* surface, Picture& out) {
+  if (!surface) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return false;
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(&out.pixels[static_cast<size_t>(y) * out.width],
+                static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(out.width) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+// Cuts the fully transparent margin off a picture (glyphs carry their advance spacing).
+void Trim(Picture& p) {
+  int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      uint8_t px[4];
+      Unpack(p.pixels[static_cast<size_t>(y) * p.width + x], px);
+      if (px[3] == 0) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return;
+  Picture t;
+  t.width = x1 - x0 + 1;
+  t.height = y1 - y0 + 1;
+  t.pixels.resize(static_cast<size_t>(t.width) * t.height);
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x)
+      t.pixels[static_cast<size_t>(y) * t.width + x] =
+          p.pixels[static_cast<size_t>(y + y0) * p.width + x + x0];
+  p = std::move(t);
+}
+
+// Gives fully transparent pixels the colour of an opaque neighbour, so linear filtering at an
+// edge blends toward the picture's own colour instead of toward black.
+void BleedEdges(Picture& p) {
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<uint32_t> src = p.pixels;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        uint8_t px[4];
+        Unpack(src[static_cast<size_t>(y) * p.width + x], px);
+        if (px[3] != 0) continue;
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+            uint8_t q[4];
+            Unpack(src[static_cast<size_t>(ny) * p.width + nx], q);
+            if (q[3] == 0 && !(q[0] | q[1] | q[2])) continue;
+            r += q[0];
+            g += q[1];
+            b += q[2];
+            ++n;
+          }
+        if (n > 0)
+          p.pixels[static_cast<size_t>(y) * p.width + x] =
+              Pack(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n),
+                   static_cast<uint8_t>(b / n), 0);
+      }
+  }
+}
+
+}  // namespace
+
+std::string EmojiText(std::string_view spec) {
+  if (spec.empty()) return {};
+  auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  bool allHex = true;
+  for (char c : spec)
+    if (!(isHex(c) || c == '-' || c == ' ' || c == '+' || c == 'U' || c == 'u')) allHex = false;
+  if (!allHex || static_cast<unsigned char>(spec[0]) >= 0x80) return std::string(spec);
+  std::string out;
+  std::string s(spec);
+  std::replace(s.begin(), s.end(), ' ', '-');
+  for (std::string part : Split(s, '-')) {
+    if (part.rfind("U+", 0) == 0 || part.rfind("u+", 0) == 0) part = part.substr(2);
+    if (part.empty() || part.size() > 6) return {};
+    for (char c : part)
+      if (!isHex(c)) return {};
+    uint32_t cp = static_cast<uint32_t>(std::stoul(part, nullptr, 16));
+    if (cp > 0x10FFFF) return {};
+    AppendUtf8(cp, out);
+  }
+  return out;
+}
+
+bool MakeShape(std::string_view spec, int width, int height, Picture& out) {
+  std::vector<std::string> parts = Split(spec, ':');
+  if (parts.empty()) return false;
+  const std::string& kind = parts[0];
+  bool flat = std::find(parts.begin(), parts.end(), "flat") != parts.end();
+  float param = -1;
+  if (parts.size() > 1 && parts[1] != "flat") {
+    char* end = nullptr;
+    param = std::strtof(parts[1].c_str(), &end);
+    if (end == parts[1].c_str() || *end != '\0' || param < 0) return false;
+  }
+  width = std::clamp(width, 2, kMaxShapeSide);
+  height = std::clamp(height, 2, kMaxShapeSide);
+  const float shortSide = static_cast<float>(std::min(width, height));
+  float radius = 0, ring = 0;
+  if (kind == "rect") {
+    radius = 0;
+  } else if (kind == "rounded") {
+    radius = (param < 0 ? 0.25f : std::min(param, 0.5f)) * shortSide;
+  } else if (kind == "circle" || kind == "capsule") {
+    radius = shortSide / 2;
+  } else if (kind == "ring") {
+    radius = shortSide / 2;
+    ring = (param < 0 ? 0.18f : std::min(param, 0.5f)) * shortSide;
+  } else {
+    return false;
+  }
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<size_t>(width) * height, 0);
+  const float hx = width / 2.0f, hy = height / 2.0f;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      // Signed distance to the rounded rectangle's edge (negative inside).
+      float px = std::fabs(x + 0.5f - hx) - (hx - radius);
+      float py = std::fabs(y + 0.5f - hy) - (hy - radius);
+      float outside = std::sqrt(std::max(px, 0.0f) * std::max(px, 0.0f) +
+                                std::max(py, 0.0f) * std::max(py, 0.0f));
+      float d = outside + std::min(std::max(px, py), 0.0f) - radius;
+      float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
+      if (ring > 0) alpha *= std::clamp(0.5f + (d + ring), 0.0f, 1.0f);
+      float shade = flat ? 1.0f : 1.0f - 0.14f * (static_cast<float>(y) / height);
+      auto v = static_cast<uint8_t>(255 * shade);
+      out.pixels[static_cast<size_t>(y) * width + x] =
+          Pack(v, v, v, static_cast<uint8_t>(alpha * 255 + 0.5f));
+    }
+  return true;
+}
+
+std::string FindFontFile(std::initializer_list<const char*> names, const std::string& contentDir) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> folders;
+  if (const char* env = std::getenv("KITCHEN_SHIFT_FONT_DIR"); env && *env)
+    folders.emplace_back(env);
+  if (!contentDir.empty()) folders.emplace_back(fs::path(contentDir) / "fonts");
+  for (const char* f : {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/dejavu",
+                        "/usr/share/fonts/noto", "/usr/share/fonts/TTF",
+                        "/usr/share/fonts/truetype", "/usr/local/share/fonts"})
+    folders.emplace_back(f);
+  std::error_code ec;
+  for (const auto& folder : folders)
+    for (const char* name : names)
+      if (fs::is_regular_file(folder / name, ec)) return (folder / name).string();
+  return {};
+}
+
+ArtStore::ArtStore(SDL_Renderer* renderer, std::string contentDir)
+    : renderer_(renderer), contentDir_(std::move(contentDir)) {
+  if (!TTF_WasInit()) TTF_Init();
+  std::string path = FindFontFile({"NotoColorEmoji.ttf"}, contentDir_);
+  if (!path.empty()) emoji_ = TTF_OpenFont(path.c_str(), kEmojiPointSize);
+  if (!emoji_)
+    log::Warn(
+        "emoji font not found (package fonts-noto-color-emoji): emoji sprites show as "
+        "placeholders");
+  Picture grey;
+  MakeShape("rounded:0.3", 64, 64, grey);
+  for (auto& px : grey.pixels) {
+    uint8_t c[4];
+    Unpack(px, c);
+    px = Pack(170, 160, 150, c[3]);
+  }
+  placeholder_.texture = Upload(grey);
+  placeholder_.pixels = {64, 64};
+}
+
+ArtStore::~ArtStore() {
+  for (SDL_Texture* t : atlases_)
+    SDL_DestroyTexture(t);
+  if (emoji_) TTF_CloseFont(emoji_);
+}
+
+SDL_Texture* ArtStore::Upload(const Picture& p) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                     p.width, p.height);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, p.pixels.data(), p.width * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  atlases_.push_back(t);
+  return t;
+}
+
+bool ArtStore::MakePicture(const std::string& source, Vec2 size, Picture& out, bool& keepAspect,
+                           std::string& why) {
+  keepAspect = true;
+  if (source.rfind("shape:", 0) == 0) {
+    keepAspect = false;
+    if (MakeShape(std::string_view(source).substr(6), static_cast<int>(size.x + 0.5f),
+                  static_cast<int>(size.y + 0.5f), out))
+      return true;
+    why = "unknown shape '" + source + "'";
+    return false;
+  }
+  if (source.rfind("emoji:", 0) == 0) {
+    std::string text = EmojiText(std::string_view(source).substr(6));
+    if (text.empty()) {
+      why = "malformed emoji '" + source + "'";
+      return false;
+    }
+    if (!emoji_) {
+      why = "no emoji font";
+      return false;
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended(emoji_, text.c_str(), SDL_Color{255, 255, 255, 255});
+    bool ok = FromSurface(s, out);
+    if (s) SDL_FreeSurface(s);
+    if (!ok) {
+      why = std::string("the emoji font cannot draw it: ") + TTF_GetError();
+      return false;
+    }
+    Trim(out);
+    BleedEdges(out);
+    return true;
+  }
+  std::string path = (std::filesystem::path(contentDir_) / "art" / source).string();
+  SDL_Surface* s = IMG_Load(path.c_str());
+  bool ok = FromSurface(s, out);
+  if (s) SDL_FreeSurface(s);
+  if (!ok) why = "cannot read " + path;
+  return ok;
+}
+
+void ArtStore::Build(const PresentationContent& content) {
+  struct Item {
+    std::string name;
+    Picture picture;
+    bool keepAspect;
+  };
+  std::vector<Item> items;
+  for (const std::string& name : content.SpriteNames()) {
+    const Sprite* sprite = content.FindSprite(name);
+    if (!sprite) continue;
+    Item item{name, {}, true};
+    std::string why;
+    if (!MakePicture(sprite->source, sprite->size, item.picture, item.keepAspect, why)) {
+      log::Warn("sprite '{}': {}; drawn as a placeholder", name, why);
+      missing_.push_back(name);
+      continue;
+    }
+    if (item.picture.width > kAtlasSize - 2 * kPadding ||
+        item.picture.height > kAtlasSize - 2 * kPadding) {
+      log::Warn("sprite '{}': picture larger than an atlas page; drawn as a placeholder", name);
+      missing_.push_back(name);
+      continue;
+    }
+    items.push_back(std::move(item));
+  }
+  // Shelf packing, tallest first: simple and tight enough for a few hundred small pictures.
+  std::sort(items.begin(), items.end(),
+            [](const Item& a, const Item& b) { return a.picture.height > b.picture.height; });
+  Picture page;
+  std::vector<std::pair<const Item*, SDL_Rect>> placed;
+  int x = kPadding, y = kPadding, shelf = 0;
+  auto flush = [&] {
+    if (placed.empty()) return;
+    int usedHeight = 0;
+    for (auto& [item, r] : placed)
+      usedHeight = std::max(usedHeight, r.y + r.h + kPadding);
+    page.width = kAtlasSize;
+    page.height = usedHeight;
+    page.pixels.resize(static_cast<size_t>(page.width) * page.height);
+    SDL_Texture* texture = Upload(page);
+    for (auto& [item, r] : placed) {
+      ArtRegion region;
+      region.texture = texture;
+      region.uv = {static_cast<float>(r.x) / page.width, static_cast<float>(r.y) / page.height,
+                   static_cast<float>(r.x + r.w) / page.width,
+                   static_cast<float>(r.y + r.h) / page.height};
+      region.pixels = {static_cast<float>(r.w), static_cast<float>(r.h)};
+      region.keepAspect = item->keepAspect;
+      regions_[item->name] = region;
+    }
+    placed.clear();
+    page = Picture{};
+    x = y = kPadding;
+    shelf = 0;
+  };
+  page.width = kAtlasSize;
+  page.height = kAtlasSize;
+  page.pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+  for (const Item& item : items) {
+    const Picture& p = item.picture;
+    if (x + p.width + kPadding > kAtlasSize) {
+      x = kPadding;
+      y += shelf + kPadding;
+      shelf = 0;
+    }
+    if (y + p.height + kPadding > kAtlasSize) {
+      flush();
+      page.width = kAtlasSize;
+      page.height = kAtlasSize;
+      page.pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    }
+    for (int row = 0; row < p.height; ++row)
+      std::memcpy(&page.pixels[static_cast<size_t>(y + row) * kAtlasSize + x],
+                  &p.pixels[static_cast<size_t>(row) * p.width], static_cast<size_t>(p.width) * 4);
+    placed.push_back({&item, SDL_Rect{x, y, p.width, p.height}});
+    x += p.width + kPadding;
+    shelf = std::max(shelf, p.height);
+  }
+  // The page was allocated full size; keep only the rows in use.
+  if (!placed.empty()) {
+    int usedHeight = 0;
+    for (auto& [item, r] : placed)
+      usedHeight = std::max(usedHeight, r.y + r.h + kPadding);
+    page.pixels.resize(static_cast<size_t>(kAtlasSize) * usedHeight);
+  }
+  flush();
+  log::Info("art: {} sprites in {} atlas pages{}", regions_.size(), atlases_.size() - 1,
+            missing_.empty() ? "" : fmt::format(", {} placeholders", missing_.size()));
+}
+
+const ArtRegion& ArtStore::Find(std::string_view spriteName) const {
+  auto it = regions_.find(spriteName);
+  return it == regions_.end() ? placeholder_ : it->second;
+}
+
+const ArtRegion& ArtStore::FromSource(const std::string& source, Vec2 size) {
+  std::string key = source + "@" + std::to_string(static_cast<int>(size.x)) + "x" +
+                    std::to_string(static_cast<int>(size.y));
+  if (auto it = bySource_.find(key); it != bySource_.end()) return it->second;
+  Picture p;
+  bool keep = true;
+  std::string why;
+  ArtRegion region = placeholder_;
+  if (MakePicture(source, size, p, keep, why)) {
+    region.texture = Upload(p);
+    region.uv = {};
+    region.pixels = {static_cast<float>(p.width), static_cast<float>(p.height)};
+    region.keepAspect = keep;
+  } else {
+    log::Warn("picture '{}': {}", source, why);
+  }
+  return bySource_[key] = region;
+}
+
+}  // namespace ks::sdl

@@ -1,0 +1,73 @@
+#pragma once
+// Animators: a figure's named states and triggers (content/animators/NAME.json), each state a
+// small procedural clip: a sprite swap sequence, a bob, a squash, a pulse or a fade.
+//
+// Setting a trigger takes the first transition for it from the current state (or from any
+// state) on the next animator step and clears it; a trigger no transition takes stays set until
+// reset, as designers expect. A state that does not loop moves on to its `next` state (or holds
+// its last pose) after its duration. Motion clips work around the pose the object had when the
+// state began and put it back when the state ends.
+#include <set>
+#include <string>
+
+#include "platform/fields.h"
+#include "platform/object.h"
+
+namespace ks {
+
+struct AnimatorControllerDef;
+struct AnimatorStateDef;
+
+struct AnimatorAsset {
+  static constexpr std::string_view kAssetKind = "animator";
+};
+using AnimatorRef = AssetRef<AnimatorAsset>;
+
+class Animator : public Component {
+  KS_COMPONENT(Animator)
+ public:
+  AnimatorRef controller;
+  /// Plays on real time (menus while the game is paused).
+  bool unscaledTime = false;
+
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const { return triggers_.count(std::string(name)) > 0; }
+  /// Jumps to the state at once. False (and a warning) when the set-up has no such state.
+  bool Play(std::string_view state);
+  const std::string& CurrentState() const { return state_; }
+  bool IsInState(std::string_view state) const { return state_ == state; }
+  /// Seconds spent in the current state.
+  float StateTime() const { return stateTime_; }
+  const AnimatorControllerDef* Definition() const;
+
+  /// One animator step (the frame system calls it for every active animator).
+  void Step(float dt);
+
+  void Awake() override;
+  void OnDisable() override;
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+
+ private:
+  void Enter(const AnimatorStateDef* s);
+  void Leave();
+  void Pose(const AnimatorStateDef& s);
+  void ApplyFrame(const std::string& sprite);
+  void ApplyAlpha(float a);
+
+  std::string state_;
+  float stateTime_ = 0;
+  std::set<std::string, std::less<>> triggers_;
+  // The pose motion clips work around.
+  Vec3 basePosition_, baseScale_{1, 1, 1};
+  float baseAlpha_ = 1;
+  bool posed_ = false;
+};
+
+namespace animation {
+/// Steps every active animator of the world (the frame system).
+void StepAll(World& world);
+}
+
+}  // namespace ks

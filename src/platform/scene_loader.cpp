@@ -485,7 +485,8 @@ class CopyWriteContext : public FieldContext {
     return false;
   }
   void WriteRef(const Object* target, json& out) override {
-    if (!target) {
+    // A copy never points at something on its way out.
+    if (!target || target->IsDestroying()) {
       out = nullptr;
       return;
     }

@@ -1,0 +1,63 @@
+#include "shift/combo_controller.h"
+
+#include "data/my_constants.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "shift/level_manager.h"
+#include "shift/shift_events.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(ComboController);
+
+void ComboController::DeclareFields(FieldVisitor& v) {
+  v("comboReward", comboReward);
+  v("circleImage", circleImage);
+  v("bars", bars);
+}
+
+void ComboController::OnEnable() {
+  OrderServingEvents::OnComboExecute.Add(this, &ComboController::CheckCombo);
+}
+
+void ComboController::OnDisable() {
+  OrderServingEvents::OnComboExecute.Remove(this, &ComboController::CheckCombo);
+}
+
+void ComboController::Start() {
+  LevelManager* lm = LevelManager::Instance;
+  comboDuration = lm && lm->isEasyCombo ? MyConstants::easyComboTimerDuration
+                                        : MyConstants::normalComboTimerDuration;
+  log::Info("ComboDuration :{}", comboDuration);
+}
+
+void ComboController::CheckCombo() {
+  isComboEnable = true;
+  if (comboCount < kMaxBars) {
+    if (comboCount < static_cast<int>(bars.size()) && bars[static_cast<size_t>(comboCount)])
+      bars[static_cast<size_t>(comboCount)]->SetActive(true);
+    ++comboCount;
+  }
+}
+
+void ComboController::SetFill(float fill) {
+  fill_ = fill;
+  if (circleImage) circleImage->SetFillAmount(fill);
+}
+
+void ComboController::Update() {
+  if (fill_ < 1 && isComboEnable) {
+    SetFill(fill_ + world().time().deltaTime / comboDuration);
+    return;
+  }
+  OnComboAchievementEvent.Raise(comboCount);
+  comboCount = 0;
+  isComboEnable = false;
+  SetFill(0);
+  for (const Ref<GameObject>& bar : bars)
+    if (bar) bar->SetActive(false);
+}
+
+}  // namespace ks

@@ -1,0 +1,271 @@
+#include "shift/customer_controller.h"
+
+#include <algorithm>
+
+#include "data/my_constants.h"
+#include "data/singleton.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/scene_loader.h"
+#include "platform/world.h"
+#include "shift/customer.h"
+#include "shift/customer_order_data.h"
+#include "shift/game_manager.h"
+#include "shift/level_manager.h"
+#include "shift/text_mesh_controller.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(CustomerController);
+
+void CustomerController::DeclareFields(FieldVisitor& v) {
+  v("CustomerList", CustomerList);
+  v("CustomersOutsideList", CustomersOutsideList);
+  v("availableSeatForCustomers", availableSeatForCustomers);
+  v("seatPositions", seatPositions);
+  v("customersHolder", customersHolder);
+  v("coinTemplate", coinTemplate);
+  v("customerGenLeftPoint", customerGenLeftPoint);
+  v("customerGenRightPoint", customerGenRightPoint);
+}
+
+void CustomerController::DeclareMethods(MethodTable& t) {
+  t.Add("AllowCustomerCreation", [this] { AllowCustomerCreation(); });
+  t.Add("GenerateCustomers", [this] { GenerateCustomers(); });
+}
+
+void CustomerController::Awake() {
+  if (instance && instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  owner_ = true;
+}
+
+void CustomerController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void CustomerController::Start() {
+  if (!owner_) return;
+  InitializeValues();
+  GenerateCustomers();
+}
+
+const SubLevels* CustomerController::Tier() const {
+  LevelManager* lm = LevelManager::Instance;
+  CustomerOrderData* data = CustomerOrderData::Instance;
+  if (!lm || !data) return nullptr;
+  return data->Tier(lm->currentLevel, lm->currentTierNo);
+}
+
+void CustomerController::InitializeValues() {
+  CustomerExitLayerList.clear();
+  for (std::string_view layer : {MyConstants::CustomerExitLayer1, MyConstants::CustomerExitLayer2,
+                                 MyConstants::CustomerExitLayer3, MyConstants::CustomerExitLayer4})
+    CustomerExitLayerList.emplace_back(layer);
+  std::fill(availableSeatForCustomers.begin(), availableSeatForCustomers.end(), true);
+}
+
+void CustomerController::GenerateCustomers() {
+  InvokeRepeating("AllowCustomerCreation", 0.1f, static_cast<float>(GetDelay()));
+}
+
+int CustomerController::GetDelay() const {
+  const SubLevels* tier = Tier();
+  const Difficulty d = tier ? tier->difficulty : Difficulty::Easy;
+  if (d == Difficulty::Hard) return MyConstants::CustomerHardDelay;
+  if (d == Difficulty::Normal) return MyConstants::CustomerNormalDelay;
+  return MyConstants::CustomerEasyDelay;
+}
+
+int CustomerController::GetDifficultyLevel() const {
+  const SubLevels* tier = Tier();
+  const Difficulty d = tier ? tier->difficulty : Difficulty::Easy;
+  if (d == Difficulty::Hard) return MyConstants::conditional3;
+  if (d == Difficulty::Normal) return MyConstants::conditional2;
+  return MyConstants::conditional1;
+}
+
+int CustomerController::GetCustomerPatience() const {
+  const SubLevels* tier = Tier();
+  return tier ? tier->customerPatience : 0;
+}
+
+int CustomerController::GetCustomerOrderCount() {
+  const SubLevels* tier = Tier();
+  if (!tier || tier->customerCount.empty()) return 0;
+  if (currentCustomerCount >= static_cast<int>(tier->customerCount.size()))
+    currentCustomerCount = 0;
+  return static_cast<int>(
+      tier->customerCount[static_cast<size_t>(currentCustomerCount)].order.size());
+}
+
+TemplateRef CustomerController::GetCustomerOrder(int id) const {
+  LevelManager* lm = LevelManager::Instance;
+  log::Info("current level= {}", lm ? lm->currentLevel : 0);
+  const SubLevels* tier = Tier();
+  if (!tier || currentCustomerCount < 0 ||
+      currentCustomerCount >= static_cast<int>(tier->customerCount.size()))
+    return {};
+  const auto& order = tier->customerCount[static_cast<size_t>(currentCustomerCount)].order;
+  if (id < 0 || id >= static_cast<int>(order.size())) return {};
+  return order[static_cast<size_t>(id)].item;
+}
+
+// ---- arrivals ----
+
+void CustomerController::Update() {
+  if (GameManager::isGameFinishOrPause) return;
+  LevelManager* lm = LevelManager::Instance;
+  if (!lm || lm->countDown <= 0) return;
+  if (!canCreate) return;
+  if (MyConstants::stopCustomerGeneration) return;
+  FreeSeatIndexList.clear();
+  for (size_t i = 0; i < availableSeatForCustomers.size(); ++i)
+    if (availableSeatForCustomers[i]) FreeSeatIndexList.push_back(static_cast<int>(i));
+  if (FreeSeatIndexList.empty()) return;
+  if (CustomersOutsideList.empty()) {
+    // Every figure is inside: the next one comes when someone has left.
+    return;
+  }
+  if (!Tier()) {
+    log::Error("No customer data for level {} tier {}", lm->currentLevel, lm->currentTierNo);
+    canCreate = false;
+    return;
+  }
+
+  canCreate = false;
+  const int r = world().random().Range(0, static_cast<int>(FreeSeatIndexList.size()));
+  CreateCustomer(FreeSeatIndexList[static_cast<size_t>(r)]);
+}
+
+void CustomerController::CreateCustomer(int seat) {
+  OnUpdateUI.Raise();
+  const int pick = world().random().Range(0, static_cast<int>(CustomersOutsideList.size()));
+  const TemplateRef figure = CustomersOutsideList[static_cast<size_t>(pick)];
+  GameObject* copy = Instantiate(world(), figure, customersHolder.get());
+  Customer* customer = copy ? copy->GetComponent<Customer>() : nullptr;
+  if (!customer) {
+    log::Error("Customer figure \"{}\" has no Customer", figure.name);
+    if (copy) world().Destroy(copy);
+    return;
+  }
+  copy->name = "Customer_" + std::to_string(world().random().Range(1, 500));
+  CustomersOutsideList.erase(CustomersOutsideList.begin() + pick);
+
+  availableSeatForCustomers[static_cast<size_t>(seat)] = false;
+  const Vec3 seatPos = seat < static_cast<int>(seatPositions.size())
+                           ? seatPositions[static_cast<size_t>(seat)]
+                           : Vec3{};
+  customer->SetCustomerDetails(seat, seatPos);
+  CustomersInsideList.emplace_back(customer);
+  ++currentCustomerCount;
+}
+
+// ---- tips and departures ----
+
+void CustomerController::GenerateTip(Vec3 pos, int tip) {
+  // The floating text is only a picture: without a template or a canvas the tip is still paid.
+  GameManager* gm = Singleton<GameManager>::Instance();
+  GameObject* canvas = gm ? gm->canvas.get() : nullptr;
+  if (coinTemplate && canvas) {
+    if (GameObject* text = Instantiate(world(), coinTemplate, canvas)) {
+      if (auto* mesh = text->GetComponent<TextMeshController>())
+        mesh->myText = "+" + std::to_string(tip);
+      text->transform().SetPosition(pos);
+    }
+  }
+  if (LevelManager* lm = LevelManager::Instance) {
+    lm->CheckAchievement(MyConstants::BigTipper, tip);
+    lm->AddCoinTemerorily(tip);
+  }
+}
+
+void CustomerController::DropDeparted() {
+  std::erase_if(CustomersInsideList,
+                [](const Ref<Customer>& c) { return !c || c->IsDestroying(); });
+}
+
+void CustomerController::ResetDetails(Customer* c) {
+  if (!c) return;
+  if (c->seatIndex >= 0 && c->seatIndex < static_cast<int>(availableSeatForCustomers.size()))
+    availableSeatForCustomers[static_cast<size_t>(c->seatIndex)] = true;
+  std::erase_if(CustomersInsideList, [c](const Ref<Customer>& r) { return r.get() == c; });
+  log::Info("Id : {}", c->id - 1);
+  if (c->id >= 1 && c->id <= static_cast<int>(CustomerList.size()))
+    CustomersOutsideList.push_back(CustomerList[static_cast<size_t>(c->id - 1)]);
+  else
+    log::Error("Customer '{}' has id {}, outside the {} figures", c->gameObject().name, c->id,
+               CustomerList.size());
+  if (!c->goingOutLayerName.empty()) CustomerExitLayerList.push_back(c->goingOutLayerName);
+  world().Destroy(&c->gameObject());
+
+  LevelManager* lm = LevelManager::Instance;
+  if (!lm) return;
+  lm->customerGoneCount -= 1;
+  log::Info("Customer Gone Count : {}", lm->customerGoneCount);
+  if (lm->customerGoneCount <= 0 && lm->type == MyConstants::CustomerType)
+    OnLevelComplete.Raise(true, false);
+}
+
+// ---- serving order ----
+
+Customer* CustomerController::GetCustomerWithMinPatience() {
+  DropDeparted();
+  if (CustomersInsideList.empty()) return nullptr;
+  Customer* best = CustomersInsideList.front().get();
+  for (const Ref<Customer>& c : CustomersInsideList)
+    if (c->currentPatience < best->currentPatience) best = c.get();
+  log::Error("{}", best->gameObject().name);
+  return best;
+}
+
+namespace {
+bool ByPatience(const Ref<Customer>& a, const Ref<Customer>& b) {
+  return a->currentPatience < b->currentPatience;
+}
+}  // namespace
+
+std::vector<Ref<Customer>>& CustomerController::GetSortedCustomerList(bool isLikesGP) {
+  log::Info("isLikesGP :{}", isLikesGP);
+  DropDeparted();
+  return isLikesGP ? GetLikeSortedCustomerList(CustomersInsideList)
+                   : GetSortedCustomers(CustomersInsideList);
+}
+
+std::vector<Ref<Customer>>& CustomerController::GetSortedCustomers(
+    std::vector<Ref<Customer>>& custList) {
+  log::Info("GetSortedCustomers");
+  std::erase_if(custList, [](const Ref<Customer>& c) { return !c; });
+  std::sort(custList.begin(), custList.end(), ByPatience);
+  return custList;
+}
+
+std::vector<Ref<Customer>>& CustomerController::GetLikeSortedCustomerList(
+    std::vector<Ref<Customer>>& custList) {
+  log::Info("GetLikeSortedCustomerList");
+  std::vector<Ref<Customer>> happy;
+  std::vector<Ref<Customer>> unhappy;
+  for (auto it = custList.rbegin(); it != custList.rend(); ++it) {
+    if (!*it) continue;
+    Customer* c = it->get();
+    (c->currentPatience > MyConstants::GreenPt * c->patience ? happy : unhappy).push_back(*it);
+  }
+  custList.clear();
+  std::sort(happy.begin(), happy.end(), ByPatience);
+  std::sort(unhappy.begin(), unhappy.end(), ByPatience);
+  custList.insert(custList.end(), happy.begin(), happy.end());
+  custList.insert(custList.end(), unhappy.begin(), unhappy.end());
+  return custList;
+}
+
+bool CustomerController::HaveEnoughCustomer() {
+  const SubLevels* tier = Tier();
+  if (tier && currentCustomerCount >= static_cast<int>(tier->customerCount.size()))
+    currentCustomerCount = 1;
+  return true;
+}
+
+}  // namespace ks

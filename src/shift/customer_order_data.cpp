@@ -1,0 +1,109 @@
+#include "shift/customer_order_data.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/game_data_asset.h"
+#include "platform/component_registry.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(CustomerOrderData);
+
+namespace {
+
+struct TableFields {
+  std::vector<Levels>& levels;
+  void Fields(FieldVisitor& v) { v("levels", levels); }
+};
+
+std::optional<std::string> CheckLevels(const std::vector<Levels>& levels) {
+  if (levels.empty()) return "field 'levels': no levels";
+  for (size_t l = 0; l < levels.size(); ++l) {
+    const std::string at = "field 'levels[" + std::to_string(l) + "]";
+    if (levels[l].subLevel.empty()) return at + ".subLevel': no tiers";
+    for (size_t t = 0; t < levels[l].subLevel.size(); ++t) {
+      const SubLevels& tier = levels[l].subLevel[t];
+      const std::string tat = at + ".subLevel[" + std::to_string(t) + "]";
+      if (tier.customerPatience <= 0) return tat + ".customerPatience': must be above 0";
+      if (tier.difficulty != Difficulty::Easy && tier.difficulty != Difficulty::Normal &&
+          tier.difficulty != Difficulty::Hard)
+        return tat + ".difficulty': unknown difficulty " +
+               std::to_string(static_cast<int>(tier.difficulty));
+      if (tier.customerCount.empty()) return tat + ".customerCount': empty (no customer to send)";
+      for (size_t c = 0; c < tier.customerCount.size(); ++c) {
+        const auto& order = tier.customerCount[c].order;
+        const std::string cat = tat + ".customerCount[" + std::to_string(c) + "].order";
+        if (order.empty()) return cat + "': empty (the customer orders nothing)";
+        for (size_t i = 0; i < order.size(); ++i)
+          if (order[i].item.empty())
+            return cat + "[" + std::to_string(i) + "].item': no ordered-product template";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<Levels>> ParseCustomerOrders(std::string_view text,
+                                                       const std::string& label,
+                                                       std::string& error) {
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = label + ": not a JSON object";
+    return std::nullopt;
+  }
+  std::vector<Levels> levels;
+  TableFields fields{levels};
+  FieldVisitor v(FieldVisitor::Mode::Read, json);
+  fields.Fields(v);
+  if (!v.Finish()) {
+    error = label + ": " + v.error();
+    return std::nullopt;
+  }
+  if (auto bad = CheckLevels(levels)) {
+    error = label + ": " + *bad;
+    return std::nullopt;
+  }
+  return levels;
+}
+
+std::optional<std::vector<Levels>> LoadCustomerOrders(const std::string& path, std::string& error) {
+  auto text = files::ReadAll(path);
+  if (!text) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  return ParseCustomerOrders(*text, path, error);
+}
+
+void CustomerOrderData::Awake() {
+  if (Instance && Instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  world().KeepAlive(&gameObject());
+  if (!levels.empty() || ordersFile.empty()) return;  // filled in by hand (tests)
+  std::string error;
+  if (auto loaded = LoadCustomerOrders(files::Join(ContentFolder(), ordersFile), error))
+    levels = std::move(*loaded);
+  else
+    log::Error("No customers can come: {}", error);
+}
+
+void CustomerOrderData::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+const SubLevels* CustomerOrderData::Tier(int level, int tierNo) const {
+  if (level < 1 || level > static_cast<int>(levels.size())) return nullptr;
+  const auto& subs = levels[static_cast<size_t>(level - 1)].subLevel;
+  if (tierNo < 0 || tierNo >= static_cast<int>(subs.size())) return nullptr;
+  return &subs[static_cast<size_t>(tierNo)];
+}
+
+}  // namespace ks

@@ -1,0 +1,398 @@
+#include "shift/level_manager.h"
+
+#include <cmath>
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "data/singleton.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "shift/combo_controller.h"
+#include "shift/customer.h"
+#include "shift/customer_controller.h"
+#include "shift/game_manager.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(LevelManager);
+
+// ---- lifetime ----
+
+void LevelManager::Awake() {
+  if (Instance && Instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  world().KeepAlive(&gameObject());
+}
+
+void LevelManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void LevelManager::OnEnable() {
+  if (Instance && Instance != this) return;  // a copy about to go
+  subscribed_ = true;
+  OrderServingEvents::OnPriceDoubler.Add(this, &LevelManager::AddDoubleCoins);
+  TrayEvents::OnWaiter.Add(this, &LevelManager::InstantServe);
+  GameManager::OnReset.Add(this, &LevelManager::Reset);
+  UIHandlerGPEvents::OnReset.Add(this, &LevelManager::Reset);
+  UIHandlerSelectionEvents::OnSetInfoEvent.Add<LevelManager>(this, &LevelManager::SetInfo);
+  ComboController::OnComboAchievementEvent.Add(this, &LevelManager::AddRespectiveComboCount);
+  CustomerController::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
+  UIHandlerGPEvents::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
+  TimerForCookingEvents::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
+  SingleOrderServeEvents::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
+  Customer::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
+  OrderServingEvents::OnOrderServed.Add(this, &LevelManager::GrabLike);
+  SingleOrderServeEvents::OnCheckDishServe.Add(this, &LevelManager::GrabDish);
+  MultipleOrderServeEvents::OnCheckDishServe.Add(this, &LevelManager::GrabDish);
+}
+
+void LevelManager::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  OrderServingEvents::OnPriceDoubler.Remove(this, &LevelManager::AddDoubleCoins);
+  TrayEvents::OnWaiter.Remove(this, &LevelManager::InstantServe);
+  GameManager::OnReset.Remove(this, &LevelManager::Reset);
+  UIHandlerGPEvents::OnReset.Remove(this, &LevelManager::Reset);
+  UIHandlerSelectionEvents::OnSetInfoEvent.Remove<LevelManager>(this, &LevelManager::SetInfo);
+  ComboController::OnComboAchievementEvent.Remove(this, &LevelManager::AddRespectiveComboCount);
+  CustomerController::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
+  UIHandlerGPEvents::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
+  TimerForCookingEvents::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
+  SingleOrderServeEvents::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
+  Customer::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
+  OrderServingEvents::OnOrderServed.Remove(this, &LevelManager::GrabLike);
+  SingleOrderServeEvents::OnCheckDishServe.Remove(this, &LevelManager::GrabDish);
+  MultipleOrderServeEvents::OnCheckDishServe.Remove(this, &LevelManager::GrabDish);
+}
+
+void LevelManager::DeclareMethods(MethodTable& t) {
+  t.Add("Reset", [this] { Reset(); });
+  t.Add("CallAddCoins", [this] { CallAddCoins(); });
+  t.Add("ConsumeEnergy", [this] { ConsumeEnergy(); });
+}
+
+// ---- progress ----
+
+Data* LevelManager::GameData() const {
+  return DataManager::Instance ? &DataManager::Instance->_Data : nullptr;
+}
+
+Data::World::Country* LevelManager::Country() const {
+  Data* data = GameData();
+  return data ? data->CurrentCountry() : nullptr;
+}
+
+Data::World::Country::Level* LevelManager::ChosenLevel() const {
+  auto* country = Country();
+  return country ? country->LevelById(MyConstants::CurrentLevelNo) : nullptr;
+}
+
+int LevelManager::CurrentTotalCoins() const {
+  auto* c = Country();
+  return c ? c->Coins() : 0;
+}
+void LevelManager::SetCurrentTotalCoins(int value) {
+  if (auto* c = Country()) c->SetCoins(value);
+}
+int LevelManager::CurrentTotalGems() const {
+  Data* d = GameData();
+  return d ? d->_MyUserStats.Gems() : 0;
+}
+void LevelManager::SetCurrentTotalGems(int value) {
+  if (Data* d = GameData()) d->_MyUserStats.SetGems(value);
+}
+int LevelManager::EnergyCount() const {
+  Data* d = GameData();
+  return d ? d->_MyUserStats.Energy() : 0;
+}
+void LevelManager::SetEnergyCount(int value) {
+  if (Data* d = GameData()) d->_MyUserStats.SetEnergy(value);
+}
+DateTime LevelManager::LastEnergyTimeSaved() const {
+  Data* d = GameData();
+  return d ? d->_MyUserStats.LastEnergyTimeSaved() : DateTime{};
+}
+void LevelManager::SetLastEnergyTimeSaved(DateTime value) {
+  if (Data* d = GameData()) d->_MyUserStats.SetLastEnergyTimeSaved(value);
+}
+int LevelManager::SecondChanceBoostCount() const {
+  Data* d = GameData();
+  return d ? d->_MyUserStats.SecondChanceBoostCount() : 0;
+}
+void LevelManager::SetSecondChanceBoostCount(int value) {
+  if (Data* d = GameData()) d->_MyUserStats.SetSecondChanceBoostCount(value);
+}
+int LevelManager::CurrentAdd3CustomersCount() const {
+  Data* d = GameData();
+  return d ? d->_MyUserStats.Add3CustomersBoostCount() : 0;
+}
+void LevelManager::SetCurrentAdd3CustomersCount(int value) {
+  if (Data* d = GameData()) d->_MyUserStats.SetAdd3CustomersBoostCount(value);
+}
+int LevelManager::CurrentAdd30SecondsCount() const {
+  Data* d = GameData();
+  return d ? d->_MyUserStats.Add30SecondsBoostCount() : 0;
+}
+void LevelManager::SetCurrentAdd30SecondsCount(int value) {
+  if (Data* d = GameData()) d->_MyUserStats.SetAdd30SecondsBoostCount(value);
+}
+int LevelManager::CurrentCountryId() const {
+  auto* c = Country();
+  return c ? c->id : 0;
+}
+int LevelManager::CurrentLevelNo() const {
+  auto* c = Country();
+  return c ? c->CurrentLevelNo() : 0;
+}
+void LevelManager::SetCurrentLevelNo(int value) {
+  if (auto* c = Country()) c->SetCurrentLevelNo(value);
+}
+int LevelManager::CurrentTierNo() const {
+  auto* l = ChosenLevel();
+  return l ? l->CurrentTierLevel() : 0;
+}
+void LevelManager::SetCurrentTierNo(int value) {
+  if (auto* l = ChosenLevel()) l->SetCurrentTierLevel(value);
+}
+void LevelManager::SetDishOrLikeCount(int value) {
+  dishOrLikeCount = value;
+  OnUpdateUI.Raise(dishOrLikeCount);
+}
+
+// ---- choosing and clearing a shift ----
+
+void LevelManager::SetInfo(const LevelPin& pin) {
+  SetInfo(pin, pin.CurrentTierNo());
+}
+
+bool LevelManager::SetInfo(const LevelPin& pin, int tierNo) {
+  Reset();
+  if (tierNo < 0 || tierNo >= static_cast<int>(pin._Tiers.size())) {
+    // A finished level (or a bad tier number) has no tier to copy: the shift stays cleared.
+    log::Error("Level {} has no tier {} (it has {})", pin.id, tierNo, pin._Tiers.size());
+    return false;
+  }
+  currentCountryId = 1;
+  currentLevel = pin.id;
+  kitchen = pin.kitchen;
+  currentTierNo = tierNo;
+  const Tiers& t = pin._Tiers[static_cast<size_t>(tierNo)];
+  target = t.goal;
+  countDown = t.countDown;
+  isCommentCardLevel = t.commentCard;
+  customerGoneCount = t.countDown;
+  dontBurn = t.dontBurn;
+  dontTrash = t.dontTrash;
+  dontLooseCustomer = t.dontLooseCustomer;
+  type = std::string(TypeText(t.type));
+  coins = t.coins;
+  dish = t.dish;
+  likes = t.likes;
+  return true;
+}
+
+void LevelManager::Reset() {
+  OnResetEvent.Raise();
+  log::Info("Reset");
+  currentTierNo = target = currentLevel = countDown = customerGoneCount = 0;
+  ComboCoins = temporaryCoins = 0;
+  kitchen = Kitchen::None;
+  type.clear();
+  isCommentCardLevel = coins = likes = dish = false;
+  dontBurn = dontTrash = dontLooseCustomer = false;
+  isInstaCook = isPriceDoubler = isBurnProofer = isWaiter = isEasyCombo = false;
+  isAdd30SecondsBoostUsed = isAdd3CustomersBoostUsed = isDazzlerUsed = false;
+  SetDishOrLikeCount(0);
+}
+
+// ---- counting during the shift ----
+
+void LevelManager::AddCoinTemerorily(int amount) {
+  temporaryCoins += amount;
+  if (coins) OnUpdateUI.Raise(temporaryCoins);
+}
+
+void LevelManager::AddDoubleCoins(int amount) {
+  if (isPriceDoubler) {
+    int doubled = amount * 2;
+    log::Info("Amount : {} --- Doubled Aount :{}", amount, doubled);
+    amount = doubled;
+  }
+  AddCoinTemerorily(amount);
+}
+
+void LevelManager::AddComboCoins(int amount) {
+  ComboCoins += amount;
+}
+
+void LevelManager::AddRespectiveComboCount(int id) {
+  switch (id) {
+    case 3:
+      ComboCoins += 10;
+      CheckAchievement(MyConstants::ThirdTimeCharm, 1);
+      break;
+    case 4:
+      ComboCoins += 10;
+      CheckAchievement(MyConstants::FourOnTheFloor, 1);
+      break;
+    case 5:
+      ComboCoins += 15;
+      CheckAchievement(MyConstants::Fiver, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void LevelManager::CallAddCoins() {
+  log::Info("CallAddCoins :{}", temporaryCoins);
+  AddCoins(ComboCoins + temporaryCoins);
+}
+
+void LevelManager::AddCoins(int amount) {
+  SetCurrentTotalCoins(CurrentTotalCoins() + amount);
+  CheckAchievement(MyConstants::RestrauntRoyalty, amount);
+}
+
+void LevelManager::AddDishOrLikeCount(int amount) {
+  SetDishOrLikeCount(dishOrLikeCount + amount);
+}
+
+void LevelManager::InstantServe(ServeTarget* order) {
+  if (isWaiter && order) order->Serve();
+}
+
+void LevelManager::GrabLike(Customer* customer) {
+  if (!likes || !customer) return;
+  if (customer->PatienceBarFill() >= MyConstants::GreenPt) SetDishOrLikeCount(dishOrLikeCount + 1);
+}
+
+void LevelManager::GrabDish() {
+  if (dish) SetDishOrLikeCount(dishOrLikeCount + 1);
+}
+
+void LevelManager::CheckLikeAchievement() {
+  if (likes) CheckAchievement(MyConstants::TopChef, 1);
+}
+
+void LevelManager::CheckAchievement(int32_t achID, int32_t amount) {
+  Data* d = GameData();
+  Data::Achievement* a = d ? d->AchievementById(achID) : nullptr;
+  if (!a) {
+    log::Warn("No achievement {} to count", achID);
+    return;
+  }
+  a->SetCurrentCount(a->CurrentCount() + amount);
+}
+
+void LevelManager::CheckAchievemetnsOnLevelSuccessful() {
+  log::Info("isBurnProofer :{}", isBurnProofer);
+  if (isBurnProofer) CheckAchievement(MyConstants::MakeNoMistake, 1);
+  if (isInstaCook) CheckAchievement(MyConstants::FleshInThePan, 1);
+  if (isPriceDoubler) CheckAchievement(MyConstants::MoneyMaker, 1);
+  if (isAdd30SecondsBoostUsed) CheckAchievement(MyConstants::BustAMove, 1);
+  if (isAdd3CustomersBoostUsed) CheckAchievement(MyConstants::MakeThroughTheDoor, 1);
+  if (isDazzlerUsed) CheckAchievement(MyConstants::RazzleDazzle, 1);
+}
+
+void LevelManager::CheckForCommentCardLevel() {
+  if (!isCommentCardLevel) return;
+  if (auto* l = ChosenLevel()) l->SetGotCommentCard(true);
+}
+
+int LevelManager::CheckEarnedAccToTargetType() const {
+  return coins ? temporaryCoins : dishOrLikeCount;
+}
+
+// ---- the end of the shift ----
+
+void LevelManager::CheckBoost() {
+  if (auto* hud = ShiftHook<ShiftHud>(world())) hud->CheckBoost();
+}
+
+void LevelManager::ShowPopup(ShiftPopup popup) {
+  if (auto* hud = ShiftHook<ShiftHud>(world())) hud->ShowPopup(popup);
+}
+
+void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed) {
+  log::Info("Level Complete ");
+  GameManager::isGameFinishOrPause = true;
+  const int earned = CheckEarnedAccToTargetType();
+  log::Info("earned {}---- target {}", earned, target);
+  if (earned < target) {
+    log::Info("Level Failed");
+    if (isAnyConstraintFailed) {
+      log::Info("Second Chance");
+      GameManager* gm = Singleton<GameManager>::Instance();
+      // Without a gameplay scene there is nobody to make the offer to.
+      if (SecondChanceBoostCount() <= 0 || !gm || gm->availedSecondChanceBoostAlready) {
+        OnLevelFail();
+      } else {
+        gm->availedSecondChanceBoostAlready = true;
+        ShowPopup(ShiftPopup::SecondChance);
+      }
+    } else if (isCustomerType) {
+      if (CurrentAdd3CustomersCount() <= 0) {
+        OnLevelFail();
+        CheckBoost();
+        return;
+      }
+      ShowPopup(ShiftPopup::Add3Customers);
+      StartRoutine(EnableAnimator(OfferAnimator::Customer));
+    } else {
+      if (CurrentAdd30SecondsCount() <= 0) {
+        OnLevelFail();
+        CheckBoost();
+        return;
+      }
+      ShowPopup(ShiftPopup::Add30Seconds);
+      StartRoutine(EnableAnimator(OfferAnimator::TimeClock));
+    }
+  } else {
+    log::Info("Leve Successful");
+    CheckAchievemetnsOnLevelSuccessful();
+    CallAddCoins();
+    CheckForCommentCardLevel();
+    if (CurrentTierNo() == 0) {
+      SetCurrentLevelNo(CurrentLevelNo() + 1);
+      if (MyConstants::CountryId == 1) CheckAchievement(MyConstants::NewYorksFinestChef, 1);
+    }
+    if (isCommentCardLevel) {
+      if (auto* c = Country()) c->SetCommentCardCount(c->CommentCardCount() + 1);
+    }
+    // A level has maxTierCount tiers; a replayed last tier never counts past them.
+    if (CurrentTierNo() < MyConstants::maxTierCount) SetCurrentTierNo(CurrentTierNo() + 1);
+    OnLevelComplete.Raise(true);
+    ShowPopup(ShiftPopup::LevelSuccess);
+  }
+  CheckBoost();
+}
+
+void LevelManager::OnLevelFail() {
+  OnLevelComplete.Raise(false);
+  ConsumeEnergy();
+  ShowPopup(ShiftPopup::LevelFail);
+}
+
+void LevelManager::ConsumeEnergy() {
+  if (EnergyCount() <= 0) return;
+  log::Info("Consumed");
+  SetEnergyCount(EnergyCount() - 1);
+  SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
+}
+
+Routine LevelManager::EnableAnimator(OfferAnimator anim) {
+  co_await WaitSeconds{MyConstants::PopMoveInTime};
+  if (auto* hud = ShiftHook<ShiftHud>(world())) hud->EnableOfferAnimator(anim);
+}
+
+bool LevelManager::CheckForGemsAvailibility(int amount) const {
+  return CurrentTotalGems() >= amount;
+}
+
+}  // namespace ks

@@ -1,0 +1,44 @@
+#include "shift/shift_launcher.h"
+
+#include "data/game_data_asset.h"
+#include "data/my_constants.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "shift/customer_order_data.h"
+#include "shift/level_manager.h"
+#include "shift/tiers.h"
+
+namespace ks {
+
+bool PrimeShift(World& world, int level, int tier, std::string& scene, std::string& error) {
+  auto table = LevelPinTable::Load(ContentFolder(), error);
+  if (!table) return false;
+  const LevelPin* pin = table->Find(level);
+  if (!pin) {
+    error = "no level " + std::to_string(level) + " (levels are 1 to " +
+            std::to_string(table->levels.size()) + ")";
+    return false;
+  }
+  const int tierNo = tier >= 0 ? tier : pin->CurrentTierNo();
+  if (tierNo >= static_cast<int>(pin->_Tiers.size())) {
+    error = "level " + std::to_string(level) + " has no tier " + std::to_string(tierNo) +
+            (tier < 0 ? " (every tier is won)" : "") + "; tiers are 0 to " +
+            std::to_string(pin->_Tiers.size() - 1);
+    return false;
+  }
+  if (!CustomerOrderData::Instance)
+    world.CreateObject("CustomerOrderData")->AddComponent<CustomerOrderData>();
+  if (!CustomerOrderData::Instance || !CustomerOrderData::Instance->Tier(level, tierNo)) {
+    error = "no customer orders for level " + std::to_string(level) + " tier " +
+            std::to_string(tierNo) + " in " + std::string(CustomerOrderData::kDefaultFile);
+    return false;
+  }
+  if (!LevelManager::Instance) world.CreateObject("LevelManager")->AddComponent<LevelManager>();
+  MyConstants::CurrentLevelNo = level;
+  LevelManager::Instance->SetInfo(*pin, tierNo);
+  scene = std::string(KitchenSceneName(pin->kitchen));
+  log::Info("Shift primed: level {} tier {} in {}", level, tierNo, scene);
+  return true;
+}
+
+}  // namespace ks

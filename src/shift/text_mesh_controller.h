@@ -1,0 +1,32 @@
+#pragma once
+// The floating "+tip" text over a customer who has paid: it grows and rises, drifts up a
+// little longer, then goes.
+#include <string>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace ks {
+
+class TextMeshController : public Component {
+  KS_COMPONENT(TextMeshController)
+ public:
+  static constexpr float kGrowTo = 1.5f;      ///< horizontal scale at which growing stops
+  static constexpr float kGrowStep = 0.045f;  ///< scale added per frame while growing
+  static constexpr float kGrowRise = 0.1f;    ///< rise per frame while growing
+  static constexpr float kDriftRise = 0.02f;  ///< rise per frame afterwards
+  static constexpr float kDriftTime = 1.3f;   ///< seconds of drifting before it goes
+
+  Vec3 startingSize;
+  std::string myText;
+  int sortOrder = 0;
+
+  void DeclareFields(FieldVisitor& v) override;
+  void Start() override;
+
+ private:
+  Routine Float();
+};
+
+}  // namespace ks

@@ -1,2 +1,24 @@
-// kitchen-shift: the game's program.
-int main() { return 0; }
+// kitchen-shift: the game's program. See `kitchen-shift --help`.
+#include <CLI/CLI.hpp>
+
+#include "shell/app.h"
+#include "shell/game_info.h"
+
+int main(int argc, char** argv) {
+  ks::LaunchOptions o;
+  CLI::App app{std::string(ks::GameInfo::kName) + " " + std::string(ks::GameInfo::kVersion)};
+  app.add_flag("--headless", o.headless, "Run without a window, stepping frames at a fixed rate");
+  app.add_option("--scene", o.scene, "Scene to start in");
+  app.add_option("--frames", o.frames, "Frames to run before exiting");
+  app.add_option("--seed", o.seed, "Seed of the random source");
+  app.add_flag("--check-content", o.checkContent, "Check every content file and exit");
+  app.add_option("--content", o.contentDir, "Content folder to use");
+  app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and log");
+  app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off");
+  app.add_option("--level", o.level, "Start a kitchen shift of this level");
+  app.add_option("--tier", o.tier, "Tier of that level (default: its next tier)");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
+  app.add_option("--script", o.script, "Replay timed taps from this file");
+  CLI11_PARSE(app, argc, argv);
+  return ks::RunGame(o, argv[0]);
+}

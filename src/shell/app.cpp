@@ -1,0 +1,96 @@
+#include "shell/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/my_constants.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scene_loader.h"
+#include "platform/world.h"
+
+namespace ks {
+
+namespace {
+WindowBackend& Backend() {
+  static WindowBackend backend;
+  return backend;
+}
+
+// The scene the game opens with when none is asked for.
+constexpr const char* kFirstScene = "Sample";
+}  // namespace
+
+void SetWindowBackend(WindowBackend backend) {
+  Backend() = std::move(backend);
+}
+
+std::string ResolveContentDir(const std::string& option, const std::string& programPath) {
+  namespace fs = std::filesystem;
+  if (!option.empty()) return option;
+  if (const char* env = std::getenv("KITCHEN_SHIFT_CONTENT_DIR"); env && *env) return env;
+  std::error_code ec;
+  fs::path program = fs::weakly_canonical(fs::path(programPath), ec);
+  if (!ec) {
+    fs::path installed =
+        program.parent_path().parent_path() / "share" / "kitchen-shift" / "content";
+    if (fs::is_directory(installed, ec)) return installed.string();
+  }
+  return KS_SOURCE_CONTENT_DIR;
+}
+
+int RunGame(const LaunchOptions& o, const std::string& programPath) {
+  auto level = log::ParseLevel(o.logLevel);
+  if (!level) {
+    std::fprintf(stderr, "kitchen-shift: unknown log level '%s'\n", o.logLevel.c_str());
+    return 2;
+  }
+  log::SetLevel(*level);
+  const std::string contentDir = ResolveContentDir(o.contentDir, programPath);
+
+  if (o.checkContent) {
+    if (auto error = CheckContent(contentDir)) {
+      std::fprintf(stderr, "%s\n", error->c_str());
+      return 1;
+    }
+    std::printf("content OK: %s\n", contentDir.c_str());
+    return 0;
+  }
+
+  files::SetCurrentDataFolders(files::ResolveDataFolders(o.dataDir));
+  const auto& folders = files::CurrentDataFolders();
+  files::MakeFolders(folders.persistentData);
+  files::MakeFolders(folders.applicationData);
+  log::Init(folders.persistentData, *level);
+  Prefs::SetCurrent(Prefs::Open(folders.persistentData));
+  std::string addressError;
+  if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
+
+  uint64_t seed = o.seed;
+  if (seed == 0)
+    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  World world(seed);
+  world.SetSceneSource(std::make_shared<ContentSceneSource>(contentDir));
+
+  const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+  log::Info("Kitchen Shift starting: scene '{}', content '{}', data '{}'", scene, contentDir,
+            folders.root);
+  if (!world.LoadScene(scene)) return 1;
+  if (!world.LastSceneError().empty()) return 1;
+
+  if (!o.headless && Backend().run) return Backend().run(world, o, contentDir);
+  if (!o.headless) log::Warn("this build has no window; running headless");
+
+  const int64_t frames = o.frames < 0 ? 600 : o.frames;
+  FrameDriver driver(world);
+  driver.Frames(frames);
+  std::printf("ran %lld frames of scene '%s' (%.1f s of game time, %zu objects)\n",
+              static_cast<long long>(frames), world.ActiveSceneName().c_str(),
+              static_cast<double>(world.time().time), world.ObjectCount());
+  return 0;
+}
+
+}  // namespace ks

@@ -552,15 +552,25 @@ void FieldVisitor::RefValue(Object*& target, const RefQuery& query) {
 
 void FieldVisitor::Value(EventList& v) {
   if (state_->failed) return;
-  size_t n = v.calls.size();
+  std::vector<EventCall*> items;
+  if (writing()) {
+    // Entries whose target is gone are skipped when called: a copy leaves them out.
+    for (EventCall& c : v.calls)
+      if (c.target && !c.target->IsDestroying()) items.push_back(&c);
+  }
+  size_t n = writing() ? items.size() : v.calls.size();
   if (!BeginArray(n)) return;
-  if (reading()) v.calls.assign(n, EventCall{});
+  if (reading()) {
+    v.calls.assign(n, EventCall{});
+    for (EventCall& c : v.calls)
+      items.push_back(&c);
+  }
   RefQuery targetQuery{RefQuery::Kind::GameObject, "GameObject", +[](const Object* o) {
                          return dynamic_cast<const GameObject*>(o) != nullptr;
                        }};
   RefQuery objectQuery{RefQuery::Kind::Any, "object", +[](const Object*) { return true; }};
   for (size_t i = 0; i < n && ok(); ++i) {
-    EventCall& call = v.calls[i];
+    EventCall& call = *items[i];
     EnterIndex(i);
     if (!BeginRecord()) {
       LeaveIndex();

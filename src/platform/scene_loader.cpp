@@ -718,6 +718,29 @@ std::optional<std::string> CheckContent(const std::string& contentDir) {
     for (const std::string& path : paths)
       if (auto error = scene_files::CheckFile(path, kind, contentDir)) return error;
   }
+  // Every other JSON file must at least parse; the part that owns it checks the rest.
+  {
+    std::vector<std::string> paths;
+    for (auto it = fs::recursive_directory_iterator(contentDir, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+      if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+      std::string rel = it->path().lexically_relative(contentDir).generic_string();
+      if (rel.starts_with("scenes/") || rel.starts_with("templates/")) continue;
+      paths.push_back(it->path().generic_string());
+    }
+    if (ec) return contentDir + ": cannot list the folder: " + ec.message();
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+      std::optional<std::string> text = files::ReadAll(path);
+      if (!text) return path + ": cannot read the file";
+      try {
+        json parsed = json::parse(*text, nullptr, true, /*ignore_comments=*/true);
+        (void)parsed;
+      } catch (const json::exception& e) {
+        return path + ": bad JSON: " + StripJsonPrefix(e.what());
+      }
+    }
+  }
   // Copy first: a check may add or remove checks.
   auto checks = Checkers();
   for (auto& [name, check] : checks)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,6 +334,7 @@ TEST_F(SceneLoaderTest, CopyOfALiveObjectRemapsInsideAndKeepsOutsideReferences) 
   rp->prefab = {"Anything"};
   rp->onTap.Add({child, "TestProbe", "Point", Ref<Object>(child)});
   rp->onTap.Add({outside, "", "Take", 3});
+  rp->onTap.Add({nullptr, "", "Hit", {}});  // a dead target: left out of the copy
   cp->other = root;
   world_.Destroy(gone);  // going away: not copied
 
@@ -366,6 +368,7 @@ TEST_F(SceneLoaderTest, CopyOfALiveObjectRemapsInsideAndKeepsOutsideReferences) 
   EXPECT_EQ(copyChild->GetComponent<TestProbe>()->other.get(), copy);
   EXPECT_EQ(TestProbe::awakes, 1);  // the inactive child waits
 
+  ASSERT_EQ(p->onTap.size(), 2u);
   p->onTap.Invoke();
   ASSERT_EQ(p->onTap.calls[0].target.get(), copyChild);
   EXPECT_EQ(copyChild->GetComponent<TestProbe>()->received,
@@ -454,6 +457,13 @@ TEST(ContentCheckers, RunAfterScenesAndTemplatesInNameOrder) {
   ran.clear();
   EXPECT_EQ(CheckContent(dir.path()),
             dir.File("templates/Items/Bad.json") + ": object '#1': field 'name': expected text");
+  EXPECT_TRUE(ran.empty());
+  ASSERT_TRUE(std::filesystem::remove(dir.File("templates/Items/Bad.json")));
+  // Any other JSON file must at least parse, before the owners' checks run.
+  ASSERT_TRUE(files::WriteAllAtomic(dir.File("data/levels.json"), "{\"levels\": [1,]}"));
+  std::string got = CheckContent(dir.path()).value_or("");
+  EXPECT_TRUE(got.starts_with(dir.File("data/levels.json") + ": bad JSON: parse error at line 1"))
+      << got;
   EXPECT_TRUE(ran.empty());
   ContentCheckers::Remove("test-a");
   ContentCheckers::Remove("test-b");

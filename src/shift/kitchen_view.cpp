@@ -1,46 +1,114 @@
 #include "shift/kitchen_view.h"
 
+#include "platform/animator.h"
+#include "platform/collider.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
+#include "platform/sprite.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 
 namespace ks::view {
 
-int SortingOrder(const GameObject*) {
-  return 0;
+namespace {
+template <class T>
+T* Get(const GameObject* object) {
+  return object ? object->GetComponent<T>() : nullptr;
 }
-void SetSortingOrder(GameObject*, int) {}
-void SetSprite(GameObject*, const SpriteRef&) {}
-SpriteRef Sprite(const GameObject*) {
+}  // namespace
+
+// ---- sprites ----
+
+int SortingOrder(const GameObject* object) {
+  const auto* r = Get<SpriteRenderer>(object);
+  return r ? r->sortingOrder : 0;
+}
+
+void SetSortingOrder(GameObject* object, int order) {
+  if (auto* r = Get<SpriteRenderer>(object)) r->sortingOrder = order;
+}
+
+void SetSprite(GameObject* object, const SpriteRef& sprite) {
+  if (auto* r = Get<SpriteRenderer>(object)) r->sprite = sprite;
+  if (auto* i = Get<Image>(object)) i->sprite = sprite;
+}
+
+SpriteRef Sprite(const GameObject* object) {
+  if (const auto* r = Get<SpriteRenderer>(object)) return r->sprite;
+  if (const auto* i = Get<Image>(object)) return i->sprite;
   return {};
 }
-bool HasAnimator(const GameObject*) {
-  return false;
+
+// ---- animators ----
+
+bool HasAnimator(const GameObject* object) {
+  return Get<Animator>(object) != nullptr;
 }
-void SetTrigger(GameObject*, std::string_view) {}
-void SetAnimatorEnabled(GameObject*, bool) {}
-std::string LastTrigger(const GameObject*) {
-  return {};
+
+void SetTrigger(GameObject* object, std::string_view trigger) {
+  if (auto* a = Get<Animator>(object)) a->SetTrigger(trigger);
 }
-void SetTapAreaEnabled(GameObject*, bool) {}
-bool TapAreaEnabled(const GameObject*) {
-  return false;
+
+void SetAnimatorEnabled(GameObject* object, bool enabled) {
+  if (auto* a = Get<Animator>(object)) a->SetEnabled(enabled);
 }
-void SetFill(GameObject*, float) {}
-float Fill(const GameObject*) {
-  return 0;
+
+bool IsTriggerSet(const GameObject* object, std::string_view trigger) {
+  const auto* a = Get<Animator>(object);
+  return a && a->IsTriggerSet(trigger);
 }
-void SetText(GameObject*, std::string_view) {}
-std::string Text(const GameObject*) {
-  return {};
+
+// ---- tap areas ----
+
+void SetTapAreaEnabled(GameObject* object, bool enabled) {
+  if (auto* c = Get<Collider2D>(object)) c->SetEnabled(enabled);
 }
-void SetInteractable(GameObject*, bool) {}
-void AddClickListener(GameObject*, std::function<void()>) {}
-void SetPaddingLeft(GameObject*, int) {}
-int PaddingLeft(const GameObject*) {
-  return 0;
+
+bool TapAreaEnabled(const GameObject* object) {
+  const auto* c = Get<Collider2D>(object);
+  return c && c->enabled();
 }
+
+// ---- UI ----
+
+void SetFill(GameObject* image, float amount) {
+  if (auto* i = Get<Image>(image)) i->SetFillAmount(amount);
+}
+
+float Fill(const GameObject* image) {
+  const auto* i = Get<Image>(image);
+  return i ? i->fillAmount() : 0;
+}
+
+void SetText(GameObject* text, std::string_view value) {
+  if (auto* t = Get<ks::Text>(text)) t->text = std::string(value);
+}
+
+std::string Text(const GameObject* text) {
+  const auto* t = Get<ks::Text>(text);
+  return t ? t->text : std::string();
+}
+
+void SetInteractable(GameObject* button, bool interactable) {
+  if (auto* s = Get<Selectable>(button)) s->interactable = interactable;
+}
+
+void AddClickListener(GameObject* button, std::function<void()> listener) {
+  if (auto* b = Get<Button>(button)) b->onClick.AddListener(std::move(listener));
+}
+
+void SetPaddingLeft(GameObject* grid, int padding) {
+  if (auto* g = Get<GridLayoutGroup>(grid)) g->padding.left = padding;
+}
+
+int PaddingLeft(const GameObject* grid) {
+  const auto* g = Get<GridLayoutGroup>(grid);
+  return g ? g->padding.left : 0;
+}
+
+// ---- tweens ----
+
 namespace {
 EaseType CurveOf(Ease ease) {
   switch (ease) {
@@ -68,9 +136,12 @@ TweenSettings SettingsOf(float duration, Ease ease, float delay, bool isLocal) {
 void TweenLocalScale(GameObject* object, Vec3 to, float duration, Ease ease, float delay) {
   tween::ScaleTo(object, to, SettingsOf(duration, ease, delay, true));
 }
+
 void TweenPosition(GameObject* object, Vec3 to, float duration, Ease ease, float delay) {
   tween::MoveTo(object, to, SettingsOf(duration, ease, delay, false));
 }
+
+// ---- templates ----
 
 GameObject* Instantiate(const TemplateRef& item, GameObject* parent) {
   World* world = parent ? &parent->world() : World::Current();
@@ -80,10 +151,12 @@ GameObject* Instantiate(const TemplateRef& item, GameObject* parent) {
 
 GameObject* Prototype(const TemplateRef& item, GameObject* owner) {
   if (!owner || item.empty()) return nullptr;
-  const std::string holderName = "Prototype " + item.name;
-  Transform* shelf = owner->transform().Find(holderName);
+  const std::string shelfName = "Prototype " + item.name;
+  Transform* shelf = nullptr;
+  for (Transform* child : owner->transform().children())
+    if (child->gameObject().name == shelfName) shelf = child;
   if (!shelf) {
-    GameObject* g = owner->world().CreateObject(holderName, owner);
+    GameObject* g = owner->world().CreateObject(shelfName, owner);
     g->SetActive(false);
     shelf = &g->transform();
   }

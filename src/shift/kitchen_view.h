@@ -28,8 +28,8 @@ SpriteRef Sprite(const GameObject* object);
 bool HasAnimator(const GameObject* object);
 void SetTrigger(GameObject* object, std::string_view trigger);
 void SetAnimatorEnabled(GameObject* object, bool enabled);
-/// The triggers fired on the object's animator so far (for checks; empty without one).
-std::string LastTrigger(const GameObject* object);
+/// The trigger is set on the object's animator and not yet taken.
+bool IsTriggerSet(const GameObject* object, std::string_view trigger);
 
 // ---- tap areas ----
 /// Enables or disables the object's collider (its tap area).

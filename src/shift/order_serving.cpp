@@ -10,10 +10,9 @@
 #include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 
-#ifdef KS_SHIFT_SESSION
 #include "shift/customer.h"
 #include "shift/customer_controller.h"
-#endif
+#include "shift/customer_holder_info.h"
 
 namespace ks {
 
@@ -24,7 +23,6 @@ constexpr float kFlightRise = 0.3f;  // the plate lands just above the order bub
 // ---- OrderServing ----
 
 bool OrderServing::CorrectOrder(HolderInfo* holderInfo) {
-#ifdef KS_SHIFT_SESSION
   if (!holderInfo) return false;
   CustomerController* controller = CustomerController::instance;
   if (!controller) return false;
@@ -65,9 +63,6 @@ bool OrderServing::CorrectOrder(HolderInfo* holderInfo) {
       return true;
     }
   }
-#else
-  (void)holderInfo;
-#endif
   return false;
 }
 

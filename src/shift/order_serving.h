@@ -9,23 +9,18 @@
 #include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "shift/shift_events.h"
 
 namespace ks {
 
 class Customer;
 class HolderInfo;
 
-class OrderServing : public Component {
+/// Its events (OnOrderServed, OnPriceDoubler, OnComboExecute) are those of OrderServingEvents.
+class OrderServing : public Component, public OrderServingEvents, public ServeTarget {
   KS_COMPONENT(OrderServing)
  public:
-  /// A customer received the last dish of its order.
-  static inline Event<Customer*> OnOrderServed;
-  /// Once per served plate, with the plate's value.
-  static inline Event<int32_t> OnPriceDoubler;
-  /// Once per served plate (not for trashed ones).
-  static inline Event<> OnComboExecute;
-
-  virtual void Serve() {}
+  void Serve() override {}
   /// Gives the holder's dish to the first customer who ordered it; true when one took it.
   virtual bool CorrectOrder(HolderInfo* holderInfo);
   void CheckPriceDoublerBoost(int32_t amount) { OnPriceDoubler.Raise(amount); }
@@ -33,14 +28,11 @@ class OrderServing : public Component {
 };
 
 /// On one plate of a serving tray; the same object carries the plate's HolderInfo and tap area.
-class SingleOrderServe : public OrderServing {
+/// OnLevelComplete (a trash in a tier that forbids it) and OnCheckDishServe come from
+/// SingleOrderServeEvents.
+class SingleOrderServe : public OrderServing, public SingleOrderServeEvents {
   KS_COMPONENT(SingleOrderServe)
  public:
-  /// A plate was thrown away in a tier that forbids it: (isCustomerType, isAnyConstraintFailed).
-  static inline Event<bool, bool> OnLevelComplete;
-  /// A dish was served (dish-target tiers count it).
-  static inline Event<> OnCheckDishServe;
-
   Ref<HolderInfo> holderInfo;
   bool tapping = false;  ///< the next press within tapTime trashes
   float lastTap = 0;     ///< seconds since start of the last press
@@ -63,11 +55,9 @@ class SingleOrderServe : public OrderServing {
 };
 
 /// One tap area over a group of holders: serves the first one whose dish a customer takes.
-class MultipleOrderServe : public OrderServing {
+class MultipleOrderServe : public OrderServing, public MultipleOrderServeEvents {
   KS_COMPONENT(MultipleOrderServe)
  public:
-  static inline Event<> OnCheckDishServe;
-
   std::vector<Ref<HolderInfo>> Holders;
   Ref<GameObject> boxColl;  ///< its own tap area, taken when it starts
 

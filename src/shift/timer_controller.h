@@ -10,6 +10,7 @@
 #include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "shift/shift_events.h"
 
 namespace ks {
 
@@ -49,12 +50,10 @@ class TimerController : public Component {
 };
 
 /// The timer of one raw item: cooking, then burning.
-class TimerForCooking : public TimerController {
+/// OnLevelComplete (an item burned in a tier that forbids it) comes from TimerForCookingEvents.
+class TimerForCooking : public TimerController, public TimerForCookingEvents {
   KS_COMPONENT(TimerForCooking)
  public:
-  /// An item burned in a tier that forbids burning: (isCustomerType, isAnyConstraintFailed).
-  static inline Event<bool, bool> OnLevelComplete;
-
   /// The station's level, the index into the sprite arrays. Left empty in an item template, it
   /// is the first one among the timer's parents.
   Ref<SetSprite> _SetSprite;

@@ -43,7 +43,7 @@ GameObject* Tray::InstantiateObject(const TemplateRef& child, GameObject* parent
 }
 
 void Tray::CheckWaiterBoost(OrderServing* order) {
-  if (order) OnWaiter.Raise(order);
+  if (order) OnWaiter.Raise(static_cast<ServeTarget*>(order));
 }
 
 // ---- CookingTray ----

@@ -7,6 +7,7 @@
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/object.h"
+#include "shift/shift_events.h"
 
 namespace ks {
 
@@ -16,13 +17,11 @@ class CookingIngredient;
 class OrderServing;
 class ServingTray;
 
-class Tray : public Component {
+/// OnWaiter (after every item placed on a plate, with the plate's serving component; the Waiter
+/// boost serves it at once) comes from TrayEvents.
+class Tray : public Component, public TrayEvents {
   KS_COMPONENT(Tray)
  public:
-  /// After every item placed on a plate, with the plate's serving component (the Waiter boost
-  /// serves it at once).
-  static inline Event<OrderServing*> OnWaiter;
-
   std::vector<Ref<HolderInfo>> holders;  ///< searched first to last
 
   void DeclareFields(FieldVisitor& v) override;

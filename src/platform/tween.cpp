@@ -316,7 +316,8 @@ void TweenService::Advance(Tween& t, float dt) {
     if (t.done || !keep) return;
   }
   t.elapsed += dt;
-  float p = t.duration > 0 ? std::min(t.elapsed / t.duration, 1.0f) : 1.0f;
+  // Frame steps summed in floats fall a hair short of the duration; that hair is no frame.
+  float p = t.duration > 0 && t.elapsed < t.duration - 1e-4f ? t.elapsed / t.duration : 1.0f;
   Apply(t, *g, t.backwards ? 1 - p : p);
   if (t.settings.onUpdate) t.settings.onUpdate();
   if (t.done || !keep || p < 1) return;

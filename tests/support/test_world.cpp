@@ -3,7 +3,9 @@
 #include <unistd.h>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/camera.h"
 #include "platform/files.h"
 
 namespace ks::test {
@@ -72,6 +74,35 @@ void TestWorld::PressAt(Vec2 screen) {
 
 void TestWorld::ReleaseAt(Vec2 screen) {
   world_->QueuePointer({PointerEvent::Kind::Release, screen, {}});
+}
+
+namespace {
+std::optional<Vec2> WorldToScreen(World& world, Vec2 p) {
+  Camera* cam = Camera::Main(world);
+  if (!cam) return std::nullopt;
+  Vec3 s = cam->WorldToScreenPoint({p.x, p.y, 0});
+  return Vec2{s.x, s.y};
+}
+}  // namespace
+
+void TestWorld::PressAtWorld(Vec2 world) {
+  if (auto s = WorldToScreen(*world_, world)) PressAt(*s);
+}
+
+void TestWorld::ReleaseAtWorld(Vec2 world) {
+  if (auto s = WorldToScreen(*world_, world)) ReleaseAt(*s);
+}
+
+void TestWorld::TapAt(Vec2 screen) {
+  PressAt(screen);
+  ReleaseAt(screen);
+  Frames(1);
+}
+
+void TestWorld::TapAtWorld(Vec2 world) {
+  PressAtWorld(world);
+  ReleaseAtWorld(world);
+  Frames(1);
 }
 
 }  // namespace ks::test

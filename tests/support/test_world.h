@@ -62,6 +62,13 @@ class TestWorld {
   /// Press/release at a screen position (goes through the world's hit tester).
   void PressAt(Vec2 screen);
   void ReleaseAt(Vec2 screen);
+  /// Press/release at a world position, through the main camera to the screen and the hit test
+  /// (nothing is queued when there is no camera).
+  void PressAtWorld(Vec2 world);
+  void ReleaseAtWorld(Vec2 world);
+  /// Press then release at the screen / world position, then one frame.
+  void TapAt(Vec2 screen);
+  void TapAtWorld(Vec2 world);
 
  private:
   TempDir data_;

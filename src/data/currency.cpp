@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/component_registry.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 
 namespace ks {
@@ -42,5 +44,11 @@ std::string Currency::FormatNumber(int64_t value) {
   const float rounded = std::floor(q * 100.0f) / 100.0f;
   return fmt::format("{}{}", TwoDecimals(rounded), unit);
 }
+
+KS_REGISTER_COMPONENT(Currency);
+
+void Currency::DeclareFields(FieldVisitor& v) { v("value", value); }
+
+void Currency::Update() { log::Info("{}", FormatNumber(value)); }
 
 }  // namespace ks

@@ -5,9 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/object.h"
+
 namespace ks {
 
-struct Currency {
+/// Also a small diagnostic component: it writes the shortened form of its `value` to the log
+/// every frame (a designer's way to eyeball the units).
+class Currency : public Component {
+  KS_COMPONENT(Currency)
+ public:
   /// The character code of 'a', the first letter of the two-letter units past T.
   static constexpr int32_t charA = 'a';
   /// Unit text by thousand power: none, K, M, B, T.
@@ -16,6 +22,11 @@ struct Currency {
   /// The amount in its largest thousand unit, rounded down to two decimals without trailing
   /// zeros ("950", "1.5K", "2B"); past T the units run aa, ab, ... Zero and below give "0".
   static std::string FormatNumber(int64_t value);
+
+  int64_t value = 0;  ///< the amount logged each frame
+
+  void DeclareFields(FieldVisitor& v) override;
+  void Update() override;
 };
 
 }  // namespace ks

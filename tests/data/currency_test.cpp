@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/log.h"
+#include "test_world.h"
 
 namespace {
 
@@ -49,4 +50,14 @@ TEST(Currency, TwoLetterUnitsAreLoggedAsDiagnostics) {
   EXPECT_TRUE(capture.Contains("aa"));
 }
 
+}  // namespace
+
+namespace {
+TEST(Currency, ComponentLogsItsValueShortenedEachFrame) {
+  ks::test::TestWorld tw;
+  auto* c = tw.world().CreateObject("Diag")->AddComponent<ks::Currency>();
+  c->value = 1234567;
+  tw.Frames(2);
+  EXPECT_EQ(tw.log().Texts(ks::log::Level::Info), (std::vector<std::string>{"1.23M", "1.23M"}));
+}
 }  // namespace

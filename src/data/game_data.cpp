@@ -1,8 +1,8 @@
 #include "data/game_data.h"
 
-#include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/save_format.h"
+#include "data/save_store.h"
 #include "platform/log.h"
 
 namespace ks {

@@ -24,6 +24,9 @@
 
 namespace ks {
 
+/// Where the asset lives inside the content folder.
+inline constexpr std::string_view kGameDataAssetPath = "data/game-data.json";
+
 /// The content folder: KITCHEN_SHIFT_CONTENT_DIR when set, else the source tree's content/.
 std::string ContentFolder();
 

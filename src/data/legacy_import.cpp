@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "data/data_manager.h"
 #include "data/my_utils.h"
 #include "data/save_format.h"
+#include "data/save_store.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/xml.h"

@@ -77,8 +77,9 @@ class Customer : public Component {
   void CallWalkAnimation();
   void ResetTriggers(const std::string& triggerNotReset);
 
-  /// The patience bar's fill: currentPatience / patience held within [0, 1].
-  float PatienceBarFill() const { return barFill_; }
+  /// The patience bar's fill: currentPatience / patience held within [0, 1], as of the last
+  /// patience step (the bar image's own fill when the figure has one).
+  float PatienceBarFill() const { return patienceBarFG ? patienceBarFG->fillAmount() : barFill_; }
   Color PatienceBarColor() const { return barColor_; }
   bool PatienceBarShown() const { return barShown_; }
   bool OutlineShown() const { return outlineShown_; }

@@ -7,6 +7,7 @@
 
 #include "platform/camera.h"
 #include "platform/files.h"
+#include "platform/scene_loader.h"
 
 namespace ks::test {
 
@@ -36,6 +37,20 @@ TestWorld::TestWorld(uint64_t seed) : utc_(std::make_shared<ManualUtcClock>()) {
 TestWorld::~TestWorld() {
   world_.reset();
   Prefs::SetCurrent(std::move(previousPrefs_));
+}
+
+std::string TestWorld::ContentDir() {
+  if (const char* env = std::getenv("KITCHEN_SHIFT_CONTENT_DIR"); env && *env) return env;
+  return KS_SOURCE_CONTENT_DIR;
+}
+
+void TestWorld::UseContent(const std::string& contentDir) {
+  world_->SetSceneSource(std::make_shared<ContentSceneSource>(contentDir));
+}
+
+bool TestWorld::LoadScene(const std::string& name) {
+  if (!dynamic_cast<ContentSceneSource*>(world_->sceneSource())) UseContent();
+  return world_->LoadScene(name) && world_->LastSceneError().empty();
 }
 
 void TestWorld::Frames(int n) {

@@ -53,6 +53,14 @@ class TestWorld {
   /// Moves the UTC clock only.
   void AdvanceUtc(double seconds) { utc_->AdvanceSeconds(seconds); }
 
+  /// The shipped content folder (KITCHEN_SHIFT_CONTENT_DIR, else the source tree's).
+  static std::string ContentDir();
+  /// Reads scenes and templates from `contentDir` (default: the shipped content).
+  void UseContent(const std::string& contentDir = ContentDir());
+  /// Loads a scene from the content folder (UseContent first when not done); false and the
+  /// loader's error in `LastSceneError()` when it fails.
+  bool LoadScene(const std::string& name);
+
   GameObject* Find(std::string_view path) const { return world_->FindByPath(path); }
   /// Press then release on the object, then one frame. False when there is no such object.
   bool Tap(std::string_view path);

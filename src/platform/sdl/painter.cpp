@@ -100,7 +100,7 @@ std::vector<Vec2> FillPolygon(const ImageFill& fill) {
       // vertex, and between corners the edge is straight, so the polygon is exact.
       float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
       std::vector<float> corners;
-      for (float c = -315; c <= 405; c += 90)
+      for (float c = -495; c <= 585; c += 90)
         if (c > lo && c < hi) corners.push_back(c);
       if (sweep < 0) std::reverse(corners.begin(), corners.end());
       for (float c : corners)
@@ -271,7 +271,11 @@ void Painter::Stroke(const std::vector<Vec2>& input, bool closed, float thicknes
 
 void Painter::Image(SDL_Texture* texture, const UvRect& uv, const Quad& quad, Color tint,
                     bool flipX, bool flipY, const ImageFill& fill) {
-  std::vector<Vec2> poly = FillPolygon(fill);
+  ImagePolygon(texture, uv, quad, tint, flipX, flipY, FillPolygon(fill));
+}
+
+void Painter::ImagePolygon(SDL_Texture* texture, const UvRect& uv, const Quad& quad, Color tint,
+                           bool flipX, bool flipY, const std::vector<Vec2>& poly) {
   if (poly.size() < 3 || tint.a <= 0) return;
   SDL_Color c = ToSdl(tint);
   vertices_.clear();

@@ -77,6 +77,11 @@ class Painter {
   void Image(SDL_Texture* texture, const UvRect& uv, const Quad& quad, Color tint, bool flipX,
              bool flipY, const ImageFill& fill = {});
 
+  /// The same with the visible part given as a polygon in image units (u right, v up), fanned
+  /// from its first point (a radial fill's centre, or any corner of a convex part).
+  void ImagePolygon(SDL_Texture* texture, const UvRect& uv, const Quad& quad, Color tint,
+                    bool flipX, bool flipY, const std::vector<Vec2>& polygon);
+
   /// The outline of a rounded rectangle as points (used by the fill and the stroke).
   static std::vector<Vec2> RoundedRectPath(const Rect& r, float radius);
   static std::vector<Vec2> CirclePath(Vec2 centre, float radius);

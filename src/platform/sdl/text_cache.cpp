@@ -39,9 +39,10 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
   return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-const TextImage& TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth) {
+const TextImage& TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                Align align) {
   if (text.empty()) return empty_;
-  Key key{text, pixelSize, bold, std::max(wrapWidth, 0)};
+  Key key{text, pixelSize, bold, std::max(wrapWidth, 0), static_cast<int>(align)};
   if (auto it = images_.find(key); it != images_.end()) {
     it->second.lastUsed = frame_;
     return it->second.image;
@@ -50,6 +51,9 @@ const TextImage& TextCache::Get(const std::string& text, int pixelSize, bool bol
   entry.lastUsed = frame_;
   if (TTF_Font* font = Font(pixelSize, bold)) {
     SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
                                                     static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (s) {

@@ -25,9 +25,12 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   bool HasFont() const { return !regularPath_.empty(); }
-  /// The picture of `text` at `pixelSize`; wrapped at `wrapWidth` pixels when above 0.
-  /// An empty image for empty text or when no font is found.
-  const TextImage& Get(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0);
+  /// How the lines of a wrapped text line up with each other.
+  enum class Align { Left = 0, Center = 1, Right = 2 };
+  /// The picture of `text` at `pixelSize`; wrapped at `wrapWidth` pixels when above 0 (lines
+  /// always break at "\n"). An empty image for empty text or when no font is found.
+  const TextImage& Get(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0,
+                       Align align = Align::Left);
   /// Line height of the font at this size.
   int LineHeight(int pixelSize, bool bold);
   /// Frees pictures unused for `frames` frames; call once a frame.
@@ -36,7 +39,7 @@ class TextCache {
 
  private:
   TTF_Font* Font(int pixelSize, bool bold);
-  using Key = std::tuple<std::string, int, bool, int>;
+  using Key = std::tuple<std::string, int, bool, int, int>;
   struct Entry {
     TextImage image;
     int64_t lastUsed = 0;

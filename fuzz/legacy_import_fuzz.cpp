@@ -1,0 +1,58 @@
+// Fuzzes the import of the old version's files. The first byte picks the file kind; the rest is
+// the file's text. No input may crash, and the model keeps the shape of its lists.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "data/game_data_asset.h"
+#include "data/legacy_import.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+namespace {
+
+const ks::Data& Shipped() {
+  static const ks::Data data = [] {
+    ks::log::SetLevel(ks::log::Level::Off);
+    ks::Data d;
+    std::string error;
+    if (!ks::LoadGameDataAsset(ks::files::Join(ks::ContentFolder(), ks::kGameDataAssetPath), d,
+                               &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::abort();
+    }
+    return d;
+  }();
+  return data;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  if (size == 0) return 0;
+  ks::Data data = Shipped();
+  const std::string_view text(reinterpret_cast<const char*>(bytes + 1), size - 1);
+  switch (bytes[0] % 4) {
+    case 0:
+      ks::legacy::ImportCurrency(data, text, "CurrencyConfig.dat");
+      break;
+    case 1:
+      ks::legacy::ImportLevels(data, text, "LevelsConfig.dat");
+      break;
+    case 2:
+      ks::legacy::ImportStores(data, text, "StoreItemConfig.dat");
+      break;
+    default:
+      ks::legacy::ImportAchievements(data, text, "AchievementConfig.dat");
+      break;
+  }
+  const auto& shipped = Shipped()._Worlds._Countries[0];
+  const auto& country = data._Worlds._Countries[0];
+  if (country._Levels.size() != shipped._Levels.size() ||
+      country._Stores.size() != shipped._Stores.size() ||
+      data._Achievement.size() != Shipped()._Achievement.size())
+    std::abort();
+  return 0;
+}

@@ -11,6 +11,8 @@
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
+#include "platform/presentation.h"
+#include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
 #include "shift/combo_controller.h"
 #include "shift/customer.h"
@@ -19,6 +21,7 @@
 #include "shift/game_manager.h"
 #include "shift/level_manager.h"
 #include "shift/shift_hooks.h"
+#include "shift/text_mesh_controller.h"
 #include "shift/tiers.h"
 #include "test_world.h"
 
@@ -71,6 +74,8 @@ class ShiftTest : public ::testing::Test {
   void SetUp() override {
     MyConstants::ResetRuntimeState();
     GameManager::isGameFinishOrPause = false;
+    PresentationContent::RegisterWithContentChecks();
+    presentation::Install(world());
     world().SetSceneSource(std::make_shared<ContentSceneSource>(ContentFolder()));
     dm_ = world().CreateObject("DataManager")->AddComponent<DataManager>();
     ASSERT_FALSE(dm_->assetFailed());

@@ -451,3 +451,37 @@ TEST_F(SaveStoreTest, KilledWhileWritingLeavesALoadableFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first run killed at any moment leaves either no save at all (the next start is a first run
+// again) or the complete first-run file, never a half-built one.
+TEST_F(SaveStoreTest, KilledDuringTheFirstRunLeavesNoHalfSave) {
+  { auto store = LoadedStore(); }
+  const std::string complete = SaveText();
+  std::srand(777);
+  int sawNone = 0, sawComplete = 0;
+  for (int round = 0; round < 8; ++round) {
+    std::filesystem::remove(SavePath());
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto store = NewStore();
+      store->Load();
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(std::rand() % 200000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (ks::files::Exists(SavePath())) {
+      ++sawComplete;
+      EXPECT_EQ(SaveText(), complete) << "round " << round;
+    } else {
+      ++sawNone;
+    }
+  }
+  EXPECT_GT(sawNone, 0);  // some kills did land inside the first run
+}
+
+}  // namespace

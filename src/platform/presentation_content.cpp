@@ -453,24 +453,58 @@ const PresentationContent& PresentationContent::Of(World& world) {
   return *content;
 }
 
+namespace {
+// The tables of a content folder as the checks last read them; read again when any of the
+// files changed (size or time stamp), so a check always sees the files as they are now.
+std::shared_ptr<PresentationContent> CheckedTables(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::string stamp;
+  auto note = [&](const fs::path& p) {
+    std::error_code ec;
+    auto size = fs::file_size(p, ec);
+    auto time = fs::last_write_time(p, ec).time_since_epoch().count();
+    stamp += p.string() + ":" + std::to_string(ec ? 0 : size) + ":" + std::to_string(time) + ";";
+  };
+  for (const char* f : {"sprites.json", "sorting-layers.json", "audio-clips.json"})
+    note(fs::path(dir) / f);
+  for (const char* folder : {"animators", "particles"}) {
+    std::error_code ec;
+    std::vector<fs::path> paths;
+    for (auto& e : fs::directory_iterator(fs::path(dir) / folder, ec))
+      paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    for (auto& p : paths)
+      note(p);
+  }
+  struct Cached {
+    std::string stamp;
+    std::shared_ptr<PresentationContent> tables;
+  };
+  static std::map<std::string, Cached> cache;
+  Cached& c = cache[dir];
+  if (c.stamp != stamp || !c.tables) {
+    std::string error;
+    c.tables = PresentationContent::Load(dir, error);
+    if (!c.tables) c.tables = std::make_shared<PresentationContent>();
+    c.stamp = stamp;
+  }
+  return c.tables;
+}
+
+[[maybe_unused]] const bool kRegisteredWithChecks =
+    (PresentationContent::RegisterWithContentChecks(), true);
+}  // namespace
+
 void PresentationContent::RegisterWithContentChecks() {
-  // Each lister reads the tables afresh, so a check always sees the files as they are now.
   auto names = [](std::vector<std::string> (PresentationContent::*list)() const) {
-    return [list](const std::string& dir) {
-      std::string error;
-      auto c = Load(dir, error);
-      return c ? ((*c).*list)() : std::vector<std::string>{};
-    };
+    return [list](const std::string& dir) { return ((*CheckedTables(dir)).*list)(); };
   };
   AssetCatalog::RegisterKind("sprite", names(&PresentationContent::SpriteNames));
   AssetCatalog::RegisterKind("audio", names(&PresentationContent::ClipNames));
   AssetCatalog::RegisterKind("animator", names(&PresentationContent::AnimatorNames));
   AssetCatalog::RegisterKind("particles", names(&PresentationContent::EmitterNames));
-  AssetCatalog::RegisterKind("sortingLayer", [](const std::string& dir) {
-    std::string error;
-    auto c = Load(dir, error);
-    return c ? c->SortingLayers() : std::vector<std::string>{};
-  });
+  AssetCatalog::RegisterKind(
+      "sortingLayer", [](const std::string& dir) { return CheckedTables(dir)->SortingLayers(); });
   ContentCheckers::Add("presentation", [](const std::string& dir) -> std::optional<std::string> {
     std::string error;
     if (!Load(dir, error)) return error;

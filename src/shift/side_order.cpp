@@ -63,9 +63,17 @@ void SideOrder::SwitchBody(std::string_view logText, std::string_view trigger) {
   }
 }
 
+namespace {
+// A holder the machine's upgrade level does not show yet is not part of the machine: filling it
+// would hide the product, and a free hidden holder would keep the machine running for ever.
+bool InUse(const Ref<HolderInfo>& h) {
+  return h && h->gameObject().activeInHierarchy();
+}
+}  // namespace
+
 bool SideOrder::CheckSideHolder() {
   for (const Ref<HolderInfo>& h : holders) {
-    if (!h) continue;
+    if (!InUse(h)) continue;
     if (!h->isOccupied) {
       if (ProductSended) return true;
       SwitchBody("Started", "ON");
@@ -82,8 +90,8 @@ bool SideOrder::CheckSideHolder() {
 
 void SideOrder::GenerateSideOrder() {
   for (const Ref<HolderInfo>& ref : holders) {
+    if (!InUse(ref) || ref->isOccupied) continue;
     HolderInfo* h = ref.get();
-    if (!h || h->isOccupied) continue;
     h->isOccupied = true;
     GameObject* product = nullptr;
     if (!emptyGO.empty()) {

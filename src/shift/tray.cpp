@@ -55,8 +55,10 @@ void CookingTray::DeclareFields(FieldVisitor& v) {
 
 void CookingTray::GenerateIngredient(const TemplateRef& productToInstantiate,
                                      bool /*isCoreIngredient*/) {
-  auto it = std::find_if(holders.begin(), holders.end(),
-                         [](const Ref<HolderInfo>& h) { return h && !h->isOccupied; });
+  // Holders the stove's upgrade level does not show yet are not there to cook on.
+  auto it = std::find_if(holders.begin(), holders.end(), [](const Ref<HolderInfo>& h) {
+    return h && !h->isOccupied && h->gameObject().activeInHierarchy();
+  });
   if (it == holders.end()) return;
   HolderInfo* holder = it->get();
   GameObject* copy = InstantiateObject(productToInstantiate, &holder->gameObject());

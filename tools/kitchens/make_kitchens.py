@@ -1,0 +1,504 @@
+#!/usr/bin/env python3
+"""Writes the designer data of the four kitchens from the recipe tables below.
+
+Outputs (under content/): the kitchen scenes scenes/DonutGP.json, BurgerGP.json, BreakfastGP.json
+and SteakGP.json; the item, plate, order-icon and customer templates in templates/; the upgrade
+store of all four restaurants (templates/UpgradeStore.json); and the customers' orders of every
+level (data/customer-orders.json).
+
+The JSON files are what the game reads; this script is how the designers keep them consistent.
+Run it from the repository root: python3 tools/kitchens/make_kitchens.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
+
+# Colours stand in for the food pictures until the kitchen art lands; every item is the plain
+# "White" sprite tinted.
+C = {
+    "dough": [0.93, 0.8, 0.55, 1], "donut": [0.85, 0.6, 0.3, 1], "glaze": [0.98, 0.7, 0.85, 1],
+    "sprinkle": [0.6, 0.85, 0.95, 1], "cream": [1, 0.98, 0.9, 1], "choco": [0.45, 0.27, 0.15, 1],
+    "coffee": [0.35, 0.2, 0.1, 1], "cup": [0.95, 0.95, 0.95, 1], "bun": [0.9, 0.7, 0.4, 1],
+    "patty_raw": [0.85, 0.4, 0.4, 1], "patty": [0.5, 0.3, 0.2, 1], "cheese": [1, 0.85, 0.2, 1],
+    "lettuce": [0.4, 0.8, 0.3, 1], "fries": [1, 0.85, 0.35, 1], "soda": [0.6, 0.1, 0.1, 1],
+    "batter": [0.98, 0.92, 0.7, 1], "pancake": [0.9, 0.7, 0.4, 1], "syrup": [0.7, 0.4, 0.1, 1],
+    "butter": [1, 0.95, 0.6, 1], "egg": [1, 1, 0.9, 1], "bacon_raw": [0.95, 0.6, 0.6, 1],
+    "bacon": [0.7, 0.3, 0.2, 1], "toast": [0.85, 0.65, 0.35, 1], "juice": [1, 0.6, 0.1, 1],
+    "steak_raw": [0.8, 0.25, 0.25, 1], "steak": [0.45, 0.2, 0.12, 1], "pepper": [0.2, 0.2, 0.2, 1],
+    "potato_raw": [0.8, 0.7, 0.5, 1], "potato": [0.9, 0.75, 0.45, 1], "gravy": [0.4, 0.25, 0.1, 1],
+    "mushroom_raw": [0.85, 0.8, 0.75, 1], "mushroom": [0.55, 0.45, 0.35, 1],
+    "wine": [0.5, 0.05, 0.15, 1], "glass": [0.85, 0.9, 0.95, 1], "plate": [1, 1, 1, 1],
+    "stove": [0.3, 0.3, 0.32, 1], "bin": [0.6, 0.45, 0.3, 1], "counter": [0.75, 0.6, 0.45, 1],
+}
+
+# ---------------------------------------------------------------------------------------------
+# Recipes. A kitchen has stoves (raw item -> cooked product on a plate), bins (uncooked items put
+# straight on plates), one tray of plates, and side machines. Every placed product carries an
+# UpgradeCoins of a Coins item (or of its station) of the kitchen's store.
+#
+# stove: (name, store item, raw item, plate name needed, core?, product, factoryId, dish code,
+#         coins item, colour raw, colour cooked)
+# bin:   (name, plate name needed, core?, product ing_name, factoryId, dish code, coins item,
+#         colour)
+# side:  (name, kind, store item, product ing_name, factoryId, dish code, container?, served by,
+#         colour) -- served by "plate" (TapSideOrderIngredient onto plates needing `onto`) or
+#         "direct" (a MultipleOrderServe over its holders)
+# ---------------------------------------------------------------------------------------------
+KITCHENS = [
+    {
+        "scene": "DonutGP", "store": 1, "defCumID": 109,
+        "stoves": [("Fryer", 1, "Donut", "empty", True, "DonutRing", 1, 101, 9, "dough", "donut")],
+        "bins": [
+            ("Glaze", "Donut", False, "Glazed", 2, 102, 2, "glaze"),
+            ("Sprinkles", "Glazed", False, "Sprinkled", 3, 103, 3, "sprinkle"),
+            ("Cream", "Donut", False, "Cream", 4, 104, 4, "cream"),
+            ("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco"),
+        ],
+        "sides": [("Coffee", "auto", 5, "Coffee", 20, 201, True, "direct", None, "coffee")],
+        "dishes": [102, 103, 104, 105, 201],
+        "flag": "DonutResturent",
+    },
+    {
+        "scene": "BurgerGP", "store": 2, "defCumID": 309,
+        "stoves": [("Grill", 1, "Patty", "Bun", False, "CookedPatty", 2, 301, 3, "patty_raw",
+                    "patty")],
+        "bins": [
+            ("Buns", "empty", True, "Bun", 1, 300, 2, "bun"),
+            ("CheeseSlices", "Patty", False, "Cheese", 3, 302, 4, "cheese"),
+            ("LettuceLeaves", "Cheese", False, "Lettuce", 4, 303, 5, "lettuce"),
+        ],
+        "sides": [
+            ("Fries", "tap", 8, "Fries", 6, 304, False, "plate", "Patty", "fries"),
+            ("Soda", "auto", 9, "Soda", 21, 401, True, "direct", None, "soda"),
+        ],
+        "dishes": [301, 302, 303, 304, 401],
+        "flag": "StakeResturent",
+    },
+    {
+        "scene": "BreakfastGP", "store": 3, "defCumID": 509,
+        "stoves": [
+            ("Griddle", 1, "Pancakes", "empty", True, "PancakeStack", 1, 501, 4, "batter",
+             "pancake"),
+            ("EggPan", 2, "Egg", "empty", True, "FriedEgg", 5, 511, 2, "egg", "egg"),
+            ("BaconSkillet", 6, "Bacon", "Egg", False, "CrispBacon", 6, 512, 6, "bacon_raw",
+             "bacon"),
+        ],
+        "bins": [
+            ("Syrup", "Pancakes", False, "Syrup", 2, 502, 12, "syrup"),
+            ("Butter", "Syrup", False, "Butter", 3, 503, 13, "butter"),
+            ("Toast", "Bacon", False, "Toast", 7, 513, 5, "toast"),
+        ],
+        "sides": [("Juice", "tap", 9, "Juice", 22, 601, True, "direct", None, "juice")],
+        "dishes": [502, 503, 512, 513, 601],
+        "flag": "DonutResturent",
+    },
+    {
+        "scene": "SteakGP", "store": 4, "defCumID": 709,
+        "stoves": [
+            ("CharGrill", 1, "Steak", "empty", True, "GrilledSteak", 1, 701, 2, "steak_raw",
+             "steak"),
+            ("PotatoOven", 5, "Potato", "Pepper", False, "BakedPotato", 3, 703, 5, "potato_raw",
+             "potato"),
+            ("MushroomPan", 7, "Mushroom", "Steak", False, "SauteedMushroom", 5, 705, 7,
+             "mushroom_raw", "mushroom"),
+        ],
+        "bins": [
+            ("PepperMill", "Steak", False, "Pepper", 2, 702, 4, "pepper"),
+            ("Gravy", "Potato", False, "Gravy", 4, 704, 8, "gravy"),
+        ],
+        "sides": [("Wine", "auto", 11, "Wine", 23, 801, True, "direct", None, "wine")],
+        "dishes": [702, 703, 704, 705, 801],
+        "flag": "StakeResturent",
+    },
+]
+
+DISH_NAMES = {
+    101: "Plain donut", 102: "Glazed donut", 103: "Sprinkle donut", 104: "Cream donut",
+    105: "Chocolate cream donut", 201: "Coffee", 300: "Bun", 301: "Burger", 302: "Cheeseburger",
+    303: "Deluxe burger", 304: "Burger and fries", 401: "Soda", 501: "Pancakes",
+    502: "Pancakes with syrup", 503: "Buttered pancakes", 511: "Fried egg",
+    512: "Bacon and egg", 513: "Full breakfast", 601: "Orange juice", 701: "Steak",
+    702: "Pepper steak", 703: "Steak and potato", 704: "Steak dinner",
+    705: "Steak and mushrooms", 801: "Red wine",
+}
+
+# Which store items are of which type (the rest of each store are Coins items).
+STORE_SIZES = {1: 9, 2: 15, 3: 15, 4: 16}
+
+
+def sprite(color, layer="Items", order=0, name="White"):
+    return {"type": "SpriteRenderer",
+            "fields": {"sprite": name, "color": color, "sortingLayerName": layer,
+                       "sortingOrder": order}}
+
+
+def obj(name, pos=None, components=None, children=None, active=True, scale=None):
+    o = {"name": name}
+    t = {}
+    if pos is not None:
+        t["position"] = pos
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+# ---------------------------------------------------------------------------------------------
+# Templates
+# ---------------------------------------------------------------------------------------------
+def product_template(name, ing, factory, code, coins_item, color, kind="Ingredient",
+                     upper_bun=False, lift=0.12, pre_req_factory=-1):
+    fields = {"factoryId": factory, "ing_name": ing, "cumulativeID": code,
+              "preReqFactoryId": pre_req_factory, "sortingOrderAdder": factory}
+    children = []
+    if upper_bun:
+        children.append(obj("TopBun", [0, 0.3, 0], [sprite(C["bun"], order=40)]))
+        fields["upperBun"] = f"{name}/TopBun"
+    comps = [sprite(color, order=factory),
+             comp(kind, **fields),
+             comp("UpgradeCoins", id=coins_item),
+             comp("TransformController", defPos=[0, lift * (factory - 1), 0], rot=[0, 0, 0],
+                  scale=[0.8, 0.25, 1], posAdderV=[0, lift, 0])]
+    return obj(name, components=comps, children=children or None)
+
+
+def raw_template(prefix, stove, color_raw, color_cooked):
+    name, item, ing, pre_req, core, product, factory, code, coins, _, _ = stove
+    return obj(f"{prefix}_{ing}Raw", components=[
+        sprite(C[color_raw], order=1),
+        comp("CookingIngredient", factoryId=factory, preReq=pre_req, ing_name=ing,
+             isCoreIngredient=core, productToIns=f"{prefix}_{product}", cumulativeID=code,
+             preReqFactoryId=-1, sortingOrderAdder=2),
+        comp("BoxCollider2D", size=[0.9, 0.9]),
+        comp("TransformController", defPos=[0, 0, 0], rot=[0, 0, 0], scale=[1, 1, 1],
+             posAdderV=[0, 0, 0]),
+    ], children=[
+        obj("Timer", [0, 0.65, 0], [
+            comp("TimerForCooking", timerBG=f"{prefix}_{ing}Raw/Timer/RingBG",
+                 timerFG=f"{prefix}_{ing}Raw/Timer/RingFG",
+                 burnSpriteBG="TimerRing", burnSpriteFG="TimerRing",
+                 statusArray=["cooked", "burned"],
+                 cookedSprites=["White"] * 5, burnedSprites=["White"] * 5,
+                 _Ingredient=f"{prefix}_{ing}Raw#CookingIngredient"),
+        ], children=[
+            obj("RingBG", components=[sprite([0, 0, 0, 0.4], "Effects", 50, "TimerRing")]),
+            obj("RingFG", components=[sprite([0.3, 0.9, 0.3, 1], "Effects", 51, "TimerRing")]),
+        ], scale=[0, 0, 0]),
+    ])
+
+
+def order_icon(code):
+    return obj(f"Order_{code}", components=[
+        sprite(C["plate"], "Popups", 5, "Plate"),
+        comp("OrderedProduct", orderCode=code, totalIngredients=1),
+    ])
+
+
+def templates_for(k):
+    prefix = k["scene"].replace("GP", "")
+    out = {}
+    for st in k["stoves"]:
+        name, item, ing, pre_req, core, product, factory, code, coins, cr, cc = st
+        out[f"{prefix}_{ing}Raw"] = raw_template(prefix, st, cr, cc)
+        out[f"{prefix}_{product}"] = product_template(f"{prefix}_{product}", ing, factory, code,
+                                                      coins, C[cc])
+    for b in k["bins"]:
+        name, pre_req, core, ing, factory, code, coins, color = b
+        out[f"{prefix}_{ing}"] = product_template(f"{prefix}_{ing}", ing, factory, code, coins,
+                                                  C[color], upper_bun=(ing == "Bun"))
+    for s in k["sides"]:
+        name, kind, item, ing, factory, code, container, served, onto, color = s
+        out[f"{prefix}_{ing}Side"] = product_template(f"{prefix}_{ing}Side", ing, factory, code,
+                                                      item, C[color], kind="SideIngredient")
+        if container:
+            out[f"{prefix}_{ing}Cup"] = obj(f"{prefix}_{ing}Cup", components=[
+                sprite(C["cup"], order=3), comp("Animator", controller="PlateBase")])
+        if served == "plate":
+            out[f"{prefix}_{ing}OnPlate"] = product_template(f"{prefix}_{ing}OnPlate", ing,
+                                                             factory, code, item, C[color])
+    for code in k["dishes"]:
+        out[f"Order_{code}"] = order_icon(code)
+    return out
+
+
+def shared_templates():
+    out = {"PlateBase": obj("PlateBase", components=[
+        sprite(C["plate"], "Items", 0, "Plate"), comp("Animator", controller="PlateBase")])}
+    for i in range(1, 7):
+        slots = [obj(f"Slot{j}", [-0.45 + 0.9 * j, 0, 0], [comp("CustomerHolderInfo")],
+                     active=False) for j in range(2)]
+        out[f"Customer{i}"] = obj(f"Customer{i}", components=[
+            sprite([0.4 + 0.1 * i, 0.5, 0.9 - 0.1 * i, 1], "CustomerFrontLayer", 0, "White"),
+            comp("Customer", id=i, OrderedProductHolders=[f"Customer{i}/Bubble/Slot0",
+                                                          f"Customer{i}/Bubble/Slot1"],
+                 requestPopup=f"Customer{i}/Bubble",
+                 idleAnimTriggers=["idle"], angryAnimTriggers=["angry"],
+                 happyAnimTriggers=["happy"], defaultIdleTrigger="idle", WalkTrigger="walk"),
+        ], children=[obj("Bubble", [0, 1.4, 0], [sprite(C["cup"], "Popups", 1, "White")],
+                         children=slots, active=False)], scale=[1, 1.6, 1])
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenes
+# ---------------------------------------------------------------------------------------------
+def kitchen_scene(k):
+    prefix = k["scene"].replace("GP", "")
+    objects = []
+    objects.append(obj("Main Camera", [0, 0, -10], [comp("Camera", orthographicSize=5)]))
+    objects.append(obj("Background", [0, 0, 5], [sprite([0.95, 0.9, 0.8, 1], "Background", 0)],
+                       scale=[18, 10, 1]))
+    objects.append(obj("Counter", [0, -1.2, 4], [sprite(C["counter"], "Counter", 0)],
+                       scale=[18, 1.2, 1]))
+    objects.append(obj("GameManager", components=[comp("GameManager")]))
+    objects.append(obj("ComboController", components=[comp("ComboController")]))
+    objects.append(obj("CustomerController", components=[comp(
+        "CustomerController",
+        CustomerList=[f"Customer{i}" for i in range(1, 7)],
+        availableSeatForCustomers=[True] * 4,
+        seatPositions=[[-5.5, 0.78, 0], [-2, 0.78, 0], [1.5, 0.78, 0], [5, 0.78, 0]],
+        customersHolder="Customers",
+        customerGenLeftPoint="EntryLeft", customerGenRightPoint="EntryRight")]))
+    objects.append(obj("Customers", [0, 0.4, 0]))
+    objects.append(obj("EntryLeft", [-10, 0.78, 0]))
+    objects.append(obj("EntryRight", [10, 0.78, 0]))
+
+    # The plates: three on the counter.
+    plates = []
+    for i in range(3):
+        plates.append(obj(f"Plate{i + 1}", [-3 + 3 * i, -1.3, 0], [
+            comp("HolderInfo", sortingOrder=10 + 10 * i, sortingOrderAdder=5),
+            comp("BoxCollider2D", size=[1.6, 1.2]),
+            comp("SingleOrderServe", holderInfo=f"Plates/Plate{i + 1}#HolderInfo"),
+        ]))
+    objects.append(obj("Plates", components=[comp(
+        "ServingTray", empty="PlateBase", defCumID=k["defCumID"],
+        holders=[f"Plates/Plate{i + 1}#HolderInfo" for i in range(3)])], children=plates))
+
+    # Stoves along the bottom left, each with its supply bin below it; up to three cooking
+    # holders each, one more shown per upgrade level.
+    x = -5.5
+    for st in k["stoves"]:
+        name, item, ing, pre_req, core, product, factory, code, coins, cr, cc = st
+        holders = []
+        locks = []
+        for h in range(3):
+            holders.append(obj(f"Holder{h + 1}", [-1 + h, 0, 0], [
+                comp("HolderInfo", sortingOrder=5)], active=False))
+            locks.append(obj(f"Lock{h + 1}", [-1 + h, 0, -0.1],
+                             [sprite([0, 0, 0, 0.5], "Items", 30)]))
+        objects.append(obj(name, [x, -3.0, 0], [
+            sprite(C["stove"], "Kitchen", 0),
+            comp("CookingTray", _ServingTray="Plates#ServingTray",
+                 holders=[f"{name}/Holder{h + 1}#HolderInfo" for h in range(3)]),
+            comp("UpgradeTimer", id=item),
+            comp("SetSprite", id=item, spriteUpgrades=["White"] * 5),
+            comp("UpgradeQuantity", id=item,
+                 holders=[f"{name}/Holder{h + 1}" for h in range(3)],
+                 lockGO=[f"{name}/Lock{h + 1}" for h in range(3)]),
+        ], children=holders + locks))
+        objects.append(obj(f"{name}Bin", [x, -4.4, 0], [
+            sprite(C[cr], "Kitchen", 1),
+            comp("BoxCollider2D", size=[1.2, 0.7]),
+            comp("BinCookingItems", productToInstantiate=f"{prefix}_{ing}Raw",
+                 isCoreIngredient=core, _Tray=f"{name}#CookingTray"),
+        ]))
+        x += 3.2
+
+    # Bins of uncooked items, in a row along the bottom.
+    bx = x - 1.1 if len(k["stoves"]) > 1 else -3.0
+    for b in k["bins"]:
+        name, pre_req, core, ing, factory, code, coins, color = b
+        objects.append(obj(f"{name}Bin", [bx, -4.4, 0], [
+            sprite(C[color], "Kitchen", 1),
+            comp("BoxCollider2D", size=[1.2, 0.7]),
+            comp("BinUncookedItems", productToInstantiate=f"{prefix}_{ing}",
+                 isCoreIngredient=core, _Tray="Plates#ServingTray", preReq=pre_req),
+        ]))
+        bx += 1.2
+
+    # Side machines on the right, each with its tap area (to plates, or serving straight from
+    # the machine's holders) below it.
+    mx = 7.3
+    for s in k["sides"]:
+        name, kind, item, ing, factory, code, container, served, onto, color = s
+        machine = f"{name}Machine"
+        holders = [obj(f"Holder{h + 1}", [-0.5 + h, -0.8, 0], [
+            comp("HolderInfo", sortingOrder=20, sortingOrderAdder=2)], active=False)
+            for h in range(2)]
+        body = [obj("Body", [0, 0.2, 0], [sprite([0.8, 0.8, 0.85, 1], "Kitchen", 2, "MachineOff"),
+                                          comp("Animator", controller="Machine")])]
+        machine_fields = dict(
+            id=item, holders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)],
+            productToIns=f"{prefix}_{ing}Side", upgradeQuantity=f"{machine}#UpgradeQuantity")
+        if container:
+            machine_fields["emptyGO"] = f"{prefix}_{ing}Cup"
+        machine_fields[k["flag"]] = True
+        doors = []
+        if kind == "tap":
+            doors = [obj("DefDoor", [0, 0.2, -0.1], [sprite(C["stove"], "Kitchen", 3)]),
+                     obj("NewDoor", [0, 0.2, -0.1], [sprite(C[color], "Kitchen", 3)],
+                         active=False)]
+            machine_fields["binDefDoor"] = f"{machine}/DefDoor"
+            machine_fields["binNewDoor"] = f"{machine}/NewDoor"
+        comps = [
+            sprite(C["stove"], "Kitchen", 1),
+            comp("AutoSideOrder" if kind == "auto" else "TapSideOrder", **machine_fields),
+            comp("UpgradeQuantity", id=item,
+                 holders=[f"{machine}/Holder{h + 1}" for h in range(2)],
+                 MachineUpgrades=[f"{machine}/Body", f"{machine}/Body"]),
+            comp("SetSprite", id=item, spriteUpgrades=["White"] * 5,
+                 MachineUpgrades=[f"{machine}/Body"] * 3),
+            comp("UpgradeTimer", id=item),
+            comp("TimerForProcessing", t_id=item,
+                 _SideOrder=f"{machine}#" + ("AutoSideOrder" if kind == "auto" else "TapSideOrder"),
+                 _UpgradeTimer=f"{machine}#UpgradeTimer", timerFG=f"{machine}/Ring"),
+        ]
+        if kind == "tap":
+            comps.append(comp("BoxCollider2D", size=[1.6, 1.0], offset=[0, 0.2]))
+        children = body + holders + doors + [
+            obj("Ring", [0.9, 0.9, 0], [sprite([0.3, 0.9, 0.3, 1], "Effects", 51, "TimerRing")])]
+        if served == "direct":
+            tap_area = obj(f"{name}Serve", [mx, -4.4, -0.2], [
+                comp("BoxCollider2D", size=[2.0, 0.8]),
+                comp("MultipleOrderServe",
+                     Holders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)])])
+        else:
+            tap_area = obj(f"{name}ToPlate", [mx, -4.4, -0.2], [
+                comp("BoxCollider2D", size=[2.0, 0.8]),
+                comp("TapSideOrderIngredient",
+                     sideHolders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)],
+                     productToInstantiate=f"{prefix}_{ing}OnPlate", preReq=onto,
+                     isCoreIngredient=False, _ServingTray="Plates#ServingTray")])
+        objects.append(obj(machine, [mx, -2.8, 0], comps, children))
+        objects.append(tap_area)
+        mx -= 2.4
+    return {"objects": objects}
+
+
+# ---------------------------------------------------------------------------------------------
+# Upgrade store
+# ---------------------------------------------------------------------------------------------
+def item_kinds(k):
+    kinds = {}
+    for st in k["stoves"]:
+        kinds[st[1]] = "QuantityAndTimer"
+    for s in k["sides"]:
+        kinds[s[2]] = "QuantityAndTimer"
+    return kinds
+
+
+def upgrade_table(kind, store, item, names):
+    levels = 3 if kind == "QuantityAndTimer" else 4
+    rows = []
+    for lv in range(levels):
+        top = lv == levels - 1
+        cost = 40 * store * (lv + 1) + 10 * item
+        if kind == "QuantityAndTimer":
+            # Cooking (or processing) time drops a second a level; burning time grows.
+            cook = max(1, 4 + store // 2 - lv)
+            subs = [{"type": "Quantity", "initAmount": lv + 1,
+                     "finalAmount": -1 if top else lv + 2},
+                    {"type": "Timer", "initAmount": cook, "finalAmount": -1 if top else cook - 1
+                     if cook > 1 else 1, "burnTime": 6 + 2 * lv}]
+        elif kind == "Quantity":
+            subs = [{"type": "Quantity", "initAmount": lv + 1,
+                     "finalAmount": -1 if top else lv + 2}]
+        else:
+            coins = 3 + store + 2 * lv
+            subs = [{"type": "Coins", "initAmount": coins,
+                     "finalAmount": -1 if top else coins + 2}]
+        rows.append({"cost": cost, "sprite": "White", "subItem": subs})
+    return rows
+
+
+def store_template(game_data):
+    stores = game_data["_Worlds"]["_Countries"][0]["_Stores"]
+    groups = []
+    children = []
+    for k in KITCHENS:
+        sid = k["store"]
+        kinds = item_kinds(k)
+        group = obj(f"Store{sid}")
+        group["children"] = []
+        refs = []
+        for it in stores[sid - 1]["_StoreItem"]:
+            iid = it["id"]
+            kind = kinds.get(iid, "Coins")
+            path = f"UpgradeStore/Store{sid}/Item{iid}"
+            refs.append(path + "#StoreItemInfo")
+            group["children"].append(obj(f"Item{iid}", components=[comp(
+                "StoreItemInfo", id=iid, name=it["name"], type=kind,
+                upgrade=upgrade_table(kind, sid, iid, it["name"]))]))
+        groups.append({"StoreItems": refs})
+        children.append(group)
+    return obj("UpgradeStore", components=[comp("StoreManager", StoreItemm=groups)],
+               children=children)
+
+
+# ---------------------------------------------------------------------------------------------
+# Customers' orders of every level
+# ---------------------------------------------------------------------------------------------
+def customer_orders(game_data):
+    levels = []
+    starts = {1: 1, 2: 11, 3: 41, 4: 76}
+    for n in range(1, 111):
+        store = max(s for s, first in starts.items() if n >= first)
+        k = KITCHENS[store - 1]
+        dishes = k["dishes"]
+        step = n - starts[store]
+        tiers = []
+        for t in range(3):
+            patience = max(18, 40 - 2 * step - 4 * t)
+            difficulty = ["Easy", "Normal", "Hard"][min(2, (step + t) // 4)]
+            custs = []
+            for c in range(6):
+                first = dishes[(c + t + step) % len(dishes)]
+                order = [{"item": f"Order_{first}"}]
+                if (c + t) % 3 == 2:
+                    order.append({"item": f"Order_{dishes[(c + 2 * t + 1) % len(dishes)]}"})
+                custs.append({"order": order})
+            tiers.append({"name": f"Level {n} Tier {t + 1}", "customerPatience": patience,
+                          "difficulty": difficulty, "customerCount": custs})
+        levels.append({"name": f"Level {n}", "subLevel": tiers})
+    return {"levels": levels}
+
+
+def main():
+    with open(os.path.join(ROOT, "data", "game-data.json")) as f:
+        game_data = json.load(f)
+    for k in KITCHENS:
+        for name, t in templates_for(k).items():
+            write(f"templates/{name}.json", t)
+        write(f"scenes/{k['scene']}.json", kitchen_scene(k))
+    for name, t in shared_templates().items():
+        write(f"templates/{name}.json", t)
+    write("templates/UpgradeStore.json", store_template(game_data))
+    write("data/customer-orders.json", customer_orders(game_data))
+
+
+if __name__ == "__main__":
+    main()

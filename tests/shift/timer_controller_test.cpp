@@ -1,0 +1,151 @@
+// Cooking and processing timers on the real stoves and machines.
+#include "shift/timer_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "kitchen_fixture.h"
+#include "platform/animator.h"
+#include "platform/sprite.h"
+#include "shift/ingredient.h"
+#include "shift/side_order.h"
+#include "shift/tray.h"
+
+namespace ks::test {
+namespace {
+
+class TimerTest : public KitchenTest {
+ protected:
+  void SetUp() override {
+    KitchenTest::SetUp();
+    lm_ = world().CreateObject("LevelManager")->AddComponent<LevelManager>();
+  }
+  void OpenDonuts() {
+    ASSERT_NO_FATAL_FAILURE(OpenKitchen("DonutGP", 1));
+    fryer_ = Get<CookingTray>("Fryer");
+    ASSERT_NE(fryer_, nullptr);
+  }
+  CookingIngredient* PutDonut() {
+    tw_.Tap(Find("FryerBin"));
+    for (auto& h : fryer_->holders)
+      if (auto* c = h->gameObject().GetComponentInChildren<CookingIngredient>())
+        if (c->status.empty()) return c;
+    return nullptr;
+  }
+  TimerForCooking* TimerOf(CookingIngredient* c) {
+    return c->gameObject().GetComponentInChildren<TimerForCooking>();
+  }
+  double CookTime() { return item(1, 1).currentTimerValue; }
+  double BurnTime() { return item(1, 1).currentBurnTimerValue; }
+  LevelManager* lm_ = nullptr;
+  CookingTray* fryer_ = nullptr;
+};
+
+TEST_F(TimerTest, CooksThenBurnsOnTheStationsTimes) {
+  OpenDonuts();
+  ASSERT_GT(CookTime(), 0);
+  CookingIngredient* c = PutDonut();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(TimerOf(c)->isTimerStarted);
+  tw_.Seconds(CookTime() - 0.2);
+  EXPECT_EQ(c->status, "");
+  EXPECT_GT(TimerOf(c)->progress(), 0.8f);
+  tw_.Seconds(0.3);
+  EXPECT_EQ(c->status, "cooked");
+  // Shrink (0.4 s) and burn-look swap (0.1 s) come before the burn run.
+  tw_.Seconds(0.5 + BurnTime() - 0.2);
+  EXPECT_EQ(c->status, "cooked");
+  tw_.Seconds(0.4);
+  EXPECT_EQ(c->status, "burned");
+}
+
+TEST_F(TimerTest, InstaCookSkipsCookingButNotBurning) {
+  lm_->isInstaCook = true;
+  OpenDonuts();
+  CookingIngredient* c = PutDonut();
+  tw_.Frames(2);
+  EXPECT_EQ(c->status, "cooked");
+  tw_.Seconds(0.5 + BurnTime() - 0.3);
+  EXPECT_EQ(c->status, "cooked");
+  tw_.Seconds(0.6);
+  EXPECT_EQ(c->status, "burned");
+}
+
+TEST_F(TimerTest, BurnProoferAndTheTutorialSwitchKeepItemsCooked) {
+  for (int which = 0; which < 2; ++which) {
+    lm_->isBurnProofer = which == 0;
+    MyConstants::stopBurnTimer = which == 1;
+    if (which == 1) {
+      world().LoadScene("DonutGP");
+      tw_.Frames(1);
+    } else {
+      OpenDonuts();
+    }
+    fryer_ = Get<CookingTray>("Fryer");
+    CookingIngredient* c = PutDonut();
+    tw_.Seconds(CookTime() + BurnTime() + 3);
+    EXPECT_EQ(c->status, "cooked") << which;
+  }
+}
+
+TEST_F(TimerTest, DontBurnEndsTheShiftOnceForTheItem) {
+  OpenDonuts();
+  lm_->dontBurn = true;
+  lm_->type = std::string(MyConstants::CustomerType);
+  std::vector<std::pair<bool, bool>> ends;
+  auto sub = TimerForCooking::OnLevelComplete.Subscribe(
+      [&](bool customer, bool failed) { ends.emplace_back(customer, failed); });
+  CookingIngredient* c = PutDonut();
+  tw_.Seconds(CookTime() + BurnTime() + 3);
+  EXPECT_EQ(c->status, "burned");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0], std::make_pair(true, true));
+}
+
+TEST_F(TimerTest, PausedRingsStandStill) {
+  OpenDonuts();
+  CookingIngredient* c = PutDonut();
+  tw_.Seconds(1);
+  const float at = TimerOf(c)->progress();
+  GameManager::isGameFinishOrPause = true;
+  tw_.Seconds(CookTime() + 2);
+  EXPECT_FLOAT_EQ(TimerOf(c)->progress(), at);
+  EXPECT_EQ(c->status, "");
+  GameManager::isGameFinishOrPause = false;
+  tw_.Seconds(CookTime() - 1 + 0.2);
+  EXPECT_EQ(c->status, "cooked");
+}
+
+TEST_F(TimerTest, SpritesFollowTheStationLevelWhenEachPhaseEnds) {
+  OpenDonuts();
+  CookingIngredient* c = PutDonut();
+  TimerForCooking* t = TimerOf(c);
+  t->cookedSprites = {{"Coin"}, {"Gem"}};
+  t->burnedSprites = {{"Spark"}, {"Star"}};
+  tw_.Seconds(CookTime() + 0.1);
+  EXPECT_EQ(c->GetComponent<SpriteRenderer>()->sprite.name, "Coin");
+  item(1, 1).currentUpgradeLevel = 1;  // upgraded between the phases
+  tw_.Seconds(0.5 + BurnTime() + 0.2);
+  EXPECT_EQ(c->GetComponent<SpriteRenderer>()->sprite.name, "Star");
+}
+
+TEST_F(TimerTest, ProcessingTimerAnswersOnlyItsOwnMachineAndOnceWhileRunning) {
+  country().currentLevelNo = 60;                           // the juice press unlocks at level 52
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen("BreakfastGP", 3));  // a tap machine: no run by itself
+  auto* timer = Get<TimerForProcessing>("JuiceMachine");
+  ASSERT_NE(timer, nullptr);
+  SideOrder::OnStartTimer.Raise(timer->t_id + 100);
+  EXPECT_FALSE(timer->isTimerStarted);
+  SideOrder::OnStartTimer.Raise(timer->t_id);
+  EXPECT_TRUE(timer->isTimerStarted);
+  tw_.Seconds(0.5);
+  const float at = timer->progress();
+  SideOrder::OnStartTimer.Raise(timer->t_id);  // ignored: no restart
+  tw_.Frames(1);
+  EXPECT_GT(timer->progress(), at);
+  tw_.Seconds(item(3, 9).currentTimerValue + 0.2);
+  EXPECT_FALSE(timer->isTimerStarted);
+  EXPECT_TRUE(Holder("JuiceMachine/Holder1")->isOccupied);
+}
+
+}  // namespace
+}  // namespace ks::test

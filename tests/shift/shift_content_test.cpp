@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "data/game_data_asset.h"
+#include "data/my_constants.h"
+#include "platform/files.h"
+#include "platform/presentation_content.h"
+#include "platform/scene_loader.h"
+#include "shift/customer_order_data.h"
+#include "shift/level_manager.h"
+#include "shift/shift_launcher.h"
+#include "shift/tiers.h"
+#include "test_world.h"
+
+namespace ks::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A copy of the game's content folder that a test may break.
+class ShiftContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PresentationContent::RegisterWithContentChecks();
+    RegisterShiftContentChecks();
+    fs::copy(ContentFolder(), dir_.path(), fs::copy_options::recursive);
+  }
+  json Read(const std::string& rel) { return json::parse(*files::ReadAll(dir_.File(rel))); }
+  void Write(const std::string& rel, const json& j) {
+    ASSERT_TRUE(files::WriteAllAtomic(dir_.File(rel), j.dump(1)));
+  }
+  std::string Check() { return CheckContent(dir_.path()).value_or(""); }
+  TempDir dir_;
+};
+
+TEST_F(ShiftContentTest, TheGamesContentPasses) {
+  EXPECT_EQ(CheckContent(ContentFolder()).value_or(""), "");
+  std::string error;
+  auto pins = LevelPinTable::Load(ContentFolder(), error);
+  ASSERT_TRUE(pins) << error;
+  EXPECT_EQ(pins->levels.size(), 110u);
+  EXPECT_EQ(pins->Find(11)->kitchen, Kitchen::BurgerGP);
+}
+
+TEST_F(ShiftContentTest, BadDesignerDataIsReportedWithFileAndField) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    std::vector<std::string> expected;  // fragments of the one error line
+  };
+  const std::string orders = "data/customer-orders.json";
+  const std::string scene = "scenes/KitchenTest.json";
+  std::vector<Case> cases = {
+      {"empty customerCount",
+       [&] {
+         json j = Read(orders);
+         j["levels"][4]["subLevel"][1]["customerCount"] = json::array();
+         Write(orders, j);
+       },
+       {"customer-orders.json", "levels[4].subLevel[1].customerCount", "empty"}},
+      {"order longer than the bubble",
+       [&] {
+         json j = Read(orders);
+         j["levels"][0]["subLevel"][0]["customerCount"][0]["order"] =
+             json::array({{{"item", "OrderCoffee"}},
+                          {{"item", "OrderCoffee"}},
+                          {{"item", "OrderCoffee"}},
+                          {{"item", "OrderCoffee"}}});
+         Write(orders, j);
+       },
+       {"CustomerController field 'CustomerList[0]'", "OrderedProductHolders", "4 items"}},
+      {"more seats than exit layers",
+       [&] {
+         json j = Read(scene);
+         for (auto& o : j["objects"])
+           if (o["name"] == "CustomerController") {
+             auto& f = o["components"][0]["fields"];
+             f["availableSeatForCustomers"] = json::array({true, true, true, true, true});
+             f["seatPositions"] = json::array(
+                 {{-6, 0.78, 0}, {-3, 0.78, 0}, {0, 0.78, 0}, {3, 0.78, 0}, {6, 0.78, 0}});
+           }
+         Write(scene, j);
+       },
+       {"KitchenTest.json", "availableSeatForCustomers", "5 seats", "4 exit layers"}},
+      {"fewer figures than seats",
+       [&] {
+         json j = Read(scene);
+         for (auto& o : j["objects"])
+           if (o["name"] == "CustomerController") {
+             auto& f = o["components"][0]["fields"];
+             f["CustomerList"] = json::array({"CustomerFigure1", "CustomerFigure2"});
+             f["CustomersOutsideList"] = json::array({"CustomerFigure1", "CustomerFigure2"});
+           }
+         Write(scene, j);
+       },
+       {"KitchenTest.json", "CustomerList", "2 figures for 3 seats"}},
+      {"a pin short of tiers",
+       [&] {
+         json j = Read(std::string(LevelPinTable::kFile));
+         j["levels"][9]["_Tiers"].erase(2);
+         Write(std::string(LevelPinTable::kFile), j);
+       },
+       {"level-pins.json", "levels[9]._Tiers", "2 tiers"}},
+      {"two target kinds",
+       [&] {
+         json j = Read(std::string(LevelPinTable::kFile));
+         j["levels"][3]["_Tiers"][0]["likes"] = true;
+         j["levels"][3]["_Tiers"][0]["coins"] = true;
+         Write(std::string(LevelPinTable::kFile), j);
+       },
+       {"level-pins.json", "levels[3]._Tiers[0]", "exactly one"}},
+      {"an order item with no template",
+       [&] {
+         json j = Read(orders);
+         j["levels"][2]["subLevel"][0]["customerCount"][0]["order"][0]["item"] = "OrderUnicorn";
+         Write(orders, j);
+       },
+       {"customer-orders.json", "levels[2].subLevel[0].customerCount[0].order[0].item",
+        "OrderUnicorn"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_.path());
+    fs::copy(ContentFolder(), dir_.path(), fs::copy_options::recursive);
+    c.breakIt();
+    const std::string error = Check();
+    for (const std::string& fragment : c.expected)
+      EXPECT_NE(error.find(fragment), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(ShiftLauncher, PrimesTheShiftAsThePinWould) {
+  TestWorld tw;
+  std::string scene, error;
+  ASSERT_TRUE(PrimeShift(tw.world(), 12, -1, scene, error)) << error;
+  EXPECT_EQ(scene, "BurgerGP");
+  ASSERT_NE(LevelManager::Instance, nullptr);
+  EXPECT_EQ(LevelManager::Instance->currentLevel, 12);
+  EXPECT_EQ(LevelManager::Instance->currentTierNo, 0);  // no game data: the first tier
+  EXPECT_EQ(MyConstants::CurrentLevelNo, 12);
+  ASSERT_TRUE(PrimeShift(tw.world(), 12, 2, scene, error)) << error;
+  EXPECT_EQ(LevelManager::Instance->currentTierNo, 2);
+
+  EXPECT_FALSE(PrimeShift(tw.world(), 12, 3, scene, error));
+  EXPECT_NE(error.find("no tier 3"), std::string::npos) << error;
+  EXPECT_EQ(LevelManager::Instance->currentTierNo, 2) << "a failed prime changes nothing";
+  EXPECT_FALSE(PrimeShift(tw.world(), 111, 0, scene, error));
+  EXPECT_NE(error.find("no level 111"), std::string::npos) << error;
+  MyConstants::ResetRuntimeState();
+}
+
+}  // namespace
+}  // namespace ks::test

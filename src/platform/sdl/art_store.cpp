@@ -9,7 +9,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
 #include "platform/log.h"
+#include "platform/sdl/backdrop.h"
 
 namespace ks::sdl {
 
@@ -302,19 +306,104 @@ bool ArtStore::MakePicture(const std::string& source, Vec2 size, Picture& out, b
   return ok;
 }
 
+std::optional<std::map<std::string, ArtOverride, std::less<>>> ParseArtTable(
+    const std::string& text, const std::string& fileName, std::string& error) {
+  using nlohmann::json;
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = fileName + ": not valid JSON";
+    return std::nullopt;
+  }
+  if (!doc.is_object() || !doc.contains("art") || !doc["art"].is_array()) {
+    error = fileName + ": field 'art' must be a list";
+    return std::nullopt;
+  }
+  std::map<std::string, ArtOverride, std::less<>> table;
+  for (size_t i = 0; i < doc["art"].size(); ++i) {
+    const json& e = doc["art"][i];
+    std::string at = fileName + ": entry " + std::to_string(i);
+    auto fail = [&](const std::string& what) {
+      error = at + ": " + what;
+      return std::nullopt;
+    };
+    if (!e.is_object() || !e.contains("sprite") || !e["sprite"].is_string() ||
+        e["sprite"].get<std::string>().empty())
+      return fail("field 'sprite' must be a sprite name");
+    std::string name = e["sprite"].get<std::string>();
+    at = fileName + ": sprite '" + name + "'";
+    if (table.count(name)) return fail("given twice");
+    ArtOverride o;
+    bool hasEmoji = e.contains("emoji"), hasShape = e.contains("shape");
+    if (hasEmoji == hasShape) return fail("needs exactly one of 'emoji' or 'shape'");
+    if (hasEmoji) {
+      if (!e["emoji"].is_string() || EmojiText(e["emoji"].get<std::string>()).empty())
+        return fail("field 'emoji' must be an emoji or its code points (\"1F369\")");
+      o.source = "emoji:" + e["emoji"].get<std::string>();
+    } else {
+      Picture probe;
+      if (!e["shape"].is_string() || !MakeShape(e["shape"].get<std::string>(), 4, 4, probe))
+        return fail("field 'shape' must be rect, rounded[:r], circle, capsule or ring[:t]");
+      o.source = "shape:" + e["shape"].get<std::string>();
+    }
+    if (e.contains("tint")) {
+      auto c = e["tint"].is_string() ? ParseHexColor(e["tint"].get<std::string>()) : std::nullopt;
+      if (!c) return fail("field 'tint' must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+      o.tint = *c;
+    }
+    table[name] = o;
+  }
+  return table;
+}
+
+std::optional<std::map<std::string, ArtOverride, std::less<>>> LoadArtTable(
+    const std::string& contentDir, std::string& error) {
+  std::string path = (std::filesystem::path(contentDir) / "art.json").string();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::map<std::string, ArtOverride, std::less<>>{};
+  auto text = files::ReadAll(path);
+  if (!text) {
+    error = "art.json: cannot read the file";
+    return std::nullopt;
+  }
+  return ParseArtTable(*text, "art.json", error);
+}
+
+std::string ArtStore::SourceOf(std::string_view spriteName) const {
+  auto it = sources_.find(spriteName);
+  return it == sources_.end() ? std::string() : it->second.source;
+}
+
+const ArtRegion& ArtStore::ShapeAt(std::string_view spriteName, Vec2 size) {
+  auto it = sources_.find(spriteName);
+  if (it == sources_.end()) return placeholder_;
+  ArtRegion& region = const_cast<ArtRegion&>(FromSource(it->second.source, size));
+  region.tint = it->second.tint;
+  region.crispShape = true;
+  return region;
+}
+
 void ArtStore::Build(const PresentationContent& content) {
   struct Item {
     std::string name;
     Picture picture;
     bool keepAspect;
   };
+  std::string error;
+  auto overrides = LoadArtTable(contentDir_, error);
+  if (!overrides) {
+    log::Error("{}; sprites are drawn from their table entries", error);
+    overrides.emplace();
+  }
   std::vector<Item> items;
   for (const std::string& name : content.SpriteNames()) {
     const Sprite* sprite = content.FindSprite(name);
     if (!sprite) continue;
+    ArtOverride look{sprite->source, Color::White()};
+    if (auto o = overrides->find(name); o != overrides->end()) look = o->second;
+    sources_[name] = look;
     Item item{name, {}, true};
     std::string why;
-    if (!MakePicture(sprite->source, sprite->size, item.picture, item.keepAspect, why)) {
+    if (!MakePicture(look.source, sprite->size, item.picture, item.keepAspect, why)) {
       log::Warn("sprite '{}': {}; drawn as a placeholder", name, why);
       missing_.push_back(name);
       continue;
@@ -350,6 +439,8 @@ void ArtStore::Build(const PresentationContent& content) {
                    static_cast<float>(r.y + r.h) / page.height};
       region.pixels = {static_cast<float>(r.w), static_cast<float>(r.h)};
       region.keepAspect = item->keepAspect;
+      region.crispShape = !item->keepAspect;
+      region.tint = sources_[item->name].tint;
       regions_[item->name] = region;
     }
     placed.clear();

@@ -11,10 +11,16 @@
 //   "donut.png"                         an image file under the content folder's art/
 // Shapes are white so the renderer's colour tints them. A picture that cannot be made is
 // drawn as a grey placeholder and named once in the log.
+//
+// content/art.json gives the look of sprites whose table entry names a picture file the game
+// does not ship, and a tint that multiplies the renderer's colour:
+//   {"art": [{"sprite": "Coin", "emoji": "1FA99"},
+//            {"sprite": "Plate", "shape": "circle", "tint": "#FFF6EC"}]}
 #include <SDL.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +38,22 @@ struct ArtRegion {
   UvRect uv;
   Vec2 pixels{0, 0};        ///< size of the picture in the atlas
   bool keepAspect = false;  ///< emoji and images are fitted inside the sprite, shapes fill it
+  bool crispShape = false;  ///< a shape: interface images draw it again at their own size
+  Color tint = Color::White();
 };
+
+/// One entry of art.json.
+struct ArtOverride {
+  std::string source;  ///< "emoji:..." or "shape:..."
+  Color tint = Color::White();
+};
+
+/// Reads art.json (an absent file is an empty table). nullopt with `error` naming the file, the
+/// entry and the field.
+std::optional<std::map<std::string, ArtOverride, std::less<>>> LoadArtTable(
+    const std::string& contentDir, std::string& error);
+std::optional<std::map<std::string, ArtOverride, std::less<>>> ParseArtTable(
+    const std::string& text, const std::string& fileName, std::string& error);
 
 /// A CPU picture before packing: RGBA8888, straight alpha.
 struct Picture {
@@ -63,6 +84,10 @@ class ArtStore {
   const ArtRegion& Find(std::string_view spriteName) const;
   /// A picture for a source outside the table (an emoji in a tool, for example), made once.
   const ArtRegion& FromSource(const std::string& source, Vec2 size);
+  /// A shape sprite drawn at `size` pixels (made once per size), with the sprite's tint.
+  const ArtRegion& ShapeAt(std::string_view spriteName, Vec2 size);
+  /// The source a sprite is drawn from (after art.json), or "".
+  std::string SourceOf(std::string_view spriteName) const;
 
   size_t AtlasCount() const { return atlases_.size(); }
   bool HasEmojiFont() const { return emoji_ != nullptr; }
@@ -79,6 +104,7 @@ class ArtStore {
   TTF_Font* emoji_ = nullptr;
   std::vector<SDL_Texture*> atlases_;
   std::map<std::string, ArtRegion, std::less<>> regions_;
+  std::map<std::string, ArtOverride, std::less<>> sources_;  // sprite -> source and tint
   std::map<std::string, ArtRegion, std::less<>> bySource_;
   std::vector<std::string> missing_;
   ArtRegion placeholder_;

@@ -463,7 +463,8 @@ int RunWindow(World& world, const RunOptions& run, const std::string& contentDir
   }
   if (script) window->SetScript(std::move(*script));
   int64_t frame = 0;
-  bool saved = true;
+  bool saved = o.screenshot.empty();
+  error = "the window closed before the last frame";
   while (o.frames < 0 || frame < o.frames) {
     const bool last = o.frames >= 0 && frame + 1 == o.frames && !o.screenshot.empty();
     bool open = window->RunFrame([&] {

@@ -1,6 +1,7 @@
 #include "platform/sdl/painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -114,11 +115,122 @@ std::vector<Vec2> FillPolygon(const ImageFill& fill) {
   return square;
 }
 
+namespace {
+
+constexpr float kLargestTexturedEdge = 192;  // pixels
+
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto mixByte = [t](Uint8 x, Uint8 y) {
+    return static_cast<Uint8>(std::lround(x + (static_cast<float>(y) - x) * t));
+  };
+  return SDL_Vertex{{mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)},
+                    {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g),
+                     mixByte(a.color.b, b.color.b), mixByte(a.color.a, b.color.a)},
+                    {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)}};
+}
+
+// One triangle cut to the rectangle [0, w] x [0, h] (a convex polygon, maybe empty).
+std::vector<SDL_Vertex> ClipTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                                     float w, float h) {
+  std::vector<SDL_Vertex> poly{a, b, c}, next;
+  auto clip = [&](auto inside, auto cross) {
+    next.clear();
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const SDL_Vertex& p = poly[i];
+      const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+      bool pin = inside(p), qin = inside(q);
+      if (pin) next.push_back(p);
+      if (pin != qin) next.push_back(Mix(p, q, cross(p, q)));
+    }
+    poly.swap(next);
+  };
+  clip([](const SDL_Vertex& v) { return v.position.x >= 0; },
+       [](const SDL_Vertex& p, const SDL_Vertex& q) {
+         return p.position.x / (p.position.x - q.position.x);
+       });
+  clip([w](const SDL_Vertex& v) { return v.position.x <= w; },
+       [w](const SDL_Vertex& p, const SDL_Vertex& q) {
+         return (p.position.x - w) / (p.position.x - q.position.x);
+       });
+  clip([](const SDL_Vertex& v) { return v.position.y >= 0; },
+       [](const SDL_Vertex& p, const SDL_Vertex& q) {
+         return p.position.y / (p.position.y - q.position.y);
+       });
+  clip([h](const SDL_Vertex& v) { return v.position.y <= h; },
+       [h](const SDL_Vertex& p, const SDL_Vertex& q) {
+         return (p.position.y - h) / (p.position.y - q.position.y);
+       });
+  return poly;
+}
+
+}  // namespace
+
 void Painter::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                        const std::vector<int>& indices) {
   if (vertices.empty() || indices.empty()) return;
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                     indices.data(), static_cast<int>(indices.size()));
+  for (const SDL_Vertex& v : vertices)
+    if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) ||
+        !std::isfinite(v.tex_coord.x) || !std::isfinite(v.tex_coord.y))
+      return;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  const float w = static_cast<float>(view.w), h = static_cast<float>(view.h);
+  bool inside = true;
+  for (const SDL_Vertex& v : vertices)
+    if (v.position.x < 0 || v.position.y < 0 || v.position.x > w || v.position.y > h) {
+      inside = false;
+      break;
+    }
+  auto small = [](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+      return std::max(std::fabs(p.position.x - q.position.x),
+                      std::fabs(p.position.y - q.position.y));
+    };
+    return std::max({len(a, b), len(b, c), len(c, a)}) <= kLargestTexturedEdge;
+  };
+  bool allSmall = true;
+  for (size_t i = 0; allSmall && i + 2 < indices.size(); i += 3)
+    allSmall = small(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
+  if (!texture || (inside && allSmall)) {
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    return;
+  }
+  // Textured triangles reaching past the view are cut to it, and large ones are split: the
+  // software renderer reads outside the texture for such triangles (its fixed-point
+  // interpolation overflows).
+  std::vector<SDL_Vertex> cut;
+  std::vector<int> cutIndices;
+  std::vector<std::array<SDL_Vertex, 3>> pending;
+  auto emit = [&](const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    pending.push_back({a, b, c});
+    while (!pending.empty()) {
+      auto t = pending.back();
+      pending.pop_back();
+      if (!small(t[0], t[1], t[2])) {
+        SDL_Vertex ab = Mix(t[0], t[1], 0.5f), bc = Mix(t[1], t[2], 0.5f),
+                   ca = Mix(t[2], t[0], 0.5f);
+        pending.push_back({t[0], ab, ca});
+        pending.push_back({ab, t[1], bc});
+        pending.push_back({ca, bc, t[2]});
+        pending.push_back({ab, bc, ca});
+        continue;
+      }
+      int base = static_cast<int>(cut.size());
+      cut.insert(cut.end(), t.begin(), t.end());
+      cutIndices.insert(cutIndices.end(), {base, base + 1, base + 2});
+    }
+  };
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    auto poly = ClipTriangle(vertices[indices[i]], vertices[indices[i + 1]],
+                             vertices[indices[i + 2]], w, h);
+    for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k)
+      emit(poly[0], poly[k], poly[k + 1]);
+  }
+  if (!cutIndices.empty())
+    SDL_RenderGeometry(renderer_, texture, cut.data(), static_cast<int>(cut.size()),
+                       cutIndices.data(), static_cast<int>(cutIndices.size()));
 }
 
 void Painter::FillConvexGradient(const std::vector<Vec2>& input, Color top, Color bottom,
@@ -286,6 +398,19 @@ void Painter::ImagePolygon(SDL_Texture* texture, const UvRect& uv, const Quad& q
     vertices_.push_back(Vertex(quad.At(p.x, p.y), c, texel));
   }
   for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+    indices_.insert(indices_.end(), {0, i, i + 1});
+  Geometry(texture, vertices_, indices_);
+}
+
+void Painter::Fan(SDL_Texture* texture, const std::vector<Vec2>& positions,
+                  const std::vector<Vec2>& texcoords, Color color) {
+  if (positions.size() < 3 || positions.size() != texcoords.size() || color.a <= 0) return;
+  SDL_Color c = ToSdl(color);
+  vertices_.clear();
+  indices_.clear();
+  for (size_t i = 0; i < positions.size(); ++i)
+    vertices_.push_back(Vertex(positions[i], c, texcoords[i]));
+  for (int i = 1; i + 1 < static_cast<int>(positions.size()); ++i)
     indices_.insert(indices_.end(), {0, i, i + 1});
   Geometry(texture, vertices_, indices_);
 }

@@ -82,6 +82,11 @@ class Painter {
   void ImagePolygon(SDL_Texture* texture, const UvRect& uv, const Quad& quad, Color tint,
                     bool flipX, bool flipY, const std::vector<Vec2>& polygon);
 
+  /// A triangle fan from the first point: positions in pixels (y down), texture coordinates in
+  /// texture units; one colour (null texture: flat colour).
+  void Fan(SDL_Texture* texture, const std::vector<Vec2>& positions,
+           const std::vector<Vec2>& texcoords, Color color);
+
   /// The outline of a rounded rectangle as points (used by the fill and the stroke).
   static std::vector<Vec2> RoundedRectPath(const Rect& r, float radius);
   static std::vector<Vec2> CirclePath(Vec2 centre, float radius);

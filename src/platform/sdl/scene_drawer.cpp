@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/camera.h"
+#include "platform/draw_list.h"
 #include "platform/log.h"
-#include "platform/particles.h"
 #include "platform/presentation_content.h"
-#include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -15,26 +13,38 @@ namespace ks::sdl {
 
 namespace {
 
-// The part of a quad a picture of `pixels` fills when it keeps its aspect, centred.
-Quad Fitted(const Quad& q, Vec2 pixels) {
-  float qw = (q.corner[1] - q.corner[0]).Length(), qh = (q.corner[3] - q.corner[0]).Length();
-  if (qw <= 0 || qh <= 0 || pixels.x <= 0 || pixels.y <= 0) return q;
-  float ra = pixels.x / pixels.y, qa = qw / qh;
-  float du = 1, dv = 1;
-  if (ra > qa)
-    dv = qa / ra;
-  else
-    du = ra / qa;
-  float u0 = 0.5f - du / 2, u1 = 0.5f + du / 2, v0 = 0.5f - dv / 2, v1 = 0.5f + dv / 2;
-  return {{q.At(u0, v0), q.At(u1, v0), q.At(u1, v1), q.At(u0, v1)}};
+// The map from a picture's own units (u right, v up, 0..1) to the screen, recovered from the
+// item's vertices (they are an affine image of the picture's square).
+struct Affine {
+  Vec2 origin, du, dv;
+  bool valid = false;
+  Vec2 At(Vec2 uv) const { return origin + du * uv.x + dv * uv.y; }
+};
+
+Affine AffineOf(const std::vector<DrawVertex>& v) {
+  for (size_t i = 0; i < v.size(); ++i)
+    for (size_t j = i + 1; j < v.size(); ++j)
+      for (size_t k = j + 1; k < v.size(); ++k) {
+        Vec2 a = v[i].uv, b = v[j].uv, c = v[k].uv;
+        float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (std::fabs(det) < 1e-6f) continue;
+        // Solve P(uv) = O + U*u + V*v from the three points.
+        Vec2 pb = v[j].position - v[i].position, pc = v[k].position - v[i].position;
+        float bu = b.x - a.x, bv = b.y - a.y, cu = c.x - a.x, cv = c.y - a.y;
+        Vec2 U = (pb * cv - pc * bv) * (1 / det);
+        Vec2 V = (pc * bu - pb * cu) * (1 / det);
+        Vec2 O = v[i].position - U * a.x - V * a.y;
+        return {O, U, V, true};
+      }
+  return {};
 }
 
 float Luminance(Color c) {
   return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
 
-bool IsShape(const Sprite* s) {
-  return s && s->source.rfind("shape:", 0) == 0;
+Color Mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 }  // namespace
@@ -57,160 +67,119 @@ void SceneDrawer::Prepare(const PresentationContent& content) {
 
 void SceneDrawer::Draw(World& world, Vec2 viewSize) {
   stats_ = {};
-  Camera* camera = Camera::Main(world);
-  Color clear = camera ? camera->backgroundColor : Color{0.98f, 0.91f, 0.82f, 1};
-  SDL_Color c = ToSdl(clear);
+  DrawList list = BuildDrawList(world);
+  SDL_Color c = ToSdl(list.world.empty() && list.ui.empty() ? Color{0.98f, 0.91f, 0.82f, 1}
+                                                            : list.clearColor);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderFillRect(renderer_, nullptr);
   if (const Backdrop* b = backdrops_.For(world.ActiveSceneName()))
     PaintBackdrop(painter_, *b, viewSize);
-  DrawWorldSprites(world, viewSize);
-  DrawCanvases(world, viewSize);
+  bool clipped = false;
+  for (const auto* items : {&list.world, &list.ui})
+    for (const DrawItem& item : *items) {
+      if (item.clip) {
+        Rect r = FlipY(*item.clip, viewSize.y);
+        SDL_Rect clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                      static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        clipped = true;
+      } else if (clipped) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipped = false;
+      }
+      if (item.kind == DrawItem::Kind::Text)
+        DrawText(item, viewSize);
+      else
+        DrawPicture(world, item, viewSize);
+    }
+  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
 }
 
-void SceneDrawer::DrawWorldSprites(World& world, Vec2 viewSize) {
-  Camera* camera = Camera::Main(world);
-  if (!camera) return;
-  const PresentationContent& content = PresentationContent::Of(world);
-  const int defaultLayer = std::max(0, content.SortingLayerIndex("Default"));
-  auto layerOf = [&](const std::string& name) {
-    int i = content.SortingLayerIndex(name);
-    return i < 0 ? defaultLayer : i;
-  };
-  struct Item {
-    int layer, order;
-    float depth;
-    size_t sequence;
-    SpriteRenderer* sprite;
-    ParticleSystem* particles;
-  };
-  std::vector<Item> items;
-  const float cameraZ = camera->transform().position().z;
-  size_t seq = 0;
-  for (SpriteRenderer* r : world.FindObjectsOfType<SpriteRenderer>()) {
-    if (r->sprite.empty() || r->color.a <= 0) continue;
-    items.push_back({r->SortingLayerIndex(), r->sortingOrder, r->transform().position().z - cameraZ,
-                     seq++, r, nullptr});
-  }
-  for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>()) {
-    if (p->particles().empty()) continue;
-    items.push_back({layerOf(p->sortingLayerName.name), p->sortingOrder,
-                     p->transform().position().z - cameraZ, seq++, nullptr, p});
-  }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.depth != b.depth) return a.depth > b.depth;  // farther first
-    return a.sequence < b.sequence;
-  });
-  auto toView = [&](Vec3 w) {
-    Vec3 s = camera->WorldToScreenPoint(w);
-    return Vec2{s.x, viewSize.y - s.y};
-  };
-  for (const Item& item : items) {
-    if (SpriteRenderer* r = item.sprite) {
-      const Sprite* s = r->GetSprite();
-      const ArtRegion& art = art_.Find(r->sprite.name);
-      Vec2 size = s ? s->worldSize() : Vec2{1, 1};
-      Vec2 pivot = s ? s->pivot : Vec2{0.5f, 0.5f};
-      const Transform& t = r->transform();
-      float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
-      float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
-      Quad q{{toView(t.TransformPoint({x0, y0, 0})), toView(t.TransformPoint({x1, y0, 0})),
-              toView(t.TransformPoint({x1, y1, 0})), toView(t.TransformPoint({x0, y1, 0}))}};
-      if (art.keepAspect) q = Fitted(q, art.pixels);
-      painter_.Image(art.texture, art.uv, q, r->color, r->flipX, r->flipY);
-      ++stats_.sprites;
-    } else if (ParticleSystem* p = item.particles) {
-      const EmitterDef* def = p->Definition();
-      const ArtRegion& art = art_.Find(def ? def->sprite : std::string());
-      for (const Particle& particle : p->particles()) {
-        float half = p->SizeOf(particle) / 2;
-        Vec3 at = particle.position;
-        Quad q{{toView(at + Vec3{-half, -half, 0}), toView(at + Vec3{half, -half, 0}),
-                toView(at + Vec3{half, half, 0}), toView(at + Vec3{-half, half, 0})}};
-        if (art.keepAspect) q = Fitted(q, art.pixels);
-        painter_.Image(art.texture, art.uv, q, p->ColorOf(particle), false, false);
-        ++stats_.particles;
-      }
+void SceneDrawer::DrawPicture(World& world, const DrawItem& item, Vec2 viewSize) {
+  if (item.vertices.size() < 3) return;
+  const ArtRegion* art = nullptr;
+  Affine map = AffineOf(item.vertices);
+  if (!item.sprite.empty()) {
+    art = &art_.Find(item.sprite);
+    if (item.kind == DrawItem::Kind::Image && art->crispShape && map.valid) {
+      // Interface panels and bars are drawn at their size on the screen so corners stay round.
+      auto bucket = [](float v) { return std::clamp(std::round(v / 4) * 4, 4.0f, 1024.0f); };
+      art = &art_.ShapeAt(item.sprite, {bucket(map.du.Length()), bucket(map.dv.Length())});
     }
+  }
+  bool fit = art && art->keepAspect;
+  if (!fit && art && item.kind == DrawItem::Kind::Image)
+    if (GameObject* o = item.object.get())
+      if (auto* image = o->GetComponent<Image>()) fit = image->preserveAspect;
+  float du = 1, dv = 1;
+  if (fit && map.valid && art->pixels.x > 0 && art->pixels.y > 0) {
+    float qw = map.du.Length(), qh = map.dv.Length();
+    float ra = art->pixels.x / art->pixels.y, qa = qh > 0 ? qw / qh : 1;
+    if (ra > qa)
+      dv = qa / ra;
+    else
+      du = ra / qa;
+  }
+  std::vector<Vec2> positions, texcoords;
+  positions.reserve(item.vertices.size());
+  texcoords.reserve(item.vertices.size());
+  UvRect uv = art ? art->uv : UvRect{};
+  for (const DrawVertex& v : item.vertices) {
+    Vec2 p = v.position;
+    if (fit && map.valid) p = map.At({0.5f + (v.uv.x - 0.5f) * du, 0.5f + (v.uv.y - 0.5f) * dv});
+    positions.push_back({p.x, viewSize.y - p.y});
+    texcoords.push_back({uv.u0 + v.uv.x * (uv.u1 - uv.u0), uv.v1 - v.uv.y * (uv.v1 - uv.v0)});
+  }
+  Color color = art ? Mul(item.color, art->tint) : item.color;
+  painter_.Fan(art ? art->texture : nullptr, positions, texcoords, color);
+  (void)world;
+  switch (item.kind) {
+    case DrawItem::Kind::Sprite:
+      ++stats_.sprites;
+      break;
+    case DrawItem::Kind::Particle:
+      ++stats_.particles;
+      break;
+    default:
+      ++stats_.images;
+      break;
   }
 }
 
-void SceneDrawer::DrawCanvases(World& world, Vec2 viewSize) {
-  const PresentationContent& content = PresentationContent::Of(world);
-  bool clipped = false;
-  auto flip = [&](Vec3 p) { return Vec2{p.x, viewSize.y - p.y}; };
-  for (const auto& drawn : EventSystem::Of(world).GraphicsInDrawOrder()) {
-    if (drawn.clip) {
-      Rect r = FlipY(*drawn.clip, viewSize.y);
-      SDL_Rect clip{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                    static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
-      SDL_RenderSetClipRect(renderer_, &clip);
-      clipped = true;
-    } else if (clipped) {
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      clipped = false;
-    }
-    Graphic* g = drawn.graphic;
-    RectTransform* rt = g->rectTransform();
-    if (!rt) continue;
-    Color tint = g->DrawColor();
-    if (tint.a <= 0) continue;
-    if (auto* image = dynamic_cast<Image*>(g)) {
-      auto corners = rt->WorldCorners();
-      Quad q{{flip(corners[0]), flip(corners[1]), flip(corners[2]), flip(corners[3])}};
-      const Sprite* s = image->sprite.empty() ? nullptr : content.FindSprite(image->sprite.name);
-      const ArtRegion* art = nullptr;
-      if (IsShape(s)) {
-        // Panels and bars are drawn at their size on the screen so corners stay round.
-        Rect box = rt->ScreenRect();
-        auto bucket = [](float v) { return std::clamp(std::round(v / 4) * 4, 4.0f, 1024.0f); };
-        art = &art_.FromSource(s->source, {bucket(box.width), bucket(box.height)});
-      } else if (!image->sprite.empty()) {
-        art = &art_.Find(image->sprite.name);
-      }
-      if (art && (art->keepAspect || image->preserveAspect)) q = Fitted(q, art->pixels);
-      std::vector<Vec2> polygon = image->FillPolygon();
-      if (art)
-        painter_.ImagePolygon(art->texture, art->uv, q, tint, false, false, polygon);
-      else
-        painter_.ImagePolygon(nullptr, {}, q, tint, false, false, polygon);
-      ++stats_.images;
-    } else if (auto* text = dynamic_cast<Text*>(g)) {
-      if (text->text.empty()) continue;
-      Rect box = FlipY(rt->ScreenRect(), viewSize.y);
-      float scale = std::fabs(text->transform().lossyScale().y);
-      int px = std::max(4, static_cast<int>(std::lround(text->fontSize * scale)));
-      bool bold = text->font.name.find("Bold") != std::string::npos ||
-                  text->font.name.find("bold") != std::string::npos;
-      int column = static_cast<int>(text->alignment) % 3,
-          row = static_cast<int>(text->alignment) / 3;
-      auto align = static_cast<TextCache::Align>(column);
-      const TextImage& img =
-          text_.Get(text->text, px, bold, std::max(0, static_cast<int>(box.width)), align);
-      if (!img.texture) continue;
-      float x = box.x + (box.width - img.width) * (column * 0.5f);
-      float y = box.y + (box.height - img.height) * (row * 0.5f);
-      SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(img.width),
-                    static_cast<float>(img.height)};
-      if (Luminance(tint) > 0.6f && tint.a > 0.5f) {
-        // Light text gets a soft dark drop so it reads on any panel.
-        SDL_FRect under = dst;
-        under.y += std::max(1.0f, px / 14.0f);
-        SDL_SetTextureColorMod(img.texture, 40, 20, 10);
-        SDL_SetTextureAlphaMod(img.texture, static_cast<Uint8>(tint.a * 110));
-        SDL_RenderCopyF(renderer_, img.texture, nullptr, &under);
-      }
-      SDL_Color c = ToSdl(tint);
-      SDL_SetTextureColorMod(img.texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(img.texture, c.a);
-      SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);
-      ++stats_.texts;
-    }
+void SceneDrawer::DrawText(const DrawItem& item, Vec2 viewSize) {
+  std::string joined;
+  for (size_t i = 0; i < item.lines.size(); ++i)
+    joined += (i ? "\n" : "") + item.lines[i];
+  if (joined.empty()) return;
+  Rect box = FlipY(item.box, viewSize.y);
+  int px = std::max(4, static_cast<int>(std::lround(item.fontSizePixels)));
+  bool bold =
+      item.font.find("Bold") != std::string::npos || item.font.find("bold") != std::string::npos;
+  int column = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
+  const TextImage& img = text_.Get(joined, px, bold, std::max(0, static_cast<int>(box.width)),
+                                   static_cast<TextCache::Align>(column));
+  if (!img.texture) return;
+  float x =
+      box.x + (box.width - static_cast<float>(img.width)) * (static_cast<float>(column) * 0.5f);
+  float y =
+      box.y + (box.height - static_cast<float>(img.height)) * (static_cast<float>(row) * 0.5f);
+  SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(img.width),
+                static_cast<float>(img.height)};
+  const Color tint = item.color;
+  if (Luminance(tint) > 0.6f && tint.a > 0.5f) {
+    // Light text gets a soft dark drop so it reads on any panel.
+    SDL_FRect under = dst;
+    under.y += std::max(1.0f, static_cast<float>(px) / 14.0f);
+    SDL_SetTextureColorMod(img.texture, 60, 30, 15);
+    SDL_SetTextureAlphaMod(img.texture, static_cast<Uint8>(tint.a * 120));
+    SDL_RenderCopyF(renderer_, img.texture, nullptr, &under);
   }
-  if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(img.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(img.texture, c.a);
+  SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);
+  ++stats_.texts;
 }
 
 }  // namespace ks::sdl

@@ -1,8 +1,7 @@
 #pragma once
-// Draws what the presentation model of a world holds, back to front: the scene's painted
-// backdrop, sprite renderers and particles by sorting layer and order through the main camera,
-// then every canvas in order with its graphics in sibling order (images with their fills,
-// tints and masks, then texts). The model decides what is where; this only draws it.
+// Draws the frame's draw list (the presentation model decides what is where and in which
+// order): the scene's painted backdrop, then sprite renderers and particles, then every canvas
+// with its images (fills, tints, masks) and texts.
 #include <SDL.h>
 
 #include <memory>
@@ -16,6 +15,7 @@
 namespace ks {
 class World;
 class PresentationContent;
+struct DrawItem;
 }  // namespace ks
 
 namespace ks::sdl {
@@ -44,8 +44,8 @@ class SceneDrawer {
   const BackdropTable& backdrops() const { return backdrops_; }
 
  private:
-  void DrawWorldSprites(World& world, Vec2 viewSize);
-  void DrawCanvases(World& world, Vec2 viewSize);
+  void DrawPicture(World& world, const DrawItem& item, Vec2 viewSize);
+  void DrawText(const DrawItem& item, Vec2 viewSize);
 
   SDL_Renderer* renderer_;
   std::string contentDir_;

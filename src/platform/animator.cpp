@@ -49,7 +49,12 @@ void Animator::Awake() {
                      controller.name + "'");
 }
 
+void Animator::OnEnable() {
+  LiveList<Animator>::Of(world()).Add(this);
+}
+
 void Animator::OnDisable() {
+  LiveList<Animator>::Of(world()).Remove(this);
   Leave();
 }
 
@@ -184,7 +189,7 @@ void Animator::DeclareMethods(MethodTable& t) {
 namespace animation {
 void StepAll(World& world) {
   const Time& clock = world.time();
-  for (Animator* a : world.FindObjectsOfType<Animator>())
+  for (Animator* a : LiveList<Animator>::Of(world).Items())
     a->Step(a->unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
 }
 }  // namespace animation

@@ -45,6 +45,7 @@ class Animator : public Component {
   void Step(float dt);
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
@@ -68,6 +69,6 @@ class Animator : public Component {
 namespace animation {
 /// Steps every active animator of the world (the frame system).
 void StepAll(World& world);
-}
+}  // namespace animation
 
 }  // namespace ks

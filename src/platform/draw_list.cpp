@@ -109,8 +109,8 @@ void AddUi(World& world, std::vector<DrawItem>& out) {
       if (item.vertices.size() < 3) continue;
     } else {
       for (size_t i = 0; i < 4; ++i)
-        item.vertices.push_back({{corners[i].x, corners[i].y},
-                                 {i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f}});
+        item.vertices.push_back(
+            {{corners[i].x, corners[i].y}, {i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f}});
     }
     out.push_back(std::move(item));
   }

@@ -25,6 +25,15 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
+void ParticleSystem::OnEnable() {
+  LiveList<ParticleSystem>::Of(world()).Add(this);
+}
+
+void ParticleSystem::OnDisable() {
+  LiveList<ParticleSystem>::Of(world()).Remove(this);
+  Stop(true);
+}
+
 void ParticleSystem::Play() {
   const EmitterDef* d = Definition();
   if (!d) return;
@@ -113,7 +122,7 @@ void ParticleSystem::DeclareMethods(MethodTable& t) {
 namespace particles {
 void StepAll(World& world) {
   float dt = world.time().deltaTime;
-  for (ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
+  for (ParticleSystem* p : LiveList<ParticleSystem>::Of(world).Items())
     p->Step(dt);
 }
 }  // namespace particles

@@ -46,7 +46,8 @@ class ParticleSystem : public Component {
 
   void Step(float dt);
   void Awake() override;
-  void OnDisable() override { Stop(true); }
+  void OnEnable() override;
+  void OnDisable() override;
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
 

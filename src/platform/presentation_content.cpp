@@ -251,8 +251,8 @@ bool ReadClipDef(const json& j, AnimationClipDef& clip, const std::string& where
       found = true;
     }
   if (!found)
-    return e.FailField("kind", "unknown clip kind '" + kind +
-                                   "' (none, spriteSwap, bob, squash, pulse or fade)");
+    return e.FailField(
+        "kind", "unknown clip kind '" + kind + "' (none, spriteSwap, bob, squash, pulse or fade)");
   e.Texts("frames", clip.frames);
   e.Number("fps", clip.fps, 0.001f);
   e.Number("amplitude", clip.amplitude);
@@ -401,9 +401,9 @@ std::shared_ptr<PresentationContent> PresentationContent::Load(const std::string
     const char* file;
     bool (*read)(const json&, PresentationContent&, std::string&);
   };
-  for (const Table& t : {Table{"sprites.json", ReadSprites},
-                         Table{"sorting-layers.json", ReadLayers},
-                         Table{"audio-clips.json", ReadClips}}) {
+  for (const Table& t :
+       {Table{"sprites.json", ReadSprites}, Table{"sorting-layers.json", ReadLayers},
+        Table{"audio-clips.json", ReadClips}}) {
     std::string path = files::Join(contentDir, t.file);
     if (!files::Exists(path)) continue;  // a content folder without that table has none
     auto doc = ReadJson(path, t.file, error);
@@ -414,8 +414,8 @@ std::shared_ptr<PresentationContent> PresentationContent::Load(const std::string
           [&](AnimatorControllerDef d) { out->AddAnimator(std::move(d)); }, error))
     return nullptr;
   if (!ReadFolder<EmitterDef>(
-          contentDir, "particles", ReadEmitter, [&](EmitterDef d) { out->AddEmitter(std::move(d)); },
-          error))
+          contentDir, "particles", ReadEmitter,
+          [&](EmitterDef d) { out->AddEmitter(std::move(d)); }, error))
     return nullptr;
   for (auto& [name, def] : out->animators_)
     if (auto problem = CheckAnimator(def, *out)) {

@@ -75,14 +75,14 @@ struct AnimatorControllerDef {
 struct EmitterDef {
   std::string name;
   std::string sprite;
-  float duration = 1;   ///< seconds of emission per cycle
-  bool loop = false;    ///< emit again after each cycle
-  float rate = 10;      ///< particles per second while emitting
-  int burst = 0;        ///< particles at the start of each cycle
-  float lifetime = 1;   ///< seconds
-  float speed = 1;      ///< world units per second
-  float spread = 360;   ///< degrees around straight up
-  float gravity = 0;    ///< world units per second squared, upwards positive
+  float duration = 1;  ///< seconds of emission per cycle
+  bool loop = false;   ///< emit again after each cycle
+  float rate = 10;     ///< particles per second while emitting
+  int burst = 0;       ///< particles at the start of each cycle
+  float lifetime = 1;  ///< seconds
+  float speed = 1;     ///< world units per second
+  float spread = 360;  ///< degrees around straight up
+  float gravity = 0;   ///< world units per second squared, upwards positive
   float startSize = 0.2f;
   float endSize = 0.2f;
   Color startColor = Color::White();

@@ -247,7 +247,8 @@ void TweenService::Begin(Tween& t, GameObject& g) {
     float distance = t.kind == TweenKind::Value ? std::fabs(t.toValue - t.fromValue)
                                                 : (t.end - t.start).Length();
     if (t.settings.duration <= 0) {
-      engine_log::Warn("tween on '" + g.Path() + "' has a speed of zero or less; it jumps to its end");
+      engine_log::Warn("tween on '" + g.Path() +
+                       "' has a speed of zero or less; it jumps to its end");
       t.duration = 0;
     } else {
       t.duration = distance / t.settings.duration;

@@ -31,8 +31,9 @@ class World;
 class GameObject;
 
 enum class LoopType { none = 0, loop = 1, pingPong = 2 };
-KS_ENUM_NAMES(LoopType,
-              {{"none", LoopType::none}, {"loop", LoopType::loop}, {"pingPong", LoopType::pingPong}})
+KS_ENUM_NAMES(LoopType, {{"none", LoopType::none},
+                         {"loop", LoopType::loop},
+                         {"pingPong", LoopType::pingPong}})
 
 enum class TweenKind {
   MoveTo,

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/component_registry.h"
-#include "platform/camera.h"
 #include "platform/presentation.h"
 #include "platform/world.h"
 
@@ -103,7 +103,13 @@ size_t CutPoint(const std::string& s, size_t maxChars) {
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (p == parentSeen_)
+    if (RectTransform* cached = parentRect_.get()) return cached;
+  RectTransform* r = p->gameObject().GetComponent<RectTransform>();
+  parentSeen_ = p;
+  parentRect_ = Ref<RectTransform>(r);
+  return r;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -111,9 +117,11 @@ Canvas* RectTransform::canvas() const {
 }
 
 Vec2 RectTransform::size() const {
-  if (auto* c = GetComponent<Canvas>()) return c->size();
   RectTransform* p = parentRect();
-  if (!p) return sizeDelta;
+  if (!p) {
+    if (auto* c = GetComponent<Canvas>()) return c->size();
+    return sizeDelta;
+  }
   return Mul(p->size(), anchorMax - anchorMin) + sizeDelta;
 }
 
@@ -205,23 +213,33 @@ void RectTransform::DeclareFields(FieldVisitor& v) {
 
 // ---- Canvas ----
 
-float Canvas::scaleFactor() const {
+void Canvas::Measure() const {
   const Display& d = Display::Of(world());
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || d.width <= 0 || d.height <= 0)
-    return 1;
-  float lw = std::log2(d.width / referenceResolution.x);
-  float lh = std::log2(d.height / referenceResolution.y);
-  return std::exp2(Lerp(lw, lh, std::clamp(matchWidthOrHeight, 0.0f, 1.0f)));
+  float s = 1;
+  if (referenceResolution.x > 0 && referenceResolution.y > 0 && d.width > 0 && d.height > 0) {
+    float lw = std::log2(d.width / referenceResolution.x);
+    float lh = std::log2(d.height / referenceResolution.y);
+    s = std::exp2(Lerp(lw, lh, std::clamp(matchWidthOrHeight, 0.0f, 1.0f)));
+  }
+  scale_ = s;
+  size_ = d.size() * (1 / s);
+  measured_ = true;
+}
+
+float Canvas::scaleFactor() const {
+  if (!measured_) Measure();
+  return scale_;
 }
 
 Vec2 Canvas::size() const {
-  float s = scaleFactor();
-  return Display::Of(world()).size() * (1 / s);
+  if (!measured_) Measure();
+  return size_;
 }
 
 void Canvas::Refresh() {
+  Measure();
   const Display& d = Display::Of(world());
-  float s = scaleFactor();
+  float s = scale_;
   Transform& t = transform();
   t.SetPosition({d.width / 2, d.height / 2, 0});
   t.localScale = {s, s, 1};
@@ -230,7 +248,12 @@ void Canvas::Refresh() {
 
 void Canvas::OnEnable() {
   presentation::EnsureSystems(world());
+  LiveList<Canvas>::Of(world()).Add(this);
   Refresh();
+}
+
+void Canvas::OnDisable() {
+  LiveList<Canvas>::Of(world()).Remove(this);
 }
 
 void Canvas::DeclareFields(FieldVisitor& v) {
@@ -240,6 +263,13 @@ void Canvas::DeclareFields(FieldVisitor& v) {
 }
 
 // ---- graphics ----
+
+RectTransform* Graphic::rectTransform() const {
+  if (RectTransform* r = rect_.get()) return r;
+  RectTransform* r = GetComponent<RectTransform>();
+  rect_ = Ref<RectTransform>(r);
+  return r;
+}
 
 bool Graphic::IsRaycastLocationValid(Vec2 screen) const {
   RectTransform* rt = rectTransform();
@@ -671,9 +701,8 @@ int GridLayoutGroup::ColumnCount() const {
   float width = rt ? rt->size().x : 0;
   float step = cellSize.x + spacing.x;
   if (step <= 0) return std::max(1, n);
-  int cols = static_cast<int>(
-      std::floor((width - static_cast<float>(padding.left + padding.right) + spacing.x + 0.001f) /
-                 step));
+  int cols = static_cast<int>(std::floor(
+      (width - static_cast<float>(padding.left + padding.right) + spacing.x + 0.001f) / step));
   return std::max(1, cols);
 }
 
@@ -703,6 +732,15 @@ void GridLayoutGroup::Refresh() {
   }
 }
 
+void GridLayoutGroup::OnEnable() {
+  presentation::EnsureSystems(world());
+  LiveList<GridLayoutGroup>::Of(world()).Add(this);
+}
+
+void GridLayoutGroup::OnDisable() {
+  LiveList<GridLayoutGroup>::Of(world()).Remove(this);
+}
+
 void GridLayoutGroup::DeclareFields(FieldVisitor& v) {
   v("padding", padding);
   v("cellSize", cellSize);
@@ -719,9 +757,9 @@ void Refresh(GameObject* root) {
     if (g->enabled()) g->Refresh();
 }
 void RefreshAll(World& world) {
-  for (auto* c : world.FindObjectsOfType<Canvas>())
+  for (auto* c : LiveList<Canvas>::Of(world).Items())
     c->Refresh();
-  for (auto* g : world.FindObjectsOfType<GridLayoutGroup>())
+  for (auto* g : LiveList<GridLayoutGroup>::Of(world).Items())
     g->Refresh();
 }
 }  // namespace layout
@@ -738,7 +776,7 @@ EventSystem& EventSystem::Of(World& world) {
 
 std::vector<EventSystem::DrawnGraphic> EventSystem::GraphicsInDrawOrder() const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : world_.FindObjectsOfType<Canvas>()) {
+  for (Canvas* c : LiveList<Canvas>::Of(world_).Items()) {
     Transform* p = c->transform().parent();
     if (p && p->gameObject().GetComponentInParent<Canvas>()) continue;  // nested: drawn in place
     canvases.push_back(c);

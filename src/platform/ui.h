@@ -16,8 +16,8 @@
 // element that was pressed.
 #include <array>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +87,9 @@ class RectTransform : public Component {
 
  private:
   Vec2 AnchorReference() const;
+  // The parent's rectangle, looked up again when the parent changes or it is gone.
+  mutable Transform* parentSeen_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
   Vec2 loadedAnchoredPosition_;
   bool positionLoaded_ = false;
 };
@@ -100,15 +103,23 @@ class Canvas : public Component {
   /// Canvases with a higher order draw on top and are hit first.
   int sortingOrder = 0;
 
-  /// Screen pixels per canvas unit.
+  /// Screen pixels per canvas unit (as of the last Refresh).
   float scaleFactor() const;
-  /// The canvas size in canvas units.
+  /// The canvas size in canvas units (as of the last Refresh).
   Vec2 size() const;
-  /// Places the canvas over the screen (done every frame and when enabled).
+  /// Measures the screen and places the canvas over it (every frame before drawing, and when
+  /// enabled).
   void Refresh();
 
   void OnEnable() override;
+  void OnDisable() override;
   void DeclareFields(FieldVisitor& v) override;
+
+ private:
+  void Measure() const;
+  mutable float scale_ = 1;
+  mutable Vec2 size_;
+  mutable bool measured_ = false;
 };
 
 /// Marks a component that takes taps on the interface element it sits on (or above).
@@ -123,12 +134,15 @@ class Graphic : public Component {
   Color color = Color::White();
   bool raycastTarget = true;
 
-  RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+  RectTransform* rectTransform() const;
   /// Whether a tap at the screen point hits this graphic (inside, and not transparent there).
   virtual bool IsRaycastLocationValid(Vec2 screen) const;
   /// The colour drawn: `color` tinted by a control on the same object.
   Color DrawColor() const;
   void DeclareFields(FieldVisitor& v) override;
+
+ private:
+  mutable Ref<RectTransform> rect_;
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
@@ -410,6 +424,8 @@ class GridLayoutGroup : public Component {
   int ColumnCount() const;
   /// Places the children now (also done every frame before drawing).
   void Refresh();
+  void OnEnable() override;
+  void OnDisable() override;
   void DeclareFields(FieldVisitor& v) override;
 };
 

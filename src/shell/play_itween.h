@@ -77,10 +77,11 @@ KS_ENUM_NAMES(PlayITween::TweenType, {{"MoveTo", PlayITween::TweenType::MoveTo},
                                       {"PunchPosition", PlayITween::TweenType::PunchPosition},
                                       {"PunchRotation", PlayITween::TweenType::PunchRotation},
                                       {"PunchScale", PlayITween::TweenType::PunchScale}})
-KS_ENUM_NAMES(PlayITween::DurationType,
-              {{"time", PlayITween::DurationType::time}, {"speed", PlayITween::DurationType::speed}})
-KS_ENUM_NAMES(PlayITween::CallbackTrigger, {{"onstart", PlayITween::CallbackTrigger::onstart},
-                                            {"onupdate", PlayITween::CallbackTrigger::onupdate},
-                                            {"oncomplete", PlayITween::CallbackTrigger::oncomplete}})
+KS_ENUM_NAMES(PlayITween::DurationType, {{"time", PlayITween::DurationType::time},
+                                         {"speed", PlayITween::DurationType::speed}})
+KS_ENUM_NAMES(PlayITween::CallbackTrigger,
+              {{"onstart", PlayITween::CallbackTrigger::onstart},
+               {"onupdate", PlayITween::CallbackTrigger::onupdate},
+               {"oncomplete", PlayITween::CallbackTrigger::oncomplete}})
 
 }  // namespace ks

@@ -145,8 +145,7 @@ void PopupAnimation::DeclareFields(FieldVisitor& v) {
 }
 
 void PopupAnimation::DeclareMethods(MethodTable& t) {
-  t.Add("PopUpMoveIn",
-        [this](Ref<Object> o) { PopUpMoveIn(dynamic_cast<GameObject*>(o.get())); });
+  t.Add("PopUpMoveIn", [this](Ref<Object> o) { PopUpMoveIn(dynamic_cast<GameObject*>(o.get())); });
   t.Add("PopUpScaleOut",
         [this](Ref<Object> o) { StartPopUpScaleOut(dynamic_cast<GameObject*>(o.get())); });
 }

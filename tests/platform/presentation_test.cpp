@@ -130,7 +130,8 @@ TEST_F(PresentationTest, AnimatorTriggersMoveBetweenStates) {
   on.frames = {"Frame1", "Frame2"};
   on.fps = 10;
   jelly.kind = AnimationClipDef::Kind::Squash;
-  def.states = {{"Off", off, 0, true, ""}, {"On", on, 0, true, ""}, {"Jelly", jelly, 0.3f, false, "Off"}};
+  def.states = {
+      {"Off", off, 0, true, ""}, {"On", on, 0, true, ""}, {"Jelly", jelly, 0.3f, false, "Off"}};
   def.transitions = {{"ON", "Off", "On"}, {"OFF", "On", "Off"}, {"JellyAnimation", "*", "Jelly"}};
   content->AddAnimator(def);
   SpriteRenderer* r = MakeSprite("Machine", {0, 0, 0});
@@ -241,7 +242,8 @@ TEST_F(PresentationContentTest, TheShippedTablesLoad) {
   for (const char* layer : {"CustomerBackLayer", "CustomerFrontLayer", "CustomerExitLayer1",
                             "CustomerExitLayer2", "CustomerExitLayer3", "CustomerExitLayer4"})
     EXPECT_GE(c->SortingLayerIndex(layer), 0) << layer;
-  for (const char* trigger : {"JellyAnimation", "ClickAnimaton", "happyEntry", "sad", "ON", "OFF"}) {
+  for (const char* trigger :
+       {"JellyAnimation", "ClickAnimaton", "happyEntry", "sad", "ON", "OFF"}) {
     bool found = false;
     for (auto& name : c->AnimatorNames())
       found = found || c->FindAnimator(name)->HasTrigger(trigger);
@@ -272,7 +274,8 @@ TEST_F(PresentationContentTest, BadTablesNameTheFileEntryAndField) {
        "animators/Chef.json: state 'Idle': field 'frames': unknown sprite 'Nope'"},
       {"animators/Chef.json",
        R"({"name": "Chef", "defaultState": "Idle", "states": [{"name": "Idle", "clip": {"kind": "wobble"}}]})",
-       "animators/Chef.json: state 0 'Idle': clip: field 'kind': unknown clip kind 'wobble' (none, spriteSwap, bob, squash, pulse or fade)"},
+       "animators/Chef.json: state 0 'Idle': clip: field 'kind': unknown clip kind 'wobble' (none, "
+       "spriteSwap, bob, squash, pulse or fade)"},
       {"particles/Smoke.json", R"({"name": "Smoke", "sprite": "Puff"})",
        "particles/Smoke.json: field 'sprite': unknown sprite 'Puff'"},
       {"audio-clips.json", "{not json", "audio-clips.json: not valid JSON"},

@@ -281,7 +281,7 @@ TEST_F(UiTest, MasksClipTapsAndScrollViewsMoveTheirContent) {
   scroll->content = content;
   Image* item = MakeImage(w, "Item", &content->gameObject(), {0, 0}, {200, 600});
   EXPECT_EQ(events().Raycast({960, 540}), item);
-  EXPECT_EQ(events().Raycast({960, 700}), nullptr);  // above the view: clipped
+  EXPECT_EQ(events().Raycast({960, 700}), nullptr);      // above the view: clipped
   EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-4);  // at the top
   scroll->SetNormalizedPosition({0, 0});
   EXPECT_NEAR(content->ScreenRect().y, 440, 1e-3);  // bottom of content at the view's bottom

@@ -330,8 +330,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   raw->gameObject_ = this;
   raw->world_ = &world_;
   components_.push_back(std::move(component));
-  world_.OnAttached(*raw);
-  return raw;
+  Ref<Component> alive(raw);
+  world_.OnAttached(*raw);  // may destroy the component, or this whole object
+  return alive.get();
 }
 
 std::string GameObject::Path() const {

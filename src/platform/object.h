@@ -213,14 +213,12 @@ class GameObject : public Object {
   void SetActive(bool active);
 
   /// Creates a component of type T on this object and runs its Awake/OnEnable when active.
+  /// Null when those hooks destroyed it (a second copy of a kept-alive singleton does).
   template <class T, class... A>
   T* AddComponent(A&&... args) {
-    auto c = std::make_unique<T>(std::forward<A>(args)...);
-    T* raw = c.get();
-    Attach(std::move(c));
-    return raw;
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<A>(args)...)));
   }
-  /// Adds an already made component (the scene loader's path).
+  /// Adds an already made component (the scene loader's path); null as for AddComponent.
   Component* Attach(std::unique_ptr<Component> component);
 
   template <class T>

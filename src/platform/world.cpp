@@ -59,6 +59,19 @@ Promise::Awaiter Promise::await_transform(Routine&& child) {
 
 // ---- World ----
 
+// While a hook runs outside a frame (a component created from a test or from start-up code), a
+// Destroy it asks for waits until the hook has returned, so no component is freed under its own
+// running hook. Outside any hook, Destroy outside a frame takes effect at once.
+struct World::HookScope {
+  explicit HookScope(World& w) : world(w) { ++world.hookDepth_; }
+  ~HookScope() {
+    if (--world.hookDepth_ == 0 && !world.inFrame_) world.FlushDestroys();
+  }
+  HookScope(const HookScope&) = delete;
+  HookScope& operator=(const HookScope&) = delete;
+  World& world;
+};
+
 World::World(uint64_t seed)
     : utc_(std::make_shared<SystemUtcClock>()), random_(seed), previousCurrent_(CurrentWorld()) {
   CurrentWorld() = this;
@@ -66,7 +79,9 @@ World::World(uint64_t seed)
 }
 
 World::~World() {
-  // Objects get their disable and destroy hooks, as when the game quits.
+  // Objects get their disable and destroy hooks, as when the game quits. The world counts as
+  // inside a frame meanwhile, so nothing compacts the lists being walked.
+  inFrame_ = true;
   for (auto& o : objects_)
     if (o && !o->transform().parent()) DisableAndDestroy(*o);
   for (auto& r : routines_)
@@ -129,6 +144,7 @@ GameObject* World::FindByPath(std::string_view path) const {
 // ---- lifecycle ----
 
 void World::Awaken(Component& c) {
+  HookScope scope(*this);
   Ref<Component> ref(&c);
   if (!c.awoken_) {
     c.awoken_ = true;
@@ -151,6 +167,7 @@ void World::OnAttached(Component& c) {
 
 void World::EndConstruction() {
   if (--constructionDepth_ > 0) return;
+  HookScope scope(*this);
   auto pending = std::move(constructed_);
   constructed_.clear();
   for (auto& ref : pending)
@@ -160,6 +177,7 @@ void World::EndConstruction() {
 
 void World::OnEnabledChanged(Component& c) {
   if (!c.gameObject_->activeInHierarchy() || !c.awoken_) return;
+  HookScope scope(*this);
   if (c.enabled_ && !c.live_) {
     c.live_ = true;
     c.OnEnable();
@@ -170,6 +188,7 @@ void World::OnEnabledChanged(Component& c) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+  HookScope scope(*this);
   RefreshActive(object, object.transform().parent()
                             ? object.transform().parent()->gameObject().activeInHierarchy()
                             : true);
@@ -220,7 +239,7 @@ void World::Destroy(Object* object) {
     }
   }
   pendingDestroy_.push_back(object->handle());
-  if (!inFrame_) FlushDestroys();
+  if (!inFrame_ && hookDepth_ == 0) FlushDestroys();
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -230,7 +249,7 @@ void World::DestroyImmediate(Object* object) {
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     DestroyComponentNow(*c);
   }
-  if (!inFrame_) FlushDestroys();
+  if (!inFrame_ && hookDepth_ == 0) FlushDestroys();
 }
 
 void World::DestroyComponentNow(Component& c) {
@@ -414,6 +433,7 @@ void World::DeliverPointers() {
 }
 
 void World::DeliverApplicationPause(bool paused) {
+  HookScope scope(*this);
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* c = components_[i]; c && c->live_ && !c->destroying_)

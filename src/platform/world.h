@@ -220,6 +220,8 @@ class World {
   float asyncProgress_ = 0;
   std::string lastSceneError_;
   bool inFrame_ = false;
+  int hookDepth_ = 0;  // inside a lifecycle hook called outside a frame
+  struct HookScope;
   int constructionDepth_ = 0;
   std::vector<Ref<Component>> constructed_;
   World* previousCurrent_ = nullptr;

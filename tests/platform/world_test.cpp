@@ -160,6 +160,23 @@ TEST(World, DestroyDuringFrameWaitsForFrameEnd) {
   EXPECT_EQ(j.back(), "child:OnDestroy");
 }
 
+class SelfDestroyingCopy : public Component {
+  KS_COMPONENT(SelfDestroyingCopy)
+ public:
+  int afterDestroy = 0;
+  void Awake() override {
+    world().Destroy(&gameObject());
+    afterDestroy = 1;  // the hook still runs on a live object
+  }
+};
+
+TEST(World, DestroyAskedFromAHookOutsideAFrameWaitsForTheHook) {
+  TestWorld tw;
+  GameObject* go = tw.world().CreateObject("Copy");
+  EXPECT_EQ(go->AddComponent<SelfDestroyingCopy>(), nullptr);  // gone once the hook returned
+  EXPECT_EQ(tw.Find("Copy"), nullptr);
+}
+
 TEST(World, FindByPathAndSiblingOrder) {
   TestWorld tw;
   GameObject* canvas = tw.world().CreateObject("Canvas");

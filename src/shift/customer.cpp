@@ -70,7 +70,7 @@ void Customer::Start() {
   started_ = true;
   LevelManager* lm = LevelManager::Instance;
   if (lm && lm->likes && likesGO) likesGO->SetActive(true);
-  charAnimator = &gameObject();
+  charAnimator = gameObject().GetComponentInChildren<Animator>(true);
   LayerManager* layers = GetComponent<LayerManager>();
   if (!layers) layers = gameObject().AddComponent<LayerManager>();
   layers->Setup();
@@ -257,12 +257,13 @@ std::string Customer::PickRandom(const std::vector<std::string>& names) {
   return names[static_cast<size_t>(world().random().Range(0, static_cast<int>(names.size())))];
 }
 
-void Customer::ClearTrigger(const std::string& /*trigger*/) {
-  // The figure's animator forgets a trigger that was set and not yet taken.
+void Customer::ClearTrigger(const std::string& trigger) {
+  if (charAnimator) charAnimator->ResetTrigger(trigger);
 }
 
 void Customer::Mood(const std::string& trigger) {
   ResetTriggers(trigger);
+  if (charAnimator) charAnimator->SetTrigger(trigger);
 }
 
 void Customer::ResetTriggers(const std::string& triggerNotReset) {

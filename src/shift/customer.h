@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animator.h"
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/math.h"
@@ -52,9 +53,9 @@ class Customer : public Component {
   Vec3 destination;
   Ref<GameObject> requestPopup;
   Ref<GameObject> likesGO;
-  Ref<Image> patienceBarFG;      ///< its fill is the fraction of patience left
-  Ref<Image> popupOutline;       ///< blinks when patience is low
-  Ref<GameObject> charAnimator;  ///< the object whose animator plays the figure's moods
+  Ref<Image> patienceBarFG;    ///< its fill is the fraction of patience left
+  Ref<Image> popupOutline;     ///< blinks when patience is low
+  Ref<Animator> charAnimator;  ///< the figure's animator, taken when the customer is created
   std::vector<std::string> idleAnimTriggers;
   std::vector<std::string> angryAnimTriggers;
   std::vector<std::string> happyAnimTriggers;

@@ -31,6 +31,7 @@ TEST_F(CustomerTest, WalksToItsSeatAndShowsItsOrder) {
   ASSERT_FALSE(cc_->CustomersInsideList.empty());
   Customer* c = cc_->CustomersInsideList.front().get();
   EXPECT_FALSE(c->isOnSeat);
+  EXPECT_TRUE(c->charAnimator) << "the figure's animator plays its moods";
   EXPECT_EQ(c->GetComponent<LayerManager>()->currentLayer(), MyConstants::CustomerBackLayer);
   EXPECT_EQ(c->goingOutLayerName, "CustomerExitLayer1");
   EXPECT_EQ(c->orderCount, 2);

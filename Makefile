@@ -27,6 +27,12 @@ bench: deps
 	$(CMAKE) --build build/bench -j $(JOBS)
 	bash tools/run-benchmarks.sh build/bench
 
+# A short bounded libFuzzer run of the save file reader and the old-progress import
+# (FUZZ_SECONDS per target, default 20). Needs clang (scripts/install-deps.sh fuzz).
+fuzz:
+	bash scripts/install-deps.sh fuzz
+	bash tools/fuzz.sh
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 

@@ -13,6 +13,11 @@ PACKAGES=(
   xvfb xauth
 )
 
+# `install-deps.sh fuzz` also brings the fuzzing compiler.
+if [[ "${1:-}" == "fuzz" ]]; then
+  PACKAGES+=(clang)
+fi
+
 missing=()
 for pkg in "${PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)

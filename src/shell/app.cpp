@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/presentation.h"
+#include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
 
@@ -74,6 +76,14 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
     seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   World world(seed);
   world.SetSceneSource(std::make_shared<ContentSceneSource>(contentDir));
+  std::string tableError;
+  auto tables = PresentationContent::Load(contentDir, tableError);
+  if (!tables) {
+    log::Error("{}", tableError);
+    return 1;
+  }
+  world.SetService(tables);
+  presentation::Install(world);
 
   const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
   log::Info("Kitchen Shift starting: scene '{}', content '{}', data '{}'", scene, contentDir,

@@ -100,7 +100,7 @@ KITCHENS = [
              "steak"),
             ("PotatoOven", 5, "Potato", "Pepper", False, "BakedPotato", 3, 703, 5, "potato_raw",
              "potato"),
-            ("MushroomPan", 7, "Mushroom", "Steak", False, "SauteedMushroom", 5, 705, 7,
+            ("MushroomPan", 2, "Mushroom", "Steak", False, "SauteedMushroom", 5, 705, 7,
              "mushroom_raw", "mushroom"),
         ],
         "bins": [
@@ -273,14 +273,30 @@ def kitchen_scene(k):
                        scale=[18, 10, 1]))
     objects.append(obj("Counter", [0, -1.2, 4], [sprite(C["counter"], "Counter", 0)],
                        scale=[18, 1.2, 1]))
-    objects.append(obj("GameManager", components=[comp("GameManager")]))
-    objects.append(obj("ComboController", components=[comp("ComboController")]))
+    # The run's shift objects, for a kitchen opened straight from the command line or a test
+    # (a second copy of either destroys itself when the run already has one).
+    objects.append(obj("LevelManager", components=[comp("LevelManager")]))
+    objects.append(obj("CustomerOrderData", components=[comp("CustomerOrderData")]))
+    bars = [obj(f"Bar{i}", [-120 + 60 * i, 0, 0],
+                [comp("RectTransform", sizeDelta=[50, 20]), comp("Image", sprite="White")],
+                active=False) for i in range(1, 6)]
+    objects.append(obj("Canvas", components=[comp("Canvas"), comp("RectTransform")], children=[
+        obj("ComboTimer", [-820, 420, 0], [comp("RectTransform", sizeDelta=[90, 90]),
+                                           comp("Image", sprite="TimerRing", type="Filled",
+                                                fillAmount=0)]),
+        obj("ComboBars", [-820, 350, 0], [comp("RectTransform", sizeDelta=[320, 30])],
+            children=bars)]))
+    objects.append(obj("GameManager", components=[comp("GameManager", canvas="Canvas")]))
+    objects.append(obj("ComboController", components=[comp(
+        "ComboController", circleImage="Canvas/ComboTimer",
+        bars=[f"Canvas/ComboBars/Bar{i}" for i in range(1, 6)])]))
+    figures = [f"Customer{i}" for i in range(1, 7)]
     objects.append(obj("CustomerController", components=[comp(
         "CustomerController",
-        CustomerList=[f"Customer{i}" for i in range(1, 7)],
+        CustomerList=figures, CustomersOutsideList=figures,
         availableSeatForCustomers=[True] * 4,
         seatPositions=[[-5.5, 0.78, 0], [-2, 0.78, 0], [1.5, 0.78, 0], [5, 0.78, 0]],
-        customersHolder="Customers",
+        customersHolder="Customers", coinTemplate="TipText",
         customerGenLeftPoint="EntryLeft", customerGenRightPoint="EntryRight")]))
     objects.append(obj("Customers", [0, 0.4, 0]))
     objects.append(obj("EntryLeft", [-10, 0.78, 0]))
@@ -462,13 +478,50 @@ def store_template(game_data):
 # ---------------------------------------------------------------------------------------------
 # Customers' orders of every level
 # ---------------------------------------------------------------------------------------------
+def dish_stations(k):
+    """The store items whose stations a dish needs (stoves and side machines; bins are always
+    there)."""
+    by_name = {}
+    for st in k["stoves"]:
+        by_name[st[2]] = (st[1], st[3])  # ing_name -> (item, plate name needed)
+    needs = {}
+    for st in k["stoves"]:
+        needs[st[7]] = (st[3], {st[1]})
+    for b in k["bins"]:
+        needs[b[5]] = (b[1], set())
+    for sd in k["sides"]:
+        needs[sd[5]] = (sd[8] if sd[7] == "plate" else None, {sd[2]})
+    # Walk back through the plate names each step needs.
+    name_to_code = {}
+    for st in k["stoves"]:
+        name_to_code[st[2]] = st[7]
+    for b in k["bins"]:
+        name_to_code[b[3]] = b[5]
+    for sd in k["sides"]:
+        name_to_code[sd[3]] = sd[5]
+    out = {}
+    for code in k["dishes"]:
+        items = set()
+        c = code
+        while c is not None:
+            pre, its = needs[c]
+            items |= its
+            c = name_to_code.get(pre) if pre not in (None, "empty") else None
+        out[code] = items
+    return out
+
+
 def customer_orders(game_data):
     levels = []
     starts = {1: 1, 2: 11, 3: 41, 4: 76}
+    stores = game_data["_Worlds"]["_Countries"][0]["_Stores"]
     for n in range(1, 111):
         store = max(s for s, first in starts.items() if n >= first)
         k = KITCHENS[store - 1]
-        dishes = k["dishes"]
+        unlock = {it["id"]: it["unlockInLevel"] for it in stores[store - 1]["_StoreItem"]}
+        # Only dishes whose stations the level has reached.
+        dishes = [d for d, items in dish_stations(k).items()
+                  if all(unlock[i] <= n for i in items)]
         step = n - starts[store]
         tiers = []
         for t in range(3):

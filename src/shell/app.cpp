@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -13,6 +14,7 @@
 #include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
+#include "shift/shift_launcher.h"
 
 namespace ks {
 
@@ -85,7 +87,23 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   world.SetService(tables);
   presentation::Install(world);
 
-  const std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+  // The process-wide progress owner lives from the first frame on, before any scene, so the
+  // save file is loaded (or made on the first run) whatever scene the game starts in.
+  GameObject* boot = world.CreateObject("DataManager");
+  boot->AddComponent<DataManager>();
+  world.KeepAlive(boot);
+
+  std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+  if (o.level > 0) {
+    // A kitchen shift straight from the command line, primed as a pin tap would.
+    std::string kitchen, error;
+    if (!PrimeShift(world, o.level, o.tier, kitchen, error)) {
+      log::Error("{}", error);
+      std::fprintf(stderr, "kitchen-shift: %s\n", error.c_str());
+      return 1;
+    }
+    if (o.scene.empty()) scene = kitchen;
+  }
   log::Info("Kitchen Shift starting: scene '{}', content '{}', data '{}'", scene, contentDir,
             folders.root);
   if (!world.LoadScene(scene)) return 1;

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and log");
   app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off");
   app.add_option("--level", o.level, "Start a kitchen shift of this level");
-  app.add_option("--tier", o.tier, "Tier of that level (default: its next tier)");
+  app.add_option("--tier", o.tier, "Tier of that level, from 0 (default: its next tier)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
   app.add_option("--script", o.script, "Replay timed taps from this file");
   CLI11_PARSE(app, argc, argv);

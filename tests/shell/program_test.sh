@@ -30,6 +30,13 @@ check "one error line" test "$(grep -c . <<<"$out")" -eq 1
 check "the line names file, object path and field" \
   grep -q "Broken.json: object 'Canvas/Coins': component Counter: field 'limit'" <<<"$out"
 
+out=$("$program" --headless --level 1 --frames 120 --seed 3 --data-dir "$data" 2>&1)
+check "a primed shift runs headless" test $? -eq 0
+check "the shift opens the level's kitchen" grep -q "scene 'DonutGP'" <<<"$out"
+check "the save file lands in the data root" test -s "$data/GameData.dat"
+out=$("$program" --headless --level 9999 --frames 1 --data-dir "$data" 2>&1)
+check "an unknown level is refused" test $? -ne 0
+
 out=$("$program" --headless --scene NoSuchScene --frames 1 --data-dir "$data" 2>&1)
 check "a missing scene fails" test $? -ne 0
 

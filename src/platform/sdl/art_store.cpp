@@ -441,6 +441,7 @@ void ArtStore::Build(const PresentationContent& content) {
       region.keepAspect = item->keepAspect;
       region.crispShape = !item->keepAspect;
       region.tint = sources_[item->name].tint;
+      region.flatRect = sources_[item->name].source == "shape:rect:flat";
       regions_[item->name] = region;
     }
     placed.clear();

@@ -40,6 +40,7 @@ struct ArtRegion {
   bool keepAspect = false;  ///< emoji and images are fitted inside the sprite, shapes fill it
   bool crispShape = false;  ///< a shape: interface images draw it again at their own size
   Color tint = Color::White();
+  bool flatRect = false;  ///< "shape:rect:flat": the same as a plain colour fill
 };
 
 /// One entry of art.json.

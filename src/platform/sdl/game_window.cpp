@@ -453,6 +453,7 @@ int RunWindow(World& world, const RunOptions& run, const std::string& contentDir
   if (!o.screenshot.empty()) {
     o.window.vsync = false;
     o.window.frameCap = 0;
+    o.window.audio = false;  // a picture needs no sound (and no sound card)
     if (o.frames < 0) o.frames = std::max<int64_t>(60, (script ? script->LastFrame() : 0) + 30);
   }
   std::string error;

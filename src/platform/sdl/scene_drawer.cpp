@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/draw_list.h"
 #include "platform/log.h"
@@ -56,6 +57,39 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
       art_(renderer, contentDir_),
       text_(renderer, contentDir_) {}
 
+SceneDrawer::~SceneDrawer() {
+  if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+}
+
+void SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
+  const int w = static_cast<int>(viewSize.x), h = static_cast<int>(viewSize.y);
+  if (w <= 0 || h <= 0) return;
+  if (backdropTexture_ && backdropDrawn_ == &backdrop && backdropSize_ == viewSize) {
+    SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr);
+    return;
+  }
+  if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+  backdropTexture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  if (!backdropTexture_ || SDL_SetRenderTarget(renderer_, backdropTexture_) != 0) {
+    // No render targets here: paint it every frame.
+    if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+    backdropTexture_ = nullptr;
+    PaintBackdrop(painter_, backdrop, viewSize);
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  PaintBackdrop(painter_, backdrop, viewSize);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, &viewport);
+  backdropDrawn_ = &backdrop;
+  backdropSize_ = viewSize;
+  SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr);
+}
+
 void SceneDrawer::Prepare(const PresentationContent& content) {
   art_.Build(content);
   std::string error;
@@ -73,7 +107,7 @@ void SceneDrawer::Draw(World& world, Vec2 viewSize) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
   SDL_RenderFillRect(renderer_, nullptr);
   if (const Backdrop* b = backdrops_.For(world.ActiveSceneName()))
-    PaintBackdrop(painter_, *b, viewSize);
+    PaintBackdropCached(*b, viewSize);
   bool clipped = false;
   for (const auto* items : {&list.world, &list.ui})
     for (const DrawItem& item : *items) {
@@ -120,6 +154,26 @@ void SceneDrawer::DrawPicture(World& world, const DrawItem& item, Vec2 viewSize)
       dv = qa / ra;
     else
       du = ra / qa;
+  }
+  // A flat-colour rectangle (the kitchens' blocks, dimmers, bars) that is not turned is a plain
+  // fill, far cheaper than textured triangles on the software renderer.
+  if (art && art->flatRect && !fit && map.valid && std::fabs(map.du.y) < 1e-3f &&
+      std::fabs(map.dv.x) < 1e-3f && item.vertices.size() == 4) {
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const DrawVertex& v : item.vertices) {
+      x0 = std::min(x0, v.position.x);
+      x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y);
+      y1 = std::max(y1, v.position.y);
+    }
+    painter_.FillRect({x0, viewSize.y - y1, x1 - x0, y1 - y0}, Mul(item.color, art->tint));
+    if (item.kind == DrawItem::Kind::Sprite)
+      ++stats_.sprites;
+    else if (item.kind == DrawItem::Kind::Particle)
+      ++stats_.particles;
+    else
+      ++stats_.images;
+    return;
   }
   std::vector<Vec2> positions, texcoords;
   positions.reserve(item.vertices.size());

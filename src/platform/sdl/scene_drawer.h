@@ -31,6 +31,9 @@ struct DrawStats {
 class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer* renderer, std::string contentDir);
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   /// Makes the art of the sprite table and reads the backdrops (once, at start).
   void Prepare(const PresentationContent& content);
@@ -53,7 +56,13 @@ class SceneDrawer {
   ArtStore art_;
   TextCache text_;
   BackdropTable backdrops_;
+  void PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize);
+
   DrawStats stats_;
+  // The painted backdrop is the same every frame: kept as a picture of the view's size.
+  SDL_Texture* backdropTexture_ = nullptr;
+  const Backdrop* backdropDrawn_ = nullptr;
+  Vec2 backdropSize_;
 };
 
 }  // namespace ks::sdl

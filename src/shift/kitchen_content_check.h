@@ -1,0 +1,23 @@
+#pragma once
+// Content checks of the four kitchens: recipes, dish codes, the customers' orders, the upgrade
+// tables and the station readers. Registered with the content checker at start.
+#include <optional>
+#include <string>
+
+namespace ks {
+
+/// The first problem in the kitchens' designer data of `contentDir`, naming the file and the
+/// field, or nullopt when it is sound:
+/// - a stove, bin or side station needing a plate name that no item of the kitchen leaves, or a
+///   dish code that cannot be reached from an empty plate;
+/// - an order of a kitchen's level whose dish no recipe of that kitchen makes;
+/// - an upgrade table without levels, or a QuantityAndTimer level without its timer sub item;
+/// - a sprite array (SetSprite, a raw item's cooked and burned sprites) shorter than the levels
+///   its station can reach;
+/// - a station reader or a product's UpgradeCoins whose id is outside its restaurant's store.
+std::optional<std::string> CheckKitchens(const std::string& contentDir);
+
+/// Adds CheckKitchens to the content checks (done once at start; safe to repeat).
+void RegisterKitchenContentChecks();
+
+}  // namespace ks

@@ -1,0 +1,101 @@
+#include "shift/kitchen_content_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "data/game_data_asset.h"
+#include "platform/files.h"
+#include "test_world.h"
+
+namespace ks::test {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+/// A copy of the shipped content with one file changed.
+struct Fault {
+  const char* label;
+  const char* file;
+  std::function<void(json&)> change;
+  const char* expected;  ///< fragments of the error line: the file and the field
+  const char* field;
+};
+
+json& Obj(json& doc, const std::string& name) {
+  for (auto& o : doc["objects"])
+    if (o["name"] == name) return o;
+  throw std::runtime_error("no object " + name);
+}
+json& Comp(json& o, const std::string& type) {
+  for (auto& c : o["components"])
+    if (c["type"] == type) return c["fields"];
+  throw std::runtime_error("no component " + type);
+}
+json& StoreItem(json& doc, int store, int id) {
+  for (auto& g : doc["children"])
+    if (g["name"] == "Store" + std::to_string(store))
+      for (auto& i : g["children"])
+        if (i["name"] == "Item" + std::to_string(id)) return i["components"][0]["fields"];
+  throw std::runtime_error("no item");
+}
+
+class KitchenContentCheck : public ::testing::TestWithParam<Fault> {};
+
+TEST(KitchenContentCheckShipped, ShippedKitchensAreSound) {
+  auto error = CheckKitchens(ContentFolder());
+  EXPECT_FALSE(error) << *error;
+}
+
+TEST_P(KitchenContentCheck, ReportsFileAndField) {
+  const Fault& f = GetParam();
+  TempDir dir;
+  fs::copy(ContentFolder(), dir.path(), fs::copy_options::recursive);
+  const std::string path = files::Join(dir.path(), f.file);
+  json doc = json::parse(*files::ReadAll(path));
+  f.change(doc);
+  ASSERT_TRUE(files::WriteAllAtomic(path, doc.dump()));
+  auto error = CheckKitchens(dir.path());
+  ASSERT_TRUE(error) << f.label;
+  EXPECT_NE(error->find(f.expected), std::string::npos) << *error;
+  EXPECT_NE(error->find(f.field), std::string::npos) << *error;
+}
+
+const Fault kFaults[] = {
+    {"unknown plate name", "scenes/DonutGP.json",
+     [](json& d) { Comp(Obj(d, "GlazeBin"), "BinUncookedItems")["preReq"] = "Bagel"; },
+     "scenes/DonutGP.json: object 'GlazeBin'",
+     "'preReq': no item of DonutGP leaves a plate named 'Bagel'"},
+    {"unreachable dish", "scenes/DonutGP.json",
+     [](json& d) {
+       // Glaze needs sprinkles and sprinkles need glaze: neither can start on a plate.
+       Comp(Obj(d, "GlazeBin"), "BinUncookedItems")["preReq"] = "Sprinkled";
+     },
+     "scenes/DonutGP.json: object 'GlazeBin'", "cannot be reached from an empty plate"},
+    {"order nobody makes", "templates/Order_102.json",
+     [](json& d) { d["components"][1]["fields"]["orderCode"] = 999; },
+     "data/customer-orders.json: field 'levels[0]", "(dish 999) is made by no recipe of DonutGP"},
+    {"timer table without timer", "templates/UpgradeStore.json",
+     [](json& d) { StoreItem(d, 1, 1)["upgrade"][1]["subItem"].erase(1); },
+     "object 'UpgradeStore/Store1/Item1'", "field 'upgrade[1].subItem'"},
+    {"short sprite array", "templates/Donut_DonutRaw.json",
+     [](json& d) { d["children"][0]["components"][0]["fields"]["cookedSprites"] = {"White"}; },
+     "templates/Donut_DonutRaw.json", "field 'cookedSprites': 1 sprites for 3 upgrade levels"},
+    {"reader outside its store", "scenes/DonutGP.json",
+     [](json& d) { Comp(Obj(d, "Fryer"), "UpgradeTimer")["id"] = 10; },
+     "object 'Fryer': component UpgradeTimer", "field 'id': 10 is outside store 1 (items 1 to 9)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, KitchenContentCheck, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) {
+                           std::string n;
+                           for (char c : std::string(info.param.label))
+                             n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace ks::test

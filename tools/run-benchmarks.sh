@@ -3,4 +3,8 @@
 # followed by the ratios against the baselines measured in the same run.
 set -euo pipefail
 dir=${1:-build/bench}
-exec "$dir/bench/ks_bench" --benchmark_min_time=0.2
+"$dir/bench/ks_bench" --benchmark_min_time=0.2
+if [[ -x "$dir/bench/ks_window_bench" ]]; then
+  echo
+  tests/sdl/with-display.sh "$dir/bench/ks_window_bench" 300
+fi

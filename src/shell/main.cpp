@@ -4,6 +4,10 @@
 #include "shell/app.h"
 #include "shell/game_info.h"
 
+#ifdef KS_HAVE_SDL_BACKEND
+#include "platform/sdl/run_window.h"
+#endif
+
 int main(int argc, char** argv) {
   ks::LaunchOptions o;
   CLI::App app{std::string(ks::GameInfo::kName) + " " + std::string(ks::GameInfo::kVersion)};
@@ -20,5 +24,11 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
   app.add_option("--script", o.script, "Replay timed taps from this file");
   CLI11_PARSE(app, argc, argv);
+#ifdef KS_HAVE_SDL_BACKEND
+  ks::SetWindowBackend(
+      {[](ks::World& world, const ks::LaunchOptions& lo, const std::string& content) {
+        return ks::sdl::RunGameWindow(world, lo.frames, lo.screenshot, lo.script, content);
+      }});
+#endif
   return ks::RunGame(o, argv[0]);
 }

@@ -1,5 +1,8 @@
 #include "platform/sdl/game_window.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -66,6 +69,20 @@ bool DisplayAvailable(std::string* why) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = SDL_GetError();
+    return false;
+  }
+  // Without a desktop SDL falls back to drivers that show nothing to a player (offscreen,
+  // dummy) or take over the console. Only a driver asked for by name counts then.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool desktop =
+      driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0 ||
+                 std::strcmp(driver, "cocoa") == 0 || std::strcmp(driver, "windows") == 0 ||
+                 std::strcmp(driver, "android") == 0);
+  if (!desktop && !(asked && *asked)) {
+    if (why)
+      *why = std::string("only the '") + (driver ? driver : "?") + "' video driver is available";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,0 +1,16 @@
+#include "platform/sdl/run_window.h"
+
+#include "platform/sdl/game_window.h"
+
+namespace ks::sdl {
+
+int RunGameWindow(World& world, int64_t frames, const std::string& screenshot,
+                  const std::string& script, const std::string& contentDir) {
+  RunOptions run;
+  run.frames = frames;
+  run.screenshot = screenshot;
+  run.script = script;
+  return RunWindow(world, run, contentDir);
+}
+
+}  // namespace ks::sdl

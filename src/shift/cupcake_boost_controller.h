@@ -1,0 +1,26 @@
+#pragma once
+// The cupcake button of the kitchen: one cupcake refills the patience of the least patient
+// customer in the restaurant.
+#include "platform/event.h"
+#include "platform/object.h"
+
+namespace ks {
+
+class CupCakeBoostController : public Component {
+  KS_COMPONENT(CupCakeBoostController)
+ public:
+  using UpdateUI = Event<int>::Handler;
+  /// The new cupcake count after one was eaten.
+  static inline Event<int> OnUpdateUI;
+
+  int CurrentCupCakeBoostCount() const;
+  void SetCurrentCupCakeBoostCount(int value);
+
+  /// Tap sound; with a cupcake in stock, the dazzler not running and a customer in the
+  /// restaurant: one cupcake less, and the least patient customer is refilled. Otherwise nothing.
+  void CupCakeBoostClick();
+
+  void DeclareMethods(MethodTable& t) override;
+};
+
+}  // namespace ks

@@ -1,0 +1,77 @@
+#include "shift/dazzler_boost_controller.h"
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "data/singleton.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "shift/kitchen_hooks.h"
+#include "shift/level_manager.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(DazzlerBoostController);
+
+DazzlerBoostController* DazzlerBoostController::Instance() {
+  return Singleton<DazzlerBoostController>::Instance();
+}
+
+int DazzlerBoostController::CurrentDazzlerBoostCount() const {
+  return DataManager::Instance ? DataManager::Instance->_Data._MyUserStats.DazzlerBoostCount() : 0;
+}
+
+void DazzlerBoostController::SetCurrentDazzlerBoostCount(int value) {
+  if (DataManager::Instance) DataManager::Instance->_Data._MyUserStats.SetDazzlerBoostCount(value);
+}
+
+void DazzlerBoostController::DeclareFields(FieldVisitor& v) {
+  v("isDazzlerActive", isDazzlerActive);
+  v("dazzlerPS", dazzlerPS);
+}
+
+void DazzlerBoostController::DeclareMethods(MethodTable& t) {
+  t.Add("DazzlerBoostClick", [this](Ref<Object> o) {
+    auto* go = dynamic_cast<GameObject*>(o.get());
+    Button* b = go ? go->GetComponent<Button>() : dynamic_cast<Button*>(o.get());
+    DazzlerBoostClick(b);
+  });
+}
+
+void DazzlerBoostController::Awake() {
+  ProvideShiftHook<ShiftBoosts>(world(), this);
+}
+
+void DazzlerBoostController::OnDestroy() {
+  WithdrawShiftHook<ShiftBoosts>(world(), this);
+}
+
+void DazzlerBoostController::DazzlerBoostClick(Button* btn) {
+  if (auto* sound = ShiftHook<ShiftSound>(world()))
+    sound->PlayTapSound();
+  else
+    hooks::PlayTapSound();
+  log::Info("Dazzler Clicked");
+  if (CurrentDazzlerBoostCount() <= 0) return;
+  // A second press while it runs would spend a dazzler for nothing; the button is locked then,
+  // and a press that reaches here anyway (no button given) is refused too.
+  if (isDazzlerActive) return;
+  log::Info("Dazzler Consumed");
+  const int count = CurrentDazzlerBoostCount() - 1;
+  SetCurrentDazzlerBoostCount(count);
+  if (LevelManager* lm = LevelManager::Instance) lm->isDazzlerUsed = true;
+  OnUpdateUI.Raise(count);
+  if (btn) btn->interactable = false;
+  isDazzlerActive = true;
+  StartRoutine(DazzlerEffect(btn));
+}
+
+Routine DazzlerBoostController::DazzlerEffect(Ref<Button> btn) {
+  if (dazzlerPS) dazzlerPS->Play();
+  co_await WaitSeconds{static_cast<float>(MyConstants::DazzlerEffectDuration)};
+  if (dazzlerPS) dazzlerPS->Stop();
+  isDazzlerActive = false;
+  if (btn) btn->interactable = true;
+}
+
+}  // namespace ks

@@ -1,0 +1,41 @@
+#pragma once
+// The dazzler button of the kitchen: one dazzler freezes every customer's patience for ten
+// seconds of game time; the button stays locked while it runs. Customers ask it through the
+// ShiftBoosts hook.
+#include "platform/event.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "shift/shift_hooks.h"
+
+namespace ks {
+
+class DazzlerBoostController : public Component, public ShiftBoosts {
+  KS_COMPONENT(DazzlerBoostController)
+ public:
+  using UpdateUI = Event<int>::Handler;
+  /// The new dazzler count after one was used.
+  static inline Event<int> OnUpdateUI;
+
+  bool isDazzlerActive = false;
+  Ref<ParticleSystem> dazzlerPS;
+
+  /// The scene's dazzler (scene singleton), or null.
+  static DazzlerBoostController* Instance();
+
+  int CurrentDazzlerBoostCount() const;
+  void SetCurrentDazzlerBoostCount(int value);
+
+  void DazzlerBoostClick(Button* btn);
+  Routine DazzlerEffect(Ref<Button> btn);
+
+  bool IsDazzlerActive() const override { return isDazzlerActive; }
+
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace ks

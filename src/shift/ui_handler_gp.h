@@ -1,0 +1,171 @@
+#pragma once
+// The gameplay HUD: the top bar (target progress, the countdown of customers or seconds, the
+// target-kind and constraint icons), the countdown of timed shifts and the event that ends them,
+// pause, home and close, the in-shift boost counts and offers, and the result popups of a judged
+// shift (cards, the multiplier wheel and its rewarded video, the failure summary).
+//
+// It is the shift's ShiftHud: the judgement opens its popups and raises its boost check through
+// it while it lives.
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/event.h"
+#include "platform/fields.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "shift/shift_events.h"
+#include "shift/shift_hooks.h"
+#include "shift/ui_handler.h"
+
+namespace ks {
+
+class RewardArrowRotation;
+
+class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public ShiftHud {
+  KS_COMPONENT(UIHandlerGP)
+ public:
+  using LevelCompleteEvent = Event<bool, bool>::Handler;
+  using CheckBoostConsumption = Event<>::Handler;
+  using Reset = Event<>::Handler;
+
+  // OnLevelComplete (the countdown of a timed tier ran out) and OnReset come from
+  // UIHandlerGPEvents.
+  /// The pre-shift boosts that are on must be taken from the stock.
+  static inline Event<> OnCheckBoostConsumption;
+  static inline UIHandlerGP* instance = nullptr;
+  /// The live HUD: `instance`, else the first one in the loaded scenes.
+  static UIHandlerGP* Instance();
+
+  Ref<GameObject> noRewardedVideoAvailablePanel;
+  Ref<Text> targetText;
+  Ref<Text> countDownText;
+  Ref<Image> countDownImage;
+  Ref<Image> conditionIconImage;
+  Ref<GameObject> barFillGO;                    ///< horizontal scale = target progress
+  std::vector<SpriteRef> countDownTypeSprites;  ///< [0] customers, [1] clock
+  std::vector<SpriteRef> conditionIconSprites;  ///< not read
+  Ref<GameObject> timerFGGO;
+  Ref<Image> timerFGImage;  ///< the clock's fill: time left as a fraction
+  Ref<GameObject> conditionIconGO;
+  Ref<Image> targetTypeImage;
+  std::vector<SpriteRef> targetTypeSprite;  ///< [0] coins, [1] dishes, [2] likes
+  Ref<GameObject> LevelFailPopupBG;         ///< not read
+  Ref<GameObject> LevelFailPopupGO;
+  Ref<Text> goalsAchievedText;
+  Ref<Image> goalsConditionIcon;
+  Ref<GameObject> barFillGOLevelFail;
+  std::vector<SpriteRef> conditionsSprite;  ///< [0] don't burn, [1] don't lose, [2] don't trash
+  Ref<Animator> SadChefAnimator;
+  bool isRewardedWatched = false;
+  Ref<GameObject> LevelSuccessPopupBG;  ///< not read
+  Ref<GameObject> LevelSuccessPopupGO;
+  Ref<GameObject> RewardSpin;
+  Ref<Button> coins2xButton;
+  std::vector<Ref<GameObject>> CardsGOArray;  ///< [1] normal win, [2] comment-card win
+  std::vector<Ref<GameObject>> CardsGlowArray;
+  Ref<Text> CoinsEarnedTextCard1L_S, ComboEarnedTextCard1L_S;  ///< not written
+  Ref<Text> CoinsEarnedTextCard2L_S, ComboEarnedTextCard2L_S, GemEarnedTextCard2L_S;
+  Ref<Text> CoinsEarnedTextCard3L_S, ComboEarnedTextCard3L_S, GemEarnedTextCard3L_S;
+  Ref<Animator> HappyChefAnimator;
+  Ref<RewardArrowRotation> rewardArrowRotation;
+  Ref<GameObject> Add3CustomersPopupGO;
+  Ref<Text> Add3CustomersCountText;
+  Ref<GameObject> Add30SecondsPopupGO;
+  Ref<Text> Add30SecondsCountText;
+  Ref<Button> UseAdd30SecondsButton, UseAdd3CustomersButton;
+  Ref<Animator> customerAnim, timeClockAnim;
+  Ref<GameObject> SecondChancePopupGO;
+  Ref<Text> SecondChanceBoostCountText;
+  Ref<Button> UseSecondChanceButton;
+  Ref<GameObject> PausePopupGO;
+  Ref<Button> homeButton;
+  Ref<Text> cupCakeQtyText, dazzlerQtyText;
+  /// How the home and result controls leave the kitchen: the scene changer's call. Left empty,
+  /// the HUD loads `homeScene` itself when that scene exists.
+  EventList changeScene;
+  std::string homeScene = "SelectionScreen";
+
+  // Per run of the countdown routine.
+  float timerCount = 0;  ///< seconds at the start of the count
+  float seconds = 0;     ///< seconds left
+
+  // ---- progress, read from and written through the game data ----
+  int CurrentLevelNo() const;
+  int CurrentEnergyCount() const;
+  void SetCurrentEnergyCount(int value);
+  int CurrentAdd3CustomersCount() const;
+  void SetCurrentAdd3CustomersCount(int value);
+  int CurrentAdd30SecondsCount() const;
+  void SetCurrentAdd30SecondsCount(int value);
+  int CurrentCupcakeBoostCount() const;
+  void SetCurrentCupcakeBoostCount(int value);
+  int CurrentDazzlerBoostCount() const;
+  void SetCurrentDazzlerBoostCount(int value);
+  int CurrentSecondChanceBoostCount() const;
+  void SetCurrentSecondChanceBoostCount(int value);
+
+  // ---- top bar and countdown ----
+  void SetUpTopbar();
+  void UpdateUI();
+  void UpdateCountDownUI();
+  void UpdateTargetUI(int amount);
+  void UpdateCupCakeUI(int qty);
+  void UpdateDazzlerUI(int qty);
+  void SetTargetTypeSpriteIcon();
+  /// The constraint icon of the shift on `image` (hidden without a constraint).
+  void CheckForConditionIconEnable(Image* image);
+  /// The countdown of a timed shift (1 s real-time wait, then one step per frame).
+  Routine CountDown();
+  void StartCountDown();
+
+  // ---- pause and leaving ----
+  void PauseClick();
+  void ClosePop();
+  void HomeClicked();
+  void CloseClick();
+  void CheckBoost() override;
+  /// Leaves the kitchen through the scene changer (the result popups' continue and home).
+  void LeaveKitchen();
+
+  // ---- offers ----
+  void UseAdd3CustomerBoostClick();
+  void UseAdd30SecondsBoostClick();
+  void UseSecondChanceBoostClick();
+  /// After 1 s of real time the button is interactive again.
+  Routine EnableButtonClick(Ref<Button> b);
+
+  // ---- results ----
+  void UpdateUIOnLevelComplete(bool isSuccess);
+  void MoveInSPRwithCallback(GameObject* popup);
+  void AdsShow();
+  void SetTexts(Text* coinsText, Text* comboText, Text* gemsText);
+  void SetTexts(Text* coinsText, Text* comboText, Text* gemsText, int multiplier);
+  /// Shows the card after the popup has moved in, then the wheel.
+  Routine EnableCards(Ref<GameObject> cardPanel);
+  Routine EnableRewardSpin();
+  void EnableCardsGlow(GameObject* firstGlow, GameObject* secondGlow);
+  void ShowRewardedVideoWithDelay(float delay);
+  void ShowRewardedVideo_Coins2x();
+  void GiveReward_Coins2x();
+
+  // ---- ShiftHud ----
+  void ShowPopup(ShiftPopup popup) override;
+  void EnableOfferAnimator(OfferAnimator which) override;
+
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  static void SetScaleFraction(GameObject* bar, float fraction);
+  void SendAnalytics(std::string_view event, std::string_view parameter, std::string_view value);
+  void StopMusic();
+  bool subscribed_ = false;
+};
+
+}  // namespace ks

@@ -347,7 +347,8 @@ std::optional<std::string> CheckKitchens(const std::string& contentDir) {
 }
 
 void RegisterKitchenContentChecks() {
-  ContentCheckers::Add("kitchens", CheckKitchens);
+  // After the shift's own checks: an order table they reject is theirs to report first.
+  ContentCheckers::Add("shift.kitchens", CheckKitchens);
 }
 
 namespace {

@@ -90,9 +90,9 @@ const Fault kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, KitchenContentCheck, ::testing::ValuesIn(kFaults),
-                         [](const auto& info) {
+                         [](const auto& p) {
                            std::string n;
-                           for (char c : std::string(info.param.label))
+                           for (char c : std::string(p.param.label))
                              n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return n;
                          });

@@ -251,7 +251,7 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourKitchens, KitchenShift, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
 }  // namespace ks::test

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "kitchen_fixture.h"
 #include "shift/bin_controller.h"
 #include "shift/ingredient.h"
@@ -61,11 +59,15 @@ TEST_F(TrayTest, BinFillsFreeHoldersThenNothing) {
   EXPECT_FALSE(fryer_->holders[2]->isOccupied);
 
   // The raw item's name is its ing_name plus a number up to 999, and the holder answers to it.
-  const std::regex named("Donut[0-9]{1,3}");
+  auto named = [](const std::string& n) {
+    const std::string digits = n.substr(std::min<size_t>(5, n.size()));
+    return n.rfind("Donut", 0) == 0 && !digits.empty() && digits.size() <= 3 &&
+           digits.find_first_not_of("0123456789") == std::string::npos;
+  };
   for (int i = 0; i < 2; ++i) {
     CookingIngredient* c = OnStove(i);
     ASSERT_NE(c, nullptr);
-    EXPECT_TRUE(std::regex_match(c->gameObject().name, named)) << c->gameObject().name;
+    EXPECT_TRUE(named(c->gameObject().name)) << c->gameObject().name;
     EXPECT_EQ(fryer_->holders[static_cast<size_t>(i)]->occupiedBy, c->gameObject().name);
     EXPECT_NE(fryer_->holders[static_cast<size_t>(i)]->occupiedBy, "Donut");
   }

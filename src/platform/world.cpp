@@ -12,6 +12,17 @@ World*& CurrentWorld() {
   static World* current = nullptr;
   return current;
 }
+// Calls `fn` on `root` and every descendant, parents before children.
+template <class Fn>
+void ForEachInSubtree(GameObject& root, Fn fn) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    fn(*g);
+    for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+  }
+}
 }  // namespace
 
 // ---- routine awaitables: each records what the routine waits for ----
@@ -112,14 +123,7 @@ void World::KeepAlive(GameObject* object) {
     root = &root->transform().parent()->gameObject();
   if (root != object)
     engine_log::Warn("keep-alive applies to root objects; keeping '" + root->name + "' alive");
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->scene_ = kKeptAliveScene;
-    for (Transform* c : g->transform().children())
-      stack.push_back(&c->gameObject());
-  }
+  ForEachInSubtree(*root, [](GameObject& g) { g.scene_ = kKeptAliveScene; });
 }
 
 std::vector<GameObject*> World::Roots() const {
@@ -229,14 +233,7 @@ void World::Destroy(Object* object) {
   object->destroying_ = true;
   if (auto* g = dynamic_cast<GameObject*>(object)) {
     // The whole subtree reads as going away from now on.
-    std::vector<GameObject*> stack{g};
-    while (!stack.empty()) {
-      GameObject* at = stack.back();
-      stack.pop_back();
-      at->destroying_ = true;
-      for (Transform* c : at->transform().children())
-        stack.push_back(&c->gameObject());
-    }
+    ForEachInSubtree(*g, [](GameObject& at) { at.destroying_ = true; });
   }
   pendingDestroy_.push_back(object->handle());
   if (!inFrame_ && hookDepth_ == 0) FlushDestroys();

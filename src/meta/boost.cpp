@@ -1,0 +1,172 @@
+#include "meta/boost.h"
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "meta/shop_boost_info.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "shift/game_manager.h"
+#include "shift/kitchen_hooks.h"
+#include "shift/level_manager.h"
+#include "shift/shift_hooks.h"
+#include "shift/ui_handler_gp.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(Boost);
+
+namespace {
+ShopBoostInfo::BoostName KindOf(Boost::BoostName name) {
+  return static_cast<ShopBoostInfo::BoostName>(static_cast<int>(name));
+}
+}  // namespace
+
+void Boost::DeclareFields(FieldVisitor& v) {
+  v("id", id);
+  v("unlockInLevel", unlockInLevel);
+  v("boostCount", boostCount);
+  v("lockGO", lockGO);
+  v("boostGO", boostGO);
+  v("qtyText", qtyText);
+  v("boostName", boostName);
+  v("toggle", toggle);
+}
+
+void Boost::DeclareMethods(MethodTable& t) {
+  t.Add("OnClick", [this] { OnClick(); });
+  t.Add("OnLockClick", [this](int b_id) { OnLockClick(b_id); });
+  t.Add("UpdateUI", [this] { UpdateUI(); });
+}
+
+void Boost::OnEnable() {
+  subscribed_ = true;
+  LevelManager::OnResetEvent.Add(this, &Boost::Reset);
+  UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI.Add(this, &Boost::UpdateUI);
+  UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Add(this, &Boost::ConsumeBoost);
+  UIHandlerGP::OnCheckBoostConsumption.Add(this, &Boost::ConsumeBoost);
+  GameManager::OnBoostCheck.Add(this, &Boost::UpdateUIForGP);
+}
+
+void Boost::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  LevelManager::OnResetEvent.Remove(this, &Boost::Reset);
+  UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI.Remove(this, &Boost::UpdateUI);
+  UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Remove(this, &Boost::ConsumeBoost);
+  UIHandlerGP::OnCheckBoostConsumption.Remove(this, &Boost::ConsumeBoost);
+  GameManager::OnBoostCheck.Remove(this, &Boost::UpdateUIForGP);
+}
+
+void Boost::Start() {
+  if (toggle) toggle->SetIsOn(false);
+  UpdateUI();
+  // In a kitchen the scene's start may already have shown the boosts that came along before
+  // this item started (and the line above switched it off again): show them once more.
+  if (world().FindObjectOfType<GameManager>()) UpdateUIForGP();
+}
+
+int Boost::HighestLevel() const {
+  return boosts::HighestUnlockedLevel();
+}
+
+int Boost::OwnedCount() const {
+  const Data::MyUserStats* s = boosts::Stats();
+  return s ? boosts::OwnedCount(*s, KindOf(boostName)) : 0;
+}
+
+void Boost::SetOwnedCount(int value) {
+  if (Data::MyUserStats* s = boosts::Stats()) boosts::SetOwnedCount(*s, KindOf(boostName), value);
+}
+
+bool Boost::ShiftFlag() const {
+  const LevelManager* lm = LevelManager::Instance;
+  if (!lm) return false;
+  switch (boostName) {
+    case BoostName::PriceDoubler:
+      return lm->isPriceDoubler;
+    case BoostName::InstaCook:
+      return lm->isInstaCook;
+    case BoostName::BurnProofer:
+      return lm->isBurnProofer;
+    case BoostName::Waiter:
+      return lm->isWaiter;
+    case BoostName::EasyCombo:
+      return lm->isEasyCombo;
+  }
+  return false;
+}
+
+void Boost::SetShiftFlag(bool on) {
+  LevelManager* lm = LevelManager::Instance;
+  if (!lm) return;
+  switch (boostName) {
+    case BoostName::PriceDoubler:
+      lm->isPriceDoubler = on;
+      break;
+    case BoostName::InstaCook:
+      lm->isInstaCook = on;
+      break;
+    case BoostName::BurnProofer:
+      lm->isBurnProofer = on;
+      break;
+    case BoostName::Waiter:
+      lm->isWaiter = on;
+      break;
+    case BoostName::EasyCombo:
+      lm->isEasyCombo = on;
+      break;
+  }
+}
+
+void Boost::UpdateUI() {
+  if (HighestLevel() >= unlockInLevel) {
+    if (lockGO) lockGO->SetActive(false);
+    if (boostGO) boostGO->SetActive(true);
+    boostCount = OwnedCount();
+    if (qtyText) qtyText->text = std::to_string(boostCount);
+  }
+  if (boostCount > 0 && toggle) toggle->interactable = true;
+}
+
+void Boost::OnClick() {
+  if (auto* sound = ShiftHook<ShiftSound>(world()))
+    sound->PlayTapSound();
+  else
+    hooks::PlayTapSound();
+  if (boostCount <= 0) {
+    log::Info("Not Enough Boost!");
+    return;
+  }
+  const bool on = toggle && toggle->isOn();
+  if (qtyText) qtyText->gameObject().SetActive(!on);
+  SetShiftFlag(on);
+}
+
+void Boost::OnLockClick(int b_id) {
+  if (HighestLevel() < unlockInLevel && b_id == id) OnBoostLockClick.Raise(unlockInLevel);
+}
+
+void Boost::Reset() {
+  if (toggle) toggle->SetIsOn(false);
+}
+
+void Boost::UpdateUIForGP() {
+  if (!LevelManager::Instance || !ShiftFlag() || !toggle) return;
+  toggle->SetIsOn(true);
+  toggle->interactable = false;
+}
+
+void Boost::ConsumeBoost() {
+  if (!toggle || !toggle->isOn()) return;
+  toggle->interactable = false;
+  // Never below nothing: a stock that is already empty stays at 0.
+  const int owned = OwnedCount();
+  if (owned > 0)
+    SetOwnedCount(owned - 1);
+  else
+    log::Warn("Boost {}: none left to take", EnumName(boostName));
+}
+
+}  // namespace ks

@@ -1,0 +1,76 @@
+#pragma once
+// One pre-shift boost of the inventory: its owned count, lock and toggle. On the level's target
+// popup the toggle switches the boost on for the coming shift; in the kitchen the same item shows
+// the boosts that came along as on and locked, and pays for them when the kitchen raises its
+// boost-consumption check.
+#include "platform/event.h"
+#include "platform/fields.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+namespace ks {
+
+/// Events of the selection screen that the boost inventory and shop use. The screen controller
+/// takes them by deriving from this holder, as its other events.
+struct UIHandlerSelectionBoostEvents {
+  /// Boost items take their selection from the stock (the selection screen never raises it).
+  static inline Event<> OnCheckBoostConsumption;
+  /// A boost was bought: every item redraws its count and may become selectable.
+  static inline Event<> OnLevelTargetBoostUpdateUI;
+};
+
+class Boost : public Component {
+  KS_COMPONENT(Boost)
+ public:
+  enum class BoostName {
+    PriceDoubler = 0,
+    InstaCook = 1,
+    BurnProofer = 2,
+    Waiter = 3,
+    EasyCombo = 4
+  };
+  using BoostLockEvent = Event<int>::Handler;
+
+  /// A locked item's lock was tapped: its unlock level.
+  static inline Event<int> OnBoostLockClick;
+
+  int id = 0;
+  int unlockInLevel = 0;
+  int boostCount = 0;  ///< owned count as last read
+  Ref<GameObject> lockGO;
+  Ref<GameObject> boostGO;
+  Ref<Text> qtyText;
+  BoostName boostName = BoostName::PriceDoubler;
+  Ref<Toggle> toggle;
+
+  /// The owned count of this item's kind, and the shift's flag of it.
+  int OwnedCount() const;
+  void SetOwnedCount(int value);
+  bool ShiftFlag() const;
+  void SetShiftFlag(bool on);
+
+  void UpdateUI();
+  /// Bound to the toggle: runs after it changed.
+  void OnClick();
+  void OnLockClick(int b_id);
+  void Reset();
+  void UpdateUIForGP();
+  void ConsumeBoost();
+
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  int HighestLevel() const;
+  bool subscribed_ = false;
+};
+KS_ENUM_NAMES(Boost::BoostName, {{"PriceDoubler", Boost::BoostName::PriceDoubler},
+                                 {"InstaCook", Boost::BoostName::InstaCook},
+                                 {"BurnProofer", Boost::BoostName::BurnProofer},
+                                 {"Waiter", Boost::BoostName::Waiter},
+                                 {"EasyCombo", Boost::BoostName::EasyCombo}})
+
+}  // namespace ks

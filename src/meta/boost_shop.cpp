@@ -1,0 +1,107 @@
+#include "meta/boost_shop.h"
+
+#include "data/my_constants.h"
+#include "meta/boost.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(BoostShop);
+
+void BoostShop::DeclareFields(FieldVisitor& v) {
+  v("BoostPanelGO", BoostPanelGO);
+  v("boostPanelImg", boostPanelImg);
+  v("boostBtnImg", boostBtnImg);
+  v("boostSectionButton", boostSectionButton);
+  v("otherSections", otherSections);
+  v("shopBoostUnlockInfoText", shopBoostUnlockInfoText);
+  v("ShopUnlockBoostPop", ShopUnlockBoostPop);
+  v("ShopBoostPurchaseConfirmationPop", ShopBoostPurchaseConfirmationPop);
+  v("OutOfGemsPopup", OutOfGemsPopup);
+  v("_ShopBoostInfo", _ShopBoostInfo);
+  v("BoostLockPopup", BoostLockPopup);
+  v("boostLockInfoText", boostLockInfoText);
+  v("updateCounters", updateCounters);
+}
+
+void BoostShop::DeclareMethods(MethodTable& t) {
+  auto card = [](const Ref<Object>& o) -> ShopBoostInfo* {
+    if (auto* go = dynamic_cast<GameObject*>(o.get())) return go->GetComponent<ShopBoostInfo>();
+    return dynamic_cast<ShopBoostInfo*>(o.get());
+  };
+  t.Add("OnBoostPopClicked", [this] { OnBoostPopClicked(); });
+  t.Add("BoostLockedClicked", [this, card](Ref<Object> o) { BoostLockedClicked(card(o)); });
+  t.Add("ShopBoostClicked", [this, card](Ref<Object> o) { ShopBoostClicked(card(o)); });
+  t.Add("BoostPurchaseConfirmationCLick", [this] { BoostPurchaseConfirmationCLick(); });
+  t.Add("MoveInBoostLockInfo", [this](int level) { MoveInBoostLockInfo(level); });
+  t.Add("MoveIn", [this](Ref<Object> o) { MoveIn(dynamic_cast<GameObject*>(o.get())); });
+  t.Add("MoveOut", [this](Ref<Object> o) { MoveOut(dynamic_cast<GameObject*>(o.get())); });
+}
+
+void BoostShop::OnEnable() {
+  UIHandler::OnEnable();
+  Boost::OnBoostLockClick.Add(this, &BoostShop::MoveInBoostLockInfo);
+}
+
+void BoostShop::OnDisable() {
+  UIHandler::OnDisable();
+  Boost::OnBoostLockClick.Remove(this, &BoostShop::MoveInBoostLockInfo);
+}
+
+void BoostShop::OnBoostPopClicked() {
+  PlayTapSound();
+  if (BoostPanelGO) BoostPanelGO->SetActive(true);
+  if (boostPanelImg) boostPanelImg->SetEnabled(true);
+  if (boostBtnImg) boostBtnImg->SetEnabled(false);
+  if (boostSectionButton) boostSectionButton->interactable = false;
+  for (const Ref<GameObject>& s : otherSections)
+    if (s && s != BoostPanelGO) s->SetActive(false);
+}
+
+void BoostShop::BoostLockedClicked(ShopBoostInfo* info) {
+  PlayTapSound();
+  if (!info) return;
+  if (shopBoostUnlockInfoText)
+    shopBoostUnlockInfoText->text =
+        MyConstants::Format("To Reach Level {0}", info->BoostUnlockInLevel);
+  MoveIn(ShopUnlockBoostPop.get());
+}
+
+void BoostShop::ShopBoostClicked(ShopBoostInfo* info) {
+  PlayTapSound();
+  // A locked card never sells, even when its buy control is reached.
+  if (info && boosts::HighestUnlockedLevel() < info->BoostUnlockInLevel) {
+    BoostLockedClicked(info);
+    return;
+  }
+  _ShopBoostInfo = info;
+  MoveIn(ShopBoostPurchaseConfirmationPop.get());
+}
+
+void BoostShop::BoostPurchaseConfirmationCLick() {
+  ShopBoostInfo* info = _ShopBoostInfo.get();
+  Data::MyUserStats* stats = boosts::Stats();
+  if (!info || !stats) {
+    log::Warn("BoostShop: no card chosen to buy");
+    return;
+  }
+  if (stats->Gems() < info->cost) {
+    MoveIn(OutOfGemsPopup.get());
+    return;
+  }
+  stats->SetGems(stats->Gems() - info->cost);
+  boosts::SetOwnedCount(*stats, info->boostName,
+                        boosts::OwnedCount(*stats, info->boostName) + info->quantity);
+  updateCounters.Invoke();
+  UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI.Raise();
+  MoveOut(ShopBoostPurchaseConfirmationPop.get());
+}
+
+void BoostShop::MoveInBoostLockInfo(int unlockLevel) {
+  if (boostLockInfoText)
+    boostLockInfoText->text = MyConstants::Format("To Unlock, Reach Level {0}", unlockLevel);
+  MoveIn(BoostLockPopup.get());
+}
+
+}  // namespace ks

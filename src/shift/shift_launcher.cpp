@@ -2,7 +2,9 @@
 
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
+#include "meta/store_manager.h"
 #include "platform/log.h"
+#include "platform/scene_loader.h"
 #include "platform/world.h"
 #include "shift/customer_order_data.h"
 #include "shift/level_manager.h"
@@ -37,6 +39,22 @@ bool PrimeShift(World& world, int level, int tier, std::string& scene, std::stri
   MyConstants::CurrentLevelNo = level;
   LevelManager::Instance->SetInfo(*pin, tierNo);
   scene = std::string(KitchenSceneName(pin->kitchen));
+  // As the scene change into a kitchen does: every store's upgrade values are refreshed, then
+  // the current restaurant is the kitchen's, so the stations read their cooking times, coins
+  // and holder counts.
+  // A store made here belongs to the scene being left, as the map's does, so it goes with the
+  // scene change before its own start could refresh again and move the current restaurant.
+  StoreManager* store = world.FindObjectOfType<StoreManager>(/*includeInactive=*/true);
+  if (!store) {
+    if (GameObject* g = Instantiate(world, std::string_view("UpgradeStore")))
+      store = g->GetComponent<StoreManager>();
+  }
+  if (store) {
+    store->UpdateInfo();
+  } else {
+    log::Warn("no upgrade store: the kitchen runs on the data asset's raw values");
+  }
+  MyConstants::StoreId = static_cast<int32_t>(pin->kitchen);
   log::Info("Shift primed: level {} tier {} in {}", level, tierNo, scene);
   return true;
 }

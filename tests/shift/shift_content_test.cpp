@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
 #include "platform/files.h"
@@ -148,6 +149,27 @@ TEST(ShiftLauncher, PrimesTheShiftAsThePinWould) {
   EXPECT_EQ(LevelManager::Instance->currentTierNo, 2) << "a failed prime changes nothing";
   EXPECT_FALSE(PrimeShift(tw.world(), 111, 0, scene, error));
   EXPECT_NE(error.find("no level 111"), std::string::npos) << error;
+  MyConstants::ResetRuntimeState();
+}
+
+TEST(ShiftLauncher, KitchenStartsWithFreshUpgradeValuesAndItsOwnRestaurant) {
+  TestWorld tw;
+  tw.UseContent();
+  GameObject* boot = tw.world().CreateObject("DataManager");
+  boot->AddComponent<DataManager>();
+  tw.world().KeepAlive(boot);
+  std::string scene, error;
+  ASSERT_TRUE(PrimeShift(tw.world(), 1, 0, scene, error)) << error;
+  ASSERT_TRUE(tw.LoadScene(scene)) << tw.world().LastSceneError();
+  tw.Frames(2);
+  // The store's refresh walks every restaurant; the kitchen must still be the donut shop's.
+  EXPECT_EQ(MyConstants::StoreId, 1);
+  auto* store = DataManager::Instance->_Data.CurrentCountry()->Store(1);
+  ASSERT_NE(store, nullptr);
+  bool anyValue = false;
+  for (int id = 1; auto* item = store->Item(id); ++id)
+    anyValue = anyValue || item->CurrentTimerValue() > 0 || item->CurrentCoinValue() > 0;
+  EXPECT_TRUE(anyValue) << "upgrade values were never refreshed from the store tables";
   MyConstants::ResetRuntimeState();
 }
 

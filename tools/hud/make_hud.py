@@ -1,0 +1,393 @@
+#!/usr/bin/env python3
+"""Writes content/templates/KitchenHUD.json: the kitchen's HUD canvas (top bar, boost buttons,
+the pre-shift boosts that came along, and the pause, offer and result popups) with its
+controllers. The four kitchen scenes carry it as one root object "KitchenHUD", copied in whole.
+
+Layout is in canvas pixels of a 1920 x 1080 reference screen, origin in the middle. The top-left
+corner stays free for the combo timer and bars of the kitchen's own canvas.
+"""
+import json
+import math
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+HUD = "KitchenHUD"
+
+BROWN = "#5A3A22"
+DARK = "#2A140A"
+CREAM = "#FFF4E4"
+GOLD = "#F6B93B"
+WHITE = "#FFFFFF"
+
+
+def path(*names):
+    return "/".join((HUD,) + names)
+
+
+def obj(name, pos=None, components=None, children=None, active=True, scale=None, rotation=None):
+    o = {"name": name}
+    t = {}
+    if pos is not None:
+        t["position"] = [pos[0], pos[1], 0]
+    if rotation is not None:
+        t["rotation"] = rotation
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, enabled=True, **fields):
+    c = {"type": type_}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def rect(w, h, **extra):
+    return comp("RectTransform", sizeDelta=[w, h], **extra)
+
+
+def image(sprite="White", color=WHITE, raycast=True, **extra):
+    f = dict(sprite=sprite, color=color, **extra)
+    if not raycast:
+        f["raycastTarget"] = False
+    return comp("Image", **f)
+
+
+def text(s, size=32, color=WHITE, align="MiddleCenter"):
+    return comp("Text", text=s, fontSize=size, color=color, alignment=align)
+
+
+def label(name, s, pos, w, h, size=32, color=WHITE, align="MiddleCenter", active=True):
+    return obj(name, pos, [rect(w, h), text(s, size, color, align)], active=active)
+
+
+def icon(name, sprite, pos, size, color=WHITE, extra=None, active=True):
+    comps = [rect(size, size), image(sprite, color, raycast=False)]
+    if extra:
+        comps += extra
+    return obj(name, pos, comps, active=active)
+
+
+def call(target, method, argument=None, component="UIHandlerGP"):
+    c = {"target": target, "component": component, "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36, children=None,
+           interactable=True):
+    kids = [label("Label", caption, [0, 0], w - 20, h - 10, size)] if caption else []
+    fields = {"onClick": calls}
+    if not interactable:
+        fields["interactable"] = False
+    return obj(name, pos, [rect(w, h), image(sprite), comp("Button", **fields)],
+               children=kids + (children or []))
+
+
+def layer(name, popup):
+    """A full-screen dimmer (off while nothing shows) holding one popup, which starts hidden."""
+    return obj(name, components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=[popup])
+
+
+def panel(name, w, h, children, pos=(0, 0)):
+    return obj(name, list(pos), [rect(w, h), image("PopupBackground", CREAM)], children=children,
+               active=False)
+
+
+def bar(name, w, h, fill_name, pos, with_text=None):
+    kids = [obj(fill_name, [-w / 2, 0], [
+        rect(w, h, pivot=[0, 0.5]), image("PatienceBar", GOLD, raycast=False)], scale=[0, 1, 1])]
+    if with_text:
+        kids.append(label(with_text, "0/0", [0, 0], w, h, 26))
+    return obj(name, pos, [rect(w + 8, h + 8), image("PatienceBar", DARK, raycast=False)],
+               children=kids)
+
+
+# ---------------------------------------------------------------------------------------------
+# The top bar
+
+
+def top_bar():
+    tb = "TopBar"
+    return obj(tb, [110, 490], [rect(1700, 92), image("PopupBackground", "#5A3A22E6")], children=[
+        icon("TargetIcon", "Coin", [-780, 0], 64),
+        bar("TargetBar", 360, 34, "Fill", [-540, 0], with_text="TargetText"),
+        icon("CountDownIcon", "IconCustomers", [-250, 0], 60),
+        obj("Clock", [-250, 0], [rect(84, 84), image("TimerRing", "#7BD66B", raycast=False,
+                                                   type="Filled", fillMethod="Radial360",
+                                                   fillOrigin=2)], active=False),
+        label("CountDownText", "0", [-160, 0], 110, 80, 44, align="MiddleLeft"),
+        obj("Condition", [20, 0], [rect(76, 76), image("ToggleOff", "#FFFFFF", raycast=False)],
+            children=[icon("ConditionIcon", "IconNoBurn", [0, 0], 56)], active=False),
+        button("CupcakeButton", None, [380, 0],
+               [call(HUD, "CupCakeBoostClick", component="CupCakeBoostController")], w=130, h=76,
+               children=[icon("Icon", "IconCupcake", [-28, 0], 54),
+                         label("Qty", "0", [32, 0], 60, 60, 32)]),
+        button("DazzlerButton", None, [530, 0],
+               [call(HUD, "DazzlerBoostClick", path("TopBar", "DazzlerButton"),
+                     component="DazzlerBoostController")], w=130, h=76,
+               children=[icon("Icon", "IconDazzler", [-28, 0], 54),
+                         label("Qty", "0", [32, 0], 60, 60, 32)]),
+        button("PauseButton", None, [790, 0], [call(HUD, "PauseClick")], w=86, h=76,
+               sprite="ButtonRed", children=[icon("Icon", "IconPause", [0, 0], 50)]),
+    ])
+
+
+BOOSTS = [("PriceDoubler", "IconPriceDoubler"), ("InstaCook", "IconInstaCook"),
+          ("BurnProofer", "IconBurnProofer"), ("Waiter", "IconWaiter"),
+          ("EasyCombo", "IconEasyCombo")]
+
+
+def boosts_row():
+    items = []
+    for i, (name, sprite) in enumerate(BOOSTS):
+        p = ("BoostsOn", name)
+        items.append(obj(name, [-180 + 90 * i, 0], [
+            rect(72, 72), image("ToggleOff", WHITE),
+            comp("Toggle", isOn=False, interactable=False, graphic=path(*p, "On") + "#Image",
+                 onValueChanged=[call(path(*p), "OnClick", component="Boost")]),
+            comp("Boost", id=i + 1, unlockInLevel=1, boostName=name, lockGO=path(*p, "Lock"),
+                 boostGO=path(*p, "Picture"), qtyText=path(*p, "Qty"), toggle=path(*p)),
+        ], children=[
+            icon("On", "ToggleOn", [0, 0], 72),
+            icon("Picture", sprite, [0, 0], 48, active=False),
+            obj("Qty", [26, -26], [rect(40, 30), text("0", 22, WHITE)]),
+            icon("Lock", "IconLock", [0, 0], 40),
+        ]))
+    return obj("BoostsOn", [720, 394], [rect(460, 80)], children=items)
+
+
+# ---------------------------------------------------------------------------------------------
+# Popups
+
+
+def pause_popup():
+    p = ("PauseLayer", "PausePopup")
+    return layer("PauseLayer", panel("PausePopup", 640, 560, [
+        label("Title", "Paused", [0, 190], 560, 90, 64, BROWN),
+        label("Hint", "The kitchen waits for you", [0, 110], 560, 60, 30, BROWN),
+        button("ResumeButton", "Resume", [0, -10], [call(HUD, "ClosePop")], w=380, h=104),
+        button("HomeButton", "Home", [0, -150], [call(HUD, "HomeClicked")], w=380, h=104,
+               sprite="ButtonRed", children=[icon("Icon", "IconHome", [-130, 0], 56)]),
+    ]))
+
+
+def offer_popup(layer_name, popup, title, hint, sprite, anim, use_method, use_caption):
+    p = (layer_name, popup)
+    return layer(layer_name, panel(popup, 760, 620, [
+        label("Title", title, [0, 225], 700, 90, 52, BROWN),
+        label("Hint", hint, [0, 150], 700, 60, 30, BROWN),
+        obj("Icon", [0, 30], [rect(150, 150), image(sprite, WHITE, raycast=False),
+                             comp("Animator", enabled=False, controller="OfferIcon")]),
+        obj("Owned", [0, -70], [rect(260, 50), image("PatienceBar", DARK, raycast=False)],
+            children=[label("Caption", "Owned", [-50, 0], 140, 50, 28, CREAM),
+                      label("Count", "0", [70, 0], 80, 50, 32, GOLD)]),
+        button("UseButton", use_caption, [-170, -200],
+               [call(HUD, use_method), call(HUD, "MoveOut", path(*p))], w=300, h=100),
+        button("DeclineButton", "No thanks", [170, -200],
+               [call(HUD, "MoveOut", path(*p)),
+                call(HUD, "MoveInSPRwithCallback", path("LevelFailLayer", "LevelFailPopup"))],
+               w=300, h=100, sprite="ButtonRed"),
+    ]))
+
+
+def card(name, title, comment):
+    kids = [
+        label("Title", title, [0, 70], 560, 50, 34, BROWN),
+        icon("CoinIcon", "Coin", [-200, 5], 54),
+        label("Coins", "0", [-110, 5], 130, 56, 40, BROWN, align="MiddleLeft"),
+        label("Combo", "+0  COMBO", [90, 5], 220, 56, 30, "#C0392B"),
+        icon("GemIcon", "Gem", [-200, -60], 50),
+        label("Gems", "0", [-110, -60], 130, 56, 40, BROWN, align="MiddleLeft"),
+    ]
+    if comment:
+        kids.append(obj("CommentCard", [170, -60], [rect(90, 60), image("PopupBackground",
+                                                                           GOLD, raycast=False)],
+                        children=[icon("Star", "Star", [0, 0], 44)]))
+    return obj(name, [0, 90], [rect(620, 200), image("PopupBackground", "#FFE2B8",
+                                                       raycast=False)],
+               children=kids, active=False)
+
+
+# Sectors of the wheel, by the arrow's angle (0 = straight up, counter-clockwise positive):
+# 4 far left, 0 left, 1 middle (across 0), 2 right, 3 far right.
+BOUNDARIES = [36, 12, 348, 324, 300]
+MULTIPLIERS = [3, 5, 3, 2, 2]
+SECTOR_ANGLES = [24, 0, -24, -48, 48]
+
+
+def reward_spin():
+    rs = ("LevelSuccessLayer", "LevelSuccessPopup", "RewardSpin")
+    labels = []
+    for k, angle in enumerate(SECTOR_ANGLES):
+        a = math.radians(angle)
+        labels.append(label(f"Sector{k}", f"x{MULTIPLIERS[k]}",
+                            [round(-200 * math.sin(a)), round(-120 + 200 * math.cos(a))],
+                            90, 56, 38, BROWN))
+    return obj("RewardSpin", [0, -150], [rect(620, 300)], active=False, children=[
+        obj("Dial", [0, -40], [rect(560, 250), image("PopupBackground", "#FFE2B8",
+                                                     raycast=False)]),
+        obj("Glow", [0, 0], [rect(96, 96), image("TimerRing", GOLD, raycast=False)],
+            active=False),
+        *labels,
+        obj("Arrow", [0, -120], [
+            rect(40, 150, pivot=[0.5, 0]), image("White", "#C0392B", raycast=False),
+            comp("RewardArrowRotation", boundaryAngles=BOUNDARIES, multiplierValues=MULTIPLIERS,
+                 multiplierTexts=[path(*rs, f"Sector{k}") + "#Text" for k in range(5)],
+                 glow=path(*rs, "Glow")),
+            comp("PlayITween", callType="OnEnable", tweenType="RotateTo", tweenValue=[0, 0, -60],
+                 duration=0.9, easeType="easeInOutSine", loopType="pingPong",
+                 ignoreTimeScale=True)], rotation=[0, 0, 60]),
+        button("StopButton", "Stop!", [-150, -130],
+               [call(path(*rs, "Arrow"), "StopRotation", component="RewardArrowRotation")],
+               w=240, h=80),
+        button("Coins2xButton", "Watch video", [150, -130],
+               [call(HUD, "ShowRewardedVideoWithDelay", 0.3)], w=260, h=80, size=30,
+               children=[icon("Icon", "IconVideo", [-105, 0], 40)]),
+    ])
+
+
+def success_popup():
+    return layer("LevelSuccessLayer", panel("LevelSuccessPopup", 920, 860, [
+        label("Title", "Shift complete!", [0, 360], 800, 90, 60, BROWN),
+        obj("HappyChef", [-330, 270], [rect(150, 150), image("ChefHappy1", raycast=False),
+                                       comp("Animator", controller="Chef")]),
+        obj("Card0", [0, 90], [rect(620, 200)], active=False),
+        card("Card1", "You earned", False),
+        card("Card2", "You earned a comment card!", True),
+        reward_spin(),
+        button("ContinueButton", "Continue", [0, -370],
+               [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=360, h=96),
+    ]))
+
+
+def fail_popup():
+    return layer("LevelFailLayer", panel("LevelFailPopup", 820, 700, [
+        label("Title", "Shift over", [0, 280], 700, 90, 60, BROWN),
+        obj("SadChef", [0, 150], [rect(150, 150), image("ChefSad1", raycast=False),
+                                  comp("Animator", controller="Chef")]),
+        label("GoalCaption", "Goal reached", [0, 40], 600, 50, 32, BROWN),
+        bar("GoalBar", 440, 40, "Fill", [0, -20]),
+        label("GoalsAchieved", "0 / 0", [0, -80], 400, 56, 40, BROWN),
+        obj("Condition", [260, -20], [rect(76, 76), image("ToggleOff", WHITE, raycast=False)],
+            children=[icon("ConditionIcon", "IconNoBurn", [0, 0], 56)]),
+        button("ContinueButton", "Continue", [0, -250],
+               [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=360, h=96),
+    ]))
+
+
+def no_video_popup():
+    p = ("NoVideoLayer", "NoVideoPanel")
+    return layer("NoVideoLayer", panel("NoVideoPanel", 620, 320, [
+        label("Message", "No video available right now", [0, 60], 560, 80, 36, BROWN),
+        button("OkButton", "OK", [0, -80], [call(HUD, "MoveOut", path(*p))], w=240, h=90),
+    ]))
+
+
+def hud():
+    fail = ("LevelFailLayer", "LevelFailPopup")
+    win = ("LevelSuccessLayer", "LevelSuccessPopup")
+    a3 = ("Add3CustomersLayer", "Add3CustomersPopup")
+    a30 = ("Add30SecondsLayer", "Add30SecondsPopup")
+    sc = ("SecondChanceLayer", "SecondChancePopup")
+    gp = dict(
+        noRewardedVideoAvailablePanel=path("NoVideoLayer", "NoVideoPanel"),
+        targetText=path("TopBar", "TargetBar", "TargetText"),
+        countDownText=path("TopBar", "CountDownText"),
+        countDownImage=path("TopBar", "CountDownIcon"),
+        conditionIconImage=path("TopBar", "Condition", "ConditionIcon"),
+        barFillGO=path("TopBar", "TargetBar", "Fill"),
+        countDownTypeSprites=["IconCustomers", "IconClock"],
+        timerFGGO=path("TopBar", "Clock"),
+        timerFGImage=path("TopBar", "Clock"),
+        conditionIconGO=path("TopBar", "Condition"),
+        targetTypeImage=path("TopBar", "TargetIcon"),
+        targetTypeSprite=["Coin", "IconDish", "IconLike"],
+        LevelFailPopupBG=path("LevelFailLayer"),
+        LevelFailPopupGO=path(*fail),
+        goalsAchievedText=path(*fail, "GoalsAchieved"),
+        goalsConditionIcon=path(*fail, "Condition", "ConditionIcon"),
+        barFillGOLevelFail=path(*fail, "GoalBar", "Fill"),
+        conditionsSprite=["IconNoBurn", "IconNoLoseCustomer", "IconNoTrash"],
+        SadChefAnimator=path(*fail, "SadChef"),
+        LevelSuccessPopupBG=path("LevelSuccessLayer"),
+        LevelSuccessPopupGO=path(*win),
+        RewardSpin=path(*win, "RewardSpin"),
+        coins2xButton=path(*win, "RewardSpin", "Coins2xButton"),
+        CardsGOArray=[path(*win, f"Card{i}") for i in range(3)],
+        CoinsEarnedTextCard2L_S=path(*win, "Card1", "Coins"),
+        ComboEarnedTextCard2L_S=path(*win, "Card1", "Combo"),
+        GemEarnedTextCard2L_S=path(*win, "Card1", "Gems"),
+        CoinsEarnedTextCard3L_S=path(*win, "Card2", "Coins"),
+        ComboEarnedTextCard3L_S=path(*win, "Card2", "Combo"),
+        GemEarnedTextCard3L_S=path(*win, "Card2", "Gems"),
+        HappyChefAnimator=path(*win, "HappyChef"),
+        rewardArrowRotation=path(*win, "RewardSpin", "Arrow"),
+        Add3CustomersPopupGO=path(*a3),
+        Add3CustomersCountText=path(*a3, "Owned", "Count"),
+        Add30SecondsPopupGO=path(*a30),
+        Add30SecondsCountText=path(*a30, "Owned", "Count"),
+        UseAdd30SecondsButton=path(*a30, "UseButton"),
+        UseAdd3CustomersButton=path(*a3, "UseButton"),
+        customerAnim=path(*a3, "Icon"),
+        timeClockAnim=path(*a30, "Icon"),
+        SecondChancePopupGO=path(*sc),
+        SecondChanceBoostCountText=path(*sc, "Owned", "Count"),
+        UseSecondChanceButton=path(*sc, "UseButton"),
+        PausePopupGO=path("PauseLayer", "PausePopup"),
+        homeButton=path("PauseLayer", "PausePopup", "HomeButton"),
+        cupCakeQtyText=path("TopBar", "CupcakeButton", "Qty"),
+        dazzlerQtyText=path("TopBar", "DazzlerButton", "Qty"),
+    )
+    return obj(HUD, components=[
+        comp("Canvas", sortingOrder=5),
+        comp("RectTransform"),
+        comp("UIHandlerGP", **gp),
+        comp("PopupAnimation"),
+        comp("CupCakeBoostController"),
+        # Its dazzle particles live in the kitchen's world space, outside this canvas: the scene
+        # points dazzlerPS at them.
+        comp("DazzlerBoostController"),
+    ], children=[
+        top_bar(),
+        boosts_row(),
+        pause_popup(),
+        offer_popup("Add3CustomersLayer", "Add3CustomersPopup", "Out of customers!",
+                    "Three more guests could still bring you to your goal", "IconCustomers",
+                    "customerAnim", "UseAdd3CustomerBoostClick", "+3 guests"),
+        offer_popup("Add30SecondsLayer", "Add30SecondsPopup", "Time's up!",
+                    "Thirty more seconds could still bring you to your goal", "IconAddTime",
+                    "timeClockAnim", "UseAdd30SecondsBoostClick", "+30 s"),
+        offer_popup("SecondChanceLayer", "SecondChancePopup", "Oops!",
+                    "A house rule was broken: use a second chance to go on", "IconSecondChance",
+                    None, "UseSecondChanceBoostClick", "Go on"),
+        success_popup(),
+        fail_popup(),
+        no_video_popup(),
+    ])
+
+
+def main():
+    out = os.path.join(ROOT, "templates", HUD + ".json")
+    with open(out, "w") as f:
+        json.dump(hud(), f, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(out, os.path.join(ROOT, "..")))
+
+
+if __name__ == "__main__":
+    main()

@@ -8,6 +8,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "platform/files.h"
+#include "platform/headless/script_player.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/presentation.h"
@@ -112,9 +113,23 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   if (!o.headless && Backend().run) return Backend().run(world, o, contentDir);
   if (!o.headless) log::Warn("this build has no window; running headless");
 
+  std::optional<ScriptPlayer> player;
+  if (!o.script.empty()) {
+    std::string error;
+    auto script = TapScript::Load(o.script, error);
+    if (!script) {
+      log::Error("{}", error);
+      std::fprintf(stderr, "kitchen-shift: %s\n", error.c_str());
+      return 1;
+    }
+    player.emplace(world, std::move(*script));
+  }
   const int64_t frames = o.frames < 0 ? 600 : o.frames;
-  FrameDriver driver(world);
-  driver.Frames(frames);
+  constexpr float kStep = 1.0f / 60.0f;
+  for (int64_t i = 0; i < frames; ++i) {
+    if (player) player->BeforeFrame();
+    world.Step(kStep);
+  }
   std::printf("ran %lld frames of scene '%s' (%.1f s of game time, %zu objects)\n",
               static_cast<long long>(frames), world.ActiveSceneName().c_str(),
               static_cast<double>(world.time().time), world.ObjectCount());

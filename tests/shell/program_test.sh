@@ -37,6 +37,14 @@ check "the save file lands in the data root" test -s "$data/GameData.dat"
 out=$("$program" --headless --level 9999 --frames 1 --data-dir "$data" 2>&1)
 check "an unknown level is refused" test $? -ne 0
 
+echo '{"taps": [{"frame": 30, "target": "Wheel"}, {"frame": 40, "viewport": [0.5, 0.5]}]}' >"$data/taps.json"
+out=$("$program" --headless --scene Sample --frames 60 --script "$data/taps.json" --data-dir "$data" 2>&1)
+check "a tap script replays headless" test $? -eq 0
+echo '{"taps": [{"frame": "soon", "target": "Wheel"}]}' >"$data/bad-taps.json"
+out=$("$program" --headless --scene Sample --frames 60 --script "$data/bad-taps.json" --data-dir "$data" 2>&1)
+check "a bad tap script is refused" test $? -ne 0
+check "the refusal names the script" grep -q "bad-taps.json" <<<"$out"
+
 out=$("$program" --headless --scene NoSuchScene --frames 1 --data-dir "$data" 2>&1)
 check "a missing scene fails" test $? -ne 0
 

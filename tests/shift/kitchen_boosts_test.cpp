@@ -1,0 +1,33 @@
+// The pre-shift boosts in the kitchen: the HUD's inventory row shows those that came along as
+// on and locked, and the kitchen's boost check pays for them.
+#include <gtest/gtest.h>
+
+#include "hud_fixture.h"
+#include "meta/boost.h"
+
+namespace ks::test {
+namespace {
+
+TEST_F(HudTest, BoostsThatCameAlongShowOnAndLockedAndArePaidPerCheck) {
+  stats().SetBurnProoferBoostCount(3);
+  stats().SetWaiterBoostCount(3);
+  Choose(MakeTier(Tiers::Type::Customer, 50, 6));
+  lm_->isBurnProofer = true;  // chosen on the target popup
+  SetOrders(MakeOrders(30, Difficulty::Hard, {1}));
+  LoadKitchen();
+  ASSERT_NE(Instantiate(world(), std::string_view(kHud)), nullptr);
+  tw_.Frames(2);
+  hud_gp_ = UIHandlerGP::Instance();
+  Toggle* burn = Hud("BoostsOn/BurnProofer")->GetComponent<Toggle>();
+  Toggle* waiter = Hud("BoostsOn/Waiter")->GetComponent<Toggle>();
+  EXPECT_TRUE(burn->isOn());
+  EXPECT_FALSE(burn->interactable);
+  EXPECT_FALSE(waiter->isOn());
+  EXPECT_TRUE(lm_->isBurnProofer);
+  hud_gp_->CheckBoost();
+  EXPECT_EQ(stats().BurnProoferBoostCount(), 2);
+  EXPECT_EQ(stats().WaiterBoostCount(), 3);
+}
+
+}  // namespace
+}  // namespace ks::test

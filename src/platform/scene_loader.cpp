@@ -18,13 +18,13 @@ namespace fs = std::filesystem;
 
 namespace scene_files {
 
-struct ComponentSpec {
+struct ComponentDesc {
   std::string type;
   bool enabled = true;
   json fields = json::object();
 };
 
-struct ObjectSpec {
+struct ObjectDesc {
   int64_t id = 0;
   bool hasId = false;
   std::string name;
@@ -33,15 +33,15 @@ struct ObjectSpec {
   Vec3 position;
   Vec3 rotation;
   Vec3 scale = Vec3::One();
-  std::vector<ComponentSpec> components;
-  std::vector<ObjectSpec> children;
+  std::vector<ComponentDesc> components;
+  std::vector<ObjectDesc> children;
   std::string path;  // from the top of the file, for messages and path references
 };
 
-struct FileSpec {
+struct FileDesc {
   std::string label;  // the file, as named in messages
   std::string contentDir;
-  std::vector<ObjectSpec> roots;
+  std::vector<ObjectDesc> roots;
   bool liveCopy = false;  // made from live objects: handles to outside objects are allowed
 };
 
@@ -49,12 +49,12 @@ struct FileSpec {
 
 namespace {
 
-using scene_files::ComponentSpec;
-using scene_files::FileSpec;
+using scene_files::ComponentDesc;
+using scene_files::FileDesc;
 using scene_files::Kind;
-using scene_files::ObjectSpec;
+using scene_files::ObjectDesc;
 
-// ---- reading a file into a FileSpec ----
+// ---- reading a file into a FileDesc ----
 
 struct TransformFields {
   Vec3 position;
@@ -71,7 +71,7 @@ std::string ObjectLabel(const std::string& path) {
   return "object '" + path + "'";
 }
 
-bool ParseObject(const json& j, const std::string& parentPath, size_t index, ObjectSpec& out,
+bool ParseObject(const json& j, const std::string& parentPath, size_t index, ObjectDesc& out,
                  std::string& error) {
   std::string prefix = parentPath.empty() ? "" : parentPath + "/";
   std::string fallback = prefix + "#" + std::to_string(index + 1);
@@ -126,11 +126,11 @@ bool ParseObject(const json& j, const std::string& parentPath, size_t index, Obj
         error = label + ": expected a type name";
         return false;
       }
-      ComponentSpec spec;
-      spec.type = type->get<std::string>();
-      label = ObjectLabel(out.path) + ": component " + spec.type;
-      if (!ComponentRegistry::Has(spec.type)) {
-        error = ObjectLabel(out.path) + ": unknown component type '" + spec.type + "'";
+      ComponentDesc desc;
+      desc.type = type->get<std::string>();
+      label = ObjectLabel(out.path) + ": component " + desc.type;
+      if (!ComponentRegistry::Has(desc.type)) {
+        error = ObjectLabel(out.path) + ": unknown component type '" + desc.type + "'";
         return false;
       }
       for (auto k = c.begin(); k != c.end(); ++k) {
@@ -140,19 +140,19 @@ bool ParseObject(const json& j, const std::string& parentPath, size_t index, Obj
             error = label + ": field 'enabled': expected true or false";
             return false;
           }
-          spec.enabled = k->get<bool>();
+          desc.enabled = k->get<bool>();
         } else if (k.key() == "fields") {
           if (!k->is_object()) {
             error = label + ": 'fields' must be an object";
             return false;
           }
-          spec.fields = *k;
+          desc.fields = *k;
         } else {
           error = label + ": unknown key '" + k.key() + "' (expected type, enabled, fields)";
           return false;
         }
       }
-      out.components.push_back(std::move(spec));
+      out.components.push_back(std::move(desc));
     }
   }
 
@@ -168,7 +168,7 @@ bool ParseObject(const json& j, const std::string& parentPath, size_t index, Obj
   return true;
 }
 
-bool CheckIds(const ObjectSpec& o, std::map<int64_t, std::string>& seen, std::string& error) {
+bool CheckIds(const ObjectDesc& o, std::map<int64_t, std::string>& seen, std::string& error) {
   if (o.hasId) {
     auto [it, fresh] = seen.emplace(o.id, o.path);
     if (!fresh) {
@@ -189,7 +189,7 @@ std::string StripJsonPrefix(std::string what) {
   return what;
 }
 
-std::shared_ptr<FileSpec> ParseText(std::string_view text, Kind kind, const std::string& label,
+std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std::string& label,
                                     const std::string& contentDir, std::string& error) {
   json doc;
   try {
@@ -198,13 +198,13 @@ std::shared_ptr<FileSpec> ParseText(std::string_view text, Kind kind, const std:
     error = label + ": bad JSON: " + StripJsonPrefix(e.what());
     return nullptr;
   }
-  auto spec = std::make_shared<FileSpec>();
-  spec->label = label;
-  spec->contentDir = contentDir;
+  auto desc = std::make_shared<FileDesc>();
+  desc->label = label;
+  desc->contentDir = contentDir;
   std::string inner;
   if (kind == Kind::Template) {
-    spec->roots.resize(1);
-    if (!ParseObject(doc, "", 0, spec->roots[0], inner)) {
+    desc->roots.resize(1);
+    if (!ParseObject(doc, "", 0, desc->roots[0], inner)) {
       error = label + ": " + inner;
       return nullptr;
     }
@@ -223,21 +223,21 @@ std::shared_ptr<FileSpec> ParseText(std::string_view text, Kind kind, const std:
         error = label + ": field 'objects': expected a list";
         return nullptr;
       }
-      spec->roots.resize(it->size());
+      desc->roots.resize(it->size());
       for (size_t i = 0; i < it->size(); ++i)
-        if (!ParseObject((*it)[i], "", i, spec->roots[i], inner)) {
+        if (!ParseObject((*it)[i], "", i, desc->roots[i], inner)) {
           error = label + ": " + inner;
           return nullptr;
         }
     }
   }
   std::map<int64_t, std::string> ids;
-  for (auto& r : spec->roots)
+  for (auto& r : desc->roots)
     if (!CheckIds(r, ids, inner)) {
       error = label + ": " + inner;
       return nullptr;
     }
-  return spec;
+  return desc;
 }
 
 // ---- building ----
@@ -247,26 +247,26 @@ struct Built {
   std::map<int64_t, GameObject*> byId;
   std::map<std::string, GameObject*, std::less<>> byPath;
   std::unordered_map<const GameObject*, std::string> pathOf;
-  std::vector<std::pair<const ObjectSpec*, GameObject*>> order;  // creation order
+  std::vector<std::pair<const ObjectDesc*, GameObject*>> order;  // creation order
 };
 
-void CreateObjects(World& world, const ObjectSpec& spec, GameObject* parent, Built& b) {
-  GameObject* g = world.CreateObject(spec.name, parent);
-  g->tag = spec.tag;
-  g->transform().localPosition = spec.position;
-  g->transform().localEulerAngles = spec.rotation;
-  g->transform().localScale = spec.scale;
-  if (!spec.active) g->SetActive(false);
-  for (auto& c : spec.components) {
+void CreateObjects(World& world, const ObjectDesc& desc, GameObject* parent, Built& b) {
+  GameObject* g = world.CreateObject(desc.name, parent);
+  g->tag = desc.tag;
+  g->transform().localPosition = desc.position;
+  g->transform().localEulerAngles = desc.rotation;
+  g->transform().localScale = desc.scale;
+  if (!desc.active) g->SetActive(false);
+  for (auto& c : desc.components) {
     std::unique_ptr<Component> component = ComponentRegistry::Create(c.type);
     component->SetEnabled(c.enabled);
     g->Attach(std::move(component));
   }
-  if (spec.hasId) b.byId.emplace(spec.id, g);
-  b.byPath.emplace(spec.path, g);
-  b.pathOf.emplace(g, spec.path);
-  b.order.emplace_back(&spec, g);
-  for (auto& child : spec.children)
+  if (desc.hasId) b.byId.emplace(desc.id, g);
+  b.byPath.emplace(desc.path, g);
+  b.pathOf.emplace(g, desc.path);
+  b.order.emplace_back(&desc, g);
+  for (auto& child : desc.children)
     CreateObjects(world, child, g, b);
 }
 
@@ -279,7 +279,7 @@ bool IsWholeNumber(std::string_view s) {
 /// Resolves references against the objects built from one file.
 class ReadContext : public FieldContext {
  public:
-  ReadContext(const FileSpec& spec, const Built& built) : spec_(spec), built_(built) {}
+  ReadContext(const FileDesc& desc, const Built& built) : spec_(desc), built_(built) {}
 
   bool ReadRef(const json& v, const RefQuery& q, Object*& target, std::string& error) override {
     GameObject* go = nullptr;
@@ -405,22 +405,22 @@ class ReadContext : public FieldContext {
   }
 
  private:
-  const FileSpec& spec_;
+  const FileDesc& spec_;
   const Built& built_;
   std::map<std::string, std::optional<std::set<std::string>>, std::less<>> assets_;
 };
 
-bool ReadFields(const FileSpec& spec, const Built& b, FieldVisitor::Mode mode, std::string& error) {
-  ReadContext context(spec, b);
+bool ReadFields(const FileDesc& desc, const Built& b, FieldVisitor::Mode mode, std::string& error) {
+  ReadContext context(desc, b);
   for (auto& [os, go] : b.order) {
     for (size_t i = 0; i < os->components.size(); ++i) {
-      const ComponentSpec& cs = os->components[i];
+      const ComponentDesc& cs = os->components[i];
       Component* c = go->components()[i].get();
       FieldVisitor v(mode, cs.fields, &context);
       c->DeclareFields(v);
       if (!v.Finish()) {
         error =
-            spec.label + ": " + ObjectLabel(os->path) + ": component " + cs.type + ": " + v.error();
+            desc.label + ": " + ObjectLabel(os->path) + ": component " + cs.type + ": " + v.error();
         return false;
       }
     }
@@ -430,28 +430,28 @@ bool ReadFields(const FileSpec& spec, const Built& b, FieldVisitor::Mode mode, s
 
 /// Builds the file into a scratch world that is thrown away: every field and reference is
 /// checked against real (never awoken) objects without touching the game's world.
-bool Validate(const FileSpec& spec, std::string& error) {
+bool Validate(const FileDesc& desc, std::string& error) {
   World scratch;
   scratch.BeginConstruction();  // never ended: no hook of a scratch component ever runs
   Built b;
-  for (auto& root : spec.roots) {
+  for (auto& root : desc.roots) {
     size_t first = b.order.size();
     CreateObjects(scratch, root, nullptr, b);
     b.roots.push_back(b.order[first].second);
   }
-  return ReadFields(spec, b, FieldVisitor::Mode::Validate, error);
+  return ReadFields(desc, b, FieldVisitor::Mode::Validate, error);
 }
 
-std::optional<std::vector<GameObject*>> BuildSpec(World& world, const FileSpec& spec,
+std::optional<std::vector<GameObject*>> BuildDesc(World& world, const FileDesc& desc,
                                                   GameObject* parent, std::string& error) {
   world.BeginConstruction();
   Built b;
-  for (auto& root : spec.roots) {
+  for (auto& root : desc.roots) {
     size_t first = b.order.size();
     CreateObjects(world, root, parent, b);
     b.roots.push_back(b.order[first].second);
   }
-  bool ok = ReadFields(spec, b, FieldVisitor::Mode::Read, error);
+  bool ok = ReadFields(desc, b, FieldVisitor::Mode::Read, error);
   if (!ok)
     for (GameObject* r : b.roots)
       world.DestroyImmediate(r);
@@ -460,16 +460,16 @@ std::optional<std::vector<GameObject*>> BuildSpec(World& world, const FileSpec& 
   return b.roots;
 }
 
-std::shared_ptr<FileSpec> LoadFile(const std::string& path, Kind kind,
+std::shared_ptr<FileDesc> LoadFile(const std::string& path, Kind kind,
                                    const std::string& contentDir, std::string& error) {
   std::optional<std::string> text = files::ReadAll(path);
   if (!text) {
     error = path + ": cannot read the file";
     return nullptr;
   }
-  auto spec = ParseText(*text, kind, path, contentDir, error);
-  if (!spec || !Validate(*spec, error)) return nullptr;
-  return spec;
+  auto desc = ParseText(*text, kind, path, contentDir, error);
+  if (!desc || !Validate(*desc, error)) return nullptr;
+  return desc;
 }
 
 // ---- copying live objects ----
@@ -522,7 +522,7 @@ void AssignCopyIds(const GameObject& g, std::unordered_map<const GameObject*, in
 }
 
 bool DescribeLive(GameObject& g, const std::string& parentPath,
-                  const std::unordered_map<const GameObject*, int64_t>& ids, ObjectSpec& out,
+                  const std::unordered_map<const GameObject*, int64_t>& ids, ObjectDesc& out,
                   std::string& error) {
   out.id = ids.at(&g);
   out.hasId = true;
@@ -536,7 +536,7 @@ bool DescribeLive(GameObject& g, const std::string& parentPath,
   CopyWriteContext context(ids);
   for (auto& c : g.components()) {
     if (c->IsDestroying()) continue;
-    ComponentSpec cs;
+    ComponentDesc cs;
     cs.type = std::string(c->TypeName());
     cs.enabled = c->enabled();
     if (!ComponentRegistry::Has(cs.type)) {
@@ -591,25 +591,25 @@ bool ContentSceneSource::Build(World& world, const std::string& name, int /*scen
     error = "scene '" + name + "' does not exist (" + ScenePath(name) + ")";
     return false;
   }
-  auto spec = LoadFile(ScenePath(name), Kind::Scene, contentDir_, error);
-  return spec && BuildSpec(world, *spec, nullptr, error).has_value();
+  auto desc = LoadFile(ScenePath(name), Kind::Scene, contentDir_, error);
+  return desc && BuildDesc(world, *desc, nullptr, error).has_value();
 }
 
 GameObject* ContentSceneSource::Instantiate(World& world, std::string_view name, GameObject* parent,
                                             std::string& error) {
-  std::shared_ptr<const FileSpec> spec;
+  std::shared_ptr<const FileDesc> desc;
   if (auto it = templates_.find(name); it != templates_.end()) {
-    spec = it->second;
+    desc = it->second;
   } else {
     if (!TemplateExists(name)) {
       error = "no template '" + std::string(name) + "' (" + TemplatePath(name) + ")";
       return nullptr;
     }
-    spec = LoadFile(TemplatePath(name), Kind::Template, contentDir_, error);
-    if (!spec) return nullptr;
-    templates_.emplace(std::string(name), spec);
+    desc = LoadFile(TemplatePath(name), Kind::Template, contentDir_, error);
+    if (!desc) return nullptr;
+    templates_.emplace(std::string(name), desc);
   }
-  auto roots = BuildSpec(world, *spec, parent, error);
+  auto roots = BuildDesc(world, *desc, parent, error);
   return roots && !roots->empty() ? roots->front() : nullptr;
 }
 
@@ -639,16 +639,16 @@ GameObject* Instantiate(World& world, const TemplateRef& templ, GameObject* pare
 GameObject* Instantiate(World& world, GameObject& original, GameObject* parent) {
   std::unordered_map<const GameObject*, int64_t> ids;
   AssignCopyIds(original, ids);
-  FileSpec spec;
-  spec.label = "copy of '" + original.Path() + "'";
-  spec.liveCopy = true;
-  spec.roots.emplace_back();
+  FileDesc desc;
+  desc.label = "copy of '" + original.Path() + "'";
+  desc.liveCopy = true;
+  desc.roots.emplace_back();
   std::string error;
-  if (!DescribeLive(original, "", ids, spec.roots[0], error)) {
+  if (!DescribeLive(original, "", ids, desc.roots[0], error)) {
     engine_log::Error(error);
     return nullptr;
   }
-  auto roots = BuildSpec(world, spec, parent, error);
+  auto roots = BuildDesc(world, desc, parent, error);
   if (!roots) {
     engine_log::Error(error);
     return nullptr;
@@ -671,9 +671,9 @@ std::optional<std::vector<GameObject*>> BuildText(World& world, std::string_view
                                                   const std::string& label,
                                                   const std::string& contentDir, GameObject* parent,
                                                   std::string& error) {
-  auto spec = ParseText(text, kind, label, contentDir, error);
-  if (!spec || !Validate(*spec, error)) return std::nullopt;
-  return BuildSpec(world, *spec, parent, error);
+  auto desc = ParseText(text, kind, label, contentDir, error);
+  if (!desc || !Validate(*desc, error)) return std::nullopt;
+  return BuildDesc(world, *desc, parent, error);
 }
 
 }  // namespace scene_files

@@ -31,7 +31,7 @@
 namespace ks {
 
 namespace scene_files {
-struct FileSpec;
+struct FileDesc;
 }
 
 /// The scenes and templates of one content folder.
@@ -56,7 +56,7 @@ class ContentSceneSource : public SceneSource {
  private:
   std::string contentDir_;
   // Templates already read and checked, by name: a template is copied many times per shift.
-  std::map<std::string, std::shared_ptr<const scene_files::FileSpec>, std::less<>> templates_;
+  std::map<std::string, std::shared_ptr<const scene_files::FileDesc>, std::less<>> templates_;
 };
 
 /// A fresh copy of a template, through the world's ContentSceneSource. Null (and an error log

@@ -141,15 +141,15 @@ void BleedEdges(Picture& p) {
 
 }  // namespace
 
-std::string EmojiText(std::string_view spec) {
-  if (spec.empty()) return {};
+std::string EmojiText(std::string_view code) {
+  if (code.empty()) return {};
   auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
   bool allHex = true;
-  for (char c : spec)
+  for (char c : code)
     if (!(isHex(c) || c == '-' || c == ' ' || c == '+' || c == 'U' || c == 'u')) allHex = false;
-  if (!allHex || static_cast<unsigned char>(spec[0]) >= 0x80) return std::string(spec);
+  if (!allHex || static_cast<unsigned char>(code[0]) >= 0x80) return std::string(code);
   std::string out;
-  std::string s(spec);
+  std::string s(code);
   std::replace(s.begin(), s.end(), ' ', '-');
   for (std::string part : Split(s, '-')) {
     if (part.rfind("U+", 0) == 0 || part.rfind("u+", 0) == 0) part = part.substr(2);
@@ -163,8 +163,8 @@ std::string EmojiText(std::string_view spec) {
   return out;
 }
 
-bool MakeShape(std::string_view spec, int width, int height, Picture& out) {
-  std::vector<std::string> parts = Split(spec, ':');
+bool MakeShape(std::string_view code, int width, int height, Picture& out) {
+  std::vector<std::string> parts = Split(code, ':');
   if (parts.empty()) return false;
   const std::string& kind = parts[0];
   bool flat = std::find(parts.begin(), parts.end(), "flat") != parts.end();

@@ -1,0 +1,109 @@
+#include "shift/hud_content_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/scene_loader.h"
+
+namespace ks {
+
+namespace {
+
+using nlohmann::json;
+
+/// The arrays a component needs, with the fewest entries the game reads.
+struct Need {
+  std::string_view component;
+  std::string_view field;
+  size_t entries;
+  bool exact;  ///< the wheel's tables must hold exactly five
+};
+
+constexpr Need kNeeds[] = {
+    {"RewardArrowRotation", "boundaryAngles", 5, true},
+    {"RewardArrowRotation", "multiplierValues", 5, true},
+    {"RewardArrowRotation", "multiplierTexts", 5, true},
+    {"UIHandlerGP", "countDownTypeSprites", 2, false},
+    {"UIHandlerGP", "targetTypeSprite", 3, false},
+    {"UIHandlerGP", "conditionsSprite", 3, false},
+    {"UIHandlerGP", "CardsGOArray", 3, false},
+};
+
+std::optional<std::string> CheckObject(const json& o, const std::string& file,
+                                       const std::string& parent) {
+  if (!o.is_object()) return std::nullopt;
+  const std::string name = o.value("name", std::string("?"));
+  const std::string path = parent.empty() ? name : parent + "/" + name;
+  if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+    for (const json& c : *comps) {
+      if (!c.is_object()) continue;
+      const std::string type = c.value("type", std::string());
+      for (const Need& n : kNeeds) {
+        if (type != n.component) continue;
+        const json* fields = c.contains("fields") ? &c["fields"] : nullptr;
+        const json* value =
+            fields && fields->contains(n.field) ? &(*fields)[std::string(n.field)] : nullptr;
+        const size_t have = value && value->is_array() ? value->size() : 0;
+        if (have == n.entries || (!n.exact && have > n.entries)) continue;
+        return file + ": object '" + path + "': component " + type + ": field '" +
+               std::string(n.field) + "': needs " + (n.exact ? "" : "at least ") +
+               std::to_string(n.entries) + " entries, has " + std::to_string(have);
+      }
+    }
+  }
+  if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
+    for (const json& k : *kids)
+      if (auto e = CheckObject(k, file, path)) return e;
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckFile(const std::filesystem::path& file, const std::string& label,
+                                     bool scene) {
+  auto text = files::ReadAll(file.string());
+  if (!text) return std::nullopt;
+  // Bad JSON is the scene loader's to report.
+  json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  if (doc.is_discarded()) return std::nullopt;
+  if (!scene) return CheckObject(doc, label, "");
+  if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+    for (const json& o : *objects)
+      if (auto e = CheckObject(o, label, "")) return e;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckHudContent(const std::string& contentDir) {
+  namespace fs = std::filesystem;
+  for (auto [folder, scene] : {std::pair{"scenes", true}, std::pair{"templates", false}}) {
+    const fs::path root = fs::path(contentDir) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    std::vector<fs::path> found;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".json") found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& f : found) {
+      const std::string label =
+          "content/" + std::string(folder) + "/" + fs::relative(f, root, ec).generic_string();
+      if (auto e = CheckFile(f, label, scene)) return e;
+    }
+  }
+  return std::nullopt;
+}
+
+void RegisterHudContentChecks() {
+  ContentCheckers::Add("shift.hud", CheckHudContent);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = (RegisterHudContentChecks(), true);
+}
+
+}  // namespace ks

@@ -63,10 +63,10 @@ struct Picture {
 };
 
 /// Draws a shape source ("shape:...") at this size; false when the name is unknown.
-bool MakeShape(std::string_view spec, int width, int height, Picture& out);
+bool MakeShape(std::string_view code, int width, int height, Picture& out);
 
 /// Decodes "🍩" or "1F469-1F3FD" / "U+1F369" to UTF-8 (empty when malformed).
-std::string EmojiText(std::string_view spec);
+std::string EmojiText(std::string_view code);
 
 /// The first existing font file of these names in the usual font folders (or "").
 std::string FindFontFile(std::initializer_list<const char*> names,

@@ -218,7 +218,7 @@ def card(name, title, comment):
         kids.append(obj("CommentCard", [170, -60], [rect(90, 60), image("PopupBackground",
                                                                            GOLD, raycast=False)],
                         children=[icon("Star", "Star", [0, 0], 44)]))
-    return obj(name, [0, 90], [rect(620, 200), image("PopupBackground", "#FFE2B8",
+    return obj(name, [0, 170], [rect(620, 200), image("PopupBackground", "#FFE2B8",
                                                        raycast=False)],
                children=kids, active=False)
 
@@ -236,41 +236,42 @@ def reward_spin():
     for k, angle in enumerate(SECTOR_ANGLES):
         a = math.radians(angle)
         labels.append(label(f"Sector{k}", f"x{MULTIPLIERS[k]}",
-                            [round(-200 * math.sin(a)), round(-120 + 200 * math.cos(a))],
+                            [round(-190 * math.sin(a)), round(-100 + 190 * math.cos(a))],
                             90, 56, 38, BROWN))
-    return obj("RewardSpin", [0, -150], [rect(620, 300)], active=False, children=[
-        obj("Dial", [0, -40], [rect(560, 250), image("PopupBackground", "#FFE2B8",
+    return obj("RewardSpin", [0, -110], [rect(620, 300)], active=False, children=[
+        obj("Dial", [0, -10], [rect(560, 240), image("PopupBackground", "#FFE2B8",
                                                      raycast=False)]),
         obj("Glow", [0, 0], [rect(96, 96), image("TimerRing", GOLD, raycast=False)],
             active=False),
         *labels,
-        obj("Arrow", [0, -120], [
-            rect(40, 150, pivot=[0.5, 0]), image("White", "#C0392B", raycast=False),
+        obj("Arrow", [0, -100], [
+            rect(18, 160, pivot=[0.5, 0]), image("PatienceBar", "#C0392B", raycast=False),
             comp("RewardArrowRotation", boundaryAngles=BOUNDARIES, multiplierValues=MULTIPLIERS,
                  multiplierTexts=[path(*rs, f"Sector{k}") + "#Text" for k in range(5)],
                  glow=path(*rs, "Glow")),
             comp("PlayITween", callType="OnEnable", tweenType="RotateTo", tweenValue=[0, 0, -60],
                  duration=0.9, easeType="easeInOutSine", loopType="pingPong",
                  ignoreTimeScale=True)], rotation=[0, 0, 60]),
-        button("StopButton", "Stop!", [-150, -130],
+        obj("Hub", [0, -100], [rect(40, 40), image("ToggleOn", "#C0392B", raycast=False)]),
+        button("StopButton", "Stop!", [-150, -170],
                [call(path(*rs, "Arrow"), "StopRotation", component="RewardArrowRotation")],
                w=240, h=80),
-        button("Coins2xButton", "Watch video", [150, -130],
+        button("Coins2xButton", "Watch video", [150, -170],
                [call(HUD, "ShowRewardedVideoWithDelay", 0.3)], w=260, h=80, size=30,
                children=[icon("Icon", "IconVideo", [-105, 0], 40)]),
     ])
 
 
 def success_popup():
-    return layer("LevelSuccessLayer", panel("LevelSuccessPopup", 920, 860, [
-        label("Title", "Shift complete!", [0, 360], 800, 90, 60, BROWN),
-        obj("HappyChef", [-330, 270], [rect(150, 150), image("ChefHappy1", raycast=False),
+    return layer("LevelSuccessLayer", panel("LevelSuccessPopup", 920, 900, [
+        label("Title", "Shift complete!", [0, 385], 800, 90, 60, BROWN),
+        obj("HappyChef", [-330, 300], [rect(150, 150), image("ChefHappy1", raycast=False),
                                        comp("Animator", controller="Chef")]),
-        obj("Card0", [0, 90], [rect(620, 200)], active=False),
+        obj("Card0", [0, 170], [rect(620, 200)], active=False),
         card("Card1", "You earned", False),
         card("Card2", "You earned a comment card!", True),
         reward_spin(),
-        button("ContinueButton", "Continue", [0, -370],
+        button("ContinueButton", "Continue", [0, -385],
                [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=360, h=96),
     ]))
 

@@ -18,6 +18,7 @@
 #include "shift/side_order.h"
 #include "shift/timer_controller.h"
 #include "shift/tray.h"
+#include "shift/ui_handler_gp.h"
 #include "shift_fixture.h"
 
 namespace ks::test {
@@ -220,11 +221,11 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
   ASSERT_EQ(scene, c.scene);
   LevelManager* lm = LevelManager::Instance;
   lm->isInstaCook = true;  // the pre-shift boost: every stove cooks at once
-  // The HUD counts customers off a customer-count tier as they come in.
-  auto countDown = CustomerController::OnUpdateUI.Subscribe([lm] {
-    if (lm->countDown > 0) --lm->countDown;
-  });
   ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
+  // The kitchen's own HUD counts customers off a customer-count tier as they come in; the
+  // result popups it would open are watched here instead.
+  ASSERT_NE(world().FindObjectOfType<UIHandlerGP>(), nullptr) << "the kitchen has no HUD";
+  world().SetService<ShiftHud>(hud);
 
   int served = 0;
   auto dishes = OrderServing::OnComboExecute.Subscribe([&] { ++served; });

@@ -11,11 +11,14 @@ Run it from the repository root: python3 tools/kitchens/make_kitchens.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kitchen_art as art  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 
-# Colours stand in for the food pictures until the kitchen art lands; every item is the plain
-# "White" sprite tinted.
+# Colours of the recipes' items (the pictures are in kitchen_art.py).
 C = {
     "dough": [0.93, 0.8, 0.55, 1], "donut": [0.85, 0.6, 0.3, 1], "glaze": [0.98, 0.7, 0.85, 1],
     "sprinkle": [0.6, 0.85, 0.95, 1], "cream": [1, 0.98, 0.9, 1], "choco": [0.45, 0.27, 0.15, 1],
@@ -151,11 +154,50 @@ def obj(name, pos=None, components=None, children=None, active=True, scale=None)
     return o
 
 
-def comp(type_, **fields):
+def comp(type_, enabled=True, **fields):
     c = {"type": type_}
+    if not enabled:
+        c["enabled"] = False
     if fields:
         c["fields"] = fields
     return c
+
+
+WHITE = [1, 1, 1, 1]
+
+
+def hex_color(h, alpha=None):
+    h = h.lstrip("#")
+    c = [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)]
+    a = round(int(h[6:8], 16) / 255, 3) if len(h) == 8 else 1
+    return c + [alpha if alpha is not None else a]
+
+
+def layer_objects(layers, layer, order, prefix="Layer", setter=False, base_scale=1.0):
+    """Child objects for the layers after the first (see kitchen_art.py)."""
+    out = []
+    for n, (spr, dx, dy, sc, col) in enumerate(layers[1:], start=1):
+        comps = [sprite(col or WHITE, layer, order + n, spr)]
+        if setter:
+            comps.append(comp("SortingOrderSetter", sortingAdder=n))
+        out.append(obj(f"{prefix}{n}", [dx, dy, -0.01 * n], comps,
+                       scale=[sc * base_scale, sc * base_scale, 1] if sc != 1 or base_scale != 1
+                       else None))
+    return out
+
+
+def world_canvas(name, pos, size, children=None, extra=None, order=-10):
+    """A canvas drawn at its place in the world: one canvas unit is one world unit of its
+    object."""
+    comps = (extra or []) + [comp("RectTransform", sizeDelta=size),
+                             comp("Canvas", renderMode="WorldSpace", sortingOrder=order)]
+    return obj(name, pos, comps, children)
+
+
+def ui_image(name, sprite_name, size, color=WHITE, pos=None, **fields):
+    return obj(name, pos, [comp("RectTransform", sizeDelta=size),
+                           comp("Image", sprite=sprite_name, color=color, raycastTarget=False,
+                                **fields)])
 
 
 def write(rel, data):
@@ -170,25 +212,44 @@ def write(rel, data):
 # Templates
 # ---------------------------------------------------------------------------------------------
 def product_template(name, ing, factory, code, coins_item, color, kind="Ingredient",
-                     upper_bun=False, lift=0.12, pre_req_factory=-1):
+                     upper_bun=False, pre_req_factory=-1):
     fields = {"factoryId": factory, "ing_name": ing, "cumulativeID": code,
               "preReqFactoryId": pre_req_factory, "sortingOrderAdder": factory}
-    children = []
+    layers, place = art.PRODUCT_LOOKS[name]
+    lift = BUN_LIFT.get(name, 0)
+    children = layer_objects(layers, "Items", factory, setter=True)
     if upper_bun:
-        children.append(obj("TopBun", [0, 0.3, 0], [sprite(C["bun"], order=40)]))
+        children.append(obj("TopBun", [0, TOP_BUN_REST, -0.05],
+                            [sprite(WHITE, order=40, name="BunTop")]))
         fields["upperBun"] = f"{name}/TopBun"
-    comps = [sprite(color, order=factory),
+    spr, _, _, sc, col = layers[0]
+    comps = [sprite(col or WHITE, order=factory, name=spr),
              comp(kind, **fields),
              comp("UpgradeCoins", id=coins_item),
-             comp("TransformController", defPos=[0, lift * (factory - 1), 0], rot=[0, 0, 0],
-                  scale=[0.8, 0.25, 1], posAdderV=[0, lift, 0])]
+             comp("TransformController", defPos=place, rot=[0, 0, 0], scale=[sc, sc, 1],
+                  posAdderV=[0, lift, 0])]
     return obj(name, components=comps, children=children or None)
+
+
+# How far each burger layer lifts the top bun, and where the top bun rests on an empty bun.
+TOP_BUN_REST = 0.34
+BUN_LIFT = {"Burger_CookedPatty": 0.33, "Burger_Cheese": 0.07, "Burger_Lettuce": 0.08}
+
+
+def timer_ring(path, pos, size, fg_path=None):
+    """The children of a cooking ring: a pale disc and the ring that fills as the item cooks."""
+    return [ui_image("RingBG", "TimerDisc", [size, size]),
+            ui_image("RingFG", "TimerRingCook", [size * 0.92, size * 0.92], type="Filled",
+                     fillMethod="Radial360", fillOrigin=2, fillClockwise=True, fillAmount=0)]
 
 
 def raw_template(prefix, stove, color_raw, color_cooked):
     name, item, ing, pre_req, core, product, factory, code, coins, _, _ = stove
-    return obj(f"{prefix}_{ing}Raw", components=[
-        sprite(C[color_raw], order=1),
+    raw_name = f"{prefix}_{ing}Raw"
+    raw, cooked, burnt = art.RAW_LOOKS[raw_name]
+    ring = 0.56
+    return obj(raw_name, components=[
+        sprite(WHITE, order=1, name=raw),
         comp("CookingIngredient", factoryId=factory, preReq=pre_req, ing_name=ing,
              isCoreIngredient=core, productToIns=f"{prefix}_{product}", cumulativeID=code,
              preReqFactoryId=-1, sortingOrderAdder=2),
@@ -196,25 +257,54 @@ def raw_template(prefix, stove, color_raw, color_cooked):
         comp("TransformController", defPos=[0, 0, 0], rot=[0, 0, 0], scale=[1, 1, 1],
              posAdderV=[0, 0, 0]),
     ], children=[
-        obj("Timer", [0, 0.65, 0], [
-            comp("TimerForCooking", timerBG=f"{prefix}_{ing}Raw/Timer/RingBG",
-                 timerFG=f"{prefix}_{ing}Raw/Timer/RingFG",
-                 burnSpriteBG="TimerRing", burnSpriteFG="TimerRing",
+        obj("Timer", [0.36, 0.42, -0.3], [
+            comp("TimerForCooking", timerBG=f"{raw_name}/Timer/RingBG",
+                 timerFG=f"{raw_name}/Timer/RingFG",
+                 burnSpriteBG="TimerDiscBurn", burnSpriteFG="TimerRingBurn",
                  statusArray=["cooked", "burned"],
-                 cookedSprites=["White"] * 5, burnedSprites=["White"] * 5,
-                 _Ingredient=f"{prefix}_{ing}Raw#CookingIngredient"),
-        ], children=[
-            obj("RingBG", components=[sprite([0, 0, 0, 0.4], "Effects", 50, "TimerRing")]),
-            obj("RingFG", components=[sprite([0.3, 0.9, 0.3, 1], "Effects", 51, "TimerRing")]),
-        ], scale=[0, 0, 0]),
+                 cookedSprites=[cooked] * 5, burnedSprites=[burnt] * 5,
+                 _Ingredient=f"{raw_name}#CookingIngredient"),
+            comp("RectTransform", sizeDelta=[ring, ring]),
+            comp("Canvas", renderMode="WorldSpace", sortingOrder=-10),
+        ], children=timer_ring(raw_name, None, ring), scale=[0, 0, 0]),
     ])
 
 
-def order_icon(code):
+DRINK_CODES = {201, 401, 601, 801}
+
+
+def order_icon(code, products):
+    """The dish a customer asks for, drawn small in the bubble: the plate with every product of
+    the recipe in its place (a drink stands alone)."""
+    if code in DRINK_CODES:
+        layers, _ = art.PRODUCT_LOOKS[products[-1]]
+        spr, _, _, sc, col = layers[0]
+        return obj(f"Order_{code}", components=[
+            sprite(col or WHITE, "Popups", 5, spr),
+            comp("OrderedProduct", orderCode=code, totalIngredients=1),
+        ], scale=[1.05, 1.05, 1])
+    children = [obj("Food", [0, 0, -0.01], [sprite([1, 1, 1, 0], "Popups", 6, "Dot")])]
+    food = children[0]["children"] = []
+    order = 7
+    top_bun = 0
+    for p in products:
+        layers, place = art.PRODUCT_LOOKS[p]
+        for n, (spr, dx, dy, sc, col) in enumerate(layers):
+            food.append(obj(f"{p.split('_', 1)[1]}{n}", [place[0] + dx, place[1] + dy, 0],
+                            [sprite(col or WHITE, "Popups", order, spr)],
+                            scale=None if sc == 1 else [sc, sc, 1]))
+            order += 1
+        top_bun += BUN_LIFT.get(p, 0)
+        if p == "Burger_Bun":
+            bun = place
+    if "Burger_Bun" in products:
+        food.append(obj("TopBun", [bun[0], bun[1] + TOP_BUN_REST + top_bun, 0],
+                        [sprite(WHITE, "Popups", 40, "BunTop")]))
+    children.insert(0, obj("Inner", [0, 0, -0.005], [sprite(WHITE, "Popups", 6, "PlateInner")]))
     return obj(f"Order_{code}", components=[
-        sprite(C["plate"], "Popups", 5, "Plate"),
+        sprite(WHITE, "Popups", 5, "PlateRim"),
         comp("OrderedProduct", orderCode=code, totalIngredients=1),
-    ])
+    ], children=children, scale=[0.44, 0.44, 1])
 
 
 def templates_for(k):
@@ -239,26 +329,73 @@ def templates_for(k):
         if served == "plate":
             out[f"{prefix}_{ing}OnPlate"] = product_template(f"{prefix}_{ing}OnPlate", ing,
                                                              factory, code, item, C[color])
+    chains = dish_products(k)
     for code in k["dishes"]:
-        out[f"Order_{code}"] = order_icon(code)
+        out[f"Order_{code}"] = order_icon(code, chains[code])
     return out
+
+
+def dish_products(k):
+    """The products on a finished dish's plate (or the drink), first to last."""
+    prefix = k["scene"].replace("GP", "")
+    made = {}  # dish code -> (product template, plate name needed, its name once placed)
+    for st in k["stoves"]:
+        made[st[7]] = (f"{prefix}_{st[5]}", st[3], st[2])
+    for b in k["bins"]:
+        made[b[5]] = (f"{prefix}_{b[3]}", b[1], b[3])
+    for sd in k["sides"]:
+        tpl = f"{prefix}_{sd[3]}OnPlate" if sd[7] == "plate" else f"{prefix}_{sd[3]}Side"
+        made[sd[5]] = (tpl, sd[8] if sd[7] == "plate" else None, sd[3])
+    by_name = {v[2]: c for c, v in made.items()}
+    out = {}
+    for code in k["dishes"]:
+        chain = []
+        c = code
+        while c is not None:
+            tpl, pre, _ = made[c]
+            chain.insert(0, tpl)
+            c = by_name.get(pre) if pre not in (None, "empty") else None
+        out[code] = chain
+    return out
+
+
+def customer_template(i):
+    name = f"Customer{i}"
+    slots = [obj(f"Slot{j}", [-0.5 + 1.0 * j, 0.12, 0], [comp("CustomerHolderInfo")],
+                 active=False) for j in range(2)]
+    bar = world_canvas("Bar", [0, -0.4, -0.1], [1.8, 0.34], children=[
+        ui_image("Outline", "PatienceGlow", [1.76, 0.32], color=[1, 0.24, 0.18, 0]),
+        ui_image("Back", "PatienceBack", [1.6, 0.18]),
+        ui_image("PatienceBar", "PatienceBar", [1.6, 0.18], color=[0.3, 0.85, 0.3, 1],
+                 type="Filled", fillMethod="Horizontal", fillAmount=1),
+    ])
+    bubble = obj("Bubble", [0, 2.15, 0], [sprite(WHITE, "Popups", 1, "Bubble")],
+                 children=[obj("Tail", [-0.42, -0.6, 0.01],
+                               [sprite(WHITE, "Popups", 0, "BubbleTail")])] + slots + [bar],
+                 active=False)
+    return obj(name, components=[
+        comp("Customer", id=i, OrderedProductHolders=[f"{name}/Bubble/Slot0",
+                                                     f"{name}/Bubble/Slot1"],
+             requestPopup=f"{name}/Bubble", likesGO=f"{name}/Like",
+             patienceBarFG=f"{name}/Bubble/Bar/PatienceBar",
+             popupOutline=f"{name}/Bubble/Bar/Outline",
+             idleAnimTriggers=["idleLook", "idle"], angryAnimTriggers=["angry"],
+             happyAnimTriggers=["happy"], defaultIdleTrigger="idle", WalkTrigger="walk"),
+    ], children=[
+        obj("Body", [0, 0.32, 0], [sprite(WHITE, "CustomerFrontLayer", 0, f"Guest{i}"),
+                                   comp("Animator", controller=f"Guest{i}")]),
+        bubble,
+        obj("Like", [0.95, 1.5, -0.1], [sprite(WHITE, "Popups", 3, "Heart")], active=False),
+    ])
 
 
 def shared_templates():
     out = {"PlateBase": obj("PlateBase", components=[
-        sprite(C["plate"], "Items", 0, "Plate"), comp("Animator", controller="PlateBase")])}
+        sprite(WHITE, "Items", 0, "PlateRim"), comp("Animator", controller="PlateBase")],
+        children=[obj("Inner", [0, 0.02, -0.01],
+                      [sprite(WHITE, "Items", 1, "PlateInner")])])}
     for i in range(1, 7):
-        slots = [obj(f"Slot{j}", [-0.45 + 0.9 * j, 0, 0], [comp("CustomerHolderInfo")],
-                     active=False) for j in range(2)]
-        out[f"Customer{i}"] = obj(f"Customer{i}", components=[
-            sprite([0.4 + 0.1 * i, 0.5, 0.9 - 0.1 * i, 1], "CustomerFrontLayer", 0, "White"),
-            comp("Customer", id=i, OrderedProductHolders=[f"Customer{i}/Bubble/Slot0",
-                                                          f"Customer{i}/Bubble/Slot1"],
-                 requestPopup=f"Customer{i}/Bubble",
-                 idleAnimTriggers=["idle"], angryAnimTriggers=["angry"],
-                 happyAnimTriggers=["happy"], defaultIdleTrigger="idle", WalkTrigger="walk"),
-        ], children=[obj("Bubble", [0, 1.4, 0], [sprite(C["cup"], "Popups", 1, "White")],
-                         children=slots, active=False)], scale=[1, 1.6, 1])
+        out[f"Customer{i}"] = customer_template(i)
     return out
 
 
@@ -412,7 +549,21 @@ def kitchen_scene(k):
         objects.append(obj(machine, [mx, -2.8, 0], comps, children))
         objects.append(tap_area)
         mx -= 2.4
+    objects.extend(shift_hud())
     return {"objects": objects}
+
+
+def shift_hud():
+    """The shift's top bar, boost buttons and popups (content/templates/KitchenHUD.json, made by
+    tools/hud/make_hud.py), placed in the kitchen with the dazzler's sparkle effect."""
+    with open(os.path.join(ROOT, "templates", "KitchenHUD.json")) as f:
+        hud = json.load(f)
+    for c in hud.get("components", []):
+        if c["type"] == "DazzlerBoostController":
+            c.setdefault("fields", {})["dazzlerPS"] = "DazzlerFX"
+    fx = obj("DazzlerFX", [0, 1.5, -1], [comp("ParticleSystem", emitter="Fireworks",
+                                              playOnAwake=False)])
+    return [fx, hud]
 
 
 # ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "data/my_constants.h"
 #include "data/singleton.h"
 #include "platform/component_registry.h"
+#include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "shift/cupcake_boost_controller.h"
@@ -349,6 +350,16 @@ Routine UIHandlerGP::CountDown() {
 }
 
 // ---- pause and leaving ----
+
+void UIHandlerGP::Update() {
+  if (!KeyInput::Of(world()).WasPressed(Key::Escape)) return;
+  GameObject* pause = PausePopupGO.get();
+  if (pause && pause->activeSelf()) {
+    ClosePop();
+  } else if (!GameManager::isGameFinishOrPause) {
+    PauseClick();  // a judged shift shows its result popup: Esc leaves it be
+  }
+}
 
 void UIHandlerGP::PauseClick() {
   PlayTapSound();

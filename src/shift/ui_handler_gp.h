@@ -157,6 +157,8 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public ShiftHud 
   void DeclareMethods(MethodTable& t) override;
   void Awake() override;
   void Start() override;
+  /// Esc opens the pause popup during play, and closes it again.
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "hud_fixture.h"
+#include "platform/key_input.h"
 #include "shift/timer_controller.h"
 
 namespace ks::test {
@@ -100,6 +101,31 @@ TEST_F(HudTest, PauseFreezesTheCountAndEveryCloseRaisesTheBoostCheck) {
   tw_.Seconds(1);
   TapHud("PauseLayer/PausePopup/ResumeButton");
   EXPECT_EQ(checks, 2) << "every close charges again";
+}
+
+TEST_F(HudTest, EscapePausesAndResumesButLeavesAJudgedShiftAlone) {
+  Open(CoinsTier(Tiers::Type::Timer, 50, 60));
+  auto escape = [&] {
+    KeyInput& keys = KeyInput::Of(tw_.world());
+    keys.BeginFrame();
+    keys.Press(Key::Escape);
+    tw_.Frames(1);
+    keys.Release(Key::Escape);
+    keys.BeginFrame();
+  };
+  tw_.Seconds(2);
+  escape();
+  EXPECT_TRUE(GameManager::isGameFinishOrPause);
+  tw_.Seconds(1);
+  EXPECT_TRUE(Shown("PauseLayer/PausePopup"));
+  EXPECT_TRUE(GameManager::isGameFinishOrPause) << "one press, one pause";
+  escape();
+  EXPECT_FALSE(GameManager::isGameFinishOrPause);
+  tw_.Seconds(1.5);
+
+  GameManager::isGameFinishOrPause = true;  // as a judged shift leaves it
+  escape();
+  EXPECT_FALSE(Hud("PauseLayer/PausePopup")->activeInHierarchy()) << "no pause over a result";
 }
 
 TEST_F(HudTest, HomeTakesOneEnergyRaisesTheCheckAndLocksItsButton) {

@@ -45,6 +45,7 @@ void ScriptPlayer::Deliver(const ScriptedInput& in, bool press) {
 }
 
 void ScriptPlayer::BeforeFrame() {
+  KeyInput::Of(world_).BeginFrame();  // last frame's key presses are spent
   for (const auto& in : pendingReleases_)
     Deliver(in, false);
   pendingReleases_.clear();

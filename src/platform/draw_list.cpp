@@ -82,6 +82,13 @@ void AddUi(World& world, std::vector<DrawItem>& out) {
     Color color = g->DrawColor();
     if (color.a <= 0) continue;
     auto corners = rt->WorldCorners();
+    if (d.canvas->worldSpace()) {
+      // A world-space canvas is seen through the main camera (flat: no perspective).
+      for (Vec3& c : corners) {
+        Vec2 s = d.canvas->ToScreen(c);
+        c = {s.x, s.y, 0};
+      }
+    }
     DrawItem item;
     item.object = Ref<GameObject>(&g->gameObject());
     item.color = color;
@@ -89,7 +96,16 @@ void AddUi(World& world, std::vector<DrawItem>& out) {
     if (auto* text = dynamic_cast<Text*>(g)) {
       if (text->text.empty()) continue;
       item.kind = DrawItem::Kind::Text;
-      item.box = rt->ScreenRect();
+      if (d.canvas->worldSpace()) {
+        Vec2 lo = corners[0].xy(), hi = lo;
+        for (const Vec3& c : corners) {
+          lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+          hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        item.box = Rect::FromMinMax(lo, hi);
+      } else {
+        item.box = rt->ScreenRect();
+      }
       item.lines = text->Lines();
       item.fontSizePixels = static_cast<float>(text->fontSize) * d.canvas->scaleFactor();
       item.alignment = text->alignment;

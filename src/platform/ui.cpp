@@ -213,7 +213,29 @@ void RectTransform::DeclareFields(FieldVisitor& v) {
 
 // ---- Canvas ----
 
+float Canvas::CameraPixelsPerUnit() const {
+  Camera* cam = Camera::Main(world());
+  if (!cam) return 1;
+  Vec3 a = cam->WorldToScreenPoint({0, 0, 0}), b = cam->WorldToScreenPoint({0, 1, 0});
+  return std::fabs(b.y - a.y);
+}
+
+Vec2 Canvas::ToScreen(Vec3 point) const {
+  if (!worldSpace()) return point.xy();
+  Camera* cam = Camera::Main(world());
+  if (!cam) return point.xy();
+  return cam->WorldToScreenPoint(point).xy();
+}
+
 void Canvas::Measure() const {
+  if (worldSpace()) {
+    // Pixels per canvas unit: the camera's pixels per world unit times the canvas's scale.
+    const RectTransform* r = GetComponent<RectTransform>();
+    scale_ = CameraPixelsPerUnit() * std::fabs(transform().lossyScale().y);
+    size_ = r ? r->sizeDelta : Vec2{100, 100};
+    measured_ = true;
+    return;
+  }
   const Display& d = Display::Of(world());
   float s = 1;
   if (referenceResolution.x > 0 && referenceResolution.y > 0 && d.width > 0 && d.height > 0) {
@@ -238,6 +260,7 @@ Vec2 Canvas::size() const {
 
 void Canvas::Refresh() {
   Measure();
+  if (worldSpace()) return;  // it stays where its object puts it
   const Display& d = Display::Of(world());
   float s = scale_;
   Transform& t = transform();
@@ -260,6 +283,7 @@ void Canvas::DeclareFields(FieldVisitor& v) {
   v("referenceResolution", referenceResolution);
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("sortingOrder", sortingOrder);
+  v("renderMode", renderMode);
 }
 
 // ---- graphics ----
@@ -813,7 +837,7 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) const {
   std::vector<Graphic*> hits;
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
     Graphic* g = it->graphic;
-    if (!g->raycastTarget) continue;
+    if (!g->raycastTarget || it->canvas->worldSpace()) continue;
     if (it->clip && !it->clip->Contains(screen)) continue;
     if (g->IsRaycastLocationValid(screen)) hits.push_back(g);
   }

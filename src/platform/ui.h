@@ -94,6 +94,10 @@ class RectTransform : public Component {
   bool positionLoaded_ = false;
 };
 
+enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };
+KS_ENUM_NAMES(RenderMode, {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                           {"WorldSpace", RenderMode::WorldSpace}})
+
 class Canvas : public Component {
   KS_COMPONENT(Canvas)
  public:
@@ -102,6 +106,16 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;
   /// Canvases with a higher order draw on top and are hit first.
   int sortingOrder = 0;
+  /// "ScreenSpaceOverlay" (the default): laid over the screen. "WorldSpace": the canvas keeps
+  /// its place in the world (its units are local units of its object, seen through the main
+  /// camera), for bars and rings that sit on kitchen objects; it is drawn but never hit, so
+  /// taps go through it to the objects below.
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  bool worldSpace() const { return renderMode == RenderMode::WorldSpace; }
+  /// Screen pixels per world unit of the main camera (1 without a camera).
+  float CameraPixelsPerUnit() const;
+  /// A world point of a world-space canvas on the screen (other canvases: the point itself).
+  Vec2 ToScreen(Vec3 point) const;
 
   /// Screen pixels per canvas unit (as of the last Refresh).
   float scaleFactor() const;

@@ -120,6 +120,55 @@ TEST_F(PresentationTest, DrawListSortsByLayerOrderAndDepthThenDrawsCanvases) {
   EXPECT_EQ(list.ui[1].lines, (std::vector<std::string>{"Coins", "120"}));
 }
 
+// A world-space canvas rides on a kitchen object: its images are placed through the camera,
+// follow the object, and never take a tap from the collider below them.
+TEST_F(PresentationTest, AWorldSpaceCanvasIsDrawnWhereItsObjectIsAndTakesNoTaps) {
+  test::MakeCamera(w, 5);  // 108 pixels per world unit on a 1920 x 1080 screen
+  GameObject* stove = w.CreateObject("Stove");
+  stove->transform().localPosition = {2, -1, 0};
+  stove->AddComponent<BoxCollider2D>()->size = {2, 2};
+  GameObject* ringRoot = w.CreateObject("Ring", stove);
+  ringRoot->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  auto* canvas = ringRoot->AddComponent<Canvas>();
+  canvas->renderMode = RenderMode::WorldSpace;
+  ringRoot->transform().localPosition = {};
+  ringRoot->transform().localScale = {0.01f, 0.01f, 1};  // 100 canvas units a world unit
+  Image* ring = test::MakeImage(w, "Fill", ringRoot, {0, 0}, {100, 100});
+  ring->type = ImageType::Filled;
+  ring->fillMethod = FillMethod::Horizontal;
+  ring->SetFillAmount(0.5f);
+  tw.Frames(1);
+
+  auto bounds = [&] {
+    DrawList list = BuildDrawList(w);
+    EXPECT_EQ(list.ui.size(), 1u);
+    Rect r{};
+    if (list.ui.empty()) return r;
+    Vec2 lo = list.ui[0].vertices[0].position, hi = lo;
+    for (auto& v : list.ui[0].vertices) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return Rect::FromMinMax(lo, hi);
+  };
+  Rect r = bounds();
+  // The stove's centre is at (960 + 2 * 108, 540 - 108); the half-filled unit square spans
+  // half a unit left of it.
+  EXPECT_NEAR(r.x, 1176 - 54, 0.1);
+  EXPECT_NEAR(r.width, 54, 0.1);
+  EXPECT_NEAR(r.y, 432 - 54, 0.1);
+  EXPECT_NEAR(r.height, 108, 0.1);
+  EXPECT_NEAR(canvas->scaleFactor(), 1.08f, 1e-3);
+
+  stove->transform().localPosition = {0, 0, 0};
+  tw.Frames(1);
+  EXPECT_NEAR(bounds().x, 960 - 54, 0.1);
+
+  Vec3 screen = Camera::Main(w)->WorldToScreenPoint({0, 0, 0});
+  EXPECT_EQ(EventSystem::Of(w).Raycast({screen.x, screen.y}), nullptr);
+  EXPECT_EQ(physics2d::HitTestScreen(w, {screen.x, screen.y})->gameObject().name, "Stove");
+}
+
 TEST_F(PresentationTest, AnimatorTriggersMoveBetweenStates) {
   AnimatorControllerDef def;
   def.name = "Machine";

@@ -226,8 +226,8 @@ def product_template(name, ing, factory, code, coins_item, color, kind="Ingredie
     comps = [sprite(col or WHITE, order=factory, name=spr),
              comp(kind, **fields),
              comp("UpgradeCoins", id=coins_item),
-             comp("TransformController", defPos=place, rot=[0, 0, 0], scale=[sc, sc, 1],
-                  posAdderV=[0, lift, 0])]
+             comp("TransformController", defPos=place, rot=[0, 0, 0],
+                  scale=[sc, sc, 1] if sc else [1, 1, 1], posAdderV=[0, lift, 0])]
     return obj(name, components=comps, children=children or None)
 
 
@@ -304,7 +304,7 @@ def order_icon(code, products):
     return obj(f"Order_{code}", components=[
         sprite(WHITE, "Popups", 5, "PlateRim"),
         comp("OrderedProduct", orderCode=code, totalIngredients=1),
-    ], children=children, scale=[0.44, 0.44, 1])
+    ], children=children, scale=[0.56, 0.56, 1])
 
 
 def templates_for(k):
@@ -325,7 +325,8 @@ def templates_for(k):
                                                       item, C[color], kind="SideIngredient")
         if container:
             out[f"{prefix}_{ing}Cup"] = obj(f"{prefix}_{ing}Cup", components=[
-                sprite(C["cup"], order=3), comp("Animator", controller="PlateBase")])
+                sprite(WHITE, order=3, name="CupEmpty"),
+                comp("Animator", controller="PlateBase")])
         if served == "plate":
             out[f"{prefix}_{ing}OnPlate"] = product_template(f"{prefix}_{ing}OnPlate", ing,
                                                              factory, code, item, C[color])
@@ -402,14 +403,30 @@ def shared_templates():
 # ---------------------------------------------------------------------------------------------
 # Scenes
 # ---------------------------------------------------------------------------------------------
+def crate(name, pos, pal, icon_layers, comps):
+    """A supply bin: a coloured crate with a picture of what it gives."""
+    spr, _, _, sc, col = icon_layers[0]
+    icon = obj("Icon", [0, 0.05, -0.05], [sprite(col or WHITE, "Kitchen", 4, spr)],
+               children=layer_objects(icon_layers, "Kitchen", 4, prefix="Bit") or None,
+               scale=[sc, sc, 1] if sc not in (0, 1) else None)
+    return obj(name, pos, [sprite(hex_color(pal["crate"]), "Kitchen", 1, "Crate")] + comps,
+               children=[obj("Band", [0, -0.3, -0.01],
+                             [sprite(hex_color(pal["band"]), "Kitchen", 2, "CrateBand")]),
+                         icon])
+
+
 def kitchen_scene(k):
     prefix = k["scene"].replace("GP", "")
+    pal = art.PALETTES[k["scene"]]
     objects = []
     objects.append(obj("Main Camera", [0, 0, -10], [comp("Camera", orthographicSize=5)]))
-    objects.append(obj("Background", [0, 0, 5], [sprite([0.95, 0.9, 0.8, 1], "Background", 0)],
-                       scale=[18, 10, 1]))
-    objects.append(obj("Counter", [0, -1.2, 4], [sprite(C["counter"], "Counter", 0)],
-                       scale=[18, 1.2, 1]))
+    # The painted backdrop (content/backdrops.json) is the wall, the counter top and the floor;
+    # the counter's front stands before the customers so they wait behind it.
+    objects.append(obj("Counter", [0, -0.05, 4], [
+        sprite(hex_color(pal["counter"]), "Counter", 0, "CounterFront")],
+        children=[obj("Edge", [0, 0.5, -0.01], [sprite(hex_color(pal["edge"]), "Counter", 1,
+                                                       "CounterTop")], scale=[1, 0.08, 1])],
+        scale=[18, 0.9, 1]))
     # The run's shift objects, for a kitchen opened straight from the command line or a test
     # (a second copy of either destroys itself when the run already has one).
     objects.append(obj("LevelManager", components=[comp("LevelManager")]))
@@ -439,7 +456,10 @@ def kitchen_scene(k):
     objects.append(obj("EntryLeft", [-10, 0.78, 0]))
     objects.append(obj("EntryRight", [10, 0.78, 0]))
 
-    # The plates: three on the counter.
+    # The plates: three on the counter, each on its mat.
+    for i in range(3):
+        objects.append(obj(f"PlateMat{i + 1}", [-3 + 3 * i, -1.33, 1], [
+            sprite(hex_color(pal["mat"]), "Kitchen", 0, "PlateMat")]))
     plates = []
     for i in range(3):
         plates.append(obj(f"Plate{i + 1}", [-3 + 3 * i, -1.3, 0], [
@@ -458,23 +478,30 @@ def kitchen_scene(k):
         name, item, ing, pre_req, core, product, factory, code, coins, cr, cc = st
         holders = []
         locks = []
+        burners = []
         for h in range(3):
-            holders.append(obj(f"Holder{h + 1}", [-1 + h, 0, 0], [
+            holders.append(obj(f"Holder{h + 1}", [-1 + h, 0.05, -0.2], [
                 comp("HolderInfo", sortingOrder=5)], active=False))
-            locks.append(obj(f"Lock{h + 1}", [-1 + h, 0, -0.1],
-                             [sprite([0, 0, 0, 0.5], "Items", 30)]))
+            burners.append(obj(f"Burner{h + 1}", [-1 + h, 0.05, -0.05], [
+                sprite(WHITE, "Kitchen", 1, art.BURNERS[name])]))
+            locks.append(obj(f"Lock{h + 1}", [-1 + h, 0.05, -0.1],
+                             [sprite(WHITE, "Items", 30, "LockShade")],
+                             children=[obj("Badge", [0, 0, -0.01],
+                                           [sprite(WHITE, "Items", 31, "LockBadge")])]))
+        knobs = [obj(f"Knob{h + 1}", [-1 + h, -0.6, -0.05],
+                     [sprite(hex_color(pal["knob"]), "Kitchen", 2, "StoveKnob")])
+                 for h in range(3)]
         objects.append(obj(name, [x, -3.0, 0], [
-            sprite(C["stove"], "Kitchen", 0),
+            sprite(hex_color(pal["stove"]), "Kitchen", 0, "StoveBody"),
             comp("CookingTray", _ServingTray="Plates#ServingTray",
                  holders=[f"{name}/Holder{h + 1}#HolderInfo" for h in range(3)]),
             comp("UpgradeTimer", id=item),
-            comp("SetSprite", id=item, spriteUpgrades=["White"] * 5),
+            comp("SetSprite", id=item, spriteUpgrades=["StoveBody"] * 5),
             comp("UpgradeQuantity", id=item,
                  holders=[f"{name}/Holder{h + 1}" for h in range(3)],
                  lockGO=[f"{name}/Lock{h + 1}" for h in range(3)]),
-        ], children=holders + locks))
-        objects.append(obj(f"{name}Bin", [x, -4.4, 0], [
-            sprite(C[cr], "Kitchen", 1),
+        ], children=holders + locks + burners + knobs))
+        objects.append(crate(f"{name}Bin", [x, -4.4, 0], pal, art.BIN_ICONS[f"{name}Bin"], [
             comp("BoxCollider2D", size=[1.2, 0.7]),
             comp("BinCookingItems", productToInstantiate=f"{prefix}_{ing}Raw",
                  isCoreIngredient=core, _Tray=f"{name}#CookingTray"),
@@ -485,25 +512,26 @@ def kitchen_scene(k):
     bx = x - 1.1 if len(k["stoves"]) > 1 else -3.0
     for b in k["bins"]:
         name, pre_req, core, ing, factory, code, coins, color = b
-        objects.append(obj(f"{name}Bin", [bx, -4.4, 0], [
-            sprite(C[color], "Kitchen", 1),
+        objects.append(crate(f"{name}Bin", [bx, -4.4, 0], pal, art.BIN_ICONS[f"{name}Bin"], [
             comp("BoxCollider2D", size=[1.2, 0.7]),
             comp("BinUncookedItems", productToInstantiate=f"{prefix}_{ing}",
                  isCoreIngredient=core, _Tray="Plates#ServingTray", preReq=pre_req),
         ]))
         bx += 1.2
 
-    # Side machines on the right, each with its tap area (to plates, or serving straight from
-    # the machine's holders) below it.
+    # Side machines on the right, each with its tray below it: the cups (or fries) wait on the
+    # tray, and a tap on the tray serves them (or puts them on plates).
     mx = 7.3
     for s in k["sides"]:
         name, kind, item, ing, factory, code, container, served, onto, color = s
         machine = f"{name}Machine"
-        holders = [obj(f"Holder{h + 1}", [-0.5 + h, -0.8, 0], [
+        holders = [obj(f"Holder{h + 1}", [-0.5 + h, -1.55, -0.2], [
             comp("HolderInfo", sortingOrder=20, sortingOrderAdder=2)], active=False)
             for h in range(2)]
-        body = [obj("Body", [0, 0.2, 0], [sprite([0.8, 0.8, 0.85, 1], "Kitchen", 2, "MachineOff"),
-                                          comp("Animator", controller="Machine")])]
+        body = [obj("Window", [0, 0.22, -0.02], [sprite(hex_color(pal["window"]), "Kitchen", 2,
+                                                        "MachineWindow")]),
+                obj("Body", [0, 0.22, -0.05], [sprite(WHITE, "Kitchen", 3, f"{name}MachineOff"),
+                                               comp("Animator", controller=f"{name}Machine")])]
         machine_fields = dict(
             id=item, holders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)],
             productToIns=f"{prefix}_{ing}Side", upgradeQuantity=f"{machine}#UpgradeQuantity")
@@ -512,18 +540,19 @@ def kitchen_scene(k):
         machine_fields[k["flag"]] = True
         doors = []
         if kind == "tap":
-            doors = [obj("DefDoor", [0, 0.2, -0.1], [sprite(C["stove"], "Kitchen", 3)]),
-                     obj("NewDoor", [0, 0.2, -0.1], [sprite(C[color], "Kitchen", 3)],
-                         active=False)]
+            doors = [obj("DefDoor", [0, -0.55, -0.06], [sprite(hex_color(pal["stove"]), "Kitchen",
+                                                                4, "Door")]),
+                     obj("NewDoor", [0, -0.55, -0.06], [sprite([1, 0.78, 0.25, 1], "Kitchen", 4,
+                                                                "Door")], active=False)]
             machine_fields["binDefDoor"] = f"{machine}/DefDoor"
             machine_fields["binNewDoor"] = f"{machine}/NewDoor"
         comps = [
-            sprite(C["stove"], "Kitchen", 1),
+            sprite(hex_color(pal["machine"]), "Kitchen", 1, "MachineBase"),
             comp("AutoSideOrder" if kind == "auto" else "TapSideOrder", **machine_fields),
             comp("UpgradeQuantity", id=item,
                  holders=[f"{machine}/Holder{h + 1}" for h in range(2)],
                  MachineUpgrades=[f"{machine}/Body", f"{machine}/Body"]),
-            comp("SetSprite", id=item, spriteUpgrades=["White"] * 5,
+            comp("SetSprite", id=item, spriteUpgrades=["MachineBase"] * 5,
                  MachineUpgrades=[f"{machine}/Body"] * 3),
             comp("UpgradeTimer", id=item),
             comp("TimerForProcessing", t_id=item,
@@ -532,15 +561,23 @@ def kitchen_scene(k):
         ]
         if kind == "tap":
             comps.append(comp("BoxCollider2D", size=[1.6, 1.0], offset=[0, 0.2]))
+        ring = 0.6
         children = body + holders + doors + [
-            obj("Ring", [0.9, 0.9, 0], [sprite([0.3, 0.9, 0.3, 1], "Effects", 51, "TimerRing")])]
+            world_canvas("RingBack", [0.72, 0.68, -0.3], [ring, ring], extra=[
+                comp("Image", sprite="TimerDisc", raycastTarget=False)]),
+            world_canvas("Ring", [0.72, 0.68, -0.31], [ring * 0.92, ring * 0.92], extra=[
+                comp("Image", sprite="TimerRingCook", raycastTarget=False, type="Filled",
+                     fillMethod="Radial360", fillOrigin=2, fillAmount=0)], order=-9)]
+        tray = sprite(hex_color(pal["tray"]), "Kitchen", 0, "ServeTray")
         if served == "direct":
             tap_area = obj(f"{name}Serve", [mx, -4.4, -0.2], [
+                tray,
                 comp("BoxCollider2D", size=[2.0, 0.8]),
                 comp("MultipleOrderServe",
                      Holders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)])])
         else:
             tap_area = obj(f"{name}ToPlate", [mx, -4.4, -0.2], [
+                tray,
                 comp("BoxCollider2D", size=[2.0, 0.8]),
                 comp("TapSideOrderIngredient",
                      sideHolders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)],
@@ -549,21 +586,21 @@ def kitchen_scene(k):
         objects.append(obj(machine, [mx, -2.8, 0], comps, children))
         objects.append(tap_area)
         mx -= 2.4
-    objects.extend(shift_hud())
+    # The dazzler boost's sparkles and the shift's HUD (templates/KitchenHUD.json, written by
+    # tools/hud/make_hud.py, copied in whole; its dazzler controller plays the sparkles).
+    objects.append(obj("DazzlerFX", [0, 1.5, -1], [
+        comp("ParticleSystem", emitter="Fireworks", playOnAwake=False)]))
+    objects.append(kitchen_hud())
     return {"objects": objects}
 
 
-def shift_hud():
-    """The shift's top bar, boost buttons and popups (content/templates/KitchenHUD.json, made by
-    tools/hud/make_hud.py), placed in the kitchen with the dazzler's sparkle effect."""
+def kitchen_hud():
     with open(os.path.join(ROOT, "templates", "KitchenHUD.json")) as f:
         hud = json.load(f)
     for c in hud.get("components", []):
-        if c["type"] == "DazzlerBoostController":
+        if c.get("type") == "DazzlerBoostController":
             c.setdefault("fields", {})["dazzlerPS"] = "DazzlerFX"
-    fx = obj("DazzlerFX", [0, 1.5, -1], [comp("ParticleSystem", emitter="Fireworks",
-                                              playOnAwake=False)])
-    return [fx, hud]
+    return hud
 
 
 # ---------------------------------------------------------------------------------------------
@@ -702,6 +739,42 @@ def main():
         write(f"templates/{name}.json", t)
     write("templates/UpgradeStore.json", store_template(game_data))
     write("data/customer-orders.json", customer_orders(game_data))
+    write_art()
+
+
+def write_art():
+    """Merges the kitchens' sprites into sprites.json and their tints into art.json (entries of
+    other names stay as they are), and writes the figures' and machines' animators."""
+    sprites = art.all_sprites()
+    path = os.path.join(ROOT, "sprites.json")
+    with open(path) as f:
+        table = json.load(f)
+    rows = [r for r in table["sprites"] if r["name"] not in sprites]
+    for name, d in sprites.items():
+        rows.append({"name": name, "source": d["source"], "size": d["size"]})
+    table["sprites"] = rows
+    with open(path, "w") as f:
+        f.write('{\n  "sprites": [\n')
+        f.write(",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in rows))
+        f.write("\n  ]\n}\n")
+    path = os.path.join(ROOT, "art.json")
+    with open(path) as f:
+        table = json.load(f)
+    rows = [r for r in table["art"] if r["sprite"] not in sprites]
+    for name, d in sprites.items():
+        if not d.get("tint"):
+            continue
+        kind, spec = d["source"].split(":", 1)
+        rows.append({"sprite": name, kind: spec, "tint": d["tint"]})
+    table["art"] = rows
+    with open(path, "w") as f:
+        f.write('{\n  "art": [\n')
+        f.write(",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in rows))
+        f.write("\n  ]\n}\n")
+    for n in range(1, 7):
+        write(f"animators/Guest{n}.json", art.guest_animator(n))
+    for name in art.MACHINE_ICONS:
+        write(f"animators/{name}Machine.json", art.machine_animator(name))
 
 
 if __name__ == "__main__":

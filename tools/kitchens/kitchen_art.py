@@ -22,7 +22,7 @@ SPRITES = {
     # ---- shared kitchen furniture (coloured per restaurant by the renderer) ----
     "CounterFront": shape("rect", [100, 100]),
     "CounterTop": shape("rect:flat", [100, 100]),
-    "StoveBody": shape("rounded:0.16", [330, 150]),
+    "StoveBody": shape("rounded:0.16", [310, 140]),
     "StoveKnob": shape("circle", [22, 22]),
     "MachineBase": shape("rounded:0.18", [190, 170]),
     "MachineWindow": shape("rounded:0.3", [120, 90]),
@@ -52,7 +52,7 @@ SPRITES = {
     "PatienceBack": shape("capsule:flat", [160, 24], "#3B2A20A8"),
     "PatienceGlow": shape("capsule:flat", [176, 40]),
     # ---- customers ----
-    "Bubble": shape("rounded:0.34", [210, 118], "#FFFFFF"),
+    "Bubble": shape("rounded:0.34", [210, 108], "#FFFFFF"),
     "BubbleTail": shape("circle:flat", [34, 34], "#FFFFFF"),
     "Heart": emoji("2764-FE0F", [56, 56]),
     "CoinSmall": emoji("1FA99", [48, 48]),
@@ -108,7 +108,7 @@ SPRITES = {
     "PotatoBaked": emoji("1F954", [70, 70], "#FFD08A"),
     "PotatoBurnt": emoji("1F954", [70, 70], "#3A2A20"),
     "GravyTop": shape("capsule", [58, 20], "#6B3D1E"),
-    "GravyBoat": emoji("1F96B", [62, 62]),
+    "GravyBoat": emoji("1F963", [62, 62]),
     "MushroomRaw": emoji("1F344", [64, 64], "#F4DCC4"),
     "MushroomCooked": emoji("1F344", [64, 64], "#B07A55"),
     "MushroomBurnt": emoji("1F344", [64, 64], "#3A2A20"),
@@ -234,7 +234,7 @@ FACES = ["1F9D1-1F3FD", "1F469-1F3FB", "1F468-1F3FF", "1F9D4-1F3FC", "1F475-1F3F
          "1F469-1F3FC-200D-1F9B1"]
 GESTURES = {"Walk": "1F6B6", "Look": "1F481", "Frown": "1F64D", "Pout": "1F64E",
             "Happy": "1F646", "Wave": "1F64B"}
-FIGURE_SIZE = [230, 230]
+FIGURE_SIZE = [210, 210]
 
 
 def customer_sprites():

@@ -362,16 +362,16 @@ def dish_products(k):
 
 def customer_template(i):
     name = f"Customer{i}"
-    slots = [obj(f"Slot{j}", [-0.5 + 1.0 * j, 0.12, 0], [comp("CustomerHolderInfo")],
+    slots = [obj(f"Slot{j}", [-0.5 + 1.0 * j, 0.1, 0], [comp("CustomerHolderInfo")],
                  active=False) for j in range(2)]
-    bar = world_canvas("Bar", [0, -0.4, -0.1], [1.8, 0.34], children=[
+    bar = world_canvas("Bar", [0, -0.36, -0.1], [1.8, 0.34], children=[
         ui_image("Outline", "PatienceGlow", [1.76, 0.32], color=[1, 0.24, 0.18, 0]),
         ui_image("Back", "PatienceBack", [1.6, 0.18]),
         ui_image("PatienceBar", "PatienceBar", [1.6, 0.18], color=[0.3, 0.85, 0.3, 1],
                  type="Filled", fillMethod="Horizontal", fillAmount=1),
     ])
-    bubble = obj("Bubble", [0, 2.15, 0], [sprite(WHITE, "Popups", 1, "Bubble")],
-                 children=[obj("Tail", [-0.42, -0.6, 0.01],
+    bubble = obj("Bubble", [0, 1.85, 0], [sprite(WHITE, "Popups", 1, "Bubble")],
+                 children=[obj("Tail", [-0.42, -0.55, 0.01],
                                [sprite(WHITE, "Popups", 0, "BubbleTail")])] + slots + [bar],
                  active=False)
     return obj(name, components=[

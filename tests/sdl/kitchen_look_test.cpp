@@ -66,7 +66,7 @@ TEST_P(KitchenLook, DrawsItsBackdropAndStations) {
         << item.object->name << " (" << item.sprite << ") covers the backdrop";
   }
   const std::set<std::string_view> stations{"CookingTray", "BinCookingItems", "BinUncookedItems",
-                                            "TimerForProcessing"};
+                                            "AutoSideOrder", "TapSideOrder"};
   int stationCount = 0;
   for (GameObject* g : w.Roots())
     for (const auto& c : g->components())

@@ -145,7 +145,7 @@ class KitchenShift : public KitchenTest, public ::testing::WithParamInterface<Sh
         tw_.Tap(Find(drink.serveArea));
         return;
       }
-      auto* timer = Get<TimerForProcessing>(drink.machine);
+      auto* timer = Get<TimerForProcessing>(drink.machine + "/Timer");
       if (dynamic_cast<TapSideOrder*>(Get<SideOrder>(drink.machine)) && !timer->isTimerStarted)
         tw_.Tap(Find(drink.machine));
     }
@@ -197,7 +197,7 @@ class KitchenShift : public KitchenTest, public ::testing::WithParamInterface<Sh
         if (FilledHolder(s.station)) {
           tw_.Tap(Find(s.target));
           ++step_;
-        } else if (!Get<TimerForProcessing>(s.station)->isTimerStarted) {
+        } else if (!Get<TimerForProcessing>(s.station + "/Timer")->isTimerStarted) {
           tw_.Tap(Find(s.station));
         }
         break;

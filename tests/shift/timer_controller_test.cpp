@@ -131,7 +131,7 @@ TEST_F(TimerTest, SpritesFollowTheStationLevelWhenEachPhaseEnds) {
 TEST_F(TimerTest, ProcessingTimerAnswersOnlyItsOwnMachineAndOnceWhileRunning) {
   country().currentLevelNo = 60;                           // the juice press unlocks at level 52
   ASSERT_NO_FATAL_FAILURE(OpenKitchen("BreakfastGP", 3));  // a tap machine: no run by itself
-  auto* timer = Get<TimerForProcessing>("JuiceMachine");
+  auto* timer = Get<TimerForProcessing>("JuiceMachine/Timer");
   ASSERT_NE(timer, nullptr);
   SideOrder::OnStartTimer.Raise(timer->t_id + 100);
   EXPECT_FALSE(timer->isTimerStarted);
@@ -145,6 +145,10 @@ TEST_F(TimerTest, ProcessingTimerAnswersOnlyItsOwnMachineAndOnceWhileRunning) {
   tw_.Seconds(item(3, 9).currentTimerValue + 0.2);
   EXPECT_FALSE(timer->isTimerStarted);
   EXPECT_TRUE(Holder("JuiceMachine/Holder1")->isOccupied);
+  // The ring pops away when the run ends; the machine itself keeps its size.
+  tw_.Seconds(0.6);
+  EXPECT_EQ(Find("JuiceMachine")->transform().localScale, Vec3::One());
+  EXPECT_EQ(timer->transform().localScale, Vec3::Zero());
 }
 
 }  // namespace

@@ -555,19 +555,24 @@ def kitchen_scene(k):
             comp("SetSprite", id=item, spriteUpgrades=["MachineBase"] * 5,
                  MachineUpgrades=[f"{machine}/Body"] * 3),
             comp("UpgradeTimer", id=item),
-            comp("TimerForProcessing", t_id=item,
-                 _SideOrder=f"{machine}#" + ("AutoSideOrder" if kind == "auto" else "TapSideOrder"),
-                 _UpgradeTimer=f"{machine}#UpgradeTimer", timerFG=f"{machine}/Ring"),
         ]
         if kind == "tap":
             comps.append(comp("BoxCollider2D", size=[1.6, 1.0], offset=[0, 0.2]))
         ring = 0.6
-        children = body + holders + doors + [
-            world_canvas("RingBack", [0.72, 0.68, -0.3], [ring, ring], extra=[
-                comp("Image", sprite="TimerDisc", raycastTarget=False)]),
-            world_canvas("Ring", [0.72, 0.68, -0.31], [ring * 0.92, ring * 0.92], extra=[
-                comp("Image", sprite="TimerRingCook", raycastTarget=False, type="Filled",
-                     fillMethod="Radial360", fillOrigin=2, fillAmount=0)], order=-9)]
+        # The timer pops its ring in and out by scaling its own object, so it sits on a child
+        # of the machine, never on the machine itself.
+        timer = obj("Timer", [0.72, 0.68, -0.3], [
+            comp("TimerForProcessing", t_id=item,
+                 _SideOrder=f"{machine}#" + ("AutoSideOrder" if kind == "auto" else "TapSideOrder"),
+                 _UpgradeTimer=f"{machine}#UpgradeTimer", timerFG=f"{machine}/Timer/Ring")],
+            children=[
+                world_canvas("RingBack", [0, 0, 0], [ring, ring], extra=[
+                    comp("Image", sprite="TimerDisc", raycastTarget=False)]),
+                world_canvas("Ring", [0, 0, -0.01], [ring * 0.92, ring * 0.92], extra=[
+                    comp("Image", sprite="TimerRingCook", raycastTarget=False, type="Filled",
+                         fillMethod="Radial360", fillOrigin=2, fillAmount=0)], order=-9)],
+            scale=[0, 0, 0])
+        children = body + holders + doors + [timer]
         tray = sprite(hex_color(pal["tray"]), "Kitchen", 0, "ServeTray")
         if served == "direct":
             tap_area = obj(f"{name}Serve", [mx, -4.4, -0.2], [

@@ -123,7 +123,7 @@ def bar(name, w, h, fill_name, pos, with_text=None):
 
 def top_bar():
     tb = "TopBar"
-    return obj(tb, [110, 490], [rect(1700, 92), image("PopupBackground", "#5A3A22E6")], children=[
+    return obj(tb, [0, 490], [rect(1880, 92), image("PopupBackground", "#5A3A22E6")], children=[
         icon("TargetIcon", "Coin", [-780, 0], 64),
         bar("TargetBar", 360, 34, "Fill", [-540, 0], with_text="TargetText"),
         icon("CountDownIcon", "IconCustomers", [-250, 0], 60),

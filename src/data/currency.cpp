@@ -47,8 +47,12 @@ std::string Currency::FormatNumber(int64_t value) {
 
 KS_REGISTER_COMPONENT(Currency);
 
-void Currency::DeclareFields(FieldVisitor& v) { v("value", value); }
+void Currency::DeclareFields(FieldVisitor& v) {
+  v("value", value);
+}
 
-void Currency::Update() { log::Info("{}", FormatNumber(value)); }
+void Currency::Update() {
+  log::Info("{}", FormatNumber(value));
+}
 
 }  // namespace ks

@@ -29,9 +29,9 @@ std::string Join(std::string_view folder, std::string_view name);
 /// Where the game keeps its files. On Linux the root is $XDG_DATA_HOME/kitchen-shift
 /// (default ~/.local/share/kitchen-shift); `--data-dir` or KITCHEN_SHIFT_DATA_DIR replace it.
 struct DataFolders {
-  std::string root;            ///< e.g. ~/.local/share/kitchen-shift
-  std::string persistentData;  ///< root + "/files": preferences, log
-  std::string applicationData; ///< root + "/data"
+  std::string root;             ///< e.g. ~/.local/share/kitchen-shift
+  std::string persistentData;   ///< root + "/files": preferences, log
+  std::string applicationData;  ///< root + "/data"
 };
 
 /// Resolves the folders from an explicit root (when not empty), else KITCHEN_SHIFT_DATA_DIR,

@@ -20,7 +20,8 @@ void ForEachInSubtree(GameObject& root, Fn fn) {
     GameObject* g = stack.back();
     stack.pop_back();
     fn(*g);
-    for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+    for (Transform* c : g->transform().children())
+      stack.push_back(&c->gameObject());
   }
 }
 }  // namespace

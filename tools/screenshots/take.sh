@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Takes the README's kitchen screenshots with a release build of kitchen-shift:
+#   tools/screenshots/take.sh [build/rel/src/shell/kitchen-shift]
+# Each kitchen is played by a player who has reached its level (so its first stove slots are
+# unlocked), with the taps in <kitchen>-taps.json, and drawn after 600 frames.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+game=${1:-$root/build/rel/src/shell/kitchen-shift}
+run() { xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --seed 5 --log-level warn "$@" >/dev/null; }
+for shot in donut:1 burger:11 breakfast:41 steak:76; do
+  kitchen=${shot%%:*} level=${shot##*:}
+  data=$(mktemp -d)
+  run --level 1 --tier 0 --frames 2 --data-dir "$data" --screenshot "$data/first.png"
+  sed -i "s/\(<Country id=\"1\" [^>]*\)currentLevel=\"1\"/\1currentLevel=\"$level\"/" "$data/GameData.dat"
+  run --level "$level" --tier 0 --frames 600 --data-dir "$data" --script "$here/$kitchen-taps.json" \
+    --screenshot "$root/docs/screenshots/$kitchen-kitchen.png"
+  rm -rf "$data"
+  echo "docs/screenshots/$kitchen-kitchen.png"
+done

@@ -14,8 +14,8 @@ def emoji(code, size, tint=None):
     return {"source": "emoji:" + code, "size": size, "tint": tint}
 
 
-def shape(spec, size, tint=None):
-    return {"source": "shape:" + spec, "size": size, "tint": tint}
+def shape(look, size, tint=None):
+    return {"source": "shape:" + look, "size": size, "tint": tint}
 
 
 SPRITES = {

@@ -769,8 +769,8 @@ def write_art():
     for name, d in sprites.items():
         if not d.get("tint"):
             continue
-        kind, spec = d["source"].split(":", 1)
-        rows.append({"sprite": name, kind: spec, "tint": d["tint"]})
+        kind, look = d["source"].split(":", 1)
+        rows.append({"sprite": name, kind: look, "tint": d["tint"]})
     table["art"] = rows
     with open(path, "w") as f:
         f.write('{\n  "art": [\n')

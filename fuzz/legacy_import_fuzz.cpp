@@ -6,29 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "data/game_data_asset.h"
 #include "data/legacy_import.h"
+#include "fuzz_support.h"
 #include "platform/files.h"
 #include "platform/log.h"
 
-namespace {
-
-const ks::Data& Shipped() {
-  static const ks::Data data = [] {
-    ks::log::SetLevel(ks::log::Level::Off);
-    ks::Data d;
-    std::string error;
-    if (!ks::LoadGameDataAsset(ks::files::Join(ks::ContentFolder(), ks::kGameDataAssetPath), d,
-                               &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      std::abort();
-    }
-    return d;
-  }();
-  return data;
-}
-
-}  // namespace
+using ks::fuzz::Shipped;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;

@@ -9,6 +9,10 @@ corner stays free for the combo timer and bars of the kitchen's own canvas.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+from scene_json import comp, obj  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 HUD = "KitchenHUD"
@@ -22,35 +26,6 @@ WHITE = "#FFFFFF"
 
 def path(*names):
     return "/".join((HUD,) + names)
-
-
-def obj(name, pos=None, components=None, children=None, active=True, scale=None, rotation=None):
-    o = {"name": name}
-    t = {}
-    if pos is not None:
-        t["position"] = [pos[0], pos[1], 0]
-    if rotation is not None:
-        t["rotation"] = rotation
-    if scale is not None:
-        t["scale"] = scale
-    if t:
-        o["transform"] = t
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, enabled=True, **fields):
-    c = {"type": type_}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def rect(w, h, **extra):

@@ -16,6 +16,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kitchen_art as art  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+from scene_json import comp, obj  # noqa: E402
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
 
 # Colours of the recipes' items (the pictures are in kitchen_art.py).
@@ -134,33 +137,6 @@ def sprite(color, layer="Items", order=0, name="White"):
     return {"type": "SpriteRenderer",
             "fields": {"sprite": name, "color": color, "sortingLayerName": layer,
                        "sortingOrder": order}}
-
-
-def obj(name, pos=None, components=None, children=None, active=True, scale=None):
-    o = {"name": name}
-    t = {}
-    if pos is not None:
-        t["position"] = pos
-    if scale is not None:
-        t["scale"] = scale
-    if t:
-        o["transform"] = t
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(type_, enabled=True, **fields):
-    c = {"type": type_}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 WHITE = [1, 1, 1, 1]

@@ -16,21 +16,7 @@ using ks::fuzz::Shipped;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   ks::Data data = Shipped();
-  const std::string_view text(reinterpret_cast<const char*>(bytes + 1), size - 1);
-  switch (bytes[0] % 4) {
-    case 0:
-      ks::legacy::ImportCurrency(data, text, "CurrencyConfig.dat");
-      break;
-    case 1:
-      ks::legacy::ImportLevels(data, text, "LevelsConfig.dat");
-      break;
-    case 2:
-      ks::legacy::ImportStores(data, text, "StoreItemConfig.dat");
-      break;
-    default:
-      ks::legacy::ImportAchievements(data, text, "AchievementConfig.dat");
-      break;
-  }
+  ks::fuzz::ImportLegacyInput(data, std::string_view(reinterpret_cast<const char*>(bytes), size));
   const auto& shipped = Shipped()._Worlds._Countries[0];
   const auto& country = data._Worlds._Countries[0];
   if (country._Levels.size() != shipped._Levels.size() ||

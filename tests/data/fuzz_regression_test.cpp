@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "../../fuzz/fuzz_support.h"
 #include "data/legacy_import.h"
 #include "data/save_store.h"
 #include "save_fixture.h"
@@ -43,21 +44,7 @@ TEST(FuzzCorpus, LegacyFilesKeepTheListsWhole) {
     const std::string bytes = ks::files::ReadAll(path.string()).value_or("");
     if (bytes.empty()) continue;
     ks::Data data = ShippedData();
-    const std::string_view text = std::string_view(bytes).substr(1);
-    switch (static_cast<unsigned char>(bytes[0]) % 4) {
-      case 0:
-        ks::legacy::ImportCurrency(data, text, "CurrencyConfig.dat");
-        break;
-      case 1:
-        ks::legacy::ImportLevels(data, text, "LevelsConfig.dat");
-        break;
-      case 2:
-        ks::legacy::ImportStores(data, text, "StoreItemConfig.dat");
-        break;
-      default:
-        ks::legacy::ImportAchievements(data, text, "AchievementConfig.dat");
-        break;
-    }
+    ks::fuzz::ImportLegacyInput(data, bytes);
     EXPECT_EQ(data._Worlds._Countries[0]._Levels.size(),
               ShippedData()._Worlds._Countries[0]._Levels.size())
         << path;

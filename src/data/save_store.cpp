@@ -1,7 +1,9 @@
 #include "data/save_store.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -411,7 +413,23 @@ SaveReadResult ReadSaveText(Data& data, std::string_view text, std::string_view 
 
 // ---- SaveStore ----
 
+struct SaveStore::Pending {
+  std::optional<xml::Document> doc;  // set once a write-through changed the file in memory
+  std::string text;                  // else the whole text, from a full save (when `full`)
+  bool full = false;
+  bool dirty = false;
+};
+
+SaveStore::SaveStore() = default;
+SaveStore::SaveStore(Data shipped) : _Data(std::move(shipped)) {}
+
 SaveStore::~SaveStore() {
+  // A batch still open (its owner outlives the store) loses nothing: what it gathered is
+  // written now.
+  if (batchDepth_ > 0) {
+    batchDepth_ = 1;
+    EndBatch();
+  }
   if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
@@ -423,12 +441,38 @@ void SaveStore::SetCurrent(SaveStore* store) {
   CurrentSlot() = store;
 }
 
+SaveStore::Batch::Batch(SaveStore* store) : store_(store) {
+  if (!store_) return;
+  alive_ = store_->alive_;
+  store_->BeginBatch();
+}
+
+SaveStore::Batch::~Batch() {
+  if (store_ && !alive_.expired()) store_->EndBatch();
+}
+
+void SaveStore::BeginBatch() {
+  if (batchDepth_++ == 0) pending_ = std::make_unique<Pending>();
+}
+
+void SaveStore::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  std::unique_ptr<Pending> pending = std::move(pending_);
+  if (!pending || !pending->dirty || inLoading) return;
+  if (pending->doc) {
+    if (!pending->doc->Root().FirstChild()) return;
+    WriteFile(WritePath(), pending->doc->ToString(), "the changes");
+  } else if (pending->full) {
+    WriteFile(WritePath(), pending->text, "the save file");
+  }
+}
+
 std::string SaveStore::PathForDocumentsFile(std::string_view filename) {
   return MyUtils::pathForDocumentsFile(filename);
 }
 
 std::string SaveStore::WritePath() const {
-  return staging_.empty() ? PathForDocumentsFile(saveFileName) : staging_;
+  return PathForDocumentsFile(saveFileName);
 }
 
 int64_t SaveStore::NowMillis() const {
@@ -447,19 +491,18 @@ void SaveStore::Load() {
   if (files::Exists(path)) {
     firstRun = false;
   } else {
-    // The first-run file is built under a side name and only appears as the save once it is
+    // The first-run file is built in memory and reaches the disk in one atomic write once it is
     // complete, so a crash half-way through makes the next start a first run again instead of
-    // leaving a half-initialised save behind.
-    staging_ = path + std::string(kFirstRunSuffix);
-    stagingBroken_ = false;
-    Save();
-    firstRun = true;
-    LoadDataFirstTime();
-    LoadOldData();
-    staging_.clear();
-    Save();
-    std::error_code ec;
-    std::filesystem::remove(path + std::string(kFirstRunSuffix), ec);
+    // leaving a half-initialised save behind, and no side file is ever opened for it.
+    {
+      Batch firstRunFile(this);
+      Save();
+      firstRun = true;
+      LoadDataFirstTime();
+      LoadOldData();
+      Save();
+    }
+    ::unlink((path + std::string(kFirstRunSuffix)).c_str());
   }
 
   inLoading = true;
@@ -470,39 +513,73 @@ void SaveStore::ReadSaveFile(const std::string& path) {
   const std::optional<std::string> text = files::ReadAll(path);
   if (!text) {
     loadFailed_ = true;
-    log::Error("Save file {} cannot be read; progress will not be saved during this run", path);
+    loadError_ = fmt::format("Save file {} cannot be read", path);
+    log::Error("{}; progress will not be saved during this run", loadError_);
     return;
   }
   SaveReadResult r = ReadSaveText(_Data, *text, path);
   saveFileVersion = r.saveFileVersion;
   if (!r.ok) {
     loadFailed_ = true;  // inLoading stays true: the damaged file is never overwritten
-    log::Error("{}; loading stopped and progress will not be saved during this run", r.error);
+    loadError_ = r.error;
+    KeepDamagedCopy(path, *text);
+    log::Error("{}; loading stopped and progress will not be saved during this run{}", r.error,
+               damagedCopy_.empty() ? "" : "; a copy of the file is at " + damagedCopy_);
     return;
   }
   inLoading = false;
 }
 
+void SaveStore::KeepDamagedCopy(const std::string& path, const std::string& text) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string prefix =
+      std::filesystem::path(path).filename().string() + std::string(kDamagedCopySuffix);
+  // The same damaged file found again at the next start keeps the copy it already has.
+  for (const std::string& name : files::NamesStartingWith(folder, prefix)) {
+    const std::string existing = files::Join(folder, name);
+    if (files::ReadAll(existing) == text) {
+      damagedCopy_ = existing;
+      return;
+    }
+  }
+  const auto t = DateTimeFromMillis(NowMillis());
+  const auto day = std::chrono::floor<std::chrono::days>(t);
+  const std::chrono::year_month_day ymd(day);
+  const std::chrono::hh_mm_ss hms(t - day);
+  const std::string base = fmt::format(
+      "{}{}{:04}{:02}{:02}-{:02}{:02}{:02}", path, kDamagedCopySuffix,
+      static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+      static_cast<unsigned>(ymd.day()), hms.hours().count(), hms.minutes().count(),
+      hms.seconds().count());
+  // Two different damaged files in one second: the second copy gets a number.
+  std::string copy = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(copy, ec)); ++n)
+    copy = fmt::format("{}-{}", base, n);
+  std::string error;
+  if (files::WriteAllAtomic(copy, text, &error)) {
+    damagedCopy_ = copy;
+  } else {
+    log::Error("Cannot keep a copy of the damaged save file {}: {}", path, error);
+  }
+}
+
 bool SaveStore::WriteFile(const std::string& path, const std::string& text, std::string_view what) {
   std::string error;
-  if (!staging_.empty()) {
-    // The first run's own file is thrown away if the run dies, so it needs no flush to disk
-    // after each of its many rewrites; the save itself is written atomically at the end.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (out) return true;
-    error = "cannot write the file";
-  } else if (files::WriteAllAtomic(path, text, &error)) {
-    return true;
-  }
+  if (files::WriteAllAtomic(path, text, &error)) return true;
   log::Error("Cannot write {} to {}: {}; the previous file is kept", what, path, error);
-  if (!staging_.empty()) stagingBroken_ = true;
   return false;
 }
 
 void SaveStore::Save() {
   if (inLoading) return;
+  if (batchDepth_ > 0) {
+    pending_->doc.reset();
+    pending_->text = WriteSaveText(_Data);
+    pending_->full = true;
+    pending_->dirty = true;
+    return;
+  }
   // The root always has its three children, so the file is always written.
   WriteFile(WritePath(), WriteSaveText(_Data), "the save file");
 }
@@ -606,23 +683,36 @@ void SaveStore::SaveAttributeValueById(std::string_view parentNodeTag, std::stri
 void SaveStore::WriteThrough(std::string_view parentNodeTag, const Target& node, const Target* beta,
                              std::string_view attributeName, std::string_view attributeValue) {
   if (inLoading) return;
-  // The first-run file could not be written: its closing full save writes everything anyway.
-  if (!staging_.empty() && stagingBroken_) return;
 
   const std::string path = WritePath();
   const std::string what = fmt::format("\"{}\" of {}", attributeName, node.tag);
-  const std::optional<std::string> text = files::ReadAll(path);
-  if (!text) {
-    log::Error("Cannot save {}: {} cannot be read", what, path);
-    return;
+  // Outside a batch the file is read, changed and written back at once; inside one the batch's
+  // own copy is changed and written when the batch ends.
+  xml::Document own;
+  xml::Document* doc = &own;
+  if (batchDepth_ > 0 && pending_->doc) {
+    doc = &*pending_->doc;
+  } else {
+    std::optional<std::string> text;
+    if (batchDepth_ > 0 && pending_->full)
+      text = pending_->text;
+    else
+      text = files::ReadAll(path);
+    if (!text) {
+      log::Error("Cannot save {}: {} cannot be read", what, path);
+      return;
+    }
+    if (xml::ParseResult parsed = own.Parse(*text); !parsed) {
+      log::Error("Cannot save {}: {} is not well-formed XML ({} at byte {})", what, path,
+                 parsed.message, parsed.offset);
+      return;
+    }
+    if (batchDepth_ > 0) {
+      pending_->doc = std::move(own);
+      doc = &*pending_->doc;
+    }
   }
-  xml::Document doc;
-  if (xml::ParseResult parsed = doc.Parse(*text); !parsed) {
-    log::Error("Cannot save {}: {} is not well-formed XML ({} at byte {})", what, path,
-               parsed.message, parsed.offset);
-    return;
-  }
-  Element parent = doc.FindFirst(parentNodeTag);
+  Element parent = doc->FindFirst(parentNodeTag);
   if (!parent) {
     log::Error("Cannot save {}: {} has no \"{}\" element", what, path, parentNodeTag);
     return;
@@ -652,7 +742,11 @@ void SaveStore::WriteThrough(std::string_view parentNodeTag, const Target& node,
     log::Debug("Saving {}: {} has no such \"{}\"{}; the file is written back unchanged", what, path,
                missing.tag, missing.byId ? fmt::format(" with id {}", missing.id) : "");
   }
-  if (doc.Root().FirstChild()) WriteFile(path, doc.ToString(), what);
+  if (batchDepth_ > 0) {
+    pending_->dirty = true;
+    return;
+  }
+  if (doc->Root().FirstChild()) WriteFile(path, doc->ToString(), what);
 }
 
 }  // namespace ks

@@ -5,13 +5,17 @@
 // the first-run defaults and the old version's files). After that the whole file is never
 // written again: every persisting setter of Data re-reads the file, changes one attribute and
 // writes the file back (SaveAttributeValue...). Every write goes to a temporary file that is
-// flushed and renamed over the save, so a crash never leaves half a file.
+// flushed and renamed over the save, so a crash never leaves half a file. An operation that
+// changes several values at once (a judged shift, a purchase, a reward) holds a
+// SaveStore::Batch, so its changes reach the file together in one such write.
 //
 // SaveStore holds all of this and needs no engine; DataManager (data_manager.h) is the scene
 // component that owns the process's store, survives scene changes, and is reached as
 // DataManager::Instance.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,16 +45,37 @@ class SaveStore {
   static constexpr std::string_view StoreConfigFileName = "StoreItemConfig.dat";
   static constexpr std::string_view AchievementsConfigFileName = "AchievementConfig.dat";
   static constexpr std::string_view saveFileName = "GameData.dat";
-  /// The first run builds the save under this name beside it, and renames it when complete.
+  /// Older builds staged the first run in a side file of this name beside the save; a first run
+  /// removes one left behind (the name, never what a link there points to).
   static constexpr std::string_view kFirstRunSuffix = ".firstrun";
+  /// A damaged save is kept as it is, and a copy of it is written beside it under this suffix
+  /// followed by the UTC time of the start that found it ("GameData.dat.bad-20260101-120000").
+  static constexpr std::string_view kDamagedCopySuffix = ".bad-";
+
+  /// Gathers the write-throughs of one operation into one write of the file. While a Batch of
+  /// a store lives, its setters change the file's text in memory only; when the outermost
+  /// Batch ends the file is written once, atomically, with every change. Batches nest (the inner
+  /// ones join the outer). Without a store (none current) a Batch does nothing.
+  class Batch {
+   public:
+    Batch() : Batch(SaveStore::Current()) {}
+    explicit Batch(SaveStore* store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SaveStore* store_ = nullptr;
+    std::weak_ptr<bool> alive_;
+  };
 
   Data _Data;                   ///< the progress model; filled from the shipped asset first
   int32_t saveFileVersion = 1;  ///< changed only by a top-level "ConfigVersion" element
   bool firstRun = false;        ///< this run created the save file
   bool inLoading = false;       ///< while true no write reaches the file
 
-  SaveStore() = default;
-  explicit SaveStore(Data shipped) : _Data(std::move(shipped)) {}
+  SaveStore();
+  explicit SaveStore(Data shipped);
   virtual ~SaveStore();
   SaveStore(const SaveStore&) = delete;
   SaveStore& operator=(const SaveStore&) = delete;
@@ -71,8 +96,8 @@ class SaveStore {
 
   /// Where a data file lives (the rule of MyUtils::pathForDocumentsFile).
   static std::string PathForDocumentsFile(std::string_view filename);
-  /// The file the next write goes to: the save file, or during the first run the file being
-  /// built beside it.
+  /// The file every write goes to: the save file. (The first run builds it in memory and
+  /// writes it once, complete.)
   std::string WritePath() const;
 
   /// One attribute of the first `nodeTag` child of the first `parentNodeTag` element.
@@ -88,6 +113,11 @@ class SaveStore {
 
   /// True when loading stopped on a bad value or an unreadable file: writes are off for the run.
   bool LoadFailed() const { return loadFailed_; }
+  /// Why loading failed (one line naming the file and what was wrong), empty when it did not.
+  const std::string& LoadError() const { return loadError_; }
+  /// Where the copy of a damaged save was written, empty when there is none. A later start
+  /// that finds the same damaged bytes names the copy it made before instead of another one.
+  const std::string& DamagedCopyPath() const { return damagedCopy_; }
   /// The UTC clock used for the first-run time stamps (default: the system clock).
   void SetClock(std::function<int64_t()> nowMillis) { nowMillis_ = std::move(nowMillis); }
 
@@ -101,12 +131,22 @@ class SaveStore {
                     std::string_view attributeName, std::string_view attributeValue);
   bool WriteFile(const std::string& path, const std::string& text, std::string_view what);
   void ReadSaveFile(const std::string& path);
+  void KeepDamagedCopy(const std::string& path, const std::string& text);
   int64_t NowMillis() const;
+  void BeginBatch();
+  void EndBatch();
 
-  std::string staging_;         // first run: the file being built; empty otherwise
-  bool stagingBroken_ = false;  // the first-run file could not be written
+  // The open batch: the file's text as the batch has changed it (a parsed document once a
+  // write-through needed one, else the text of a full save), and whether it needs writing.
+  struct Pending;
+  int batchDepth_ = 0;
+  std::unique_ptr<Pending> pending_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
   bool loaded_ = false;
   bool loadFailed_ = false;
+  std::string loadError_;
+  std::string damagedCopy_;
   std::function<int64_t()> nowMillis_;
 };
 

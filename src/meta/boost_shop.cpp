@@ -1,6 +1,7 @@
 #include "meta/boost_shop.h"
 
 #include "data/my_constants.h"
+#include "data/save_store.h"
 #include "meta/boost.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
@@ -90,6 +91,7 @@ void BoostShop::BoostPurchaseConfirmationCLick() {
     MoveIn(OutOfGemsPopup.get());
     return;
   }
+  SaveStore::Batch purchase;  // the gems and the boosts reach the file together
   stats->SetGems(stats->Gems() - info->cost);
   boosts::SetOwnedCount(*stats, info->boostName,
                         boosts::OwnedCount(*stats, info->boostName) + info->quantity);

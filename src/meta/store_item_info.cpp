@@ -173,6 +173,7 @@ bool StoreItemInfo::OnUpgrade() {
   // The top entry has a cost too, but there is no level above it to buy: a purchase there would
   // take the coins and leave the item at a level its table does not have.
   if (static_cast<size_t>(level) + 1 >= upgrade.size()) return false;
+  SaveStore::Batch purchase;  // the coins and the new level reach the file together
   SetCurrentTotalCoins(CurrentTotalCoins() - upgrade[static_cast<size_t>(level)].cost);
   SetCurrentUpgradeLevel(level + 1);
   UpdateItemInfo();

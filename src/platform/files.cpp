@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,23 @@ bool WriteFully(int fd, std::string_view data) {
 std::mutex gFoldersMutex;
 std::optional<DataFolders> gFolders;
 
+std::mutex gObserverMutex;
+WriteObserver gWriteObserver;
+
+// The name mkstemp gives the temporary file of a whole-file write: the target's name, this
+// suffix and six letters or digits.
+constexpr std::string_view kTempInfix = ".tmp.";
+constexpr size_t kTempRandomLength = 6;
+
+void NotifyWritten(const std::string& path) {
+  WriteObserver observer;
+  {
+    std::lock_guard lock(gObserverMutex);
+    observer = gWriteObserver;
+  }
+  if (observer) observer(path);
+}
+
 }  // namespace
 
 bool Exists(const std::string& path) {
@@ -95,7 +114,10 @@ bool WriteAllAtomic(const std::string& path, std::string_view data, std::string*
   }
 
   // The temporary file sits beside the target so the final rename never crosses file systems.
-  std::string tempName = (folder / (target.filename().string() + ".tmp.XXXXXX")).string();
+  // mkstemp creates it exclusively, so a link planted under its name is never followed, and the
+  // rename replaces whatever the target name is (a link included) without writing through it.
+  std::string tempName =
+      (folder / (target.filename().string() + std::string(kTempInfix) + "XXXXXX")).string();
   std::vector<char> tempBuf(tempName.begin(), tempName.end());
   tempBuf.push_back('\0');
   int fd = ::mkstemp(tempBuf.data());
@@ -128,7 +150,62 @@ bool WriteAllAtomic(const std::string& path, std::string_view data, std::string*
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  NotifyWritten(path);
   return true;
+}
+
+int OpenForAppend(const std::string& path, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                  0644);
+  if (fd < 0) {
+    const int err = errno;
+    SetError(error, err == ELOOP ? "cannot open " + path + ": it is a symbolic link"
+                                 : ErrnoText("cannot open " + path, err));
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    SetError(error, "cannot open " + path + ": it is not a regular file");
+    return -1;
+  }
+  // O_NONBLOCK only kept the open from waiting on a pipe; a regular file never blocks anyway.
+  ::fcntl(fd, F_SETFL, O_APPEND);
+  return fd;
+}
+
+void SetWriteObserver(WriteObserver observer) {
+  std::lock_guard lock(gObserverMutex);
+  gWriteObserver = std::move(observer);
+}
+
+std::vector<std::string> NamesStartingWith(const std::string& folder, std::string_view prefix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder,
+                                                std::string_view fileName) {
+  const std::string prefix = std::string(fileName) + std::string(kTempInfix);
+  std::vector<std::string> removed;
+  for (const std::string& name : NamesStartingWith(folder, prefix)) {
+    const std::string_view random = std::string_view(name).substr(prefix.size());
+    if (random.size() != kTempRandomLength) continue;
+    if (!std::all_of(random.begin(), random.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+      continue;
+    const std::string path = Join(folder, name);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) removed.push_back(name);
+  }
+  return removed;
 }
 
 bool MoveAside(const std::string& path, const std::string& suffix) {

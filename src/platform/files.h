@@ -2,9 +2,16 @@
 // File system access for the game: whole-file reads and crash-safe whole-file writes, and the
 // folders where the game keeps its data. Game code never touches std::filesystem paths of its own
 // choosing for saves; it asks here.
+//
+// Nothing here writes through a symbolic link at the last part of a path: a whole-file write
+// renames a fresh file over the name (a link there is replaced, its target untouched), and a
+// file opened for appending is refused when the name is a link.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks::files {
 
@@ -22,6 +29,26 @@ bool WriteAllAtomic(const std::string& path, std::string_view data, std::string*
 
 /// Moves `path` aside to `path + suffix` (replacing an older one). Returns false on failure.
 bool MoveAside(const std::string& path, const std::string& suffix);
+
+/// Opens `path` for appending (creating it, mode 0644) and returns its descriptor, or -1 with
+/// `error` set. Refuses a symbolic link and anything that is not a regular file.
+int OpenForAppend(const std::string& path, std::string* error = nullptr);
+
+/// Called with the path after every completed WriteAllAtomic (null to stop). For tests that
+/// count writes or look at a file between two writes.
+using WriteObserver = std::function<void(const std::string& path)>;
+void SetWriteObserver(WriteObserver observer);
+
+/// The names (not paths) of the entries of `folder` that begin with `prefix`, sorted. Empty when
+/// the folder cannot be read.
+std::vector<std::string> NamesStartingWith(const std::string& folder, std::string_view prefix);
+
+/// Removes the temporary files that WriteAllAtomic leaves beside `fileName` in `folder` when the
+/// process is killed mid-write ("GameData.dat.tmp.Ab3xY9"): regular files with exactly that
+/// pattern, nothing else. Only for a folder no other process is writing (see FolderLock).
+/// Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder,
+                                                std::string_view fileName);
 
 /// Joins a folder and a file name with one '/'.
 std::string Join(std::string_view folder, std::string_view name);

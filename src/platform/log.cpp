@@ -2,18 +2,21 @@
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 
 #include "platform/engine_log.h"
 #include "platform/files.h"
+#include "platform/log_file_sink.h"
 
 namespace ks::log {
 namespace {
@@ -77,7 +80,7 @@ struct State {
     dist->add_sink(stderrSink);
     logger = std::make_shared<spdlog::logger>("kitchen-shift", dist);
     logger->set_level(spdlog::level::trace);
-    logger->flush_on(spdlog::level::warn);
+    // The file sink writes each line through at once (log_file_sink.h); stderr is unbuffered.
   }
 
   void ApplyLevels() {
@@ -94,6 +97,33 @@ State& GetState() {
 }
 
 }  // namespace
+
+std::shared_ptr<AppendFileSink> AppendFileSink::Open(const std::string& path, std::string* error) {
+  const int fd = files::OpenForAppend(path, error);
+  if (fd < 0) return nullptr;
+  return std::make_shared<AppendFileSink>(fd);
+}
+
+AppendFileSink::~AppendFileSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void AppendFileSink::sink_it_(const spdlog::details::log_msg& msg) {
+  spdlog::memory_buf_t line;
+  formatter_->format(msg, line);
+  // One write per line: O_APPEND places it whole at the end of the file.
+  const char* p = line.data();
+  size_t left = line.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // a full disk loses the line; the game goes on
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
 
 struct Capture::Sink : spdlog::sinks::base_sink<std::mutex> {
   std::vector<Line> lines;
@@ -146,11 +176,12 @@ bool Init(const std::string& folder, Level level) {
   if (!files::MakeFolders(folder)) {
     failure = "cannot create the log folder " + folder;
   } else {
-    try {
-      newSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, /*truncate=*/false);
-      newSink->set_pattern(kPattern);
-    } catch (const spdlog::spdlog_ex& e) {
-      failure = "cannot open the log file " + path + ": " + e.what();
+    std::string error;
+    if (auto sink = AppendFileSink::Open(path, &error)) {
+      sink->set_pattern(kPattern);
+      newSink = std::move(sink);
+    } else {
+      failure = "cannot open the log file " + path + " (" + error + ")";
     }
   }
   {

@@ -15,6 +15,8 @@
 #include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
+#include "shell/data_folder.h"
+#include "shell/save_problem.h"
 #include "shift/shift_launcher.h"
 
 namespace ks {
@@ -69,7 +71,13 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   const auto& folders = files::CurrentDataFolders();
   files::MakeFolders(folders.persistentData);
   files::MakeFolders(folders.applicationData);
+  files::FolderLock dataLock;
+  if (std::string busy; !HoldDataFolder(folders, dataLock, busy)) {
+    std::fprintf(stderr, "kitchen-shift: %s\n", busy.c_str());
+    return 3;
+  }
   log::Init(folders.persistentData, *level);
+  RemoveStaleTemporaries(folders);
   Prefs::SetCurrent(Prefs::Open(folders.persistentData));
   std::string addressError;
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
@@ -109,6 +117,7 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
             folders.root);
   if (!world.LoadScene(scene)) return 1;
   if (!world.LastSceneError().empty()) return 1;
+  ShowSaveProblem(world);
 
   if (!o.headless && Backend().run) return Backend().run(world, o, contentDir);
   if (!o.headless) log::Warn("this build has no window; running headless");

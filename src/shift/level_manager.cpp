@@ -321,6 +321,8 @@ void LevelManager::ShowPopup(ShiftPopup popup) {
 
 void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed) {
   log::Info("Level Complete ");
+  // Everything the judgement changes (coins, tier, level, card, gem, energy) is one file write.
+  SaveStore::Batch commit;
   GameManager::isGameFinishOrPause = true;
   const int earned = CheckEarnedAccToTargetType();
   log::Info("earned {}---- target {}", earned, target);
@@ -382,6 +384,7 @@ void LevelManager::OnLevelFail() {
 void LevelManager::ConsumeEnergy() {
   if (EnergyCount() <= 0) return;
   log::Info("Consumed");
+  SaveStore::Batch commit;
   SetEnergyCount(EnergyCount() - 1);
   SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
 }

@@ -616,6 +616,7 @@ void UIHandlerGP::GiveReward_Coins2x() {
     card = At(CardsGOArray, 1);
   }
   StartRoutine(EnableCards(card));
+  SaveStore::Batch reward;  // the coins and the gems reach the file together
   lm->AddCoins(lm->temporaryCoins * (m - 1));
   lm->SetCurrentTotalGems(lm->CurrentTotalGems() + (m - 1));
   if (coins2xButton) coins2xButton->gameObject().SetActive(false);

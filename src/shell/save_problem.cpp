@@ -1,0 +1,29 @@
+#include "shell/save_problem.h"
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "shell/message_popup.h"
+
+namespace ks {
+
+bool ShowSaveProblem(World& world) {
+  const DataManager* dm = DataManager::Instance;
+  if (!dm || !dm->LoadFailed()) return false;
+  std::string message;
+  if (!dm->DamagedCopyPath().empty()) {
+    message =
+        "Your progress could not be loaded: the save file is damaged.\n"
+        "It is left as it is, and nothing will be saved during this run.\n"
+        "A copy of the damaged file is at\n" +
+        dm->DamagedCopyPath();
+  } else {
+    message =
+        "Your progress could not be loaded: the save file cannot be read.\n"
+        "Nothing will be saved during this run. The file is\n" +
+        SaveStore::PathForDocumentsFile(SaveStore::saveFileName);
+  }
+  return MessagePopup::Show(world, "Progress not loaded", message) != nullptr;
+}
+
+}  // namespace ks

@@ -209,10 +209,19 @@ TEST_P(SaveStoreBadFile, StopsLoadingAndNeverOverwrites) {
   EXPECT_TRUE(log_.Contains(ks::log::Level::Error, bad.mentions))
       << log_.Texts(ks::log::Level::Error)[0];
   EXPECT_TRUE(log_.Contains(ks::log::Level::Error, SavePath()));
+  // A copy of the damaged bytes sits beside it, named after the start's UTC time.
+  const std::string copy = SavePath() + ".bad-20260101-000000";
+  EXPECT_EQ(store->DamagedCopyPath(), copy);
+  EXPECT_EQ(ks::files::ReadAll(copy), before);
+  EXPECT_TRUE(log_.Contains(ks::log::Level::Error, copy));
 
   store->_Data._MyUserStats.SetEnergy(1);
   store->_Data.CurrentCountry()->SetCoins(999);
   store->Save();
+  {
+    SaveStore::Batch batch(store.get());
+    store->_Data._MyUserStats.SetGems(5);
+  }
   EXPECT_EQ(SaveText(), before);
   EXPECT_EQ(store->_Data._MyUserStats.Energy(), 1);  // memory still changes
 }
@@ -363,6 +372,106 @@ TEST_F(SaveStoreTest, UnfinishedFirstRunIsNotTakenForASave) {
   EXPECT_TRUE(store->firstRun);
   EXPECT_EQ(Stat("Energy"), "5");
   EXPECT_FALSE(ks::files::Exists(SavePath() + ".firstrun"));
+}
+
+// A damaged file found again at the next start keeps its one copy; another damaged file found in
+// the same second gets a copy of its own.
+TEST_F(SaveStoreTest, DamagedSaveIsCopiedOnceAndADifferentOneGetsItsOwnCopy) {
+  WriteSave("<root><UserStats><Energy value=\"abc\"/></UserStats></root>");
+  const std::string first = SaveText();
+  const std::string copy = SavePath() + ".bad-20260101-000000";
+  for (int start = 0; start < 2; ++start) {
+    auto store = LoadedStore();
+    EXPECT_EQ(store->DamagedCopyPath(), copy);
+    EXPECT_NE(store->LoadError().find("Energy"), std::string::npos) << store->LoadError();
+  }
+  WriteSave("<root><UserStats><Gems value=\"-\"/></UserStats></root>");
+  auto store = LoadedStore();
+  EXPECT_EQ(store->DamagedCopyPath(), copy + "-2");
+  EXPECT_EQ(ks::files::ReadAll(copy), first);
+  EXPECT_EQ(ks::files::ReadAll(copy + "-2"), SaveText());
+  EXPECT_EQ(ks::files::NamesStartingWith(dir_.path(), "GameData.dat.bad-").size(), 2u);
+}
+
+// The first run's file is built in memory and written once, so a link planted under the side
+// name older builds staged it in is never written through.
+TEST_F(SaveStoreTest, FirstRunWritesTheSaveOnceAndThroughNoLink) {
+  WriteFile("victim", "precious");
+  std::filesystem::create_symlink(dir_.File("victim"), SavePath() + ".firstrun");
+  std::vector<std::string> writes;
+  ks::files::SetWriteObserver([&](const std::string& path) { writes.push_back(path); });
+  auto store = LoadedStore();
+  ks::files::SetWriteObserver(nullptr);
+  EXPECT_TRUE(store->firstRun);
+  EXPECT_EQ(writes, std::vector<std::string>{SavePath()});
+  EXPECT_EQ(ks::files::ReadAll(dir_.File("victim")), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(SavePath() + ".firstrun"));
+  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->_Data));
+}
+
+// A batch holds every write-through of one operation until it ends, then writes the file once.
+class SaveStoreBatch : public SaveFixture {
+ protected:
+  void SetUp() override {
+    store_ = LoadedStore();
+    ks::files::SetWriteObserver([this](const std::string& path) {
+      if (path == SavePath()) seen_.push_back({Stat("Gems").value_or("?"), Stat("Energy").value_or("?")});
+    });
+  }
+  void TearDown() override { ks::files::SetWriteObserver(nullptr); }
+
+  using Seen = std::pair<std::string, std::string>;  // Gems, Energy as each write left them
+  std::unique_ptr<SaveStore> store_;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(SaveStoreBatch, SettersInsideLandInOneWriteWhenTheOutermostEnds) {
+  auto& s = store_->_Data._MyUserStats;
+  {
+    SaveStore::Batch outer;
+    s.SetGems(41);
+    {
+      SaveStore::Batch inner(store_.get());
+      s.SetEnergy(2);
+    }
+    EXPECT_TRUE(seen_.empty()) << "the inner batch joins the outer one";
+    EXPECT_EQ(Stat("Gems"), "10");
+    s.SetGems(42);
+  }
+  EXPECT_EQ(seen_, (std::vector<Seen>{{"42", "2"}}));
+  s.SetGems(43);  // outside a batch each setter writes at once again
+  EXPECT_EQ(seen_.back(), (Seen{"43", "2"}));
+}
+
+TEST_F(SaveStoreBatch, FullSaveAndWriteThroughsTogether) {
+  auto& s = store_->_Data._MyUserStats;
+  {
+    SaveStore::Batch batch;
+    s.energy = 4;  // memory only, reaches the file with the full save
+    store_->Save();
+    s.SetGems(7);
+  }
+  EXPECT_EQ(seen_, (std::vector<Seen>{{"7", "4"}}));
+}
+
+TEST_F(SaveStoreBatch, NothingChangedOrNoStoreWritesNothing) {
+  { SaveStore::Batch batch; }
+  {
+    SaveStore::SetCurrent(nullptr);
+    SaveStore::Batch none;
+    store_->_Data._MyUserStats.SetGems(9);  // no current store: memory only
+  }
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(Stat("Gems"), "10");
+}
+
+TEST_F(SaveStoreBatch, StoreGoneBeforeTheBatchEndsStillWritesWhatItGathered) {
+  auto batch = std::make_unique<SaveStore::Batch>(store_.get());
+  store_->_Data._MyUserStats.SetGems(77);
+  store_.reset();
+  EXPECT_EQ(seen_, (std::vector<Seen>{{"77", "5"}}));
+  batch.reset();
+  EXPECT_EQ(seen_.size(), 1u);
 }
 
 TEST_F(SaveStoreTest, LoadRunsOnce) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "test_world.h"
 
@@ -203,6 +204,81 @@ TEST(Files, CurrentDataFoldersCanBeSet) {
   ks::files::SetCurrentDataFolders(ks::files::ResolveDataFolders("/somewhere"));
   EXPECT_EQ(ks::files::CurrentDataFolders().persistentData, "/somewhere/files");
   ks::files::SetCurrentDataFolders(saved);
+}
+
+// A link where the game writes: the write lands in the game's own file, and the file the link
+// points to keeps its bytes.
+TEST(Files, WritesNeverGoThroughALinkAtTheName) {
+  TempDir dir;
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("victim"), "precious"));
+  fs::create_symlink(dir.File("victim"), dir.File("save.dat"));
+  fs::create_symlink(dir.File("victim"), dir.File("game.log"));
+
+  EXPECT_TRUE(ks::files::WriteAllAtomic(dir.File("save.dat"), "progress"));
+  EXPECT_FALSE(fs::is_symlink(dir.File("save.dat"))) << "the link is replaced, not followed";
+  EXPECT_EQ(ks::files::ReadAll(dir.File("save.dat")), "progress");
+
+  std::string error;
+  EXPECT_EQ(ks::files::OpenForAppend(dir.File("game.log"), &error), -1);
+  EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+  EXPECT_EQ(ks::files::ReadAll(dir.File("victim")), "precious");
+
+  // A folder (or a pipe) under the name is refused too; a plain name is created and appended.
+  fs::create_directory(dir.File("folder.log"));
+  EXPECT_EQ(ks::files::OpenForAppend(dir.File("folder.log"), &error), -1);
+  for (const char* line : {"one\n", "two\n"}) {
+    const int fd = ks::files::OpenForAppend(dir.File("plain.log"));
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, line, 4), 4);
+    ::close(fd);
+  }
+  EXPECT_EQ(ks::files::ReadAll(dir.File("plain.log")), "one\ntwo\n");
+}
+
+TEST(Files, WriteObserverSeesEveryCompletedWrite) {
+  TempDir dir;
+  std::vector<std::string> seen;
+  ks::files::SetWriteObserver([&](const std::string& path) {
+    seen.push_back(path + "=" + ks::files::ReadAll(path).value_or("?"));
+  });
+  ks::files::WriteAllAtomic(dir.File("a"), "1");
+  ks::files::WriteAllAtomic(dir.File("a"), "2");
+  ks::files::WriteAllAtomic("", "never");
+  ks::files::SetWriteObserver(nullptr);
+  ks::files::WriteAllAtomic(dir.File("a"), "3");
+  EXPECT_EQ(seen, (std::vector<std::string>{dir.File("a") + "=1", dir.File("a") + "=2"}));
+}
+
+// Only what a killed whole-file write of that very file leaves behind goes.
+TEST(Files, RemoveStaleTemporariesTakesOnlyTheirOwnPattern) {
+  TempDir dir;
+  struct Entry {
+    const char* name;
+    bool removed;
+  };
+  const Entry entries[] = {
+      {"GameData.dat.tmp.Ab3xY9", true},  {"GameData.dat.tmp.000000", true},
+      {"GameData.dat.tmp.Ab3xY", false},  {"GameData.dat.tmp.Ab3xY9z", false},
+      {"GameData.dat.tmp.Ab-xY9", false}, {"GameData.dat", false},
+      {"GameData.dat.bad-20260101-000000", false}, {"prefs.json.tmp.Ab3xY9", false},
+      {"XGameData.dat.tmp.Ab3xY9", false},
+  };
+  for (const Entry& e : entries)
+    ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File(e.name), e.name));
+  // A folder and a link with the pattern are not temporaries of a write; the link's target stays.
+  fs::create_directory(dir.File("GameData.dat.tmp.Folder"));
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("target"), "kept"));
+  fs::create_symlink(dir.File("target"), dir.File("GameData.dat.tmp.Linked"));
+
+  const auto removed = ks::files::RemoveStaleTemporaries(dir.path(), "GameData.dat");
+  EXPECT_EQ(removed,
+            (std::vector<std::string>{"GameData.dat.tmp.000000", "GameData.dat.tmp.Ab3xY9"}));
+  for (const Entry& e : entries)
+    EXPECT_EQ(fs::exists(dir.File(e.name)), !e.removed) << e.name;
+  EXPECT_TRUE(fs::is_directory(dir.File("GameData.dat.tmp.Folder")));
+  EXPECT_TRUE(fs::is_symlink(dir.File("GameData.dat.tmp.Linked")));
+  EXPECT_EQ(ks::files::ReadAll(dir.File("target")), "kept");
+  EXPECT_TRUE(ks::files::RemoveStaleTemporaries(dir.File("missing"), "GameData.dat").empty());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/engine_log.h"
@@ -90,6 +94,51 @@ TEST_F(Log, InitWritesAppendingLinesAtTheChosenLevelToTheFile) {
   EXPECT_NE(text.find("second run"), std::string::npos) << "the file is appended, not replaced";
   ks::log::Info("after shutdown goes to stderr only");
   EXPECT_EQ(ks::files::ReadAll(folder + "/kitchen-shift.log"), text);
+}
+
+TEST_F(Log, KilledRunKeepsItsLastLinesInTheFile) {
+  TempDir dir;
+  const std::string folder = dir.File("files");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ks::log::Init(folder, Level::Info);
+    ks::log::Info("Kitchen Shift starting");
+    ks::log::Info("Level Complete ");
+    ks::log::Info("the last line before the kill");
+    const char done = 'y';
+    [[maybe_unused]] ssize_t n = ::write(ready[1], &done, 1);
+    for (;;)
+      ::pause();
+  }
+  char done = 0;
+  ASSERT_EQ(::read(ready[0], &done, 1), 1);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  const std::string text = ks::files::ReadAll(folder + "/kitchen-shift.log").value_or("");
+  EXPECT_NE(text.find("[info] Level Complete \n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[info] the last line before the kill\n"), std::string::npos) << text;
+}
+
+TEST_F(Log, LogFileThatIsALinkIsRefused) {
+  TempDir dir;
+  const std::string folder = dir.File("files");
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("victim"), "precious"));
+  ASSERT_TRUE(ks::files::MakeFolders(folder));
+  std::filesystem::create_symlink(dir.File("victim"), folder + "/kitchen-shift.log");
+  ks::log::Capture capture;
+  EXPECT_FALSE(ks::log::Init(folder, Level::Info));
+  EXPECT_TRUE(capture.Contains(Level::Error, "symbolic link"));
+  ks::log::Warn("a line that must not reach the link's target");
+  ks::log::Shutdown();
+  EXPECT_EQ(ks::files::ReadAll(dir.File("victim")), "precious");
 }
 
 TEST_F(Log, InitOnAnUnusableFolderReportsAndKeepsLogging) {

@@ -1,0 +1,50 @@
+#pragma once
+// Every write of the save file while a SaveWrites lives, as the file stood right after it: for
+// tests that an operation changing several values reaches the file in one write.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/save_store.h"
+#include "platform/files.h"
+#include "platform/xml.h"
+
+namespace ks::test {
+
+class SaveWrites {
+ public:
+  SaveWrites() {
+    files::SetWriteObserver([this](const std::string& path) {
+      if (path == SaveStore::PathForDocumentsFile(SaveStore::saveFileName))
+        texts_.push_back(files::ReadAll(path).value_or(""));
+    });
+  }
+  ~SaveWrites() { files::SetWriteObserver(nullptr); }
+  SaveWrites(const SaveWrites&) = delete;
+  SaveWrites& operator=(const SaveWrites&) = delete;
+
+  size_t count() const { return texts_.size(); }
+
+  /// `attribute` of the first `tag` child (with this "id" when id is not 0) of the first
+  /// `parent` element, in the file as write `n` left it; "<none>" when there is no such thing.
+  std::string Attr(size_t n, std::string_view parent, std::string_view tag,
+                   std::string_view attribute, int id = 0) const {
+    if (n >= texts_.size()) return "<no write>";
+    xml::Document doc;
+    if (!doc.Parse(texts_[n])) return "<not xml>";
+    for (xml::Element e = doc.FindFirst(parent).FirstChild(); e; e = e.NextSibling()) {
+      if (e.Name() != tag) continue;
+      if (id != 0 && e.Attribute("id") != std::to_string(id)) continue;
+      return std::string(e.Attribute(attribute).value_or("<none>"));
+    }
+    return "<none>";
+  }
+  std::string Stat(size_t n, std::string_view tag) const {
+    return Attr(n, "UserStats", tag, "value");
+  }
+
+ private:
+  std::vector<std::string> texts_;
+};
+
+}  // namespace ks::test

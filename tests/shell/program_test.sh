@@ -48,5 +48,57 @@ check "the refusal names the script" grep -q "bad-taps.json" <<<"$out"
 out=$("$program" --headless --scene NoSuchScene --frames 1 --data-dir "$data" 2>&1)
 check "a missing scene fails" test $? -ne 0
 
+# One copy of the game per data folder: a second one says so and leaves the save alone.
+one="$data/one"
+"$program" --headless --scene Sample --frames 100000000 --data-dir "$one" >/dev/null 2>&1 &
+first=$!
+for _ in $(seq 1 200); do
+  [[ -s "$one/GameData.dat" && "$(cat "$one/kitchen-shift.lock" 2>/dev/null)" == "$first" ]] && break
+  sleep 0.05
+done
+before=$(sha1sum <"$one/GameData.dat")
+out=$("$program" --headless --scene Sample --frames 10 --data-dir "$one" 2>&1)
+rc=$?
+check "a second copy on the same data folder is refused" test $rc -eq 3
+check "the refusal says another copy holds the folder" \
+  grep -q "another copy of the game (process $first) is using the data folder $one" <<<"$out"
+check "the second copy leaves the save alone" test "$(sha1sum <"$one/GameData.dat")" == "$before"
+kill -9 $first 2>/dev/null
+wait $first 2>/dev/null
+out=$("$program" --headless --scene Sample --frames 10 --data-dir "$one" 2>&1)
+check "the folder is free again once the first copy is gone" test $? -eq 0
+
+# Temporary files of killed writes go at start; nothing else does.
+printf 'half' >"$one/GameData.dat.tmp.Ab3xY9"
+printf 'half' >"$one/files/prefs.json.tmp.Zz9yX8"
+printf 'mine' >"$one/GameData.dat.tmp.notmine"
+out=$("$program" --headless --scene Sample --frames 10 --data-dir "$one" 2>&1)
+check "stale temporaries are removed" test ! -e "$one/GameData.dat.tmp.Ab3xY9" -a ! -e "$one/files/prefs.json.tmp.Zz9yX8"
+check "other files stay" test -e "$one/GameData.dat.tmp.notmine"
+check "the removal is logged" grep -q "Removed $one/GameData.dat.tmp.Ab3xY9" "$one/files/kitchen-shift.log"
+
+# Links where the game writes are never written through.
+links="$data/links"
+mkdir -p "$links/files"
+printf 'precious' >"$data/victim"
+ln -s "$data/victim" "$links/GameData.dat.firstrun"
+ln -s "$data/victim" "$links/files/kitchen-shift.log"
+out=$("$program" --headless --scene Sample --frames 10 --data-dir "$links" 2>&1)
+check "a run with links in its data folder still runs" test $? -eq 0
+check "the links' target keeps its bytes" test "$(cat "$data/victim")" == "precious"
+check "the log link is reported" grep -q "symbolic link" <<<"$out"
+
+# A damaged save is kept as it is, copied aside, and reported.
+bad="$data/bad"
+mkdir -p "$bad"
+printf '<root><UserStats><Energy value="abc"/></UserStats></root>' >"$bad/GameData.dat"
+out=$("$program" --headless --scene Sample --frames 10 --data-dir "$bad" 2>&1)
+check "a damaged save does not stop the game" test $? -eq 0
+copies=("$bad"/GameData.dat.bad-*)
+check "one copy of the damaged save" test ${#copies[@]} -eq 1 -a -f "${copies[0]}"
+check "the copy holds the damaged bytes" cmp -s "${copies[0]}" "$bad/GameData.dat"
+check "the damaged save is untouched" grep -q 'value="abc"' "$bad/GameData.dat"
+check "the log names the copy" grep -q "a copy of the file is at ${copies[0]}" <<<"$out"
+
 echo "program: $passed passed, $failed failed"
 test $failed -eq 0

@@ -1,0 +1,66 @@
+// A save the game refuses at start is reported on the first scene, with where its copy is.
+#include "shell/save_problem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "platform/files.h"
+#include "platform/presentation.h"
+#include "platform/ui.h"
+#include "shell/message_popup.h"
+#include "test_world.h"
+
+namespace ks {
+namespace {
+
+class SaveProblem : public ::testing::Test {
+ protected:
+  void Start(const char* save) {
+    MyConstants::ResetRuntimeState();
+    presentation::Install(tw.world());
+    tw.UseContent();
+    if (save) {
+      ASSERT_TRUE(files::WriteAllAtomic(tw.dataDir() + "/GameData.dat", save));
+    }
+    tw.world().CreateObject("DataManager")->AddComponent<DataManager>();
+    ASSERT_TRUE(tw.LoadScene("Sample"));
+  }
+  // Every text of the live popups, one after another.
+  std::string PopupTexts() {
+    std::string all;
+    for (MessagePopup* p : tw.world().FindObjectsOfType<MessagePopup>())
+      for (Text* t : p->gameObject().GetComponentsInChildren<Text>())
+        all += t->text + "\n";
+    return all;
+  }
+  test::TestWorld tw;
+};
+
+TEST_F(SaveProblem, DamagedSaveIsShownWithItsCopyAndOkClosesIt) {
+  Start("<root><UserStats><Energy value=\"abc\"/></UserStats></root>");
+  const DataManager* dm = DataManager::Instance;
+  ASSERT_TRUE(dm->LoadFailed());
+  ASSERT_FALSE(dm->DamagedCopyPath().empty());
+  EXPECT_TRUE(ShowSaveProblem(tw.world()));
+  tw.Frames(1);
+  const std::string texts = PopupTexts();
+  EXPECT_NE(texts.find("Progress not loaded"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("could not be loaded"), std::string::npos) << texts;
+  EXPECT_NE(texts.find(dm->DamagedCopyPath()), std::string::npos) << texts;
+
+  ASSERT_TRUE(tw.Tap("MessagePopup/Dim/Panel/OkButton"));
+  tw.Frames(1);
+  EXPECT_TRUE(tw.world().FindObjectsOfType<MessagePopup>().empty());
+}
+
+TEST_F(SaveProblem, GoodOrNewSaveShowsNothing) {
+  Start(nullptr);
+  EXPECT_FALSE(ShowSaveProblem(tw.world()));
+  EXPECT_TRUE(PopupTexts().empty());
+}
+
+}  // namespace
+}  // namespace ks

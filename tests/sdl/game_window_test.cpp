@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/camera.h"
 #include "platform/collider.h"
+#include "platform/files.h"
 #include "platform/key_input.h"
 #include "platform/presentation_content.h"
 #include "platform/sdl/game_window.h"
@@ -241,6 +243,12 @@ TEST_F(GameWindowTest, ScreenshotsAreOpaquePngsOfTheGameView) {
   SDL_FreeSurface(s);
   EXPECT_FALSE(window_->SaveScreenshot("/proc/no/such/place.png", error));
   EXPECT_NE(error.find("/proc/no/such/place.png"), std::string::npos);
+  // A link at the name is replaced by the picture; the file it points to is never written.
+  ASSERT_TRUE(files::WriteAllAtomic(dir.File("victim"), "precious"));
+  std::filesystem::create_symlink(dir.File("victim"), dir.File("linked.png"));
+  ASSERT_TRUE(window_->SaveScreenshot(dir.File("linked.png"), error)) << error;
+  EXPECT_EQ(files::ReadAll(dir.File("victim")), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.File("linked.png")));
 }
 
 TEST_F(GameWindowTest, AResizedWindowLetterboxesAndKeepsTapsOnTarget) {

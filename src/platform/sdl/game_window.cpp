@@ -395,6 +395,37 @@ void GameWindow::Present() {
                     static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+namespace {
+
+// An SDL stream that appends what is written to `out` (it frees itself when closed).
+SDL_RWops* AppendingRW(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* ctx) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    // Only the end can be asked for: the stream is written front to back.
+    return (whence == RW_SEEK_END || whence == RW_SEEK_CUR) && offset == 0 ? size : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(ctx->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   const int w = static_cast<int>(view_.width), h = static_cast<int>(view_.height);
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -412,11 +443,16 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         px[y * s->pitch + x * 4 + 3] = 255;
-    std::error_code ec;
-    auto parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) error = "screenshot: cannot write " + path + ": " + IMG_GetError();
+    // The picture is made in memory and written as every other file of the game is (files.h):
+    // never half-written, and never through a link at its name.
+    std::string png;
+    ok = IMG_SavePNG_RW(s, AppendingRW(png), 1) == 0;
+    if (!ok) error = "screenshot: cannot make " + path + ": " + IMG_GetError();
+    std::string writeError;
+    if (ok && !files::WriteAllAtomic(path, png, &writeError)) {
+      ok = false;
+      error = "screenshot: cannot write " + path + ": " + writeError;
+    }
   }
   SDL_FreeSurface(s);
   return ok;

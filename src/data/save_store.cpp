@@ -1,7 +1,5 @@
 #include "data/save_store.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -502,7 +500,8 @@ void SaveStore::Load() {
       LoadOldData();
       Save();
     }
-    ::unlink((path + std::string(kFirstRunSuffix)).c_str());
+    std::error_code ec;  // the name goes; a link there is removed, never followed
+    std::filesystem::remove(path + std::string(kFirstRunSuffix), ec);
   }
 
   inLoading = true;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -568,18 +569,33 @@ namespace {
 TEST_F(SaveStoreTest, KilledDuringTheFirstRunLeavesNoHalfSave) {
   { auto store = LoadedStore(); }
   const std::string complete = SaveText();
-  std::srand(777);
-  int sawNone = 0, sawComplete = 0;
-  for (int round = 0; round < 8; ++round) {
+  auto firstRunInAChild = [&] {
     std::filesystem::remove(SavePath());
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
       auto store = NewStore();
       store->Load();
       _exit(0);
     }
-    usleep(static_cast<useconds_t>(std::rand() % 200000));
+    return pid;
+  };
+  // The kills are spread over twice the time a whole first run takes here, so about half of
+  // them land inside it however fast the machine is.
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t timed = firstRunInAChild();
+  ASSERT_GE(timed, 0);
+  int timedStatus = 0;
+  waitpid(timed, &timedStatus, 0);
+  const auto span = 2 * std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - started)
+                            .count() +
+                    1;
+  std::srand(777);
+  int sawNone = 0, sawComplete = 0;
+  for (int round = 0; round < 8; ++round) {
+    const pid_t pid = firstRunInAChild();
+    ASSERT_GE(pid, 0);
+    usleep(static_cast<useconds_t>(std::rand() % span));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -546,10 +546,9 @@ void SaveStore::KeepDamagedCopy(const std::string& path, const std::string& text
   const std::chrono::year_month_day ymd(day);
   const std::chrono::hh_mm_ss hms(t - day);
   const std::string base = fmt::format(
-      "{}{}{:04}{:02}{:02}-{:02}{:02}{:02}", path, kDamagedCopySuffix,
-      static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-      static_cast<unsigned>(ymd.day()), hms.hours().count(), hms.minutes().count(),
-      hms.seconds().count());
+      "{}{}{:04}{:02}{:02}-{:02}{:02}{:02}", path, kDamagedCopySuffix, static_cast<int>(ymd.year()),
+      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), hms.hours().count(),
+      hms.minutes().count(), hms.seconds().count());
   // Two different damaged files in one second: the second copy gets a number.
   std::string copy = base;
   std::error_code ec;

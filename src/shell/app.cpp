@@ -77,7 +77,7 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
     return 3;
   }
   log::Init(folders.persistentData, *level);
-  RemoveStaleTemporaries(folders);
+  RemoveStaleTemporaries(folders, dataLock);
   Prefs::SetCurrent(Prefs::Open(folders.persistentData));
   std::string addressError;
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);

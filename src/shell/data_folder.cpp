@@ -27,7 +27,8 @@ bool HoldDataFolder(const files::DataFolders& folders, files::FolderLock& lock,
   return true;
 }
 
-void RemoveStaleTemporaries(const files::DataFolders& folders) {
+void RemoveStaleTemporaries(const files::DataFolders& folders, const files::FolderLock& lock) {
+  if (!lock.held()) return;
   const std::string save = SaveStore::PathForDocumentsFile(SaveStore::saveFileName);
   const std::string saveFolder = std::filesystem::path(save).parent_path().string();
   struct Place {

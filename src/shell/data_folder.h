@@ -16,8 +16,8 @@ bool HoldDataFolder(const files::DataFolders& folders, files::FolderLock& lock,
                     std::string& message);
 
 /// Removes the temporary files that killed writes left beside the save and the preferences,
-/// with a log line each. Only while holding the folder: a live copy's temporary file is never
-/// taken for a stale one.
-void RemoveStaleTemporaries(const files::DataFolders& folders);
+/// with a log line each. Only while `lock` holds the folder (a live copy's temporary file is
+/// never taken for a stale one); without the lock it removes nothing.
+void RemoveStaleTemporaries(const files::DataFolders& folders, const files::FolderLock& lock);
 
 }  // namespace ks

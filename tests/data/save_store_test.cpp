@@ -416,7 +416,8 @@ class SaveStoreBatch : public SaveFixture {
   void SetUp() override {
     store_ = LoadedStore();
     ks::files::SetWriteObserver([this](const std::string& path) {
-      if (path == SavePath()) seen_.push_back({Stat("Gems").value_or("?"), Stat("Energy").value_or("?")});
+      if (path == SavePath())
+        seen_.push_back({Stat("Gems").value_or("?"), Stat("Energy").value_or("?")});
     });
   }
   void TearDown() override { ks::files::SetWriteObserver(nullptr); }

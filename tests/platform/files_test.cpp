@@ -257,9 +257,9 @@ TEST(Files, RemoveStaleTemporariesTakesOnlyTheirOwnPattern) {
     bool removed;
   };
   const Entry entries[] = {
-      {"GameData.dat.tmp.Ab3xY9", true},  {"GameData.dat.tmp.000000", true},
-      {"GameData.dat.tmp.Ab3xY", false},  {"GameData.dat.tmp.Ab3xY9z", false},
-      {"GameData.dat.tmp.Ab-xY9", false}, {"GameData.dat", false},
+      {"GameData.dat.tmp.Ab3xY9", true},           {"GameData.dat.tmp.000000", true},
+      {"GameData.dat.tmp.Ab3xY", false},           {"GameData.dat.tmp.Ab3xY9z", false},
+      {"GameData.dat.tmp.Ab-xY9", false},          {"GameData.dat", false},
       {"GameData.dat.bad-20260101-000000", false}, {"prefs.json.tmp.Ab3xY9", false},
       {"XGameData.dat.tmp.Ab3xY9", false},
   };

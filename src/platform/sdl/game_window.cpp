@@ -407,7 +407,8 @@ SDL_RWops* AppendingRW(std::string& out) {
     return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
   };
   rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
-    const auto size = static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    const auto size =
+        static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
     // Only the end can be asked for: the stream is written front to back.
     return (whence == RW_SEEK_END || whence == RW_SEEK_CUR) && offset == 0 ? size : -1;
   };

@@ -22,7 +22,7 @@ struct LaunchOptions {
   std::string dataDir;        ///< empty: KITCHEN_SHIFT_DATA_DIR, else XDG data home
   std::string logLevel = "info";
   int level = 0;           ///< with `tier`: start a kitchen shift of this level
-  int tier = 0;            ///< 0: the level's next tier
+  int tier = -1;           ///< negative: the level's next tier (0 is the first tier)
   std::string screenshot;  ///< write a PNG after the last frame (window builds)
   std::string script;      ///< timed taps to replay
 };

@@ -83,7 +83,9 @@ void SingleOrderServe::DeclareMethods(MethodTable& t) {
 
 void SingleOrderServe::OnPointerDown() {
   if (hooks::IsPointerOverUIObject()) return;
+  pressing_ = true;
   Serve();
+  pressing_ = false;
   // The double-tap bookkeeping of this press: a press is handled before the frame's update, so
   // the first press of a pair serves (or fails to) and arms `tapping`; a second press within
   // tapTime finds it armed and trashes, and this bookkeeping disarms it again.
@@ -118,7 +120,9 @@ void SingleOrderServe::Serve() {
   HolderInfo* plate = holderInfo.get();
   if (plate) view::SetTrigger(plate->emptyGO.get(), "ClickAnimaton");
   if (shift::IsGameFinishOrPause()) return;
-  if (tapping) {
+  // Only a second press on this plate throws its contents away. The waiter's serve after a bin
+  // tap, or any tap elsewhere, is no second tap of the plate: it only tries to serve.
+  if (tapping && pressing_) {
     log::Debug("Trash");
     if (plate && plate->emptyGO) {
       log::Debug("Trash WHY");

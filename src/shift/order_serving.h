@@ -45,13 +45,17 @@ class SingleOrderServe : public OrderServing, public SingleOrderServeEvents {
   void OnPointerUp() override { isClicked = false; }
   void Update() override;
 
+  /// Serves the plate to the first customer who ordered its dish. Called for a press on the
+  /// plate, it throws the contents away instead when a first press is under `tapTime` ago; called
+  /// otherwise (the waiter boost), it only tries to serve.
   void Serve() override;
   bool CorrectOrder(HolderInfo* holder) override;
   Routine DestroyGO(HolderInfo* h);
   Routine SingleTap();
 
  private:
-  bool pressedThisFrame_ = false;  // the primary button went down in this frame
+  bool pressedThisFrame_ = false;  // the primary button went down on this plate in this frame
+  bool pressing_ = false;          // Serve() runs for a press on this plate
 };
 
 /// One tap area over a group of holders: serves the first one whose dish a customer takes.

@@ -171,6 +171,39 @@ TEST_F(OrderServingTest, TrashEndsTheShiftOnlyWhereTrashIsForbidden) {
   }
 }
 
+// A double tap is two presses on the plate itself. Taps elsewhere (a bin putting the next item
+// on the plate, with the waiter trying to serve it each time) never throw the dish away.
+TEST_F(OrderServingTest, OnlyPressesOnThePlateMakeADoubleTap) {
+  lm_->isWaiter = true;
+  struct Case {
+    const char* name;
+    bool pressPlateFirst;  // a refused press on the plate just before the bin taps
+  };
+  for (Case c : {Case{"two quick bin taps", false}, Case{"plate press, then a bin tap", true}}) {
+    cc_->CustomersInsideList.clear();
+    tw_.Seconds(0.5);
+    // A plain donut on the first plate: glaze then sprinkles make dish 103.
+    HolderInfo* p = Fill(0, 101, 5);
+    p->occupiedBy = "Donut";
+    p->currentlyHoldingList = {1};
+    Customer* guest = Seat(c.name, {103}, 40, 30);
+    if (c.pressPlateFirst) {
+      p->occupiedBy = "Glazed";
+      p->c_id = 102;
+      p->currentlyHoldingList = {1, 2};
+      Press(&Serving(0)->gameObject());  // nobody wants a glazed donut: refused, armed
+      ASSERT_TRUE(Serving(0)->tapping) << c.name;
+    } else {
+      tw_.Tap(Find("GlazeBin"));  // the waiter tries it: refused
+      ASSERT_EQ(p->c_id, 102) << c.name;
+    }
+    tw_.Tap(Find("SprinklesBin"));  // within the double-tap window
+    EXPECT_EQ(guest->orderCount, 0) << c.name << ": the finished dish is served, not trashed";
+    tw_.Seconds(1);
+    EXPECT_FALSE(p->isOccupied) << c.name;
+  }
+}
+
 TEST_F(OrderServingTest, PausedPressOnlyClicks) {
   Customer* c = Seat("Waiting", {102}, 40, 30);
   HolderInfo* p = Fill(0, 102, 5);

@@ -4,9 +4,11 @@
 
 #include "data/my_constants.h"
 #include "data/singleton.h"
+#include "platform/camera.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
+#include "platform/ui.h"
 #include "platform/world.h"
 #include "shift/customer.h"
 #include "shift/customer_order_data.h"
@@ -166,6 +168,21 @@ void CustomerController::CreateCustomer(int seat) {
 
 // ---- tips and departures ----
 
+namespace {
+
+// Where a canvas child shows over kitchen point `pos`. A screen canvas's world positions are
+// screen pixels, so the point goes through the kitchen's camera; a world-space canvas sits in
+// the kitchen itself.
+Vec3 OnCanvas(World& world, const GameObject& canvas, Vec3 pos) {
+  const Canvas* c = canvas.GetComponentInParent<Canvas>();
+  Camera* cam = Camera::Main(world);
+  if (!c || c->worldSpace() || !cam) return pos;
+  const Vec3 screen = cam->WorldToScreenPoint(pos);
+  return {screen.x, screen.y, 0};
+}
+
+}  // namespace
+
 void CustomerController::GenerateTip(Vec3 pos, int tip) {
   // The floating text is only a picture: without a template or a canvas the tip is still paid.
   GameManager* gm = Singleton<GameManager>::Instance();
@@ -174,7 +191,7 @@ void CustomerController::GenerateTip(Vec3 pos, int tip) {
     if (GameObject* text = Instantiate(world(), coinTemplate, canvas)) {
       if (auto* mesh = text->GetComponent<TextMeshController>())
         mesh->myText = "+" + std::to_string(tip);
-      text->transform().SetPosition(pos);
+      text->transform().SetPosition(OnCanvas(world(), *canvas, pos));
     }
   }
   if (LevelManager* lm = LevelManager::Instance) {

@@ -51,6 +51,8 @@ class CustomerController : public Component {
   int GetCustomerPatience() const;
   int GetCustomerOrderCount();
   TemplateRef GetCustomerOrder(int id) const;
+  /// Pays `tip` coins and floats "+tip" up from kitchen point `pos` as the camera shows it, on
+  /// the HUD canvas.
   void GenerateTip(Vec3 pos, int tip);
   void ResetDetails(Customer* c);
   Customer* GetCustomerWithMinPatience();

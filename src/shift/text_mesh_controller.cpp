@@ -16,6 +16,10 @@ void TextMeshController::DeclareFields(FieldVisitor& v) {
 
 void TextMeshController::Start() {
   startingSize = transform().localScale;
+  // It rises by kitchen units: under a screen canvas (whose world positions are pixels) that is
+  // the camera's pixels per unit.
+  const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+  rise_ = canvas && !canvas->worldSpace() ? canvas->CameraPixelsPerUnit() : 1.0f;
   if (auto* text = gameObject().GetComponentInChildren<Text>(true)) text->text = myText;
   StartRoutine(Float());
 }
@@ -24,12 +28,12 @@ Routine TextMeshController::Float() {
   while (transform().localScale.x < kGrowTo) {
     transform().localScale.x += kGrowStep;
     transform().localScale.y += kGrowStep;
-    transform().SetPosition(transform().position() + Vec3{0, kGrowRise, 0});
+    transform().SetPosition(transform().position() + Vec3{0, kGrowRise * rise_, 0});
     co_await NextFrame{};
   }
   float left = kDriftTime;
   while (left > 0) {
-    transform().SetPosition(transform().position() + Vec3{0, kDriftRise, 0});
+    transform().SetPosition(transform().position() + Vec3{0, kDriftRise * rise_, 0});
     co_await NextFrame{};
     left -= world().time().deltaTime;
   }

@@ -14,8 +14,8 @@ class TextMeshController : public Component {
  public:
   static constexpr float kGrowTo = 1.5f;      ///< horizontal scale at which growing stops
   static constexpr float kGrowStep = 0.045f;  ///< scale added per frame while growing
-  static constexpr float kGrowRise = 0.1f;    ///< rise per frame while growing
-  static constexpr float kDriftRise = 0.02f;  ///< rise per frame afterwards
+  static constexpr float kGrowRise = 0.1f;    ///< kitchen units risen per frame while growing
+  static constexpr float kDriftRise = 0.02f;  ///< kitchen units risen per frame afterwards
   static constexpr float kDriftTime = 1.3f;   ///< seconds of drifting before it goes
 
   Vec3 startingSize;
@@ -27,6 +27,7 @@ class TextMeshController : public Component {
 
  private:
   Routine Float();
+  float rise_ = 1;  // its parent's units per kitchen unit
 };
 
 }  // namespace ks

@@ -8,6 +8,7 @@
 
 #include "data/save_store.h"
 #include "kitchen_fixture.h"
+#include "platform/camera.h"
 #include "platform/files.h"
 #include "shift/customer.h"
 #include "shift/customer_controller.h"
@@ -249,6 +250,49 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(saved.CurrentCountry()->LevelById(c.level)->currentTierLevel, c.tier + 1);
   EXPECT_GT(saved.CurrentCountry()->coins, coinsBefore);
+}
+
+// A seated customer's tip floats up from where the player sees the customer, inside the view.
+TEST_P(KitchenShift, TipTextRisesFromTheCustomerOnScreen) {
+  const ShiftCase& c = GetParam();
+  country().SetCurrentLevelNo(c.level);
+  country().LevelById(c.level)->SetCurrentTierLevel(c.tier);
+  std::string scene, error;
+  ASSERT_TRUE(PrimeShift(world(), c.level, -1, scene, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
+  CustomerController* cc = CustomerController::instance;
+  ASSERT_NE(cc, nullptr);
+  Customer* guest = nullptr;
+  for (int frame = 0; frame < 60 * 20 && !guest; ++frame) {
+    tw_.Frames(1);
+    for (auto& ref : cc->CustomersInsideList)
+      if (ref && ref->isOnSeat) guest = ref.get();
+  }
+  ASSERT_NE(guest, nullptr) << "nobody sat down";
+  Camera* cam = Camera::Main(world());
+  ASSERT_NE(cam, nullptr);
+  const Vec3 seen = cam->WorldToScreenPoint(guest->transform().position());
+  const Vec2 screen = Display::Of(world()).size();
+
+  cc->GenerateTip(guest->transform().position(), 3);
+  auto texts = world().FindObjectsOfType<TextMeshController>();
+  ASSERT_EQ(texts.size(), 1u);
+  Ref<GameObject> tip = &texts[0]->gameObject();
+  // Under the screen canvas, world positions are screen pixels.
+  auto onScreen = [&](Vec3 p) {
+    return p.x >= 0 && p.x <= screen.x && p.y >= 0 && p.y <= screen.y;
+  };
+  tw_.Frames(1);
+  const Vec3 start = tip->transform().position();
+  EXPECT_NEAR(start.x, seen.x, 1.0f);
+  EXPECT_NEAR(start.y, seen.y, 0.03f * screen.y) << "starts at the customer";
+  EXPECT_TRUE(onScreen(start)) << start.x << ", " << start.y;
+  tw_.Seconds(1.0);
+  ASSERT_TRUE(tip) << "still floating after a second";
+  const Vec3 later = tip->transform().position();
+  EXPECT_GT(later.y - start.y, 0.05f * screen.y) << "rises visibly";
+  EXPECT_NEAR(later.x, start.x, 1.0f);
+  EXPECT_TRUE(onScreen(later)) << later.x << ", " << later.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(FourKitchens, KitchenShift, ::testing::ValuesIn(Cases()),

@@ -150,17 +150,23 @@ void Boost::OnLockClick(int b_id) {
 
 void Boost::Reset() {
   if (toggle) toggle->SetIsOn(false);
+  paidThisShift_ = false;
 }
 
 void Boost::UpdateUIForGP() {
-  if (!LevelManager::Instance || !ShiftFlag() || !toggle) return;
-  toggle->SetIsOn(true);
+  if (!toggle) return;
+  // Boosts are chosen before the shift: in the kitchen the items only show what came along.
   toggle->interactable = false;
+  if (LevelManager::Instance && ShiftFlag()) toggle->SetIsOn(true);
 }
 
 void Boost::ConsumeBoost() {
   if (!toggle || !toggle->isOn()) return;
   toggle->interactable = false;
+  // The kitchen checks at every resume from pause and at every judgement; a boost is one
+  // shift's worth, paid at the first check.
+  if (paidThisShift_) return;
+  paidThisShift_ = true;
   // Never below nothing: a stock that is already empty stays at 0.
   const int owned = OwnedCount();
   if (owned > 0)

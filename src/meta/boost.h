@@ -1,8 +1,8 @@
 #pragma once
 // One pre-shift boost of the inventory: its owned count, lock and toggle. On the level's target
 // popup the toggle switches the boost on for the coming shift; in the kitchen the same item shows
-// the boosts that came along as on and locked, and pays for them when the kitchen raises its
-// boost-consumption check.
+// the boosts that came along as on and locked (and the others as off and locked), and pays for
+// each once per shift, at the kitchen's first boost-consumption check.
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -53,8 +53,11 @@ class Boost : public Component {
   /// Bound to the toggle: runs after it changed.
   void OnClick();
   void OnLockClick(int b_id);
+  /// The shift was cleared: switched off, and the next shift pays again.
   void Reset();
+  /// In a kitchen: on when the shift has this boost, and never switchable there.
   void UpdateUIForGP();
+  /// With the toggle on, takes one from the stock, once per shift however often it is raised.
   void ConsumeBoost();
 
   void DeclareFields(FieldVisitor& v) override;
@@ -66,6 +69,7 @@ class Boost : public Component {
  private:
   int HighestLevel() const;
   bool subscribed_ = false;
+  bool paidThisShift_ = false;  // charged since the shift was last reset
 };
 KS_ENUM_NAMES(Boost::BoostName, {{"PriceDoubler", Boost::BoostName::PriceDoubler},
                                  {"InstaCook", Boost::BoostName::InstaCook},

@@ -124,7 +124,7 @@ TEST_F(BoostTest, ClosingTheTargetPopupClearsToggleAndFlag) {
   EXPECT_FALSE(lm_->isPriceDoubler);
 }
 
-TEST_F(BoostTest, EveryRaiseChargesEachSelectedItemOnce) {
+TEST_F(BoostTest, EachSelectedItemIsChargedOncePerShift) {
   stats().SetInstaCookBoostCount(3);
   stats().SetWaiterBoostCount(3);
   Boost* insta = Item(Boost::BoostName::InstaCook, 1, 1);
@@ -137,7 +137,14 @@ TEST_F(BoostTest, EveryRaiseChargesEachSelectedItemOnce) {
   EXPECT_FALSE(insta->toggle->interactable);
   EXPECT_TRUE(insta->toggle->isOn());
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
-  EXPECT_EQ(stats().InstaCookBoostCount(), 1) << "each raise charges again";
+  EXPECT_EQ(stats().InstaCookBoostCount(), 2) << "a later raise in the same shift is free";
+
+  // The next shift starts cleared; chosen again, it is paid again.
+  Choose(MakeTier(Tiers::Type::Customer, 50, 6));
+  insta->UpdateUI();
+  insta->toggle->SetIsOn(true);
+  UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
+  EXPECT_EQ(stats().InstaCookBoostCount(), 1);
 }
 
 TEST_F(BoostTest, ChargingNeverTakesTheStockBelowZero) {
@@ -145,7 +152,7 @@ TEST_F(BoostTest, ChargingNeverTakesTheStockBelowZero) {
   Boost* b = Item(Boost::BoostName::EasyCombo);
   tw_.Frames(1);
   b->toggle->SetIsOn(true);
-  UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
+  stats().SetEasyComboBoostCount(0);  // spent meanwhile
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
   EXPECT_EQ(stats().EasyComboBoostCount(), 0);
 }

@@ -207,6 +207,7 @@ void LevelManager::Reset() {
   dontBurn = dontTrash = dontLooseCustomer = false;
   isInstaCook = isPriceDoubler = isBurnProofer = isWaiter = isEasyCombo = false;
   isAdd30SecondsBoostUsed = isAdd3CustomersBoostUsed = isDazzlerUsed = false;
+  decided_ = false;
   SetDishOrLikeCount(0);
 }
 
@@ -320,6 +321,14 @@ void LevelManager::ShowPopup(ShiftPopup popup) {
 }
 
 void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed) {
+  // A shift is judged once: an end that arrives after the judgement (the angry customer who
+  // ended it walks out, a second customer leaves) changes nothing, nor does one after the shift
+  // was cleared. Taking an offer lets the shift run on to a judgement of its own (RunOn).
+  if (type.empty() || decided_) {
+    log::Info("Level Complete ignored: the shift is {}", type.empty() ? "cleared" : "decided");
+    return;
+  }
+  decided_ = true;
   log::Info("Level Complete ");
   // Everything the judgement changes (coins, tier, level, card, gem, energy) is one file write.
   SaveStore::Batch commit;
@@ -373,6 +382,14 @@ void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed
     ShowPopup(ShiftPopup::LevelSuccess);
   }
   CheckBoost();
+}
+
+void LevelManager::RunOn() {
+  decided_ = false;
+  GameManager::isGameFinishOrPause = false;
+  // The last customer of a customer-count tier may have walked out while the offer was open:
+  // nobody is left to end the shift, so its end is now.
+  if (type == MyConstants::CustomerType && customerGoneCount <= 0) LevelComplete(true, false);
 }
 
 void LevelManager::OnLevelFail() {

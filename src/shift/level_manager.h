@@ -116,7 +116,12 @@ class LevelManager : public Component {
   void CheckAchievemetnsOnLevelSuccessful();
   void CheckForCommentCardLevel();
   int CheckEarnedAccToTargetType() const;
+  /// Judges the end of the shift, once: later ends are ignored until an offer is taken.
   void LevelComplete(bool isCustomerType, bool isAnyConstraintFailed);
+  /// An offer was taken: the shift runs on and its next end is judged.
+  void RunOn();
+  /// The shift has been judged (won, lost or made an offer) and not run on since.
+  bool IsDecided() const { return decided_; }
   void OnLevelFail();
   void ConsumeEnergy();
   /// Waits the popup move-in time, then enables the offer popup's animator.
@@ -136,6 +141,7 @@ class LevelManager : public Component {
   void CheckBoost();
   void ShowPopup(ShiftPopup popup);
   bool subscribed_ = false;
+  bool decided_ = false;
 };
 
 }  // namespace ks

@@ -419,6 +419,7 @@ void UIHandlerGP::UseAdd3CustomerBoostClick() {
     lm->isAdd3CustomersBoostUsed = true;
   }
   GameManager::isGameFinishOrPause = false;
+  if (LevelManager* lm = LevelManager::Instance) lm->RunOn();
   if (CustomerController* cc = CustomerController::instance) cc->GenerateCustomers();
   StartRoutine(EnableButtonClick(UseAdd3CustomersButton));
 }
@@ -436,6 +437,7 @@ void UIHandlerGP::UseAdd30SecondsBoostClick() {
     lm->isAdd30SecondsBoostUsed = true;
   }
   GameManager::isGameFinishOrPause = false;
+  if (LevelManager* lm = LevelManager::Instance) lm->RunOn();
   if (CustomerController* cc = CustomerController::instance) cc->GenerateCustomers();
   StartCountDown();
   StartRoutine(EnableButtonClick(UseAdd30SecondsButton));
@@ -449,6 +451,7 @@ void UIHandlerGP::UseSecondChanceBoostClick() {
   SetCurrentSecondChanceBoostCount(count);
   SetText(SecondChanceBoostCountText.get(), std::to_string(count));
   GameManager::isGameFinishOrPause = false;
+  if (LevelManager* lm = LevelManager::Instance) lm->RunOn();
   StartRoutine(EnableButtonClick(UseSecondChanceButton));
 }
 

@@ -60,7 +60,12 @@ TEST_F(LevelManagerTest, SecondChanceIsOfferedOncePerScene) {
   EXPECT_TRUE(gm->availedSecondChanceBoostAlready);
   EXPECT_TRUE(results.empty());
 
-  GameManager::isGameFinishOrPause = false;  // the offer was taken
+  TimerForCookingEvents::OnLevelComplete.Raise(true, true);  // while the offer is open
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(hud_->popups.size(), 1u);
+
+  lm_->RunOn();  // the offer was taken
+  EXPECT_FALSE(GameManager::isGameFinishOrPause);
   TimerForCookingEvents::OnLevelComplete.Raise(true, true);
   EXPECT_EQ(results, std::vector<bool>{false});
   EXPECT_EQ(hud_->popups.back(), ShiftPopup::LevelFail);

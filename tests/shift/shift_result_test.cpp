@@ -245,6 +245,87 @@ TEST_F(ShiftResultTest, DeclinedOfferIsSavedAsOneEnergyAndNoBoostSpent) {
   EXPECT_EQ(saved._MyUserStats._add3CustomersBoostCount, owned);
 }
 
+struct AngryCase {
+  const char* label;
+  int coins;  ///< earned against a target of 20
+};
+
+class AngryLastCustomer : public ShiftResultTest, public ::testing::WithParamInterface<AngryCase> {};
+
+// In a "don't lose a customer" tier an angry last customer ends the shift twice: 2 s after it
+// starts to leave, and again when it has walked out. The shift is judged at the first.
+TEST_P(AngryLastCustomer, EndsTheShiftOnce) {
+  const AngryCase& c = GetParam();
+  Tiers t = MakeTier(Tiers::Type::Customer, 20, 1);
+  t.dontLooseCustomer = true;
+  t.commentCard = true;
+  Open(t, 2, {1});
+  stats().SetSecondChanceBoostCount(0);
+  stats().SetAdd3CustomersBoostCount(0);
+  stats().SetEnergy(5);
+  LevelManager* lm = LevelManager::Instance;
+  lm->AddCoinTemerorily(c.coins);
+  const int coins = lm->CurrentTotalCoins();
+  const int gems = stats().Gems();
+  const int levels = country().CurrentLevelNo();
+  const int cards = country().CommentCardCount();
+  int results = 0;
+  auto count = LevelManager::OnLevelComplete.Subscribe([&](bool) { ++results; });
+  ASSERT_TRUE(RunUntil([&] { return results > 0; }, 30)) << "the angry customer ends it";
+  ASSERT_TRUE(RunUntil([&] { return lm->customerGoneCount <= 0; }, 30)) << "and walks out";
+  tw_.Seconds(1);
+  EXPECT_EQ(results, 1);
+  Data saved = SavedOnDisk();
+  const bool won = c.coins >= 20;
+  EXPECT_EQ(saved.CurrentCountry()->coins, coins + (won ? c.coins : 0));
+  EXPECT_EQ(saved._MyUserStats.gems, gems + (won ? 1 : 0));
+  EXPECT_EQ(saved.CurrentCountry()->currentLevelNo, levels + (won ? 1 : 0));
+  EXPECT_EQ(saved.CurrentCountry()->LevelById(1)->currentTierLevel, won ? 1 : 0);
+  EXPECT_EQ(saved.CurrentCountry()->commentCardCount, cards + (won ? 1 : 0));
+  EXPECT_EQ(saved._MyUserStats.energy, won ? 5 : 3) << "a lost shift costs two energy";
+}
+
+INSTANTIATE_TEST_SUITE_P(WonAndLost, AngryLastCustomer,
+                         ::testing::Values(AngryCase{"Won", 30}, AngryCase{"Lost", 0}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+// The second chance taken after the last customer had walked out: the shift has no customer
+// left to wait for, so it is judged at once.
+TEST_F(ShiftResultTest, SecondChanceAfterTheLastCustomerLeftJudgesAtOnce) {
+  Tiers t = MakeTier(Tiers::Type::Customer, 20, 1);
+  t.dontLooseCustomer = true;
+  Open(t, 2, {1});
+  stats().SetSecondChanceBoostCount(1);
+  stats().SetAdd3CustomersBoostCount(0);
+  LevelManager* lm = LevelManager::Instance;
+  ASSERT_TRUE(RunUntil([&] { return Shown("SecondChanceLayer/SecondChancePopup"); }, 30));
+  ASSERT_TRUE(RunUntil([&] { return lm->customerGoneCount <= 0; }, 30));
+  tw_.Seconds(1);
+  EXPECT_FALSE(Shown(kFail)) << "the offer is still open";
+  TapHud("SecondChanceLayer/SecondChancePopup/UseButton");
+  tw_.Seconds(1);
+  EXPECT_TRUE(Shown(kFail));
+  EXPECT_TRUE(GameManager::isGameFinishOrPause);
+}
+
+// Closing the result clears the shift; an end that arrives before the kitchen is gone has no
+// shift left to judge.
+TEST_F(ShiftResultTest, ClearedShiftIsNotJudgedByALateEnd) {
+  Win(60, 0, false);
+  tw_.Seconds(1);
+  TapHud(std::string(kWin) + "/ContinueButton");
+  const int coins = LevelManager::Instance->CurrentTotalCoins();
+  const int gems = stats().Gems();
+  const int tier = country().LevelById(1)->CurrentTierLevel();
+  int results = 0;
+  auto count = LevelManager::OnLevelComplete.Subscribe([&](bool) { ++results; });
+  CustomerController::OnLevelComplete.Raise(true, false);
+  EXPECT_EQ(results, 0);
+  EXPECT_EQ(LevelManager::Instance->CurrentTotalCoins(), coins);
+  EXPECT_EQ(stats().Gems(), gems);
+  EXPECT_EQ(country().LevelById(1)->CurrentTierLevel(), tier);
+}
+
 struct RescueCase {
   const char* label;
   Tiers::Type type;

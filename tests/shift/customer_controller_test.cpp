@@ -63,6 +63,59 @@ TEST_F(CustomerControllerTest, EasyCustomersAllEnterFromTheLeft) {
   }
 }
 
+TEST_F(CustomerControllerTest, ArrivalIntervalFollowsTheDifficulty) {
+  struct Case {
+    Difficulty difficulty;
+    float interval;
+  };
+  for (Case c : {Case{Difficulty::Easy, 5}, Case{Difficulty::Normal, 3}, Case{Difficulty::Hard, 1}}) {
+    Choose(MakeTier(Tiers::Type::Timer, 100, 300));
+    SetOrders(MakeOrders(60, c.difficulty, {1}));
+    LoadKitchen();
+    ArrivalLog arrivals(world());
+    // Every customer leaves at once, so a seat is always free when the timer ticks.
+    for (int frame = 0; frame < 60 * 12 && arrivals.times.size() < 2; ++frame) {
+      tw_.Frames(1);
+      while (!cc_->CustomersInsideList.empty())
+        cc_->ResetDetails(cc_->CustomersInsideList.front().get());
+    }
+    ASSERT_EQ(arrivals.times.size(), 2u) << static_cast<int>(c.difficulty);
+    EXPECT_NEAR(arrivals.times[1] - arrivals.times[0], c.interval, 0.05)
+        << static_cast<int>(c.difficulty);
+  }
+}
+
+TEST_F(CustomerControllerTest, SeatIsChosenAtRandomAmongTheFreeOnes) {
+  Choose(MakeTier(Tiers::Type::Timer, 100, 300));
+  SetOrders(MakeOrders(60, Difficulty::Hard, {1}));
+  LoadKitchen();
+  ASSERT_EQ(cc_->availableSeatForCustomers.size(), 3u);
+  ASSERT_TRUE([&] {
+    for (int frame = 0; frame < 120 && cc_->CustomersInsideList.empty(); ++frame)
+      tw_.Frames(1);
+    return !cc_->CustomersInsideList.empty();
+  }());
+  const int kept = cc_->CustomersInsideList.front()->seatIndex;  // stays seated
+  std::vector<int> taken(3, 0);
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    tw_.Frames(1);
+    for (size_t i = 0; i < cc_->CustomersInsideList.size();) {
+      Customer* c = cc_->CustomersInsideList[i].get();
+      if (c->seatIndex == kept && i == 0) {
+        ++i;
+        continue;
+      }
+      ++taken[static_cast<size_t>(c->seatIndex)];
+      cc_->ResetDetails(c);
+    }
+  }
+  EXPECT_EQ(taken[static_cast<size_t>(kept)], 0) << "a taken seat is never given again";
+  for (int seat = 0; seat < 3; ++seat) {
+    if (seat == kept) continue;
+    EXPECT_GE(taken[static_cast<size_t>(seat)], 8) << "seat " << seat;
+  }
+}
+
 TEST_F(CustomerControllerTest, OrderListsRotate) {
   Choose(MakeTier(Tiers::Type::Timer, 100, 300));
   SetOrders(MakeOrders(60, Difficulty::Hard, {1, 2}));

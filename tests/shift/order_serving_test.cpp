@@ -121,6 +121,32 @@ TEST_F(OrderServingTest, SecondDishCompletesTheCustomerAndEveryPlatePays) {
   EXPECT_EQ(paid, (std::vector<int>{7, 5}));
 }
 
+TEST_F(OrderServingTest, PriceDoublerDoublesThePlateButNotTheTip) {
+  lm_->isPriceDoubler = true;
+  Seat("Rich", {102}, 40, 40);
+  Fill(0, 102, 37);
+  const int before = lm_->temporaryCoins;
+  tw_.Tap(&Serving(0)->gameObject());
+  // 37 coins doubled, and a tip of 37 / 5 = 7 coins at full patience, not doubled.
+  EXPECT_EQ(lm_->temporaryCoins - before, 2 * 37 + 7);
+}
+
+TEST_F(OrderServingTest, TopChefCountsPlatesOnlyInLikesTiers) {
+  for (bool likes : {false, true}) {
+    cc_->CustomersInsideList.clear();
+    lm_->likes = likes;
+    auto* chef = dm_->_Data.AchievementById(MyConstants::TopChef);
+    const int before = chef->CurrentCount();
+    Seat("Guest", {102, 103}, 40, 30);
+    Fill(0, 102, 5);
+    Fill(1, 103, 5);
+    tw_.Tap(&Serving(0)->gameObject());
+    tw_.Tap(&Serving(1)->gameObject());
+    EXPECT_EQ(chef->CurrentCount() - before, likes ? 2 : 0) << "likes " << likes;
+    tw_.Seconds(1);
+  }
+}
+
 TEST_F(OrderServingTest, ServedPlateFliesThenItsRecordIsReset) {
   Seat("One", {104}, 40, 30);
   HolderInfo* p = Fill(0, 104, 5);

@@ -63,6 +63,17 @@ TEST_F(HudTest, TimerShiftCountsAfterOneRealSecondAndEndsAtHalfASecond) {
   EXPECT_EQ(ends, 1) << "the routine ended";
 }
 
+TEST_F(HudTest, TimerStartsAfterOneRealSecondWhateverTheGameClock) {
+  Open(CoinsTier(Tiers::Type::Timer, 50, 90));
+  world().time().timeScale = 0.25f;
+  tw_.Seconds(0.9);
+  EXPECT_FALSE(tw_.log().Contains("Timer started"));
+  tw_.Seconds(0.2);  // one real second, a quarter of a game second
+  EXPECT_TRUE(tw_.log().Contains("Timer started"));
+  EXPECT_EQ(hud_gp_->timerCount, 90);
+  world().time().timeScale = 1;
+}
+
 TEST_F(HudTest, CountDownRoundsHalvesToEven) {
   Open(CoinsTier(Tiers::Type::Timer, 50, 60));
   MyConstants::gameplayTimerMultiplier = 0;  // the count stands; set seconds by hand

@@ -120,8 +120,6 @@ class LevelManager : public Component {
   void LevelComplete(bool isCustomerType, bool isAnyConstraintFailed);
   /// An offer was taken: the shift runs on and its next end is judged.
   void RunOn();
-  /// The shift has been judged (won, lost or made an offer) and not run on since.
-  bool IsDecided() const { return decided_; }
   void OnLevelFail();
   void ConsumeEnergy();
   /// Waits the popup move-in time, then enables the offer popup's animator.

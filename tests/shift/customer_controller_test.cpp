@@ -68,7 +68,8 @@ TEST_F(CustomerControllerTest, ArrivalIntervalFollowsTheDifficulty) {
     Difficulty difficulty;
     float interval;
   };
-  for (Case c : {Case{Difficulty::Easy, 5}, Case{Difficulty::Normal, 3}, Case{Difficulty::Hard, 1}}) {
+  for (Case c :
+       {Case{Difficulty::Easy, 5}, Case{Difficulty::Normal, 3}, Case{Difficulty::Hard, 1}}) {
     Choose(MakeTier(Tiers::Type::Timer, 100, 300));
     SetOrders(MakeOrders(60, c.difficulty, {1}));
     LoadKitchen();

@@ -250,7 +250,8 @@ struct AngryCase {
   int coins;  ///< earned against a target of 20
 };
 
-class AngryLastCustomer : public ShiftResultTest, public ::testing::WithParamInterface<AngryCase> {};
+class AngryLastCustomer : public ShiftResultTest,
+                          public ::testing::WithParamInterface<AngryCase> {};
 
 // In a "don't lose a customer" tier an angry last customer ends the shift twice: 2 s after it
 // starts to leave, and again when it has walked out. The shift is judged at the first.

@@ -3,6 +3,8 @@
 //
 //   sprites.json          {"sprites": [{"name", "source", "size": [w, h], "pivot": [x, y],
 //                                       "pixelsPerUnit"}]}
+//   kitchen-sprites.json  more sprites in the same shape (the kitchens', generated); a name is
+//                         listed in one of the two files only
 //   sorting-layers.json   {"layers": ["Default", ...]}   back to front
 //   audio-clips.json      {"clips": [{"name", "source", "length"}]}
 //   animators/NAME.json   one animator set-up per figure (states, clips, triggers)

@@ -36,6 +36,12 @@ struct ObjectDesc {
   std::vector<ComponentDesc> components;
   std::vector<ObjectDesc> children;
   std::string path;  // from the top of the file, for messages and path references
+  // A template reference ({"template": NAME, ...}): the object is a copy of that template's
+  // root, read in the template's own terms; `overrides` ("path#Type" -> fields) are read in
+  // the terms of this file.
+  std::string templateName;
+  std::shared_ptr<const FileDesc> templ;
+  json overrides = json::object();
 };
 
 struct FileDesc {
@@ -71,14 +77,100 @@ std::string ObjectLabel(const std::string& path) {
   return "object '" + path + "'";
 }
 
+bool ValidName(std::string_view name);
+
+/// Reads the templates that scene and template files refer to, each once per file read, and
+/// refuses a template that refers to itself through its own references.
+struct TemplateLoader {
+  std::string contentDir;
+  std::vector<std::string> reading;  // the templates being read, outermost first
+  std::map<std::string, std::shared_ptr<const FileDesc>, std::less<>> read;
+};
+
+std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std::string& label,
+                                    TemplateLoader& loader, std::string& error);
+
 bool ParseObject(const json& j, const std::string& parentPath, size_t index, ObjectDesc& out,
-                 std::string& error) {
+                 TemplateLoader& loader, std::string& error);
+
+// {"template": "KitchenHUD", "id": 7, "name": "HUD", "overrides": {"KitchenHUD#Canvas": {...}}}
+bool ParseTemplateReference(const json& j, const std::string& prefix, const std::string& fallback,
+                            ObjectDesc& out, TemplateLoader& loader, std::string& error) {
+  auto fail = [&](const std::string& path, const std::string& what) {
+    error = ObjectLabel(path) + ": " + what;
+    return false;
+  };
+  for (auto k = j.begin(); k != j.end(); ++k)
+    if (k.key() != "template" && k.key() != "id" && k.key() != "name" && k.key() != "overrides")
+      return fail(fallback, "unknown key '" + k.key() +
+                                "' in a template reference (expected template, id, name, "
+                                "overrides)");
+  const json& t = j["template"];
+  if (!t.is_string() || !ValidName(t.get<std::string>()))
+    return fail(fallback, "field 'template': expected a template name");
+  out.templateName = t.get<std::string>();
+  FieldVisitor v(FieldVisitor::Mode::Read, j);
+  out.hasId = j.contains("id");
+  v("id", out.id);
+  v("name", out.name);
+  if (v.EnterField("template")) v.LeaveField();
+  if (v.EnterField("overrides")) v.LeaveField();
+  v.Finish();
+  if (!v.ok()) return fail(fallback, v.error());
+
+  const std::string& name = out.templateName;
+  if (std::find(loader.reading.begin(), loader.reading.end(), name) != loader.reading.end())
+    return fail(fallback, "field 'template': template '" + name + "' refers to itself");
+  auto known = loader.read.find(name);
+  if (known == loader.read.end()) {
+    ContentSceneSource source(loader.contentDir);
+    const std::string path = source.TemplatePath(name);
+    std::optional<std::string> text;
+    if (!loader.contentDir.empty() && source.TemplateExists(name)) text = files::ReadAll(path);
+    if (!text) return fail(fallback, "field 'template': no template '" + name + "' (" + path + ")");
+    loader.reading.push_back(name);
+    std::string inner;
+    auto desc = ParseText(*text, Kind::Template, path, loader, inner);
+    loader.reading.pop_back();
+    if (!desc) return fail(fallback, "field 'template': " + inner);
+    known = loader.read.emplace(name, std::move(desc)).first;
+  }
+  out.templ = known->second;
+  const ObjectDesc& root = out.templ->roots.at(0);
+  if (!j.contains("name")) out.name = root.name;
+  if (out.name.empty() || out.name.find('/') != std::string::npos ||
+      out.name.find('#') != std::string::npos)
+    return fail(fallback, "field 'name': expected a name without '/' or '#'");
+  out.path = prefix + out.name;
+  out.tag = root.tag;
+  out.active = root.active;
+
+  if (auto it = j.find("overrides"); it != j.end()) {
+    if (!it->is_object()) return fail(out.path, "field 'overrides': expected an object");
+    for (auto o = it->begin(); o != it->end(); ++o) {
+      const std::string& key = o.key();
+      const size_t hash = key.rfind('#');
+      if (hash == std::string::npos || hash == 0 || hash + 1 == key.size())
+        return fail(out.path, "field 'overrides': '" + key +
+                                  "': expected \"path#Type\" of a component in the template");
+      if (!o->is_object())
+        return fail(out.path, "field 'overrides': '" + key + "': expected an object of fields");
+    }
+    out.overrides = *it;
+  }
+  return true;
+}
+
+bool ParseObject(const json& j, const std::string& parentPath, size_t index, ObjectDesc& out,
+                 TemplateLoader& loader, std::string& error) {
   std::string prefix = parentPath.empty() ? "" : parentPath + "/";
   std::string fallback = prefix + "#" + std::to_string(index + 1);
   if (!j.is_object()) {
     error = ObjectLabel(fallback) + ": expected an object";
     return false;
   }
+  if (j.contains("template"))
+    return ParseTemplateReference(j, prefix, fallback, out, loader, error);
   FieldVisitor v(FieldVisitor::Mode::Read, j);
   out.hasId = j.contains("id");
   v("id", out.id);
@@ -163,7 +255,7 @@ bool ParseObject(const json& j, const std::string& parentPath, size_t index, Obj
     }
     out.children.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i)
-      if (!ParseObject((*it)[i], out.path, i, out.children[i], error)) return false;
+      if (!ParseObject((*it)[i], out.path, i, out.children[i], loader, error)) return false;
   }
   return true;
 }
@@ -190,7 +282,8 @@ std::string StripJsonPrefix(std::string what) {
 }
 
 std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std::string& label,
-                                    const std::string& contentDir, std::string& error) {
+                                    TemplateLoader& loader, std::string& error) {
+  const std::string& contentDir = loader.contentDir;
   json doc;
   try {
     doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -204,7 +297,7 @@ std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std:
   std::string inner;
   if (kind == Kind::Template) {
     desc->roots.resize(1);
-    if (!ParseObject(doc, "", 0, desc->roots[0], inner)) {
+    if (!ParseObject(doc, "", 0, desc->roots[0], loader, inner)) {
       error = label + ": " + inner;
       return nullptr;
     }
@@ -225,7 +318,7 @@ std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std:
       }
       desc->roots.resize(it->size());
       for (size_t i = 0; i < it->size(); ++i)
-        if (!ParseObject((*it)[i], "", i, desc->roots[i], inner)) {
+        if (!ParseObject((*it)[i], "", i, desc->roots[i], loader, inner)) {
           error = label + ": " + inner;
           return nullptr;
         }
@@ -240,17 +333,74 @@ std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std:
   return desc;
 }
 
+std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std::string& label,
+                                    const std::string& contentDir, std::string& error) {
+  TemplateLoader loader{contentDir, {}, {}};
+  return ParseText(text, kind, label, loader, error);
+}
+
 // ---- building ----
 
-struct Built {
-  std::vector<GameObject*> roots;
+/// The objects of one file as its references see them: by id and by path from the top of that
+/// file. A scene's template references each open a scope of their own for the template's
+/// objects, which are also known to the file around them under the reference's path.
+struct Scope {
+  const FileDesc* file = nullptr;
   std::map<int64_t, GameObject*> byId;
   std::map<std::string, GameObject*, std::less<>> byPath;
   std::unordered_map<const GameObject*, std::string> pathOf;
-  std::vector<std::pair<const ObjectDesc*, GameObject*>> order;  // creation order
 };
 
-void CreateObjects(World& world, const ObjectDesc& desc, GameObject* parent, Built& b) {
+/// Where the objects of the tree being built are also known: an object at path p of its own
+/// file is `at` + p.substr(cut) in `scope`.
+struct Mount {
+  Scope* scope;
+  std::string at;
+  size_t cut;
+};
+
+struct Built {
+  std::vector<GameObject*> roots;
+  std::vector<std::unique_ptr<Scope>> scopes;  // [0]: the file itself
+  struct Made {
+    const ObjectDesc* desc;
+    GameObject* go;
+    const Scope* scope;  // the file its fields are read in
+  };
+  std::vector<Made> order;  // creation order
+  struct Instance {
+    const ObjectDesc* reference;
+    const Scope* inner;  // the template's own objects
+    const Scope* outer;  // the file that holds the reference
+  };
+  std::vector<Instance> instances;
+
+  explicit Built(const FileDesc& desc) { scopes.push_back(NewScope(desc)); }
+  static std::unique_ptr<Scope> NewScope(const FileDesc& desc) {
+    auto scope = std::make_unique<Scope>();
+    scope->file = &desc;
+    return scope;
+  }
+};
+
+void CreateObjects(World& world, const ObjectDesc& desc, GameObject* parent, Built& b,
+                   const std::vector<Mount>& mounts) {
+  if (desc.templ) {
+    // A copy of the template's root stands here, named as the reference says.
+    const ObjectDesc& root = desc.templ->roots.front();
+    b.scopes.push_back(Built::NewScope(*desc.templ));
+    Scope* inner = b.scopes.back().get();
+    std::vector<Mount> within = {{inner, "", 0}};
+    for (const Mount& m : mounts)
+      within.push_back({m.scope, m.at + desc.path.substr(m.cut), root.name.size()});
+    const size_t first = b.order.size();
+    CreateObjects(world, root, parent, b, within);
+    GameObject* g = b.order[first].go;
+    g->name = desc.name;
+    if (desc.hasId) mounts.front().scope->byId.emplace(desc.id, g);
+    b.instances.push_back({&desc, inner, mounts.front().scope});
+    return;
+  }
   GameObject* g = world.CreateObject(desc.name, parent);
   g->tag = desc.tag;
   g->transform().localPosition = desc.position;
@@ -262,12 +412,24 @@ void CreateObjects(World& world, const ObjectDesc& desc, GameObject* parent, Bui
     component->SetEnabled(c.enabled);
     g->Attach(std::move(component));
   }
-  if (desc.hasId) b.byId.emplace(desc.id, g);
-  b.byPath.emplace(desc.path, g);
-  b.pathOf.emplace(g, desc.path);
-  b.order.emplace_back(&desc, g);
+  Scope& own = *mounts.front().scope;
+  if (desc.hasId) own.byId.emplace(desc.id, g);
+  for (const Mount& m : mounts) {
+    std::string path = m.at + desc.path.substr(m.cut);
+    m.scope->byPath.emplace(path, g);
+    m.scope->pathOf.emplace(g, std::move(path));
+  }
+  b.order.push_back({&desc, g, &own});
   for (auto& child : desc.children)
-    CreateObjects(world, child, g, b);
+    CreateObjects(world, child, g, b, mounts);
+}
+
+void CreateRoots(World& world, const FileDesc& desc, GameObject* parent, Built& b) {
+  for (auto& root : desc.roots) {
+    size_t first = b.order.size();
+    CreateObjects(world, root, parent, b, {{b.scopes.front().get(), "", 0}});
+    b.roots.push_back(b.order[first].go);
+  }
 }
 
 bool IsWholeNumber(std::string_view s) {
@@ -279,7 +441,7 @@ bool IsWholeNumber(std::string_view s) {
 /// Resolves references against the objects built from one file.
 class ReadContext : public FieldContext {
  public:
-  ReadContext(const FileDesc& desc, const Built& built) : spec_(desc), built_(built) {}
+  explicit ReadContext(const Scope& scope) : spec_(*scope.file), built_(scope) {}
 
   bool ReadRef(const json& v, const RefQuery& q, Object*& target, std::string& error) override {
     GameObject* go = nullptr;
@@ -406,21 +568,58 @@ class ReadContext : public FieldContext {
 
  private:
   const FileDesc& spec_;
-  const Built& built_;
+  const Scope& built_;
   std::map<std::string, std::optional<std::set<std::string>>, std::less<>> assets_;
 };
 
-bool ReadFields(const FileDesc& desc, const Built& b, FieldVisitor::Mode mode, std::string& error) {
-  ReadContext context(desc, b);
-  for (auto& [os, go] : b.order) {
+bool ReadFields(const Built& b, FieldVisitor::Mode mode, std::string& error) {
+  std::map<const Scope*, std::unique_ptr<ReadContext>> contexts;
+  auto context = [&](const Scope* scope) -> ReadContext& {
+    auto& c = contexts[scope];
+    if (!c) c = std::make_unique<ReadContext>(*scope);
+    return *c;
+  };
+  for (auto& [os, go, scope] : b.order) {
     for (size_t i = 0; i < os->components.size(); ++i) {
       const ComponentDesc& cs = os->components[i];
       Component* c = go->components()[i].get();
-      FieldVisitor v(mode, cs.fields, &context);
+      FieldVisitor v(mode, cs.fields, &context(scope));
       c->DeclareFields(v);
       if (!v.Finish()) {
-        error =
-            desc.label + ": " + ObjectLabel(os->path) + ": component " + cs.type + ": " + v.error();
+        error = scope->file->label + ": " + ObjectLabel(os->path) + ": component " + cs.type +
+                ": " + v.error();
+        return false;
+      }
+    }
+  }
+  // Overrides come last, so they win over the template's own values.
+  for (const Built::Instance& in : b.instances) {
+    const ObjectDesc& ref = *in.reference;
+    const std::string at =
+        in.outer->file->label + ": " + ObjectLabel(ref.path) + ": field 'overrides': '";
+    for (auto o = ref.overrides.begin(); o != ref.overrides.end(); ++o) {
+      const std::string& key = o.key();
+      const size_t hash = key.rfind('#');
+      const std::string path = key.substr(0, hash), type = key.substr(hash + 1);
+      auto target = in.inner->byPath.find(path);
+      if (target == in.inner->byPath.end()) {
+        error = at + key + "': template '" + ref.templateName + "' has no object '" + path + "'";
+        return false;
+      }
+      Component* c = nullptr;
+      for (auto& comp : target->second->components())
+        if (comp->TypeName() == type) {
+          c = comp.get();
+          break;
+        }
+      if (!c) {
+        error = at + key + "': '" + path + "' has no component " + type;
+        return false;
+      }
+      FieldVisitor v(mode, o.value(), &context(in.outer));
+      c->DeclareFields(v);
+      if (!v.Finish()) {
+        error = at + key + "': " + v.error();
         return false;
       }
     }
@@ -433,25 +632,17 @@ bool ReadFields(const FileDesc& desc, const Built& b, FieldVisitor::Mode mode, s
 bool Validate(const FileDesc& desc, std::string& error) {
   World scratch;
   scratch.BeginConstruction();  // never ended: no hook of a scratch component ever runs
-  Built b;
-  for (auto& root : desc.roots) {
-    size_t first = b.order.size();
-    CreateObjects(scratch, root, nullptr, b);
-    b.roots.push_back(b.order[first].second);
-  }
-  return ReadFields(desc, b, FieldVisitor::Mode::Validate, error);
+  Built b(desc);
+  CreateRoots(scratch, desc, nullptr, b);
+  return ReadFields(b, FieldVisitor::Mode::Validate, error);
 }
 
 std::optional<std::vector<GameObject*>> BuildDesc(World& world, const FileDesc& desc,
                                                   GameObject* parent, std::string& error) {
   world.BeginConstruction();
-  Built b;
-  for (auto& root : desc.roots) {
-    size_t first = b.order.size();
-    CreateObjects(world, root, parent, b);
-    b.roots.push_back(b.order[first].second);
-  }
-  bool ok = ReadFields(desc, b, FieldVisitor::Mode::Read, error);
+  Built b(desc);
+  CreateRoots(world, desc, parent, b);
+  bool ok = ReadFields(b, FieldVisitor::Mode::Read, error);
   if (!ok)
     for (GameObject* r : b.roots)
       world.DestroyImmediate(r);

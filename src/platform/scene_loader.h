@@ -9,7 +9,14 @@
 //    "components": [{"type": "Text", "enabled": true, "fields": {"size": 24}}],
 //    "children": [ <object>, ... ]}
 //
-// where only "name" is required. References in fields name an object by its id (3), by its
+// where only "name" is required; or a copy of a template built with the file,
+//
+//   {"template": "KitchenHUD", "id": 40, "name": "KitchenHUD",
+//    "overrides": {"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"}}}
+//
+// whose own references keep pointing into the copy, whose objects the file reaches by path
+// through the reference's name, and whose overrides ("path#Type" in the template -> fields)
+// are read as the file's own fields. References in fields name an object by its id (3), by its
 // path from the top of the file ("Canvas/TopBar/Coins"), and a component by "3#Text" or
 // "Canvas/TopBar/Coins#Text"; a plain id or path given to a component field means the first
 // component of the field's type on that object.

@@ -24,7 +24,8 @@ constexpr size_t kExitLayers = 4;  // "CustomerExitLayer1" to "CustomerExitLayer
 std::optional<nlohmann::json> ReadJson(const std::string& path) {
   auto text = files::ReadAll(path);
   if (!text) return std::nullopt;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
+  auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false,
+                                    /*ignore_comments=*/true);
   if (json.is_discarded()) return std::nullopt;
   return json;
 }

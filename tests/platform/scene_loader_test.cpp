@@ -292,6 +292,89 @@ TEST_F(SceneLoaderTest, TemplateCopiesAreFreshWithReferencesIntoTheCopy) {
   EXPECT_EQ(typed->gameObject().transform().parent(), nullptr);
 }
 
+TEST_F(SceneLoaderTest, ATemplateReferenceBuildsACopyOfTheTemplateInTheScene) {
+  // The template's own references (its ids and paths) point into each copy; the scene reaches
+  // the copy's objects under the reference's name, and overrides are read as the scene's fields.
+  WriteTemplate("Hud", R"(// a comment line, as generated files start
+    {"id": 1, "name": "Hud", "components": [{"type": "TestProbe", "fields": {
+       "number": 5, "other": 2, "peer": "Hud/Bar", "text": "from the template"}}],
+     "children": [{"id": 2, "name": "Bar", "components": [{"type": "TestProbe",
+       "fields": {"number": 6}}], "children": [{"name": "Fill"}]}]})");
+  WriteScene("Kitchen", R"({"objects": [
+    {"id": 2, "name": "Sparkles", "components": [{"type": "TestProbe", "fields": {
+       "other": "Top/Bar/Fill", "peer": "9#TestProbe"}}]},
+    {"id": 9, "template": "Hud", "name": "Top", "overrides": {
+       "Hud#TestProbe": {"list": [2, "Top/Bar"]},
+       "Hud/Bar#TestProbe": {"number": 8}}},
+    {"template": "Hud"}
+  ]})");
+  ASSERT_TRUE(world_.LoadScene("Kitchen"));
+  ASSERT_EQ(world_.LastSceneError(), "");
+
+  GameObject* sparkles = world_.FindByPath("Sparkles");
+  GameObject* top = world_.FindByPath("Top");
+  GameObject* topBar = world_.FindByPath("Top/Bar");
+  ASSERT_TRUE(sparkles && top && topBar && world_.FindByPath("Top/Bar/Fill"));
+  TestProbe* t = Probe("Top");
+  EXPECT_EQ(t->number, 5);
+  EXPECT_EQ(t->text, "from the template");
+  EXPECT_EQ(t->other.get(), topBar);  // the template's id 2, not the scene's
+  EXPECT_EQ(t->peer.get(), Probe("Top/Bar"));
+  ASSERT_EQ(t->list.size(), 2u);  // overridden, in the scene's terms
+  EXPECT_EQ(t->list[0].get(), sparkles);
+  EXPECT_EQ(t->list[1].get(), topBar);
+  EXPECT_EQ(Probe("Top/Bar")->number, 8);
+  EXPECT_EQ(Probe("Top/Bar")->numberAtAwake, 8);
+  EXPECT_EQ(Probe("Sparkles")->other.get(), world_.FindByPath("Top/Bar/Fill"));
+  EXPECT_EQ(Probe("Sparkles")->peer.get(), t);
+
+  // The second copy keeps the template's name and values, and its references are its own.
+  TestProbe* h = Probe("Hud");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->other.get(), world_.FindByPath("Hud/Bar"));
+  EXPECT_EQ(Probe("Hud/Bar")->number, 6);
+  EXPECT_TRUE(h->list.empty());
+  EXPECT_EQ(TestProbe::awakes, 5);
+  EXPECT_EQ(CheckContent(dir_.path()), std::nullopt);
+}
+
+TEST_F(SceneLoaderTest, ABadTemplateReferenceGivesOneLineAndBuildsNothing) {
+  WriteTemplate("Hud", R"({"name": "Hud", "components": [{"type": "TestProbe"}],
+    "children": [{"name": "Bar", "children": [{"name": "Fill"}]}]})");
+  WriteTemplate("Loop", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+  const std::string at = "object 'Hud': field 'overrides': ";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"template": "Nope"})",
+       "object '#1': field 'template': no template 'Nope' (" + source_->TemplatePath("Nope") + ")"},
+      {R"({"template": "Hud", "components": []})",
+       "object '#1': unknown key 'components' in a template reference (expected template, id, "
+       "name, overrides)"},
+      {R"({"template": "Hud", "overrides": {"Hud": {}}})",
+       at + "'Hud': expected \"path#Type\" of a component in the template"},
+      {R"({"template": "Hud", "overrides": {"Hud/Nope#TestProbe": {}}})",
+       at + "'Hud/Nope#TestProbe': template 'Hud' has no object 'Hud/Nope'"},
+      {R"({"template": "Hud", "overrides": {"Hud/Bar#TestProbe": {}}})",
+       at + "'Hud/Bar#TestProbe': 'Hud/Bar' has no component TestProbe"},
+      {R"({"template": "Hud", "overrides": {"Hud#TestProbe": {"number": "x"}}})",
+       at + "'Hud#TestProbe': field 'number': expected a whole number"},
+      {R"({"template": "Hud", "overrides": {"Hud#TestProbe": {"other": "Nope"}}})",
+       at + "'Hud#TestProbe': field 'other': no object at path 'Nope' in the file"},
+      {R"({"template": "Loop"})",
+       "object '#1': field 'template': " + source_->TemplatePath("Loop") +
+           ": object 'Loop/#1': field 'template': template 'Loop' refers to itself"},
+  };
+  for (auto& [object, error] : cases) {
+    SCOPED_TRACE(object);
+    WriteScene("Bad", R"({"objects": [)" + object + "]}");
+    const std::string file = source_->ScenePath("Bad");
+    EXPECT_TRUE(world_.LoadScene("Bad"));
+    const std::string& got = world_.LastSceneError();
+    EXPECT_EQ(got, file + ": " + error);
+    EXPECT_TRUE(world_.Roots().empty());
+    EXPECT_EQ(TestProbe::awakes, 0);
+  }
+}
+
 TEST_F(SceneLoaderTest, MissingOrBadTemplatesGiveNullAndALogLine) {
   EXPECT_EQ(Instantiate(world_, "Nope"), nullptr);
   EXPECT_TRUE(log_.Contains(log::Level::Error, "no template 'Nope'"));

@@ -55,7 +55,7 @@ TEST_P(KitchenContentCheck, ReportsFileAndField) {
   TempDir dir;
   fs::copy(ContentFolder(), dir.path(), fs::copy_options::recursive);
   const std::string path = files::Join(dir.path(), f.file);
-  json doc = json::parse(*files::ReadAll(path));
+  json doc = json::parse(*files::ReadAll(path), nullptr, true, /*ignore_comments=*/true);
   f.change(doc);
   ASSERT_TRUE(files::WriteAllAtomic(path, doc.dump()));
   auto error = CheckKitchens(dir.path());

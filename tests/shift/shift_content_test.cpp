@@ -29,7 +29,9 @@ class ShiftContentTest : public ::testing::Test {
     RegisterShiftContentChecks();
     fs::copy(ContentFolder(), dir_.path(), fs::copy_options::recursive);
   }
-  json Read(const std::string& rel) { return json::parse(*files::ReadAll(dir_.File(rel))); }
+  json Read(const std::string& rel) {
+    return json::parse(*files::ReadAll(dir_.File(rel)), nullptr, true, /*ignore_comments=*/true);
+  }
   void Write(const std::string& rel, const json& j) {
     ASSERT_TRUE(files::WriteAllAtomic(dir_.File(rel), j.dump(1)));
   }

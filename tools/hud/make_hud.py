@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
 """Writes content/templates/KitchenHUD.json: the kitchen's HUD canvas (top bar, boost buttons,
 the pre-shift boosts that came along, and the pause, offer and result popups) with its
-controllers. The four kitchen scenes carry it as one root object "KitchenHUD", copied in whole.
+controllers. The four kitchen scenes refer to it as one root object "KitchenHUD" (a template
+reference: the scene builds a copy of it). The file starts with a line saying it is generated.
+Run it from anywhere: python3 tools/hud/make_hud.py [--out DIR]
 
 Layout is in canvas pixels of a 1920 x 1080 reference screen, origin in the middle. The top-left
 corner stays free for the combo timer and bars of the kitchen's own canvas.
 """
-import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
-from scene_json import comp, obj  # noqa: E402
+from scene_json import comp, obj, output_folder, write_json  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+TOOL = "tools/hud/make_hud.py"
 HUD = "KitchenHUD"
 
 BROWN = "#5A3A22"
@@ -358,11 +359,7 @@ def hud():
 
 
 def main():
-    out = os.path.join(ROOT, "templates", HUD + ".json")
-    with open(out, "w") as f:
-        json.dump(hud(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(out, os.path.join(ROOT, "..")))
+    write_json(output_folder(__doc__.splitlines()[0]), f"templates/{HUD}.json", TOOL, hud())
 
 
 if __name__ == "__main__":

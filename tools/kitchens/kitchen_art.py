@@ -1,13 +1,38 @@
 """The look of the four kitchens: the sprites the kitchen generator uses, how each item is drawn
 (one or more sprite layers), the customers' figures and moods, and each restaurant's palette.
 
-make_kitchens.py merges SPRITES into content/sprites.json and the tinted ones into
-content/art.json (entries of other names are left as they are), and writes the figures' and
-machines' animators.
+make_kitchens.py writes these sprites to content/kitchen-sprites.json and the tinted ones to
+content/kitchen-art.json (the hand-made sprites of the interface are in sprites.json and
+art.json), and writes the figures' and machines' animators.
 
 Sizes are pixels at 100 pixels a world unit. Emoji come from the Noto Color Emoji font; shapes are
-white and take the tint (art.json) or the renderer's colour.
+white and take the tint (kitchen-art.json) or the renderer's colour.
 """
+from typing import NamedTuple, Optional
+
+
+class Layer(NamedTuple):
+    """One sprite of an item's look: the sprite, its offset from the item in world units, its
+    scale (0: the item's own sprite is not scaled) and its colour (None: white)."""
+    sprite: str
+    dx: float
+    dy: float
+    scale: float
+    colour: Optional[list]
+
+
+class Look(NamedTuple):
+    """How a product is drawn: its layers (the first is the object's own sprite) and its place
+    on a plate."""
+    layers: list
+    place: list
+
+
+class RawLook(NamedTuple):
+    """A raw item on a stove: its sprite before, once cooked and once burnt."""
+    raw: str
+    cooked: str
+    burnt: str
 
 
 def emoji(code, size, tint=None):
@@ -115,9 +140,8 @@ SPRITES = {
     "Wine": emoji("1F377", [70, 70]),
 }
 
-# A layer: (sprite, dx, dy, scale, colour or None). The first layer is the object's own sprite.
-Lay = tuple
-
+# The tables below write a layer as (sprite, dx, dy, scale, colour or None); they are read into
+# Layer, Look and RawLook at the end of this file.
 SPRINKLES = [("Dot", -0.26, 0.1, 1, [0.3, 0.7, 1, 1]), ("Dot", 0.2, 0.2, 1, [1, 0.9, 0.2, 1]),
              ("Dot", 0.3, -0.08, 1, [0.5, 0.9, 0.4, 1]), ("Dot", -0.1, -0.26, 1, [1, 1, 1, 1]),
              ("Dot", 0.02, 0.3, 1, [0.8, 0.4, 1, 1]), ("Dot", -0.3, -0.12, 1, [1, 0.5, 0.2, 1])]
@@ -128,7 +152,7 @@ PEPPER = [("Dot", -0.2, 0.08, 0.8, [0.15, 0.12, 0.1, 1]), ("Dot", 0.05, 0.16, 0.
           ("Dot", 0.24, 0.14, 0.8, [0.15, 0.12, 0.1, 1])]
 
 # How each product looks on a plate: its layers and its place on the plate.
-PRODUCT_LOOKS = {
+_PRODUCT_LOOKS = {
     "Donut_DonutRing": ([("DonutFried", 0, 0, 1, None)], [0, 0.04, 0]),
     "Donut_Glazed": ([("GlazeTop", 0, 0, 1, None)], [0, 0.07, 0]),
     "Donut_Sprinkled": ([("Dot", 0, 0, 0, [1, 1, 1, 0])] + SPRINKLES, [0, 0.07, 0]),
@@ -160,7 +184,7 @@ PRODUCT_LOOKS = {
 }
 
 # Raw items on a stove: (raw sprite, cooked sprite, burnt sprite).
-RAW_LOOKS = {
+_RAW_LOOKS = {
     "Donut_DonutRaw": ("DonutDough", "DonutFried", "DonutBurnt"),
     "Burger_PattyRaw": ("PattyRaw", "PattyCooked", "PattyBurnt"),
     "Breakfast_PancakesRaw": ("BatterRaw", "Pancake", "PancakeBurnt"),
@@ -172,7 +196,7 @@ RAW_LOOKS = {
 }
 
 # The picture on each bin's crate (layers, as above).
-BIN_ICONS = {
+_BIN_ICONS = {
     "FryerBin": [("DonutDough", 0, 0, 0.75, None)],
     "GlazeBin": [("GlazeTop", 0, 0, 0.75, None)],
     "SprinklesBin": [("Dot", 0, 0, 0, [1, 1, 1, 0])] + SPRINKLES,
@@ -194,6 +218,11 @@ BIN_ICONS = {
     "PepperMillBin": [("PepperMill", 0, 0, 1, None)],
     "GravyBin": [("GravyBoat", 0, 0, 1, None)],
 }
+
+PRODUCT_LOOKS = {name: Look([Layer(*l) for l in layers], place)
+                 for name, (layers, place) in _PRODUCT_LOOKS.items()}
+RAW_LOOKS = {name: RawLook(*looks) for name, looks in _RAW_LOOKS.items()}
+BIN_ICONS = {name: [Layer(*l) for l in layers] for name, layers in _BIN_ICONS.items()}
 
 # The cooking spots of each stove.
 BURNERS = {"Fryer": "OilVat", "Grill": "GrillBars", "Griddle": "Griddle", "EggPan": "Pan",

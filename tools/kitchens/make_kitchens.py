@@ -1,25 +1,32 @@
 #!/usr/bin/env python3
 """Writes the designer data of the four kitchens from the recipe tables below.
 
-Outputs (under content/): the kitchen scenes scenes/DonutGP.json, BurgerGP.json, BreakfastGP.json
-and SteakGP.json; the item, plate, order-icon and customer templates in templates/; the upgrade
-store of all four restaurants (templates/UpgradeStore.json); and the customers' orders of every
-level (data/customer-orders.json).
+Outputs (under the content folder): the kitchen scenes scenes/DonutGP.json, BurgerGP.json,
+BreakfastGP.json and SteakGP.json (each refers to the HUD template, templates/KitchenHUD.json,
+written by tools/hud/make_hud.py); the item, plate, order-icon and customer templates in
+templates/; the upgrade store of all four restaurants (templates/UpgradeStore.json); the
+customers' orders of every level (data/customer-orders.json); the kitchens' sprites and their
+looks (kitchen-sprites.json, kitchen-art.json); and the figures' and machines' animators.
+Every file it writes starts with a line saying so. It reads the hand-written data/game-data.json
+of the source tree (the stores' items and unlock levels).
 
 The JSON files are what the game reads; this script is how the designers keep them consistent.
-Run it from the repository root: python3 tools/kitchens/make_kitchens.py
+Run it from anywhere: python3 tools/kitchens/make_kitchens.py [--out DIR]
 """
 import json
 import os
 import sys
+from dataclasses import dataclass
+from typing import List, Optional
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kitchen_art as art  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
-from scene_json import comp, obj  # noqa: E402
+from scene_json import CONTENT, comp, obj, output_folder, template_ref  # noqa: E402
+from scene_json import write_json, write_rows  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
+TOOL = "tools/kitchens/make_kitchens.py"
 
 # Colours of the recipes' items (the pictures are in kitchen_art.py).
 C = {
@@ -38,99 +45,146 @@ C = {
     "stove": [0.3, 0.3, 0.32, 1], "bin": [0.6, 0.45, 0.3, 1], "counter": [0.75, 0.6, 0.45, 1],
 }
 
+
 # ---------------------------------------------------------------------------------------------
 # Recipes. A kitchen has stoves (raw item -> cooked product on a plate), bins (uncooked items put
 # straight on plates), one tray of plates, and side machines. Every placed product carries an
-# UpgradeCoins of a Coins item (or of its station) of the kitchen's store.
-#
-# stove: (name, store item, raw item, plate name needed, core?, product, factoryId, dish code,
-#         coins item, colour raw, colour cooked)
-# bin:   (name, plate name needed, core?, product ing_name, factoryId, dish code, coins item,
-#         colour)
-# side:  (name, kind, store item, product ing_name, factoryId, dish code, container?, served by,
-#         colour) -- served by "plate" (TapSideOrderIngredient onto plates needing `onto`) or
-#         "direct" (a MultipleOrderServe over its holders)
+# UpgradeCoins of a Coins item of the kitchen's store.
 # ---------------------------------------------------------------------------------------------
+@dataclass(frozen=True)
+class Stove:
+    name: str            # the stove's object; its supply bin is NAME + "Bin"
+    item: int            # its QuantityAndTimer store item (holders, cooking and burning time)
+    ing: str             # the raw item's name (template PREFIX_INGRaw) and its product's ing_name
+    pre_req: str         # the plate name its product needs
+    core: bool           # the product starts a plate
+    product: str         # the cooked product's template (PREFIX_PRODUCT)
+    factory: int         # factoryId of the raw item and the product
+    code: int            # the dish code the product gives the plate
+    coins: int           # the Coins store item the product is worth
+    raw_colour: str      # key of C
+    cooked_colour: str   # key of C
+
+
+@dataclass(frozen=True)
+class Bin:
+    name: str            # the bin is NAME + "Bin"
+    pre_req: str         # the plate name its item needs
+    core: bool
+    ing: str             # the item's ing_name and template (PREFIX_ING)
+    factory: int
+    code: int
+    coins: int           # the Coins store item the item is worth
+    colour: str
+
+
+@dataclass(frozen=True)
+class Side:
+    name: str            # the machine is NAME + "Machine"
+    kind: str            # "auto" (refills by itself) or "tap" (produces when tapped)
+    item: int            # its QuantityAndTimer store item
+    ing: str             # the side item's ing_name (templates PREFIX_INGSide, ...Cup, ...OnPlate)
+    factory: int
+    code: int
+    container: bool      # the side item comes in a cup (PREFIX_INGCup)
+    served: str          # "direct": a MultipleOrderServe over its holders; "plate": tapped onto
+                         # plates that need `onto`
+    onto: Optional[str]
+    colour: str
+    coins: int           # the Coins store item the side item is worth
+
+
+@dataclass(frozen=True)
+class Kitchen:
+    scene: str
+    store: int
+    def_cum_id: int      # the dish code of an empty plate
+    stoves: List[Stove]
+    bins: List[Bin]
+    sides: List[Side]
+    dishes: List[int]    # the dish codes customers order
+    flag: str            # how its machines find their animated body (see SideOrder)
+
+    @property
+    def prefix(self):
+        return self.scene.replace("GP", "")
+
+
 KITCHENS = [
-    {
-        "scene": "DonutGP", "store": 1, "defCumID": 109,
-        "stoves": [("Fryer", 1, "Donut", "empty", True, "DonutRing", 1, 101, 9, "dough", "donut")],
-        "bins": [
-            ("Glaze", "Donut", False, "Glazed", 2, 102, 2, "glaze"),
-            ("Sprinkles", "Glazed", False, "Sprinkled", 3, 103, 3, "sprinkle"),
-            ("Cream", "Donut", False, "Cream", 4, 104, 4, "cream"),
-            ("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco"),
+    Kitchen(
+        scene="DonutGP", store=1, def_cum_id=109,
+        stoves=[Stove("Fryer", 1, "Donut", "empty", True, "DonutRing", 1, 101, 9, "dough",
+                      "donut")],
+        bins=[
+            Bin("Glaze", "Donut", False, "Glazed", 2, 102, 2, "glaze"),
+            Bin("Sprinkles", "Glazed", False, "Sprinkled", 3, 103, 3, "sprinkle"),
+            Bin("Cream", "Donut", False, "Cream", 4, 104, 4, "cream"),
+            Bin("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco"),
         ],
-        "sides": [("Coffee", "auto", 5, "Coffee", 20, 201, True, "direct", None, "coffee")],
-        "dishes": [102, 103, 104, 105, 201],
-        "flag": "DonutResturent",
-    },
-    {
-        "scene": "BurgerGP", "store": 2, "defCumID": 309,
-        "stoves": [("Grill", 1, "Patty", "Bun", False, "CookedPatty", 2, 301, 3, "patty_raw",
-                    "patty")],
-        "bins": [
-            ("Buns", "empty", True, "Bun", 1, 300, 2, "bun"),
-            ("CheeseSlices", "Patty", False, "Cheese", 3, 302, 4, "cheese"),
-            ("LettuceLeaves", "Cheese", False, "Lettuce", 4, 303, 5, "lettuce"),
+        sides=[Side("Coffee", "auto", 5, "Coffee", 20, 201, True, "direct", None, "coffee",
+                    coins=5)],
+        dishes=[102, 103, 104, 105, 201],
+        flag="DonutResturent",
+    ),
+    Kitchen(
+        scene="BurgerGP", store=2, def_cum_id=309,
+        stoves=[Stove("Grill", 1, "Patty", "Bun", False, "CookedPatty", 2, 301, 3, "patty_raw",
+                      "patty")],
+        bins=[
+            Bin("Buns", "empty", True, "Bun", 1, 300, 2, "bun"),
+            Bin("CheeseSlices", "Patty", False, "Cheese", 3, 302, 4, "cheese"),
+            Bin("LettuceLeaves", "Cheese", False, "Lettuce", 4, 303, 5, "lettuce"),
         ],
-        "sides": [
-            ("Fries", "tap", 8, "Fries", 6, 304, False, "plate", "Patty", "fries"),
-            ("Soda", "auto", 9, "Soda", 21, 401, True, "direct", None, "soda"),
+        sides=[
+            Side("Fries", "tap", 8, "Fries", 6, 304, False, "plate", "Patty", "fries", coins=8),
+            Side("Soda", "auto", 9, "Soda", 21, 401, True, "direct", None, "soda", coins=9),
         ],
-        "dishes": [301, 302, 303, 304, 401],
-        "flag": "StakeResturent",
-    },
-    {
-        "scene": "BreakfastGP", "store": 3, "defCumID": 509,
-        "stoves": [
-            ("Griddle", 1, "Pancakes", "empty", True, "PancakeStack", 1, 501, 4, "batter",
-             "pancake"),
-            ("EggPan", 2, "Egg", "empty", True, "FriedEgg", 5, 511, 2, "egg", "egg"),
-            ("BaconSkillet", 6, "Bacon", "Egg", False, "CrispBacon", 6, 512, 6, "bacon_raw",
-             "bacon"),
+        dishes=[301, 302, 303, 304, 401],
+        flag="StakeResturent",
+    ),
+    Kitchen(
+        scene="BreakfastGP", store=3, def_cum_id=509,
+        stoves=[
+            Stove("Griddle", 1, "Pancakes", "empty", True, "PancakeStack", 1, 501, 4, "batter",
+                  "pancake"),
+            Stove("EggPan", 2, "Egg", "empty", True, "FriedEgg", 5, 511, 2, "egg", "egg"),
+            Stove("BaconSkillet", 6, "Bacon", "Egg", False, "CrispBacon", 6, 512, 6, "bacon_raw",
+                  "bacon"),
         ],
-        "bins": [
-            ("Syrup", "Pancakes", False, "Syrup", 2, 502, 12, "syrup"),
-            ("Butter", "Syrup", False, "Butter", 3, 503, 13, "butter"),
-            ("Toast", "Bacon", False, "Toast", 7, 513, 5, "toast"),
+        bins=[
+            Bin("Syrup", "Pancakes", False, "Syrup", 2, 502, 12, "syrup"),
+            Bin("Butter", "Syrup", False, "Butter", 3, 503, 13, "butter"),
+            Bin("Toast", "Bacon", False, "Toast", 7, 513, 5, "toast"),
         ],
-        "sides": [("Juice", "tap", 9, "Juice", 22, 601, True, "direct", None, "juice")],
-        "dishes": [502, 503, 512, 513, 601],
-        "flag": "DonutResturent",
-    },
-    {
-        "scene": "SteakGP", "store": 4, "defCumID": 709,
-        "stoves": [
-            ("CharGrill", 1, "Steak", "empty", True, "GrilledSteak", 1, 701, 2, "steak_raw",
-             "steak"),
-            ("PotatoOven", 5, "Potato", "Pepper", False, "BakedPotato", 3, 703, 5, "potato_raw",
-             "potato"),
-            ("MushroomPan", 2, "Mushroom", "Steak", False, "SauteedMushroom", 5, 705, 7,
-             "mushroom_raw", "mushroom"),
+        sides=[Side("Juice", "tap", 9, "Juice", 22, 601, True, "direct", None, "juice",
+                    coins=9)],
+        dishes=[502, 503, 512, 513, 601],
+        flag="DonutResturent",
+    ),
+    Kitchen(
+        scene="SteakGP", store=4, def_cum_id=709,
+        stoves=[
+            Stove("CharGrill", 1, "Steak", "empty", True, "GrilledSteak", 1, 701, 2, "steak_raw",
+                  "steak"),
+            Stove("PotatoOven", 5, "Potato", "Pepper", False, "BakedPotato", 3, 703, 5,
+                  "potato_raw", "potato"),
+            Stove("MushroomPan", 2, "Mushroom", "Steak", False, "SauteedMushroom", 5, 705, 7,
+                  "mushroom_raw", "mushroom"),
         ],
-        "bins": [
-            ("PepperMill", "Steak", False, "Pepper", 2, 702, 4, "pepper"),
-            ("Gravy", "Potato", False, "Gravy", 4, 704, 8, "gravy"),
+        bins=[
+            Bin("PepperMill", "Steak", False, "Pepper", 2, 702, 4, "pepper"),
+            Bin("Gravy", "Potato", False, "Gravy", 4, 704, 8, "gravy"),
         ],
-        "sides": [("Wine", "auto", 11, "Wine", 23, 801, True, "direct", None, "wine")],
-        "dishes": [702, 703, 704, 705, 801],
-        "flag": "StakeResturent",
-    },
+        sides=[Side("Wine", "auto", 11, "Wine", 23, 801, True, "direct", None, "wine",
+                    coins=11)],
+        dishes=[702, 703, 704, 705, 801],
+        flag="StakeResturent",
+    ),
 ]
 
-DISH_NAMES = {
-    101: "Plain donut", 102: "Glazed donut", 103: "Sprinkle donut", 104: "Cream donut",
-    105: "Chocolate cream donut", 201: "Coffee", 300: "Bun", 301: "Burger", 302: "Cheeseburger",
-    303: "Deluxe burger", 304: "Burger and fries", 401: "Soda", 501: "Pancakes",
-    502: "Pancakes with syrup", 503: "Buttered pancakes", 511: "Fried egg",
-    512: "Bacon and egg", 513: "Full breakfast", 601: "Orange juice", 701: "Steak",
-    702: "Pepper steak", 703: "Steak and potato", 704: "Steak dinner",
-    705: "Steak and mushrooms", 801: "Red wine",
-}
-
-# Which store items are of which type (the rest of each store are Coins items).
-STORE_SIZES = {1: 9, 2: 15, 3: 15, 4: 16}
+# How many holders a stove and a side machine have: one more shows per upgrade level.
+STOVE_HOLDERS = 3
+SIDE_HOLDERS = 2
 
 
 def sprite(color, layer="Items", order=0, name="White"):
@@ -152,11 +206,12 @@ def hex_color(h, alpha=None):
 def layer_objects(layers, layer, order, prefix="Layer", setter=False, base_scale=1.0):
     """Child objects for the layers after the first (see kitchen_art.py)."""
     out = []
-    for n, (spr, dx, dy, sc, col) in enumerate(layers[1:], start=1):
-        comps = [sprite(col or WHITE, layer, order + n, spr)]
+    for n, lay in enumerate(layers[1:], start=1):
+        comps = [sprite(lay.colour or WHITE, layer, order + n, lay.sprite)]
         if setter:
             comps.append(comp("SortingOrderSetter", sortingAdder=n))
-        out.append(obj(f"{prefix}{n}", [dx, dy, -0.01 * n], comps,
+        sc = lay.scale
+        out.append(obj(f"{prefix}{n}", [lay.dx, lay.dy, -0.01 * n], comps,
                        scale=[sc * base_scale, sc * base_scale, 1] if sc != 1 or base_scale != 1
                        else None))
     return out
@@ -176,14 +231,6 @@ def ui_image(name, sprite_name, size, color=WHITE, pos=None, **fields):
                                 **fields)])
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 # ---------------------------------------------------------------------------------------------
 # Templates
 # ---------------------------------------------------------------------------------------------
@@ -191,18 +238,19 @@ def product_template(name, ing, factory, code, coins_item, color, kind="Ingredie
                      upper_bun=False, pre_req_factory=-1):
     fields = {"factoryId": factory, "ing_name": ing, "cumulativeID": code,
               "preReqFactoryId": pre_req_factory, "sortingOrderAdder": factory}
-    layers, place = art.PRODUCT_LOOKS[name]
+    look = art.PRODUCT_LOOKS[name]
     lift = BUN_LIFT.get(name, 0)
-    children = layer_objects(layers, "Items", factory, setter=True)
+    children = layer_objects(look.layers, "Items", factory, setter=True)
     if upper_bun:
         children.append(obj("TopBun", [0, TOP_BUN_REST, -0.05],
                             [sprite(WHITE, order=40, name="BunTop")]))
         fields["upperBun"] = f"{name}/TopBun"
-    spr, _, _, sc, col = layers[0]
-    comps = [sprite(col or WHITE, order=factory, name=spr),
+    own = look.layers[0]
+    sc = own.scale
+    comps = [sprite(own.colour or WHITE, order=factory, name=own.sprite),
              comp(kind, **fields),
              comp("UpgradeCoins", id=coins_item),
-             comp("TransformController", defPos=place, rot=[0, 0, 0],
+             comp("TransformController", defPos=look.place, rot=[0, 0, 0],
                   scale=[sc, sc, 1] if sc else [1, 1, 1], posAdderV=[0, lift, 0])]
     return obj(name, components=comps, children=children or None)
 
@@ -212,22 +260,22 @@ TOP_BUN_REST = 0.34
 BUN_LIFT = {"Burger_CookedPatty": 0.33, "Burger_Cheese": 0.07, "Burger_Lettuce": 0.08}
 
 
-def timer_ring(path, pos, size, fg_path=None):
+def timer_ring(size):
     """The children of a cooking ring: a pale disc and the ring that fills as the item cooks."""
     return [ui_image("RingBG", "TimerDisc", [size, size]),
             ui_image("RingFG", "TimerRingCook", [size * 0.92, size * 0.92], type="Filled",
                      fillMethod="Radial360", fillOrigin=2, fillClockwise=True, fillAmount=0)]
 
 
-def raw_template(prefix, stove, color_raw, color_cooked):
-    name, item, ing, pre_req, core, product, factory, code, coins, _, _ = stove
-    raw_name = f"{prefix}_{ing}Raw"
-    raw, cooked, burnt = art.RAW_LOOKS[raw_name]
+def raw_template(prefix, stove):
+    raw_name = f"{prefix}_{stove.ing}Raw"
+    look = art.RAW_LOOKS[raw_name]
     ring = 0.56
     return obj(raw_name, components=[
-        sprite(WHITE, order=1, name=raw),
-        comp("CookingIngredient", factoryId=factory, preReq=pre_req, ing_name=ing,
-             isCoreIngredient=core, productToIns=f"{prefix}_{product}", cumulativeID=code,
+        sprite(WHITE, order=1, name=look.raw),
+        comp("CookingIngredient", factoryId=stove.factory, preReq=stove.pre_req,
+             ing_name=stove.ing, isCoreIngredient=stove.core,
+             productToIns=f"{prefix}_{stove.product}", cumulativeID=stove.code,
              preReqFactoryId=-1, sortingOrderAdder=2),
         comp("BoxCollider2D", size=[0.9, 0.9]),
         comp("TransformController", defPos=[0, 0, 0], rot=[0, 0, 0], scale=[1, 1, 1],
@@ -238,11 +286,11 @@ def raw_template(prefix, stove, color_raw, color_cooked):
                  timerFG=f"{raw_name}/Timer/RingFG",
                  burnSpriteBG="TimerDiscBurn", burnSpriteFG="TimerRingBurn",
                  statusArray=["cooked", "burned"],
-                 cookedSprites=[cooked] * 5, burnedSprites=[burnt] * 5,
+                 cookedSprites=[look.cooked] * 5, burnedSprites=[look.burnt] * 5,
                  _Ingredient=f"{raw_name}#CookingIngredient"),
             comp("RectTransform", sizeDelta=[ring, ring]),
             comp("Canvas", renderMode="WorldSpace", sortingOrder=-10),
-        ], children=timer_ring(raw_name, None, ring), scale=[0, 0, 0]),
+        ], children=timer_ring(ring), scale=[0, 0, 0]),
     ])
 
 
@@ -253,10 +301,9 @@ def order_icon(code, products):
     """The dish a customer asks for, drawn small in the bubble: the plate with every product of
     the recipe in its place (a drink stands alone)."""
     if code in DRINK_CODES:
-        layers, _ = art.PRODUCT_LOOKS[products[-1]]
-        spr, _, _, sc, col = layers[0]
+        own = art.PRODUCT_LOOKS[products[-1]].layers[0]
         return obj(f"Order_{code}", components=[
-            sprite(col or WHITE, "Popups", 5, spr),
+            sprite(own.colour or WHITE, "Popups", 5, own.sprite),
             comp("OrderedProduct", orderCode=code, totalIngredients=1),
         ], scale=[1.05, 1.05, 1])
     children = [obj("Food", [0, 0, -0.01], [sprite([1, 1, 1, 0], "Popups", 6, "Dot")])]
@@ -264,15 +311,16 @@ def order_icon(code, products):
     order = 7
     top_bun = 0
     for p in products:
-        layers, place = art.PRODUCT_LOOKS[p]
-        for n, (spr, dx, dy, sc, col) in enumerate(layers):
-            food.append(obj(f"{p.split('_', 1)[1]}{n}", [place[0] + dx, place[1] + dy, 0],
-                            [sprite(col or WHITE, "Popups", order, spr)],
-                            scale=None if sc == 1 else [sc, sc, 1]))
+        look = art.PRODUCT_LOOKS[p]
+        for n, lay in enumerate(look.layers):
+            food.append(obj(f"{p.split('_', 1)[1]}{n}",
+                            [look.place[0] + lay.dx, look.place[1] + lay.dy, 0],
+                            [sprite(lay.colour or WHITE, "Popups", order, lay.sprite)],
+                            scale=None if lay.scale == 1 else [lay.scale, lay.scale, 1]))
             order += 1
         top_bun += BUN_LIFT.get(p, 0)
         if p == "Burger_Bun":
-            bun = place
+            bun = look.place
     if "Burger_Bun" in products:
         food.append(obj("TopBun", [bun[0], bun[1] + TOP_BUN_REST + top_bun, 0],
                         [sprite(WHITE, "Popups", 40, "BunTop")]))
@@ -284,56 +332,74 @@ def order_icon(code, products):
 
 
 def templates_for(k):
-    prefix = k["scene"].replace("GP", "")
+    prefix = k.prefix
     out = {}
-    for st in k["stoves"]:
-        name, item, ing, pre_req, core, product, factory, code, coins, cr, cc = st
-        out[f"{prefix}_{ing}Raw"] = raw_template(prefix, st, cr, cc)
-        out[f"{prefix}_{product}"] = product_template(f"{prefix}_{product}", ing, factory, code,
-                                                      coins, C[cc])
-    for b in k["bins"]:
-        name, pre_req, core, ing, factory, code, coins, color = b
-        out[f"{prefix}_{ing}"] = product_template(f"{prefix}_{ing}", ing, factory, code, coins,
-                                                  C[color], upper_bun=(ing == "Bun"))
-    for s in k["sides"]:
-        name, kind, item, ing, factory, code, container, served, onto, color = s
-        out[f"{prefix}_{ing}Side"] = product_template(f"{prefix}_{ing}Side", ing, factory, code,
-                                                      item, C[color], kind="SideIngredient")
-        if container:
-            out[f"{prefix}_{ing}Cup"] = obj(f"{prefix}_{ing}Cup", components=[
+    for st in k.stoves:
+        out[f"{prefix}_{st.ing}Raw"] = raw_template(prefix, st)
+        out[f"{prefix}_{st.product}"] = product_template(f"{prefix}_{st.product}", st.ing,
+                                                         st.factory, st.code, st.coins,
+                                                         C[st.cooked_colour])
+    for b in k.bins:
+        out[f"{prefix}_{b.ing}"] = product_template(f"{prefix}_{b.ing}", b.ing, b.factory, b.code,
+                                                    b.coins, C[b.colour],
+                                                    upper_bun=(b.ing == "Bun"))
+    for s in k.sides:
+        out[f"{prefix}_{s.ing}Side"] = product_template(f"{prefix}_{s.ing}Side", s.ing, s.factory,
+                                                        s.code, s.coins, C[s.colour],
+                                                        kind="SideIngredient")
+        if s.container:
+            out[f"{prefix}_{s.ing}Cup"] = obj(f"{prefix}_{s.ing}Cup", components=[
                 sprite(WHITE, order=3, name="CupEmpty"),
                 comp("Animator", controller="PlateBase")])
-        if served == "plate":
-            out[f"{prefix}_{ing}OnPlate"] = product_template(f"{prefix}_{ing}OnPlate", ing,
-                                                             factory, code, item, C[color])
+        if s.served == "plate":
+            out[f"{prefix}_{s.ing}OnPlate"] = product_template(f"{prefix}_{s.ing}OnPlate", s.ing,
+                                                               s.factory, s.code, s.coins,
+                                                               C[s.colour])
     chains = dish_products(k)
-    for code in k["dishes"]:
+    for code in k.dishes:
         out[f"Order_{code}"] = order_icon(code, chains[code])
     return out
 
 
+@dataclass(frozen=True)
+class Step:
+    """What one station puts on a plate: its product's template, the plate name it needs
+    (None: it is served on its own) and the plate's name once it is placed."""
+    template: str
+    needs: Optional[str]
+    leaves: str
+
+
+def plate_steps(k):
+    """Every dish code a station gives a plate, with its step."""
+    prefix = k.prefix
+    made = {}
+    for st in k.stoves:
+        made[st.code] = Step(f"{prefix}_{st.product}", st.pre_req, st.ing)
+    for b in k.bins:
+        made[b.code] = Step(f"{prefix}_{b.ing}", b.pre_req, b.ing)
+    for sd in k.sides:
+        on_plate = sd.served == "plate"
+        made[sd.code] = Step(f"{prefix}_{sd.ing}OnPlate" if on_plate else f"{prefix}_{sd.ing}Side",
+                             sd.onto if on_plate else None, sd.ing)
+    return made
+
+
+def dish_chain(made, code):
+    """The dish codes of the steps a dish is built from, last first."""
+    by_name = {step.leaves: c for c, step in made.items()}
+    c = code
+    while c is not None:
+        yield c
+        pre = made[c].needs
+        c = by_name.get(pre) if pre not in (None, "empty") else None
+
+
 def dish_products(k):
     """The products on a finished dish's plate (or the drink), first to last."""
-    prefix = k["scene"].replace("GP", "")
-    made = {}  # dish code -> (product template, plate name needed, its name once placed)
-    for st in k["stoves"]:
-        made[st[7]] = (f"{prefix}_{st[5]}", st[3], st[2])
-    for b in k["bins"]:
-        made[b[5]] = (f"{prefix}_{b[3]}", b[1], b[3])
-    for sd in k["sides"]:
-        tpl = f"{prefix}_{sd[3]}OnPlate" if sd[7] == "plate" else f"{prefix}_{sd[3]}Side"
-        made[sd[5]] = (tpl, sd[8] if sd[7] == "plate" else None, sd[3])
-    by_name = {v[2]: c for c, v in made.items()}
-    out = {}
-    for code in k["dishes"]:
-        chain = []
-        c = code
-        while c is not None:
-            tpl, pre, _ = made[c]
-            chain.insert(0, tpl)
-            c = by_name.get(pre) if pre not in (None, "empty") else None
-        out[code] = chain
-    return out
+    made = plate_steps(k)
+    return {code: [made[c].template for c in reversed(list(dish_chain(made, code)))]
+            for code in k.dishes}
 
 
 def customer_template(i):
@@ -381,10 +447,10 @@ def shared_templates():
 # ---------------------------------------------------------------------------------------------
 def crate(name, pos, pal, icon_layers, comps):
     """A supply bin: a coloured crate with a picture of what it gives."""
-    spr, _, _, sc, col = icon_layers[0]
-    icon = obj("Icon", [0, 0.05, -0.05], [sprite(col or WHITE, "Kitchen", 4, spr)],
+    own = icon_layers[0]
+    icon = obj("Icon", [0, 0.05, -0.05], [sprite(own.colour or WHITE, "Kitchen", 4, own.sprite)],
                children=layer_objects(icon_layers, "Kitchen", 4, prefix="Bit") or None,
-               scale=[sc, sc, 1] if sc not in (0, 1) else None)
+               scale=[own.scale, own.scale, 1] if own.scale not in (0, 1) else None)
     return obj(name, pos, [sprite(hex_color(pal["crate"]), "Kitchen", 1, "Crate")] + comps,
                children=[obj("Band", [0, -0.3, -0.01],
                              [sprite(hex_color(pal["band"]), "Kitchen", 2, "CrateBand")]),
@@ -392,10 +458,15 @@ def crate(name, pos, pal, icon_layers, comps):
 
 
 def kitchen_scene(k):
-    prefix = k["scene"].replace("GP", "")
-    pal = art.PALETTES[k["scene"]]
-    objects = []
-    objects.append(obj("Main Camera", [0, 0, -10], [comp("Camera", orthographicSize=5)]))
+    pal = art.PALETTES[k.scene]
+    return {"objects": (shift_objects(pal) + plate_objects(k, pal) + stove_objects(k, pal) +
+                        bin_objects(k, pal) + side_objects(k, pal) + hud_objects())}
+
+
+def shift_objects(pal):
+    """The camera, the counter, and the objects that run the shift: its managers, the combo bars,
+    the customers' controller with its seats and entry points."""
+    objects = [obj("Main Camera", [0, 0, -10], [comp("Camera", orthographicSize=5)])]
     # The painted backdrop (content/backdrops.json) is the wall, the counter top and the floor;
     # the counter's front stands before the customers so they wait behind it.
     objects.append(obj("Counter", [0, -0.05, 4], [
@@ -431,11 +502,13 @@ def kitchen_scene(k):
     objects.append(obj("Customers", [0, 0.4, 0]))
     objects.append(obj("EntryLeft", [-10, 0.78, 0]))
     objects.append(obj("EntryRight", [10, 0.78, 0]))
+    return objects
 
-    # The plates: three on the counter, each on its mat.
-    for i in range(3):
-        objects.append(obj(f"PlateMat{i + 1}", [-3 + 3 * i, -1.33, 1], [
-            sprite(hex_color(pal["mat"]), "Kitchen", 0, "PlateMat")]))
+
+def plate_objects(k, pal):
+    """The plates: three on the counter, each on its mat."""
+    objects = [obj(f"PlateMat{i + 1}", [-3 + 3 * i, -1.33, 1], [
+        sprite(hex_color(pal["mat"]), "Kitchen", 0, "PlateMat")]) for i in range(3)]
     plates = []
     for i in range(3):
         plates.append(obj(f"Plate{i + 1}", [-3 + 3 * i, -1.3, 0], [
@@ -444,159 +517,190 @@ def kitchen_scene(k):
             comp("SingleOrderServe", holderInfo=f"Plates/Plate{i + 1}#HolderInfo"),
         ]))
     objects.append(obj("Plates", components=[comp(
-        "ServingTray", empty="PlateBase", defCumID=k["defCumID"],
+        "ServingTray", empty="PlateBase", defCumID=k.def_cum_id,
         holders=[f"Plates/Plate{i + 1}#HolderInfo" for i in range(3)])], children=plates))
+    return objects
 
-    # Stoves along the bottom left, each with its supply bin below it; up to three cooking
-    # holders each, one more shown per upgrade level.
+
+def stove_places(k):
+    """The x of each stove, then the x after the last one: the first at -5.5, each next one 3.2
+    to the right."""
     x = -5.5
-    for st in k["stoves"]:
-        name, item, ing, pre_req, core, product, factory, code, coins, cr, cc = st
-        holders = []
-        locks = []
-        burners = []
-        for h in range(3):
-            holders.append(obj(f"Holder{h + 1}", [-1 + h, 0.05, -0.2], [
-                comp("HolderInfo", sortingOrder=5)], active=False))
-            burners.append(obj(f"Burner{h + 1}", [-1 + h, 0.05, -0.05], [
-                sprite(WHITE, "Kitchen", 1, art.BURNERS[name])]))
-            locks.append(obj(f"Lock{h + 1}", [-1 + h, 0.05, -0.1],
-                             [sprite(WHITE, "Items", 30, "LockShade")],
-                             children=[obj("Badge", [0, 0, -0.01],
-                                           [sprite(WHITE, "Items", 31, "LockBadge")])]))
-        knobs = [obj(f"Knob{h + 1}", [-1 + h, -0.6, -0.05],
-                     [sprite(hex_color(pal["knob"]), "Kitchen", 2, "StoveKnob")])
-                 for h in range(3)]
-        objects.append(obj(name, [x, -3.0, 0], [
-            sprite(hex_color(pal["stove"]), "Kitchen", 0, "StoveBody"),
-            comp("CookingTray", _ServingTray="Plates#ServingTray",
-                 holders=[f"{name}/Holder{h + 1}#HolderInfo" for h in range(3)]),
-            comp("UpgradeTimer", id=item),
-            comp("SetSprite", id=item, spriteUpgrades=["StoveBody"] * 5),
-            comp("UpgradeQuantity", id=item,
-                 holders=[f"{name}/Holder{h + 1}" for h in range(3)],
-                 lockGO=[f"{name}/Lock{h + 1}" for h in range(3)]),
-        ], children=holders + locks + burners + knobs))
-        objects.append(crate(f"{name}Bin", [x, -4.4, 0], pal, art.BIN_ICONS[f"{name}Bin"], [
-            comp("BoxCollider2D", size=[1.2, 0.7]),
-            comp("BinCookingItems", productToInstantiate=f"{prefix}_{ing}Raw",
-                 isCoreIngredient=core, _Tray=f"{name}#CookingTray"),
-        ]))
+    places = []
+    for _ in k.stoves:
+        places.append(x)
         x += 3.2
+    return places + [x]
 
-    # Bins of uncooked items, in a row along the bottom.
-    bx = x - 1.1 if len(k["stoves"]) > 1 else -3.0
-    for b in k["bins"]:
-        name, pre_req, core, ing, factory, code, coins, color = b
-        objects.append(crate(f"{name}Bin", [bx, -4.4, 0], pal, art.BIN_ICONS[f"{name}Bin"], [
+
+def stove_objects(k, pal):
+    """Stoves along the bottom left, each with its supply bin below it; up to three cooking
+    holders each, one more shown per upgrade level."""
+    objects = []
+    for st, x in zip(k.stoves, stove_places(k)):
+        objects.append(stove(k, st, x, pal))
+        objects.append(crate(f"{st.name}Bin", [x, -4.4, 0], pal, art.BIN_ICONS[f"{st.name}Bin"], [
             comp("BoxCollider2D", size=[1.2, 0.7]),
-            comp("BinUncookedItems", productToInstantiate=f"{prefix}_{ing}",
-                 isCoreIngredient=core, _Tray="Plates#ServingTray", preReq=pre_req),
+            comp("BinCookingItems", productToInstantiate=f"{k.prefix}_{st.ing}Raw",
+                 isCoreIngredient=st.core, _Tray=f"{st.name}#CookingTray"),
+        ]))
+    return objects
+
+
+def stove(k, st, x, pal):
+    name = st.name
+    slots = range(STOVE_HOLDERS)
+    holders = [obj(f"Holder{h + 1}", [-1 + h, 0.05, -0.2], [
+        comp("HolderInfo", sortingOrder=5)], active=False) for h in slots]
+    locks = [obj(f"Lock{h + 1}", [-1 + h, 0.05, -0.1],
+                 [sprite(WHITE, "Items", 30, "LockShade")],
+                 children=[obj("Badge", [0, 0, -0.01],
+                               [sprite(WHITE, "Items", 31, "LockBadge")])]) for h in slots]
+    burners = [obj(f"Burner{h + 1}", [-1 + h, 0.05, -0.05], [
+        sprite(WHITE, "Kitchen", 1, art.BURNERS[name])]) for h in slots]
+    knobs = [obj(f"Knob{h + 1}", [-1 + h, -0.6, -0.05],
+                 [sprite(hex_color(pal["knob"]), "Kitchen", 2, "StoveKnob")]) for h in slots]
+    return obj(name, [x, -3.0, 0], [
+        sprite(hex_color(pal["stove"]), "Kitchen", 0, "StoveBody"),
+        comp("CookingTray", _ServingTray="Plates#ServingTray",
+             holders=[f"{name}/Holder{h + 1}#HolderInfo" for h in slots]),
+        comp("UpgradeTimer", id=st.item),
+        comp("SetSprite", id=st.item, spriteUpgrades=["StoveBody"] * 5),
+        comp("UpgradeQuantity", id=st.item,
+             holders=[f"{name}/Holder{h + 1}" for h in slots],
+             lockGO=[f"{name}/Lock{h + 1}" for h in slots]),
+    ], children=holders + locks + burners + knobs)
+
+
+def bin_objects(k, pal):
+    """Bins of uncooked items, in a row along the bottom, right of the stoves."""
+    after_stoves = stove_places(k)[-1]
+    bx = after_stoves - 1.1 if len(k.stoves) > 1 else -3.0
+    objects = []
+    for b in k.bins:
+        objects.append(crate(f"{b.name}Bin", [bx, -4.4, 0], pal, art.BIN_ICONS[f"{b.name}Bin"], [
+            comp("BoxCollider2D", size=[1.2, 0.7]),
+            comp("BinUncookedItems", productToInstantiate=f"{k.prefix}_{b.ing}",
+                 isCoreIngredient=b.core, _Tray="Plates#ServingTray", preReq=b.pre_req),
         ]))
         bx += 1.2
+    return objects
 
-    # Side machines on the right, each with its tray below it: the cups (or fries) wait on the
-    # tray, and a tap on the tray serves them (or puts them on plates).
+
+def side_objects(k, pal):
+    """Side machines on the right, each with its tray below it: the cups (or fries) wait on the
+    tray, and a tap on the tray serves them (or puts them on plates)."""
+    objects = []
     mx = 7.3
-    for s in k["sides"]:
-        name, kind, item, ing, factory, code, container, served, onto, color = s
-        machine = f"{name}Machine"
-        holders = [obj(f"Holder{h + 1}", [-0.5 + h, -1.55, -0.2], [
-            comp("HolderInfo", sortingOrder=20, sortingOrderAdder=2)], active=False)
-            for h in range(2)]
-        body = [obj("Window", [0, 0.22, -0.02], [sprite(hex_color(pal["window"]), "Kitchen", 2,
-                                                        "MachineWindow")]),
-                obj("Body", [0, 0.22, -0.05], [sprite(WHITE, "Kitchen", 3, f"{name}MachineOff"),
-                                               comp("Animator", controller=f"{name}Machine")])]
-        machine_fields = dict(
-            id=item, holders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)],
-            productToIns=f"{prefix}_{ing}Side", upgradeQuantity=f"{machine}#UpgradeQuantity")
-        if container:
-            machine_fields["emptyGO"] = f"{prefix}_{ing}Cup"
-        machine_fields[k["flag"]] = True
-        doors = []
-        if kind == "tap":
-            doors = [obj("DefDoor", [0, -0.55, -0.06], [sprite(hex_color(pal["stove"]), "Kitchen",
-                                                                4, "Door")]),
-                     obj("NewDoor", [0, -0.55, -0.06], [sprite([1, 0.78, 0.25, 1], "Kitchen", 4,
-                                                                "Door")], active=False)]
-            machine_fields["binDefDoor"] = f"{machine}/DefDoor"
-            machine_fields["binNewDoor"] = f"{machine}/NewDoor"
-        comps = [
-            sprite(hex_color(pal["machine"]), "Kitchen", 1, "MachineBase"),
-            comp("AutoSideOrder" if kind == "auto" else "TapSideOrder", **machine_fields),
-            comp("UpgradeQuantity", id=item,
-                 holders=[f"{machine}/Holder{h + 1}" for h in range(2)],
-                 MachineUpgrades=[f"{machine}/Body", f"{machine}/Body"]),
-            comp("SetSprite", id=item, spriteUpgrades=["MachineBase"] * 5,
-                 MachineUpgrades=[f"{machine}/Body"] * 3),
-            comp("UpgradeTimer", id=item),
-        ]
-        if kind == "tap":
-            comps.append(comp("BoxCollider2D", size=[1.6, 1.0], offset=[0, 0.2]))
-        ring = 0.6
-        # The timer pops its ring in and out by scaling its own object, so it sits on a child
-        # of the machine, never on the machine itself.
-        timer = obj("Timer", [0.72, 0.68, -0.3], [
-            comp("TimerForProcessing", t_id=item,
-                 _SideOrder=f"{machine}#" + ("AutoSideOrder" if kind == "auto" else "TapSideOrder"),
-                 _UpgradeTimer=f"{machine}#UpgradeTimer", timerFG=f"{machine}/Timer/Ring")],
-            children=[
-                world_canvas("RingBack", [0, 0, 0], [ring, ring], extra=[
-                    comp("Image", sprite="TimerDisc", raycastTarget=False)]),
-                world_canvas("Ring", [0, 0, -0.01], [ring * 0.92, ring * 0.92], extra=[
-                    comp("Image", sprite="TimerRingCook", raycastTarget=False, type="Filled",
-                         fillMethod="Radial360", fillOrigin=2, fillAmount=0)], order=-9)],
-            scale=[0, 0, 0])
-        children = body + holders + doors + [timer]
-        tray = sprite(hex_color(pal["tray"]), "Kitchen", 0, "ServeTray")
-        if served == "direct":
-            tap_area = obj(f"{name}Serve", [mx, -4.4, -0.2], [
-                tray,
-                comp("BoxCollider2D", size=[2.0, 0.8]),
-                comp("MultipleOrderServe",
-                     Holders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)])])
-        else:
-            tap_area = obj(f"{name}ToPlate", [mx, -4.4, -0.2], [
-                tray,
-                comp("BoxCollider2D", size=[2.0, 0.8]),
-                comp("TapSideOrderIngredient",
-                     sideHolders=[f"{machine}/Holder{h + 1}#HolderInfo" for h in range(2)],
-                     productToInstantiate=f"{prefix}_{ing}OnPlate", preReq=onto,
-                     isCoreIngredient=False, _ServingTray="Plates#ServingTray")])
-        objects.append(obj(machine, [mx, -2.8, 0], comps, children))
-        objects.append(tap_area)
+    for s in k.sides:
+        objects.append(side_machine(k, s, mx, pal))
+        objects.append(side_tray(k, s, mx, pal))
         mx -= 2.4
-    # The dazzler boost's sparkles and the shift's HUD (templates/KitchenHUD.json, written by
-    # tools/hud/make_hud.py, copied in whole; its dazzler controller plays the sparkles).
-    objects.append(obj("DazzlerFX", [0, 1.5, -1], [
-        comp("ParticleSystem", emitter="Fireworks", playOnAwake=False)]))
-    objects.append(kitchen_hud())
-    return {"objects": objects}
+    return objects
 
 
-def kitchen_hud():
-    with open(os.path.join(ROOT, "templates", "KitchenHUD.json")) as f:
-        hud = json.load(f)
-    for c in hud.get("components", []):
-        if c.get("type") == "DazzlerBoostController":
-            c.setdefault("fields", {})["dazzlerPS"] = "DazzlerFX"
-    return hud
+def side_holders(s):
+    return [f"{s.name}Machine/Holder{h + 1}" for h in range(SIDE_HOLDERS)]
+
+
+def side_machine(k, s, mx, pal):
+    machine = f"{s.name}Machine"
+    holders = [obj(f"Holder{h + 1}", [-0.5 + h, -1.55, -0.2], [
+        comp("HolderInfo", sortingOrder=20, sortingOrderAdder=2)], active=False)
+        for h in range(SIDE_HOLDERS)]
+    body = [obj("Window", [0, 0.22, -0.02], [sprite(hex_color(pal["window"]), "Kitchen", 2,
+                                                    "MachineWindow")]),
+            obj("Body", [0, 0.22, -0.05], [sprite(WHITE, "Kitchen", 3, f"{s.name}MachineOff"),
+                                           comp("Animator", controller=machine)])]
+    order = "AutoSideOrder" if s.kind == "auto" else "TapSideOrder"
+    machine_fields = dict(
+        id=s.item, holders=[h + "#HolderInfo" for h in side_holders(s)],
+        productToIns=f"{k.prefix}_{s.ing}Side", upgradeQuantity=f"{machine}#UpgradeQuantity")
+    if s.container:
+        machine_fields["emptyGO"] = f"{k.prefix}_{s.ing}Cup"
+    machine_fields[k.flag] = True
+    doors = []
+    if s.kind == "tap":
+        doors = [obj("DefDoor", [0, -0.55, -0.06], [sprite(hex_color(pal["stove"]), "Kitchen",
+                                                            4, "Door")]),
+                 obj("NewDoor", [0, -0.55, -0.06], [sprite([1, 0.78, 0.25, 1], "Kitchen", 4,
+                                                            "Door")], active=False)]
+        machine_fields["binDefDoor"] = f"{machine}/DefDoor"
+        machine_fields["binNewDoor"] = f"{machine}/NewDoor"
+    comps = [
+        sprite(hex_color(pal["machine"]), "Kitchen", 1, "MachineBase"),
+        comp(order, **machine_fields),
+        comp("UpgradeQuantity", id=s.item, holders=side_holders(s),
+             MachineUpgrades=[f"{machine}/Body", f"{machine}/Body"]),
+        comp("SetSprite", id=s.item, spriteUpgrades=["MachineBase"] * 5,
+             MachineUpgrades=[f"{machine}/Body"] * 3),
+        comp("UpgradeTimer", id=s.item),
+    ]
+    if s.kind == "tap":
+        comps.append(comp("BoxCollider2D", size=[1.6, 1.0], offset=[0, 0.2]))
+    return obj(machine, [mx, -2.8, 0], comps, body + holders + doors + [side_timer(s, order)])
+
+
+def side_timer(s, order):
+    # The timer pops its ring in and out by scaling its own object, so it sits on a child of the
+    # machine, never on the machine itself.
+    machine = f"{s.name}Machine"
+    ring = 0.6
+    return obj("Timer", [0.72, 0.68, -0.3], [
+        comp("TimerForProcessing", t_id=s.item, _SideOrder=f"{machine}#{order}",
+             _UpgradeTimer=f"{machine}#UpgradeTimer", timerFG=f"{machine}/Timer/Ring")],
+        children=[
+            world_canvas("RingBack", [0, 0, 0], [ring, ring], extra=[
+                comp("Image", sprite="TimerDisc", raycastTarget=False)]),
+            world_canvas("Ring", [0, 0, -0.01], [ring * 0.92, ring * 0.92], extra=[
+                comp("Image", sprite="TimerRingCook", raycastTarget=False, type="Filled",
+                     fillMethod="Radial360", fillOrigin=2, fillAmount=0)], order=-9)],
+        scale=[0, 0, 0])
+
+
+def side_tray(k, s, mx, pal):
+    """The tray below a machine: a tap serves its side items, or sends them to the plates."""
+    tray = sprite(hex_color(pal["tray"]), "Kitchen", 0, "ServeTray")
+    holders = [h + "#HolderInfo" for h in side_holders(s)]
+    if s.served == "direct":
+        return obj(f"{s.name}Serve", [mx, -4.4, -0.2], [
+            tray,
+            comp("BoxCollider2D", size=[2.0, 0.8]),
+            comp("MultipleOrderServe", Holders=holders)])
+    return obj(f"{s.name}ToPlate", [mx, -4.4, -0.2], [
+        tray,
+        comp("BoxCollider2D", size=[2.0, 0.8]),
+        comp("TapSideOrderIngredient", sideHolders=holders,
+             productToInstantiate=f"{k.prefix}_{s.ing}OnPlate", preReq=s.onto,
+             isCoreIngredient=False, _ServingTray="Plates#ServingTray")])
+
+
+def hud_objects():
+    """The dazzler boost's sparkles and the shift's HUD: the scene refers to the HUD template
+    (templates/KitchenHUD.json, written by tools/hud/make_hud.py), whose dazzler controller
+    plays the sparkles of this scene."""
+    return [
+        obj("DazzlerFX", [0, 1.5, -1], [
+            comp("ParticleSystem", emitter="Fireworks", playOnAwake=False)]),
+        template_ref("KitchenHUD",
+                     overrides={"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"}}),
+    ]
 
 
 # ---------------------------------------------------------------------------------------------
 # Upgrade store
 # ---------------------------------------------------------------------------------------------
 def item_kinds(k):
+    """The QuantityAndTimer items of a store (the stations); every other item is a Coins item."""
     kinds = {}
-    for st in k["stoves"]:
-        kinds[st[1]] = "QuantityAndTimer"
-    for s in k["sides"]:
-        kinds[s[2]] = "QuantityAndTimer"
+    for st in k.stoves:
+        kinds[st.item] = "QuantityAndTimer"
+    for s in k.sides:
+        kinds[s.item] = "QuantityAndTimer"
     return kinds
 
 
-def upgrade_table(kind, store, item, names):
+def upgrade_table(kind, store, item):
     levels = 3 if kind == "QuantityAndTimer" else 4
     rows = []
     for lv in range(levels):
@@ -625,7 +729,7 @@ def store_template(game_data):
     groups = []
     children = []
     for k in KITCHENS:
-        sid = k["store"]
+        sid = k.store
         kinds = item_kinds(k)
         group = obj(f"Store{sid}")
         group["children"] = []
@@ -637,7 +741,7 @@ def store_template(game_data):
             refs.append(path + "#StoreItemInfo")
             group["children"].append(obj(f"Item{iid}", components=[comp(
                 "StoreItemInfo", id=iid, name=it["name"], type=kind,
-                upgrade=upgrade_table(kind, sid, iid, it["name"]))]))
+                upgrade=upgrade_table(kind, sid, iid))]))
         groups.append({"StoreItems": refs})
         children.append(group)
     return obj("UpgradeStore", components=[comp("StoreManager", StoreItemm=groups)],
@@ -650,48 +754,30 @@ def store_template(game_data):
 def dish_stations(k):
     """The store items whose stations a dish needs (stoves and side machines; bins are always
     there)."""
-    by_name = {}
-    for st in k["stoves"]:
-        by_name[st[2]] = (st[1], st[3])  # ing_name -> (item, plate name needed)
-    needs = {}
-    for st in k["stoves"]:
-        needs[st[7]] = (st[3], {st[1]})
-    for b in k["bins"]:
-        needs[b[5]] = (b[1], set())
-    for sd in k["sides"]:
-        needs[sd[5]] = (sd[8] if sd[7] == "plate" else None, {sd[2]})
-    # Walk back through the plate names each step needs.
-    name_to_code = {}
-    for st in k["stoves"]:
-        name_to_code[st[2]] = st[7]
-    for b in k["bins"]:
-        name_to_code[b[3]] = b[5]
-    for sd in k["sides"]:
-        name_to_code[sd[3]] = sd[5]
-    out = {}
-    for code in k["dishes"]:
-        items = set()
-        c = code
-        while c is not None:
-            pre, its = needs[c]
-            items |= its
-            c = name_to_code.get(pre) if pre not in (None, "empty") else None
-        out[code] = items
-    return out
+    stations = {st.code: {st.item} for st in k.stoves}
+    stations.update({b.code: set() for b in k.bins})
+    stations.update({sd.code: {sd.item} for sd in k.sides})
+    made = plate_steps(k)
+    return {code: set().union(*(stations[c] for c in dish_chain(made, code)))
+            for code in k.dishes}
+
+
+# The first level of each restaurant (by store).
+FIRST_LEVELS = {1: 1, 2: 11, 3: 41, 4: 76}
+LEVEL_COUNT = 110
 
 
 def customer_orders(game_data):
     levels = []
-    starts = {1: 1, 2: 11, 3: 41, 4: 76}
     stores = game_data["_Worlds"]["_Countries"][0]["_Stores"]
-    for n in range(1, 111):
-        store = max(s for s, first in starts.items() if n >= first)
+    for n in range(1, LEVEL_COUNT + 1):
+        store = max(s for s, first in FIRST_LEVELS.items() if n >= first)
         k = KITCHENS[store - 1]
         unlock = {it["id"]: it["unlockInLevel"] for it in stores[store - 1]["_StoreItem"]}
         # Only dishes whose stations the level has reached.
         dishes = [d for d, items in dish_stations(k).items()
                   if all(unlock[i] <= n for i in items)]
-        step = n - starts[store]
+        step = n - FIRST_LEVELS[store]
         tiers = []
         for t in range(3):
             patience = max(18, 40 - 2 * step - 4 * t)
@@ -709,53 +795,43 @@ def customer_orders(game_data):
     return {"levels": levels}
 
 
-def main():
-    with open(os.path.join(ROOT, "data", "game-data.json")) as f:
-        game_data = json.load(f)
-    for k in KITCHENS:
-        for name, t in templates_for(k).items():
-            write(f"templates/{name}.json", t)
-        write(f"scenes/{k['scene']}.json", kitchen_scene(k))
-    for name, t in shared_templates().items():
-        write(f"templates/{name}.json", t)
-    write("templates/UpgradeStore.json", store_template(game_data))
-    write("data/customer-orders.json", customer_orders(game_data))
-    write_art()
-
-
-def write_art():
-    """Merges the kitchens' sprites into sprites.json and their tints into art.json (entries of
-    other names stay as they are), and writes the figures' and machines' animators."""
+# ---------------------------------------------------------------------------------------------
+# Sprites, their looks and the animators
+# ---------------------------------------------------------------------------------------------
+def write_art(out):
+    """The kitchens' sprites (kitchen-sprites.json) and the looks of the tinted ones
+    (kitchen-art.json), beside the hand-made sprites.json and art.json of the interface; and
+    the figures' and machines' animators."""
     sprites = art.all_sprites()
-    path = os.path.join(ROOT, "sprites.json")
-    with open(path) as f:
-        table = json.load(f)
-    rows = [r for r in table["sprites"] if r["name"] not in sprites]
-    for name, d in sprites.items():
-        rows.append({"name": name, "source": d["source"], "size": d["size"]})
-    table["sprites"] = rows
-    with open(path, "w") as f:
-        f.write('{\n  "sprites": [\n')
-        f.write(",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in rows))
-        f.write("\n  ]\n}\n")
-    path = os.path.join(ROOT, "art.json")
-    with open(path) as f:
-        table = json.load(f)
-    rows = [r for r in table["art"] if r["sprite"] not in sprites]
+    write_rows(out, "kitchen-sprites.json", TOOL, "sprites",
+               [{"name": name, "source": d["source"], "size": d["size"]}
+                for name, d in sprites.items()])
+    looks = []
     for name, d in sprites.items():
         if not d.get("tint"):
             continue
         kind, look = d["source"].split(":", 1)
-        rows.append({"sprite": name, kind: look, "tint": d["tint"]})
-    table["art"] = rows
-    with open(path, "w") as f:
-        f.write('{\n  "art": [\n')
-        f.write(",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in rows))
-        f.write("\n  ]\n}\n")
+        looks.append({"sprite": name, kind: look, "tint": d["tint"]})
+    write_rows(out, "kitchen-art.json", TOOL, "art", looks)
     for n in range(1, 7):
-        write(f"animators/Guest{n}.json", art.guest_animator(n))
+        write_json(out, f"animators/Guest{n}.json", TOOL, art.guest_animator(n))
     for name in art.MACHINE_ICONS:
-        write(f"animators/{name}Machine.json", art.machine_animator(name))
+        write_json(out, f"animators/{name}Machine.json", TOOL, art.machine_animator(name))
+
+
+def main():
+    out = output_folder(__doc__.splitlines()[0])
+    with open(os.path.join(CONTENT, "data", "game-data.json")) as f:
+        game_data = json.load(f)
+    for k in KITCHENS:
+        for name, t in templates_for(k).items():
+            write_json(out, f"templates/{name}.json", TOOL, t)
+        write_json(out, f"scenes/{k.scene}.json", TOOL, kitchen_scene(k))
+    for name, t in shared_templates().items():
+        write_json(out, f"templates/{name}.json", TOOL, t)
+    write_json(out, "templates/UpgradeStore.json", TOOL, store_template(game_data))
+    write_json(out, "data/customer-orders.json", TOOL, customer_orders(game_data))
+    write_art(out)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@
 // does not ship, and a tint that multiplies the renderer's colour:
 //   {"art": [{"sprite": "Coin", "emoji": "1FA99"},
 //            {"sprite": "Plate", "shape": "circle", "tint": "#FFF6EC"}]}
+// content/kitchen-art.json (the kitchens' looks, generated) has the same shape; a sprite is
+// listed in one of the two files only.
 #include <SDL.h>
 
 #include <map>
@@ -49,8 +51,8 @@ struct ArtOverride {
   Color tint = Color::White();
 };
 
-/// Reads art.json (an absent file is an empty table). nullopt with `error` naming the file, the
-/// entry and the field.
+/// Reads art.json and kitchen-art.json (an absent file is an empty table). nullopt with `error`
+/// naming the file, the entry and the field, or both files for a sprite listed in each.
 std::optional<std::map<std::string, ArtOverride, std::less<>>> LoadArtTable(
     const std::string& contentDir, std::string& error);
 std::optional<std::map<std::string, ArtOverride, std::less<>>> ParseArtTable(

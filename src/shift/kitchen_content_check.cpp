@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -76,6 +77,8 @@ std::string TextOf(const json& fields, const char* key) {
 }
 
 /// What a kitchen's stations can put on plates, read from its scene and templates.
+constexpr const char* kStoreFile = "templates/UpgradeStore.json";
+
 struct Source {
   std::string where;   ///< "scenes/DonutGP.json: object 'GlazeBin': component ...: field '...'"
   std::string preReq;  ///< the plate name it needs
@@ -86,10 +89,14 @@ struct Source {
 class KitchenCheck {
  public:
   KitchenCheck(const std::string& dir, std::string scene, int storeId, const json& gameData)
-      : dir_(dir), scene_(std::move(scene)), storeId_(storeId), gameData_(gameData) {}
+      : dir_(dir),
+        scene_(std::move(scene)),
+        file_("scenes/" + scene_ + ".json"),
+        storeId_(storeId),
+        gameData_(gameData) {}
 
   std::optional<std::string> Run(std::set<int>& reachableCodes) {
-    const std::string file = "scenes/" + scene_ + ".json";
+    const std::string& file = file_;
     auto doc = ReadJson(files::Join(dir_, file));
     if (!doc) return std::nullopt;  // a missing or broken scene is the scene loader's to report
     storeSize_ = StoreSize();
@@ -110,6 +117,8 @@ class KitchenCheck {
       if (f.type == "UpgradeTimer" || f.type == "UpgradeCoins" || f.type == "UpgradeQuantity" ||
           f.type == "SetSprite" || f.type == "UnlockFeature") {
         if (auto e = CheckId(at, IntOf(*f.fields, "id"))) return e;
+        if (f.type == "UpgradeQuantity")
+          if (auto e = CheckHolders(at, f, found)) return e;
         if (f.type == "SetSprite") {
           const int levels = Levels(IntOf(*f.fields, "id"));
           auto it = f.fields->find("spriteUpgrades");
@@ -148,6 +157,7 @@ class KitchenCheck {
         auto t = Template(item);
         const json* side = t ? Component(*t, "SideIngredient") : nullptr;
         if (!side) return at + ": field 'productToIns': '" + item + "' carries no SideIngredient";
+        if (auto e = CheckProduct(at + ": field 'productToIns'", item)) return e;
         direct.insert(IntOf(Fields(side), "cumulativeID"));
       }
     }
@@ -206,19 +216,67 @@ class KitchenCheck {
            std::to_string(storeId_) + " (items 1 to " + std::to_string(storeSize_) + ")";
   }
 
-  /// Levels of item `id` of this store in the upgrade store's tables, or 0 when unknown.
-  int Levels(int id) {
-    if (!store_) store_ = ReadJson(files::Join(dir_, "templates/UpgradeStore.json"));
-    if (!store_) return 0;
-    std::vector<Found> items;
-    Collect(*store_, {"StoreItemInfo"}, "", items);
+  /// The StoreItemInfo fields of item `id` of this store in the upgrade store, with the
+  /// item's path there; null when the store has no such item.
+  const json* ItemInfo(int id, std::string* path = nullptr) {
+    if (!store_) store_ = ReadJson(files::Join(dir_, kStoreFile));
+    if (!store_) return nullptr;
+    if (storeItems_.empty()) Collect(*store_, {"StoreItemInfo"}, "", storeItems_);
     const std::string group = "/Store" + std::to_string(storeId_) + "/";
-    for (const Found& f : items)
+    for (const Found& f : storeItems_)
       if (f.path.find(group) != std::string::npos && IntOf(*f.fields, "id") == id) {
-        auto it = f.fields->find("upgrade");
-        return it != f.fields->end() && it->is_array() ? static_cast<int>(it->size()) : 0;
+        if (path) *path = f.path;
+        return f.fields;
       }
-    return 0;
+    return nullptr;
+  }
+
+  /// The levels of item `id` of this store (its upgrade table), or none when unknown.
+  const json& UpgradeTable(int id) {
+    static const json none = json::array();
+    const json* info = ItemInfo(id);
+    auto it = info ? info->find("upgrade") : json::const_iterator();
+    return info && it != info->end() && it->is_array() ? *it : none;
+  }
+  int Levels(int id) { return static_cast<int>(UpgradeTable(id).size()); }
+
+  // A station shows one more of its holders per upgrade level (the first L + 1 at level L):
+  // every level its upgrade table sells must have that many holders to show, and sell that
+  // many. The station's own holder list (its tray or machine) must take them all.
+  std::optional<std::string> CheckHolders(const std::string& at, const Found& reader,
+                                          const std::vector<Found>& found) {
+    const int id = IntOf(*reader.fields, "id");
+    std::string item;
+    const json* info = ItemInfo(id, &item);
+    if (!info) return std::nullopt;
+    auto list = reader.fields->find("holders");
+    const size_t holders = list != reader.fields->end() && list->is_array() ? list->size() : 0;
+    const json& table = UpgradeTable(id);
+    for (size_t level = 0; level < table.size(); ++level) {
+      const json& sub = table[level].value("subItem", json::array());
+      const int sold = sub.is_array() && !sub.empty() && sub[0].is_object()
+                           ? IntOf(sub[0], "initAmount", -1)
+                           : -1;
+      const size_t shown = std::min(level + 1, holders);
+      if (sold == static_cast<int>(shown)) continue;
+      return at + ": field 'holders': the station shows " + std::to_string(shown) +
+             " holders at level " + std::to_string(level) + ", but " + kStoreFile + " ('" + item +
+             "', '" + TextOf(*info, "name") + "') field 'upgrade[" + std::to_string(level) +
+             "].subItem[0].initAmount' sells " + std::to_string(sold);
+    }
+    for (const Found& f : found) {
+      if (f.path != reader.path ||
+          (f.type != "CookingTray" && f.type != "AutoSideOrder" && f.type != "TapSideOrder"))
+        continue;
+      auto own = f.fields->find("holders");
+      const size_t n = own != f.fields->end() && own->is_array() ? own->size() : 0;
+      if (n < std::min(table.size(), holders))
+        return file_ + ": object '" + f.path + "': component " + f.type +
+               ": field 'holders': " + std::to_string(n) +
+               " holders, but its UpgradeQuantity shows up to " +
+               std::to_string(std::min(table.size(), holders));
+    }
+    return std::nullopt;
   }
 
   // The store item id of the stove a bin feeds (its SetSprite gives the sprite level).
@@ -253,21 +311,34 @@ class KitchenCheck {
     if (!t) return at + ": template '" + name + "' is missing";
     const json* coins = Component(*t, "UpgradeCoins");
     if (!coins) return "templates/" + name + ".json: the product carries no UpgradeCoins";
-    return CheckId("templates/" + name + ".json: object '" + t->value("name", "?") +
-                       "': component UpgradeCoins",
-                   IntOf(Fields(coins), "id"));
+    const std::string where = "templates/" + name + ".json: object '" + t->value("name", "?") +
+                              "': component UpgradeCoins";
+    const int id = IntOf(Fields(coins), "id");
+    if (auto e = CheckId(where, id)) return e;
+    // The coin value is set only on Coins items: any other item would make the product free.
+    std::string item;
+    const json* info = ItemInfo(id, &item);
+    if (!info) return std::nullopt;
+    const std::string type = TextOf(*info, "type");
+    if (type == "Coins" || IntOf(*info, "type", -1) == 2) return std::nullopt;
+    return where + ": field 'id': item " + std::to_string(id) + " of store " +
+           std::to_string(storeId_) + " ('" + TextOf(*info, "name") + "', " + kStoreFile + " '" +
+           item + "') is a " + (type.empty() ? std::string("non-Coins") : type) +
+           " item, not a Coins item: the product would be worth no coins";
   }
 
   std::string dir_;
   std::string scene_;
+  std::string file_;
   int storeId_;
   const json& gameData_;
   int storeSize_ = 0;
   std::optional<json> store_;
+  std::vector<Found> storeItems_;
 };
 
 std::optional<std::string> CheckUpgradeTables(const std::string& dir) {
-  const std::string file = "templates/UpgradeStore.json";
+  const std::string file = kStoreFile;
   auto doc = ReadJson(files::Join(dir, file));
   if (!doc) return std::nullopt;
   std::vector<Found> items;

@@ -87,6 +87,31 @@ const Fault kFaults[] = {
     {"reader outside its store", "scenes/DonutGP.json",
      [](json& d) { Comp(Obj(d, "Fryer"), "UpgradeTimer")["id"] = 10; },
      "object 'Fryer': component UpgradeTimer", "field 'id': 10 is outside store 1 (items 1 to 9)"},
+    // A product worth its station's upgrade item (a holder-and-timer item) pays no coins.
+    {"plate product worth a station item", "templates/Donut_DonutRing.json",
+     [](json& d) { Comp(d, "UpgradeCoins")["id"] = 1; },
+     "templates/Donut_DonutRing.json: object 'Donut_DonutRing': component UpgradeCoins",
+     "field 'id': item 1 of store 1 ('Fryer', templates/UpgradeStore.json "
+     "'UpgradeStore/Store1/Item1') is a QuantityAndTimer item, not a Coins item"},
+    {"side product worth its machine's item", "templates/Burger_SodaSide.json",
+     [](json& d) { Comp(d, "UpgradeCoins")["id"] = 9; },
+     "templates/Burger_SodaSide.json: object 'Burger_SodaSide': component UpgradeCoins",
+     "field 'id': item 9 of store 2 ('Soda Fountain'"},
+    {"machine shows fewer holders than its top level sells", "scenes/SteakGP.json",
+     [](json& d) { Comp(Obj(d, "WineMachine"), "UpgradeQuantity")["holders"].erase(2); },
+     "scenes/SteakGP.json: object 'WineMachine': component UpgradeQuantity",
+     "field 'holders': the station shows 2 holders at level 2, but templates/UpgradeStore.json "
+     "('UpgradeStore/Store4/Item11', 'Wine Cooler') field 'upgrade[2].subItem[0].initAmount' "
+     "sells 3"},
+    {"a level sells other holders than it shows", "templates/UpgradeStore.json",
+     [](json& d) { StoreItem(d, 3, 2)["upgrade"][1]["subItem"][0]["initAmount"] = 3; },
+     "scenes/BreakfastGP.json: object 'EggPan': component UpgradeQuantity",
+     "the station shows 2 holders at level 1, but templates/UpgradeStore.json "
+     "('UpgradeStore/Store3/Item2', 'Egg Pan') field 'upgrade[1].subItem[0].initAmount' sells 3"},
+    {"tray takes fewer holders than are shown", "scenes/BurgerGP.json",
+     [](json& d) { Comp(Obj(d, "Grill"), "CookingTray")["holders"].erase(2); },
+     "scenes/BurgerGP.json: object 'Grill': component CookingTray",
+     "field 'holders': 2 holders, but its UpgradeQuantity shows up to 3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, KitchenContentCheck, ::testing::ValuesIn(kFaults),

@@ -264,12 +264,11 @@ TEST_F(OrderServingTest, GroupServesTheFirstHolderACustomerTakes) {
   auto* h2 = freeGo->AddComponent<HolderInfo>();
   h2->c_id = 201;
   group->Holders.insert(group->Holders.begin(), {h1, h2});
-  const int cost = cup->totalCost;
   int paid = 0;
   auto sub = OrderServing::OnPriceDoubler.Subscribe([&](int v) { paid += v; });
   tw_.Tap(&group->gameObject());
   EXPECT_EQ(c->orderCount, 0);
-  EXPECT_EQ(paid, cost);
+  EXPECT_EQ(paid, 4);  // a coffee: its coins item (store 1 item 6) at level 0
   EXPECT_FALSE(cup->isOccupied);
   EXPECT_EQ(cup->occupiedBy, "empty");
   EXPECT_EQ(cup->c_id, 201);  // kept

@@ -36,7 +36,10 @@ TEST_F(SideOrderTest, OneRunFillsEveryFreeHolder) {
   EXPECT_EQ(a->c_id, 201);
   EXPECT_EQ(a->occupiedBy, "Coffee");
   EXPECT_EQ(a->currentlyHoldingList, std::vector<int32_t>{20});
-  EXPECT_EQ(a->totalCost, item(1, 5).currentCoinValue);
+  // The coffee is worth its own coins item (store 1 item 6, 4 coins at level 0), not the
+  // brewer's holder-and-timer item, which has no coin value.
+  EXPECT_EQ(a->totalCost, 4);
+  EXPECT_EQ(b->totalCost, 4);
   EXPECT_TRUE(a->emptyGO);
   EXPECT_EQ(a->emptyGO, a->productCreated);
 

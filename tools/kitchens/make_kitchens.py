@@ -48,8 +48,10 @@ C = {
 
 # ---------------------------------------------------------------------------------------------
 # Recipes. A kitchen has stoves (raw item -> cooked product on a plate), bins (uncooked items put
-# straight on plates), one tray of plates, and side machines. Every placed product carries an
-# UpgradeCoins of a Coins item of the kitchen's store.
+# straight on plates), one tray of plates, and side machines. Every product carries an
+# UpgradeCoins of a Coins item of the kitchen's store: never a station's own (QuantityAndTimer)
+# item, which has no coin value. Products of one food (fries in the fryer and on the plate) share
+# theirs.
 # ---------------------------------------------------------------------------------------------
 @dataclass(frozen=True)
 class Stove:
@@ -122,7 +124,7 @@ KITCHENS = [
             Bin("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco"),
         ],
         sides=[Side("Coffee", "auto", 5, "Coffee", 20, 201, True, "direct", None, "coffee",
-                    coins=5)],
+                    coins=6)],
         dishes=[102, 103, 104, 105, 201],
         flag="DonutResturent",
     ),
@@ -136,8 +138,8 @@ KITCHENS = [
             Bin("LettuceLeaves", "Cheese", False, "Lettuce", 4, 303, 5, "lettuce"),
         ],
         sides=[
-            Side("Fries", "tap", 8, "Fries", 6, 304, False, "plate", "Patty", "fries", coins=8),
-            Side("Soda", "auto", 9, "Soda", 21, 401, True, "direct", None, "soda", coins=9),
+            Side("Fries", "tap", 8, "Fries", 6, 304, False, "plate", "Patty", "fries", coins=7),
+            Side("Soda", "auto", 9, "Soda", 21, 401, True, "direct", None, "soda", coins=10),
         ],
         dishes=[301, 302, 303, 304, 401],
         flag="StakeResturent",
@@ -147,8 +149,8 @@ KITCHENS = [
         stoves=[
             Stove("Griddle", 1, "Pancakes", "empty", True, "PancakeStack", 1, 501, 4, "batter",
                   "pancake"),
-            Stove("EggPan", 2, "Egg", "empty", True, "FriedEgg", 5, 511, 2, "egg", "egg"),
-            Stove("BaconSkillet", 6, "Bacon", "Egg", False, "CrispBacon", 6, 512, 6, "bacon_raw",
+            Stove("EggPan", 2, "Egg", "empty", True, "FriedEgg", 5, 511, 3, "egg", "egg"),
+            Stove("BaconSkillet", 6, "Bacon", "Egg", False, "CrispBacon", 6, 512, 7, "bacon_raw",
                   "bacon"),
         ],
         bins=[
@@ -157,16 +159,16 @@ KITCHENS = [
             Bin("Toast", "Bacon", False, "Toast", 7, 513, 5, "toast"),
         ],
         sides=[Side("Juice", "tap", 9, "Juice", 22, 601, True, "direct", None, "juice",
-                    coins=9)],
+                    coins=14)],
         dishes=[502, 503, 512, 513, 601],
         flag="DonutResturent",
     ),
     Kitchen(
         scene="SteakGP", store=4, def_cum_id=709,
         stoves=[
-            Stove("CharGrill", 1, "Steak", "empty", True, "GrilledSteak", 1, 701, 2, "steak_raw",
+            Stove("CharGrill", 1, "Steak", "empty", True, "GrilledSteak", 1, 701, 3, "steak_raw",
                   "steak"),
-            Stove("PotatoOven", 5, "Potato", "Pepper", False, "BakedPotato", 3, 703, 5,
+            Stove("PotatoOven", 5, "Potato", "Pepper", False, "BakedPotato", 3, 703, 6,
                   "potato_raw", "potato"),
             Stove("MushroomPan", 2, "Mushroom", "Steak", False, "SauteedMushroom", 5, 705, 7,
                   "mushroom_raw", "mushroom"),
@@ -176,15 +178,16 @@ KITCHENS = [
             Bin("Gravy", "Potato", False, "Gravy", 4, 704, 8, "gravy"),
         ],
         sides=[Side("Wine", "auto", 11, "Wine", 23, 801, True, "direct", None, "wine",
-                    coins=11)],
+                    coins=13)],
         dishes=[702, 703, 704, 705, 801],
         flag="StakeResturent",
     ),
 ]
 
-# How many holders a stove and a side machine have: one more shows per upgrade level.
+# How many holders a stove and a side machine have: one more shows per upgrade level, as many
+# as the top level of their upgrade table sells (see upgrade_table).
 STOVE_HOLDERS = 3
-SIDE_HOLDERS = 2
+SIDE_HOLDERS = 3
 
 
 def sprite(color, layer="Items", order=0, name="White"):
@@ -605,7 +608,8 @@ def side_holders(s):
 
 def side_machine(k, s, mx, pal):
     machine = f"{s.name}Machine"
-    holders = [obj(f"Holder{h + 1}", [-0.5 + h, -1.55, -0.2], [
+    # The cups stand side by side on the tray below the machine.
+    holders = [obj(f"Holder{h + 1}", [-0.7 + 0.7 * h, -1.55, -0.2], [
         comp("HolderInfo", sortingOrder=20, sortingOrderAdder=2)], active=False)
         for h in range(SIDE_HOLDERS)]
     body = [obj("Window", [0, 0.22, -0.02], [sprite(hex_color(pal["window"]), "Kitchen", 2,
@@ -631,7 +635,7 @@ def side_machine(k, s, mx, pal):
         sprite(hex_color(pal["machine"]), "Kitchen", 1, "MachineBase"),
         comp(order, **machine_fields),
         comp("UpgradeQuantity", id=s.item, holders=side_holders(s),
-             MachineUpgrades=[f"{machine}/Body", f"{machine}/Body"]),
+             MachineUpgrades=[f"{machine}/Body"] * SIDE_HOLDERS),
         comp("SetSprite", id=s.item, spriteUpgrades=["MachineBase"] * 5,
              MachineUpgrades=[f"{machine}/Body"] * 3),
         comp("UpgradeTimer", id=s.item),

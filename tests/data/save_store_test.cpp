@@ -591,12 +591,14 @@ TEST_F(SaveStoreTest, KilledDuringTheFirstRunLeavesNoHalfSave) {
                             std::chrono::steady_clock::now() - started)
                             .count() +
                     1;
-  std::srand(777);
+  // Evenly spread kill points from the very start on: the first ones land inside the first run
+  // even on a loaded machine, where a timed run is no promise of the next one's length.
+  constexpr int kRounds = 16;
   int sawNone = 0, sawComplete = 0;
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     const pid_t pid = firstRunInAChild();
     ASSERT_GE(pid, 0);
-    usleep(static_cast<useconds_t>(std::rand() % span));
+    usleep(static_cast<useconds_t>(span * round / kRounds));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);

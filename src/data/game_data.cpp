@@ -73,61 +73,21 @@ void Data::MyUserStats::SetGems(int32_t value) {
   PersistStat(C::Gems, value);
 }
 
-void Data::MyUserStats::SetAdd30SecondsBoostCount(int32_t value) {
-  _add30SecondsBoostCount = value;
-  PersistStat(C::_Add30SecondsBoostCount, value);
+int32_t Data::MyUserStats::BoostCount(BoostKind kind) const {
+  return IsBoostKind(kind) ? boostCounts[static_cast<size_t>(kind)] : 0;
 }
 
-void Data::MyUserStats::SetAdd3CustomersBoostCount(int32_t value) {
-  _add3CustomersBoostCount = value;
-  PersistStat(C::_Add3CustomersBoostCount, value);
-}
-
-void Data::MyUserStats::SetCupCakeBoostCount(int32_t value) {
-  _cupCakeBoostCount = value;
-  log::Info("Setting Cup Cake Boost Count {}", value);
-  PersistStat(C::CupCakeBoostCount, value);
+void Data::MyUserStats::SetBoostCount(BoostKind kind, int32_t value) {
+  if (!IsBoostKind(kind)) return;
+  boostCounts[static_cast<size_t>(kind)] = value;
+  if (kind == BoostKind::CupCake) log::Info("Setting Cup Cake Boost Count {}", value);
+  PersistStat(BoostInfo(kind).saveElement, value);
 }
 
 void Data::MyUserStats::SetCupCakeBoostCurrentLevel(int32_t value) {
   _cupCakeBoostCurrentLevel = value;
   log::Info("Setting Cup Cake Boost Count {}", value);
   Persist(C::UserStatsRoot, C::CupCakeBoostCount, C::currentLevel, save::FormatInt(value));
-}
-
-void Data::MyUserStats::SetDazzlerBoostCount(int32_t value) {
-  _dazzlerBoostCount = value;
-  PersistStat(C::DazzlerBoostCount, value);
-}
-
-void Data::MyUserStats::SetPriceDoublerBoostCount(int32_t value) {
-  _priceDoublerBoostCount = value;
-  PersistStat(C::PrizeDoublerBoostCount, value);
-}
-
-void Data::MyUserStats::SetInstaCookBoostCount(int32_t value) {
-  _instaCookBoostCount = value;
-  PersistStat(C::InstaCookBoostCount, value);
-}
-
-void Data::MyUserStats::SetBurnProoferBoostCount(int32_t value) {
-  _burnProoferBoostCount = value;
-  PersistStat(C::BurnProoferBoostCount, value);
-}
-
-void Data::MyUserStats::SetWaiterBoostCount(int32_t value) {
-  _waiterBoostCount = value;
-  PersistStat(C::WaiterBoostCount, value);
-}
-
-void Data::MyUserStats::SetEasyComboBoostCount(int32_t value) {
-  _easyComboBoostCount = value;
-  PersistStat(C::EasyComboBoostCount, value);
-}
-
-void Data::MyUserStats::SetSecondChanceBoostCount(int32_t value) {
-  _secondChanceBoostCount = value;
-  PersistStat(C::SecondChanceBoostCount, value);
 }
 
 // ---- World ----

@@ -8,10 +8,13 @@
 // of the save file through the current SaveStore (data_manager.h); a memory-only setter stores
 // the value and nothing else. The plain fields are public so the asset loader and the save file
 // reader can fill them; game code changes progress through the setters only.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "data/boost_kind.h"
 
 namespace ks {
 
@@ -20,6 +23,15 @@ using DateTime = std::chrono::sys_seconds;
 
 /// The UTC moment of a Unix time in milliseconds, cut to whole seconds.
 DateTime DateTimeFromMillis(int64_t unixMillis);
+
+/// a + b, held at the limits of int32 instead of wrapping round: coins, gems and counters that
+/// grow for ever stop at 2147483647.
+constexpr int32_t SaturatingAdd(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > INT32_MAX) return INT32_MAX;
+  if (sum < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(sum);
+}
 
 struct Data {
   struct Version {
@@ -39,17 +51,9 @@ struct Data {
     double energyTimerCountDown = 0;  ///< memory only
     int32_t energy = 0;
     int32_t gems = 0;
-    int32_t _add30SecondsBoostCount = 0;
-    int32_t _add3CustomersBoostCount = 0;
-    int32_t _cupCakeBoostCount = 0;
+    /// Owned count of each kind, indexed by BoostKind (boost_kind.h).
+    std::array<int32_t, kBoostKindCount> boostCounts{};
     int32_t _cupCakeBoostCurrentLevel = 0;  ///< 0 to MaxCupCakeUpgradeLevel
-    int32_t _dazzlerBoostCount = 0;
-    int32_t _priceDoublerBoostCount = 0;
-    int32_t _instaCookBoostCount = 0;
-    int32_t _burnProoferBoostCount = 0;
-    int32_t _waiterBoostCount = 0;
-    int32_t _easyComboBoostCount = 0;
-    int32_t _secondChanceBoostCount = 0;
 
     DateTime LastEnergyTimeSaved() const { return lastEnergyTimeSaved; }
     void SetLastEnergyTimeSaved(DateTime value);
@@ -63,29 +67,14 @@ struct Data {
     void SetEnergy(int32_t value);
     int32_t Gems() const { return gems; }
     void SetGems(int32_t value);
-    int32_t Add30SecondsBoostCount() const { return _add30SecondsBoostCount; }
-    void SetAdd30SecondsBoostCount(int32_t value);
-    int32_t Add3CustomersBoostCount() const { return _add3CustomersBoostCount; }
-    void SetAdd3CustomersBoostCount(int32_t value);
-    int32_t CupCakeBoostCount() const { return _cupCakeBoostCount; }
-    void SetCupCakeBoostCount(int32_t value);
+    /// The owned count of a kind; 0 for a value outside the enum.
+    int32_t BoostCount(BoostKind kind) const;
+    /// Persists into the kind's element of the save file (kBoostKinds); the cupcake count also
+    /// logs "Setting Cup Cake Boost Count". Does nothing for a value outside the enum.
+    void SetBoostCount(BoostKind kind, int32_t value);
+    /// Kept in the save file as the "currentLevel" of "CupCakeBoostCount".
     int32_t CupCakeBoostCurrentLevel() const { return _cupCakeBoostCurrentLevel; }
     void SetCupCakeBoostCurrentLevel(int32_t value);
-    int32_t DazzlerBoostCount() const { return _dazzlerBoostCount; }
-    void SetDazzlerBoostCount(int32_t value);
-    /// Kept in the save file under "PrizeDoublerBoostCount".
-    int32_t PriceDoublerBoostCount() const { return _priceDoublerBoostCount; }
-    void SetPriceDoublerBoostCount(int32_t value);
-    int32_t InstaCookBoostCount() const { return _instaCookBoostCount; }
-    void SetInstaCookBoostCount(int32_t value);
-    int32_t BurnProoferBoostCount() const { return _burnProoferBoostCount; }
-    void SetBurnProoferBoostCount(int32_t value);
-    int32_t WaiterBoostCount() const { return _waiterBoostCount; }
-    void SetWaiterBoostCount(int32_t value);
-    int32_t EasyComboBoostCount() const { return _easyComboBoostCount; }
-    void SetEasyComboBoostCount(int32_t value);
-    int32_t SecondChanceBoostCount() const { return _secondChanceBoostCount; }
-    void SetSecondChanceBoostCount(int32_t value);
   };
 
   struct World {

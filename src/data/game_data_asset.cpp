@@ -183,20 +183,14 @@ bool ReadAchievement(const json& j, const std::string& at, size_t index, Data::A
 
 bool ReadStats(const json& j, Data::MyUserStats& s, std::string& err) {
   Fields f(j, "_MyUserStats", err);
-  return f.Int("energy", s.energy) && f.Int("gems", s.gems) &&
-         f.Double("energyTimerCountDown", s.energyTimerCountDown) &&
-         f.Bool("isCupCakeTimerOn", s.isCupCakeTimerOn) &&
-         f.Int("_add30SecondsBoostCount", s._add30SecondsBoostCount) &&
-         f.Int("_add3CustomersBoostCount", s._add3CustomersBoostCount) &&
-         f.Int("_cupCakeBoostCount", s._cupCakeBoostCount) &&
-         f.Int("_cupCakeBoostCurrentLevel", s._cupCakeBoostCurrentLevel) &&
-         f.Int("_dazzlerBoostCount", s._dazzlerBoostCount) &&
-         f.Int("_priceDoublerBoostCount", s._priceDoublerBoostCount) &&
-         f.Int("_instaCookBoostCount", s._instaCookBoostCount) &&
-         f.Int("_burnProoferBoostCount", s._burnProoferBoostCount) &&
-         f.Int("_waiterBoostCount", s._waiterBoostCount) &&
-         f.Int("_easyComboBoostCount", s._easyComboBoostCount) &&
-         f.Int("_secondChanceBoostCount", s._secondChanceBoostCount);
+  if (!(f.Int("energy", s.energy) && f.Int("gems", s.gems) &&
+        f.Double("energyTimerCountDown", s.energyTimerCountDown) &&
+        f.Bool("isCupCakeTimerOn", s.isCupCakeTimerOn) &&
+        f.Int("_cupCakeBoostCurrentLevel", s._cupCakeBoostCurrentLevel)))
+    return false;
+  for (const BoostKindInfo& boost : kBoostKinds)
+    if (!f.Int(boost.assetKey, s.boostCounts[static_cast<size_t>(boost.kind)])) return false;
+  return true;
 }
 
 // The shape the rest of the game relies on (the old version's import fills these lists).

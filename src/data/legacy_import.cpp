@@ -86,27 +86,17 @@ bool ImportCurrency(Data& data, std::string_view text, std::string_view fileName
   xml::Document doc;
   if (!Parse(doc, text, fileName)) return false;
   auto& stats = data._MyUserStats;
-  using StatSetter = void (Data::MyUserStats::*)(int32_t);
   using CountrySetter = void (Country::*)(int32_t);
+  // The country's values and the gems; the boost counts come from their own table.
   struct Entry {
     std::string_view tag;
-    CountrySetter country;
-    StatSetter stat;
+    CountrySetter country;  // null: the gems
   };
   static constexpr Entry kTable[] = {
-      {"CurrentLevel", &Country::SetCurrentLevelNo, nullptr},
-      {"Coins", &Country::SetCoins, nullptr},
-      {"CommentCardCount", &Country::SetCommentCardCount, nullptr},
-      {"Spoons", nullptr, &Data::MyUserStats::SetGems},
-      {"BurnProoferCount", nullptr, &Data::MyUserStats::SetBurnProoferBoostCount},
-      {"PriceDoublerCount", nullptr, &Data::MyUserStats::SetPriceDoublerBoostCount},
-      {"InstaCookCount", nullptr, &Data::MyUserStats::SetInstaCookBoostCount},
-      {"EasyComboCount", nullptr, &Data::MyUserStats::SetEasyComboBoostCount},
-      {"DazzlerCount", nullptr, &Data::MyUserStats::SetDazzlerBoostCount},
-      {"CupCakeCount", nullptr, &Data::MyUserStats::SetCupCakeBoostCount},
-      {"ExtraTimerCount", nullptr, &Data::MyUserStats::SetAdd30SecondsBoostCount},
-      {"ExtraCustomerCount", nullptr, &Data::MyUserStats::SetAdd3CustomersBoostCount},
-      {"SecondChanceCount", nullptr, &Data::MyUserStats::SetSecondChanceBoostCount},
+      {"CurrentLevel", &Country::SetCurrentLevelNo},
+      {"Coins", &Country::SetCoins},
+      {"CommentCardCount", &Country::SetCommentCardCount},
+      {"Spoons", nullptr},
   };
   size_t index = 0;
   for (Element e = doc.Root().FirstChild(); e; e = e.NextSibling(), ++index) {
@@ -116,11 +106,19 @@ bool ImportCurrency(Data& data, std::string_view text, std::string_view fileName
         entry = &candidate;
         break;
       }
-    if (!entry) continue;
+    const BoostKindInfo* boost = nullptr;
+    for (const BoostKindInfo& candidate : kBoostKinds)
+      if (!candidate.legacyTag.empty() && e.Name() == candidate.legacyTag) {
+        boost = &candidate;
+        break;
+      }
+    if (!entry && !boost) continue;
     auto v = Reader(fileName, e, index).Int("value");
     if (!v) return false;
-    if (entry->stat) {
-      (stats.*(entry->stat))(*v);
+    if (boost) {
+      stats.SetBoostCount(boost->kind, *v);
+    } else if (!entry->country) {
+      stats.SetGems(*v);
     } else if (Country* country = FirstCountry(data)) {
       (country->*(entry->country))(*v);
     } else {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/boost_kind.h"
 #include "platform/log.h"
 
 namespace ks {
@@ -52,17 +53,25 @@ struct MyConstants {
   static constexpr std::string_view currentCount = "currentCount";
   static constexpr std::string_view isSingleUpgrade = "isSingleUpgrade";
 
-  // Boost-count user-stat elements; each "value" attribute is the count owned.
-  static constexpr std::string_view _Add30SecondsBoostCount = "Add30SecondsBoostCount";
-  static constexpr std::string_view _Add3CustomersBoostCount = "Add3CustomersBoostCount";
-  static constexpr std::string_view CupCakeBoostCount = "CupCakeBoostCount";  // + "currentLevel"
-  static constexpr std::string_view DazzlerBoostCount = "DazzlerBoostCount";
-  static constexpr std::string_view PrizeDoublerBoostCount = "PrizeDoublerBoostCount";
-  static constexpr std::string_view InstaCookBoostCount = "InstaCookBoostCount";
-  static constexpr std::string_view BurnProoferBoostCount = "BurnProoferBoostCount";
-  static constexpr std::string_view WaiterBoostCount = "WaiterBoostCount";
-  static constexpr std::string_view EasyComboBoostCount = "EasyComboBoostCount";
-  static constexpr std::string_view SecondChanceBoostCount = "SecondChanceBoostCount";
+  // Boost-count user-stat elements (boost_kind.h); each "value" attribute is the count owned.
+  static constexpr std::string_view _Add30SecondsBoostCount =
+      BoostInfo(BoostKind::Add30Seconds).saveElement;
+  static constexpr std::string_view _Add3CustomersBoostCount =
+      BoostInfo(BoostKind::Add3Customers).saveElement;
+  static constexpr std::string_view CupCakeBoostCount =
+      BoostInfo(BoostKind::CupCake).saveElement;  // also carries "currentLevel"
+  static constexpr std::string_view DazzlerBoostCount = BoostInfo(BoostKind::Dazzler).saveElement;
+  static constexpr std::string_view PrizeDoublerBoostCount =
+      BoostInfo(BoostKind::PriceDoubler).saveElement;
+  static constexpr std::string_view InstaCookBoostCount =
+      BoostInfo(BoostKind::InstaCook).saveElement;
+  static constexpr std::string_view BurnProoferBoostCount =
+      BoostInfo(BoostKind::BurnProofer).saveElement;
+  static constexpr std::string_view WaiterBoostCount = BoostInfo(BoostKind::Waiter).saveElement;
+  static constexpr std::string_view EasyComboBoostCount =
+      BoostInfo(BoostKind::EasyCombo).saveElement;
+  static constexpr std::string_view SecondChanceBoostCount =
+      BoostInfo(BoostKind::SecondChance).saveElement;
 
   // Kitchen names; also the gameplay scene names.
   static constexpr std::string_view DonutGP = "DonutGP";

@@ -1,9 +1,14 @@
 #include "data/save_store.h"
 
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "data/legacy_import.h"
 #include "data/my_constants.h"
@@ -53,29 +58,85 @@ std::string Id(size_t position) {
 
 // ---- reading ----
 
+// The game's own save is some 32 KB and seven elements deep; anything much larger or deeper is
+// damage, and every rewrite of a deeply nested file would grow it further.
+constexpr size_t kMaxSaveBytes = 4 << 20;
+constexpr int kMaxSaveDepth = 32;
+
+// The parents the write-through finds by name anywhere in the file: each must occur once, or a
+// change could land in a copy the reader never looks at.
+constexpr std::string_view kWriteParents[] = {C::Version,    C::UserStatsRoot, C::CountriesRoot,
+                                              C::StoresRoot, C::LevelsRoot,    C::AchievementsRoot};
+
+// The depth of the deepest element (the root is 1), or the first depth past `limit`; walked
+// without recursion so that no nesting can exhaust the stack. `count` gets how often each of
+// kWriteParents occurs.
+int Depth(Element root, int limit, std::array<int, std::size(kWriteParents)>& count) {
+  int depth = 1;
+  int deepest = 1;
+  Element e = root;
+  while (true) {
+    for (size_t i = 0; i < std::size(kWriteParents); ++i)
+      if (e.Name() == kWriteParents[i]) ++count[i];
+    if (Element child = e.FirstChild()) {
+      e = child;
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+      continue;
+    }
+    while (e != root && !e.NextSibling()) {
+      e = e.Parent();
+      --depth;
+    }
+    if (e == root) return deepest;
+    e = e.NextSibling();
+  }
+}
+
+// The range a number of the save file is read into; a value outside it is damage (or an older
+// build's overflow) and is read as the nearest end, with a warning.
+struct Range {
+  int32_t min;
+  int32_t max;
+};
+constexpr Range kAny{INT32_MIN, INT32_MAX};
+constexpr Range kCount{0, INT32_MAX};
+
 // Walks a parsed save file into Data. Every value goes through a checked reader; the first one
-// that fails records one error line and stops the walk.
+// that fails records one error line and stops the walk. An element read twice, or one the
+// setters write to that is missing, is damage too: a change would go to the first copy (or
+// nowhere) and be lost at the next start. Entries a newer game added to the shipped lists past
+// the file's last one, and boost kinds the file does not hold yet, keep their shipped values
+// and are listed in `added`.
 class SaveWalker {
  public:
   SaveWalker(Data& data, std::string_view fileName) : data_(data), file_(fileName) {}
 
   bool Walk(Element root, int32_t& saveFileVersion) {
+    Seen seen;
     for (Element e = root.FirstChild(); e; e = e.NextSibling()) {
       const std::string_view tag = e.Name();
       if (tag == C::xmlConfigVersion) {
-        if (!Int(e, std::string(tag), C::value, saveFileVersion)) return false;
+        if (!Once(seen, "root", tag) || !Int(e, std::string(tag), C::value, saveFileVersion, kAny))
+          return false;
+      } else if (tag == C::Version) {
+        if (!Once(seen, "root", tag) || !Version(e)) return false;
       } else if (tag == C::UserStatsRoot) {
-        if (!UserStats(e)) return false;
+        if (!Once(seen, "root", tag) || !UserStats(e)) return false;
       } else if (tag == C::WorldRoot) {
-        if (!World(e)) return false;
+        if (!Once(seen, "root", tag) || !World(e)) return false;
       }
     }
-    return true;
+    return Require(seen, "root", {C::Version, C::UserStatsRoot, C::WorldRoot});
   }
 
   const std::string& error() const { return error_; }
+  std::vector<std::string>& added() { return added_; }
 
  private:
+  // The tags of one parent's children read so far.
+  using Seen = std::vector<std::string_view>;
+
   bool Fail(const std::string& where, std::string_view attribute,
             std::optional<std::string_view> value, std::string_view problem) {
     if (value)
@@ -85,12 +146,35 @@ class SaveWalker {
       error_ = fmt::format("Save file {}: {} has no attribute \"{}\"", file_, where, attribute);
     return false;
   }
+  bool Damaged(std::string_view what) {
+    error_ = fmt::format("Save file {}: {}", file_, what);
+    return false;
+  }
 
-  bool Int(Element e, const std::string& where, std::string_view attribute, int32_t& out) {
+  // Notes `tag` as read under `where`; false (damage) when it was read there before.
+  bool Once(Seen& seen, std::string_view where, std::string_view tag) {
+    for (std::string_view t : seen)
+      if (t == tag) return Damaged(fmt::format("{}/{} appears twice", where, tag));
+    seen.push_back(tag);
+    return true;
+  }
+  bool Require(const Seen& seen, std::string_view where,
+               std::initializer_list<std::string_view> tags) {
+    for (std::string_view tag : tags)
+      if (std::find(seen.begin(), seen.end(), tag) == seen.end())
+        return Damaged(fmt::format("{} has no \"{}\" element", where, tag));
+    return true;
+  }
+
+  bool Int(Element e, const std::string& where, std::string_view attribute, int32_t& out,
+           Range range) {
     auto text = e.Attribute(attribute);
     auto v = text ? save::ParseInt(*text) : std::nullopt;
     if (!v) return Fail(where, attribute, text, "is not an integer");
-    out = *v;
+    out = std::clamp(*v, range.min, range.max);
+    if (out != *v)
+      log::Warn("Save file {}: {} attribute \"{}\" = \"{}\" is outside {} to {}; read as {}", file_,
+                where, attribute, *text, range.min, range.max, out);
     return true;
   }
 
@@ -110,162 +194,215 @@ class SaveWalker {
     return true;
   }
 
-  // Reads "id" and checks it names an entry of a list of `size` entries.
-  bool ListId(Element e, const std::string& where, size_t size, int32_t& out) {
-    if (!Int(e, where, C::id, out)) return false;
-    if (out < 1 || static_cast<size_t>(out) > size)
+  // The entries of one list read so far, by id.
+  class Ids {
+   public:
+    Ids(std::string where, std::string_view tag, size_t size)
+        : where_(std::move(where)), tag_(tag), read_(size, false) {}
+    const std::string& where() const { return where_; }
+    std::string_view tag() const { return tag_; }
+    size_t size() const { return read_.size(); }
+    bool read(int32_t id) const { return read_[static_cast<size_t>(id - 1)]; }
+    void mark(int32_t id) { read_[static_cast<size_t>(id - 1)] = true; }
+
+   private:
+    std::string where_;  // the list's parent
+    std::string_view tag_;
+    std::vector<bool> read_;
+  };
+
+  // Reads "id" and checks it names an entry of the list not read before.
+  bool ListId(Element e, Ids& ids, int32_t& out) {
+    const std::string where = ids.where() + "/" + std::string(ids.tag());
+    if (!Int(e, where, C::id, out, kAny)) return false;
+    if (out < 1 || static_cast<size_t>(out) > ids.size())
       return Fail(where, C::id, e.Attribute(C::id),
-                  fmt::format("is outside the list of {} entries", size));
+                  fmt::format("is outside the list of {} entries", ids.size()));
+    if (ids.read(out)) return Damaged(fmt::format("{}[id={}] appears twice", where, out));
+    ids.mark(out);
     return true;
+  }
+
+  // Every entry of a list must be in the file, except those past the file's last one, which a
+  // newer game's shipped data added.
+  bool Complete(const Ids& ids) {
+    size_t held = 0;
+    while (held < ids.size() && ids.read(static_cast<int32_t>(held + 1)))
+      ++held;
+    for (size_t id = held + 1; id <= ids.size(); ++id)
+      if (ids.read(static_cast<int32_t>(id)) || held == 0)
+        return Damaged(
+            fmt::format("{} has no \"{}\" with id {}", ids.where(), ids.tag(), held + 1));
+    if (held < ids.size())
+      added_.push_back(fmt::format("{}/{} {} to {}", ids.where(), ids.tag(), held + 1, ids.size()));
+    return true;
+  }
+
+  bool Version(Element version) {
+    Seen seen;
+    for (Element e = version.FirstChild(); e; e = e.NextSibling())
+      if (e.LocalName() == C::xmlConfigVersion && !Once(seen, C::Version, e.LocalName()))
+        return false;
+    return Require(seen, C::Version, {C::xmlConfigVersion});
   }
 
   bool UserStats(Element stats) {
     auto& s = data_._MyUserStats;
+    Seen seen;
     for (Element e = stats.FirstChild(); e; e = e.NextSibling()) {
-      const std::string_view tag = e.Name();
+      const std::string_view tag = e.LocalName();
       const std::string where = fmt::format("{}/{}", C::UserStatsRoot, tag);
-      using Setter = void (Data::MyUserStats::*)(int32_t);
-      Setter count = nullptr;
       if (tag == C::LastEnergyTimeSaved || tag == C::LastCupCakeTimeSaved) {
         DateTime t{};
-        if (!Time(e, where, C::value, t)) return false;
+        if (!Once(seen, C::UserStatsRoot, tag) || !Time(e, where, C::value, t)) return false;
         if (tag == C::LastEnergyTimeSaved)
           s.SetLastEnergyTimeSaved(t);
         else
           s.SetLastCupCakeTimeSaved(t);
-        continue;
-      }
-      if (tag == C::IsCupCakeTimerOn) {
+      } else if (tag == C::IsCupCakeTimerOn) {
         bool on = false;
-        if (!Bool(e, where, C::value, on)) return false;
+        if (!Once(seen, C::UserStatsRoot, tag) || !Bool(e, where, C::value, on)) return false;
         s.SetIsCupCakeTimerOn(on);
-        continue;
-      }
-      if (tag == C::Energy)
-        count = &Data::MyUserStats::SetEnergy;
-      else if (tag == C::Gems)
-        count = &Data::MyUserStats::SetGems;
-      else if (tag == C::_Add30SecondsBoostCount)
-        count = &Data::MyUserStats::SetAdd30SecondsBoostCount;
-      else if (tag == C::_Add3CustomersBoostCount)
-        count = &Data::MyUserStats::SetAdd3CustomersBoostCount;
-      else if (tag == C::CupCakeBoostCount)
-        count = &Data::MyUserStats::SetCupCakeBoostCount;
-      else if (tag == C::DazzlerBoostCount)
-        count = &Data::MyUserStats::SetDazzlerBoostCount;
-      else if (tag == C::PrizeDoublerBoostCount)
-        count = &Data::MyUserStats::SetPriceDoublerBoostCount;
-      else if (tag == C::InstaCookBoostCount)
-        count = &Data::MyUserStats::SetInstaCookBoostCount;
-      else if (tag == C::BurnProoferBoostCount)
-        count = &Data::MyUserStats::SetBurnProoferBoostCount;
-      else if (tag == C::WaiterBoostCount)
-        count = &Data::MyUserStats::SetWaiterBoostCount;
-      else if (tag == C::EasyComboBoostCount)
-        count = &Data::MyUserStats::SetEasyComboBoostCount;
-      else if (tag == C::SecondChanceBoostCount)
-        count = &Data::MyUserStats::SetSecondChanceBoostCount;
-      if (!count) continue;  // unknown tags are skipped
-      int32_t v = 0;
-      if (!Int(e, where, C::value, v)) return false;
-      (s.*count)(v);
-      if (tag == C::CupCakeBoostCount) {
-        if (!Int(e, where, C::currentLevel, v)) return false;
-        s.SetCupCakeBoostCurrentLevel(v);
-      }
+      } else if (tag == C::Energy || tag == C::Gems) {
+        int32_t v = 0;
+        if (!Once(seen, C::UserStatsRoot, tag) || !Int(e, where, C::value, v, kCount)) return false;
+        if (tag == C::Energy)
+          s.SetEnergy(v);
+        else
+          s.SetGems(v);
+      } else if (const BoostKindInfo* boost = BoostOf(tag)) {
+        int32_t v = 0;
+        if (!Once(seen, C::UserStatsRoot, tag) || !Int(e, where, C::value, v, kCount)) return false;
+        s.SetBoostCount(boost->kind, v);
+        if (boost->kind == BoostKind::CupCake) {
+          if (!Int(e, where, C::currentLevel, v, {0, C::MaxCupCakeUpgradeLevel})) return false;
+          s.SetCupCakeBoostCurrentLevel(v);
+        }
+      }  // unknown tags are skipped
     }
+    if (!Require(seen, C::UserStatsRoot,
+                 {C::LastEnergyTimeSaved, C::LastCupCakeTimeSaved, C::IsCupCakeTimerOn, C::Energy,
+                  C::Gems}))
+      return false;
+    for (const BoostKindInfo& boost : kBoostKinds)
+      if (std::find(seen.begin(), seen.end(), boost.saveElement) == seen.end())
+        added_.push_back(fmt::format("{}/{}", C::UserStatsRoot, boost.saveElement));
     return true;
+  }
+
+  static const BoostKindInfo* BoostOf(std::string_view tag) {
+    for (const BoostKindInfo& boost : kBoostKinds)
+      if (boost.saveElement == tag) return &boost;
+    return nullptr;
   }
 
   bool World(Element world) {
+    Seen seen;
     for (Element e = world.FirstChild(); e; e = e.NextSibling()) {
       if (e.Name() == C::CountriesRoot) {
+        if (!Once(seen, C::WorldRoot, e.Name())) return false;
+        Ids ids("World/Countries", C::Country, data_._Worlds._Countries.size());
         for (Element c = e.FirstChild(); c; c = c.NextSibling())
-          if (c.Name() == C::Country && !Country(c)) return false;
+          if (c.LocalName() == C::Country && !Country(c, ids)) return false;
+        if (!Complete(ids)) return false;
       } else if (e.Name() == C::AchievementsRoot) {
+        if (!Once(seen, C::WorldRoot, e.Name())) return false;
+        Ids ids("World/AchievementsRoot", C::Achievement, data_._Achievement.size());
         for (Element a = e.FirstChild(); a; a = a.NextSibling())
-          if (a.Name() == C::Achievement && !Achievement(a)) return false;
+          if (a.LocalName() == C::Achievement && !Achievement(a, ids)) return false;
+        if (!Complete(ids)) return false;
       }
     }
-    return true;
+    return Require(seen, C::WorldRoot, {C::CountriesRoot, C::AchievementsRoot});
   }
 
-  bool Country(Element e) {
-    auto& countries = data_._Worlds._Countries;
-    std::string where = "World/Countries/Country";
+  bool Country(Element e, Ids& countries) {
     int32_t id = 0;
-    if (!ListId(e, where, countries.size(), id)) return false;
-    where += fmt::format("[id={}]", id);
-    auto& country = countries[static_cast<size_t>(id - 1)];
+    if (!ListId(e, countries, id)) return false;
+    const std::string where = fmt::format("World/Countries/Country[id={}]", id);
+    auto& country = data_._Worlds._Countries[static_cast<size_t>(id - 1)];
     country.id = id;
     country.name = std::string(e.Attribute(C::name).value_or(""));
     int32_t v = 0;
-    if (!Int(e, where, C::currentLevel, v)) return false;
+    // Winning the last level's first tier moves the current level one past the list.
+    const Range level{1, static_cast<int32_t>(country._Levels.size()) + 1};
+    if (!Int(e, where, C::currentLevel, v, level)) return false;
     country.SetCurrentLevelNo(v);
-    if (!Int(e, where, C::coins, v)) return false;
+    if (!Int(e, where, C::coins, v, kCount)) return false;
     country.SetCoins(v);
-    if (!Int(e, where, C::commentcardCount, v)) return false;
+    if (!Int(e, where, C::commentcardCount, v, kCount)) return false;
     country.SetCommentCardCount(v);
 
+    Seen seen;
     for (Element part = e.FirstChild(); part; part = part.NextSibling()) {
       const std::string_view tag = part.Name();
       const std::string at = where + "/" + std::string(tag);
       if (tag == C::StoresRoot) {
+        if (!Once(seen, where, tag)) return false;
+        Ids ids(at, C::Store, country._Stores.size());
         for (Element s = part.FirstChild(); s; s = s.NextSibling())
-          if (s.Name() == C::Store && !Store(s, country, at + "/Store")) return false;
+          if (s.LocalName() == C::Store && !Store(s, country, ids)) return false;
+        if (!Complete(ids)) return false;
       } else if (tag == C::StarsRoot) {
+        if (!Once(seen, where, tag)) return false;
+        Ids ids(at, C::Star, country._Stars.size());
         for (Element s = part.FirstChild(); s; s = s.NextSibling()) {
-          if (s.Name() != C::Star) continue;
-          const std::string starAt = at + "/Star";
+          if (s.LocalName() != C::Star) continue;
           int32_t t = 0;
-          if (!ListId(s, starAt, country._Stars.size(), t)) return false;
+          if (!ListId(s, ids, t)) return false;
           auto& star = country._Stars[static_cast<size_t>(t - 1)];
           star.id = t;
-          if (!Int(s, starAt + fmt::format("[id={}]", t), C::currentLevel, v)) return false;
+          const Range levels{0, static_cast<int32_t>(C::starTitles.size())};
+          if (!Int(s, at + fmt::format("/Star[id={}]", t), C::currentLevel, v, levels))
+            return false;
           star.SetCurrentStarLevel(v);
         }
+        if (!Complete(ids)) return false;
       } else if (tag == C::LevelsRoot) {
+        if (!Once(seen, where, tag)) return false;
+        Ids ids(at, C::Level, country._Levels.size());
         for (Element l = part.FirstChild(); l; l = l.NextSibling())
-          if (l.Name() == C::Level && !Level(l, country, at + "/Level")) return false;
+          if (l.LocalName() == C::Level && !Level(l, country, ids)) return false;
+        if (!Complete(ids)) return false;
       }
     }
-    return true;
+    return Require(seen, where, {C::StoresRoot, C::StarsRoot, C::LevelsRoot});
   }
 
-  bool Store(Element e, Data::World::Country& country, std::string where) {
+  bool Store(Element e, Data::World::Country& country, Ids& stores) {
     int32_t s = 0;
-    if (!ListId(e, where, country._Stores.size(), s)) return false;
-    where += fmt::format("[id={}]", s);
+    if (!ListId(e, stores, s)) return false;
+    const std::string where = fmt::format("{}/Store[id={}]", stores.where(), s);
     auto& store = country._Stores[static_cast<size_t>(s - 1)];
     store.id = s;
     store.name = std::string(e.Attribute(C::name).value_or(""));
+    Ids items(where, C::StoreItem, store._StoreItem.size());
     for (Element it = e.FirstChild(); it; it = it.NextSibling()) {
-      if (it.Name() != C::StoreItem) continue;
-      std::string at = where + "/StoreItem";
+      if (it.LocalName() != C::StoreItem) continue;
       int32_t i = 0;
-      if (!ListId(it, at, store._StoreItem.size(), i)) return false;
-      at += fmt::format("[id={}]", i);
+      if (!ListId(it, items, i)) return false;
+      const std::string at = where + fmt::format("/StoreItem[id={}]", i);
       auto& item = store._StoreItem[static_cast<size_t>(i - 1)];
       item.id = i;
       bool locked = false;
       if (!Bool(it, at, C::locked, locked)) return false;
       item.SetLocked(locked);
       int32_t level = 0;
-      if (!Int(it, at, C::currentLevel, level)) return false;
+      if (!Int(it, at, C::currentLevel, level, kCount)) return false;
       item.SetCurrentUpgradeLevel(level);
     }
-    return true;
+    return Complete(items);
   }
 
-  bool Level(Element e, Data::World::Country& country, std::string where) {
+  bool Level(Element e, Data::World::Country& country, Ids& levels) {
     int32_t l = 0;
-    if (!ListId(e, where, country._Levels.size(), l)) return false;
-    where += fmt::format("[id={}]", l);
+    if (!ListId(e, levels, l)) return false;
+    const std::string where = fmt::format("{}/Level[id={}]", levels.where(), l);
     auto& level = country._Levels[static_cast<size_t>(l - 1)];
     level.id = l;
     int32_t tier = 0;
     bool flag = false;
-    if (!Int(e, where, C::currentLevel, tier)) return false;
+    if (!Int(e, where, C::currentLevel, tier, {0, C::maxTierCount})) return false;
     level.SetCurrentTierLevel(tier);
     if (!Bool(e, where, C::gotCommentCard, flag)) return false;
     level.SetGotCommentCard(flag);
@@ -274,19 +411,17 @@ class SaveWalker {
     return true;
   }
 
-  bool Achievement(Element e) {
-    auto& list = data_._Achievement;
-    std::string where = "World/AchievementsRoot/Achievement";
+  bool Achievement(Element e, Ids& achievements) {
     int32_t a = 0;
-    if (!ListId(e, where, list.size(), a)) return false;
-    where += fmt::format("[id={}]", a);
-    auto& achievement = list[static_cast<size_t>(a - 1)];
+    if (!ListId(e, achievements, a)) return false;
+    const std::string where = fmt::format("World/AchievementsRoot/Achievement[id={}]", a);
+    auto& achievement = data_._Achievement[static_cast<size_t>(a - 1)];
     achievement.id = a;
     int32_t v = 0;
     bool flag = false;
-    if (!Int(e, where, C::currentLevel, v)) return false;
+    if (!Int(e, where, C::currentLevel, v, {0, kAchievementTiers})) return false;
     achievement.SetCurrentAchievementLevel(v);
-    if (!Int(e, where, C::currentCount, v)) return false;
+    if (!Int(e, where, C::currentCount, v, kCount)) return false;
     achievement.SetCurrentCount(v);
     if (!Bool(e, where, C::FullyUpgraded, flag)) return false;
     achievement.SetFullyUpgraded(flag);
@@ -297,9 +432,12 @@ class SaveWalker {
     return true;
   }
 
+  static constexpr int32_t kAchievementTiers = 3;  // an achievement has three tiers
+
   Data& data_;
   std::string_view file_;
   std::string error_;
+  std::vector<std::string> added_;
 };
 
 }  // namespace
@@ -321,18 +459,12 @@ std::string WriteSaveText(const Data& data) {
   AppendValue(stats, C::IsCupCakeTimerOn, save::FormatBool(s.isCupCakeTimerOn));
   AppendValue(stats, C::Energy, save::FormatInt(s.energy));
   AppendValue(stats, C::Gems, save::FormatInt(s.gems));
-  AppendValue(stats, C::_Add30SecondsBoostCount, save::FormatInt(s._add30SecondsBoostCount));
-  AppendValue(stats, C::_Add3CustomersBoostCount, save::FormatInt(s._add3CustomersBoostCount));
-  AppendValue(stats, C::DazzlerBoostCount, save::FormatInt(s._dazzlerBoostCount));
-  Element cupcakes = Append(stats, C::CupCakeBoostCount);
-  cupcakes.SetAttribute(C::value, save::FormatInt(s._cupCakeBoostCount));
-  cupcakes.SetAttribute(C::currentLevel, save::FormatInt(s._cupCakeBoostCurrentLevel));
-  AppendValue(stats, C::BurnProoferBoostCount, save::FormatInt(s._burnProoferBoostCount));
-  AppendValue(stats, C::PrizeDoublerBoostCount, save::FormatInt(s._priceDoublerBoostCount));
-  AppendValue(stats, C::InstaCookBoostCount, save::FormatInt(s._instaCookBoostCount));
-  AppendValue(stats, C::WaiterBoostCount, save::FormatInt(s._waiterBoostCount));
-  AppendValue(stats, C::EasyComboBoostCount, save::FormatInt(s._easyComboBoostCount));
-  AppendValue(stats, C::SecondChanceBoostCount, save::FormatInt(s._secondChanceBoostCount));
+  for (const BoostKindInfo& boost : kBoostKinds) {
+    Element count = Append(stats, boost.saveElement);
+    count.SetAttribute(C::value, save::FormatInt(s.BoostCount(boost.kind)));
+    if (boost.kind == BoostKind::CupCake)
+      count.SetAttribute(C::currentLevel, save::FormatInt(s._cupCakeBoostCurrentLevel));
+  }
 
   Element world = Append(root, C::WorldRoot);
   Element countries = Append(world, C::CountriesRoot);
@@ -395,17 +527,35 @@ std::string WriteSaveText(const Data& data) {
 
 SaveReadResult ReadSaveText(Data& data, std::string_view text, std::string_view fileName) {
   SaveReadResult result;
+  if (text.size() > kMaxSaveBytes) {
+    result.error = fmt::format("Save file {} holds {} bytes, more than a save can ({} bytes)",
+                               fileName, text.size(), kMaxSaveBytes);
+    return result;
+  }
   xml::Document doc;
   if (xml::ParseResult parsed = doc.Parse(text); !parsed) {
     result.error = fmt::format("Save file {} is not well-formed XML: {} at byte {}", fileName,
                                parsed.message, parsed.offset);
     return result;
   }
+  std::array<int, std::size(kWriteParents)> count{};
+  if (Depth(doc.Root(), kMaxSaveDepth, count) > kMaxSaveDepth) {
+    result.error = fmt::format("Save file {} nests elements deeper than a save can ({} levels)",
+                               fileName, kMaxSaveDepth);
+    return result;
+  }
+  for (size_t i = 0; i < count.size(); ++i)
+    if (count[i] > 1) {
+      result.error = fmt::format("Save file {}: \"{}\" appears {} times", fileName,
+                                 kWriteParents[i], count[i]);
+      return result;
+    }
   // The walk sets values through the properties; none of them may reach a file.
   ScopedCurrentStore noWrites(nullptr);
   SaveWalker walker(data, fileName);
   result.ok = walker.Walk(doc.Root(), result.saveFileVersion);
   result.error = walker.error();
+  result.added = std::move(walker.added());
   return result;
 }
 
@@ -527,6 +677,11 @@ void SaveStore::ReadSaveFile(const std::string& path) {
     return;
   }
   inLoading = false;
+  if (!r.added.empty()) {
+    // Written whole once, so that later changes to what the file lacked have an element to go to.
+    log::Info("Save file {} gains {}", path, fmt::join(r.added, ", "));
+    Save();
+  }
 }
 
 void SaveStore::KeepDamagedCopy(const std::string& path, const std::string& text) {
@@ -595,17 +750,9 @@ void SaveStore::LoadDataFirstTime() {
   s.SetIsCupCakeTimerOn(false);
   s.SetEnergy(5);
   s.SetGems(10);
-  s.SetAdd30SecondsBoostCount(3);
-  s.SetAdd3CustomersBoostCount(3);
-  s.SetCupCakeBoostCount(3);
+  for (const BoostKindInfo& boost : kBoostKinds)
+    s.SetBoostCount(boost.kind, boost.firstRunCount);
   s.SetCupCakeBoostCurrentLevel(0);
-  s.SetDazzlerBoostCount(3);
-  s.SetPriceDoublerBoostCount(3);
-  s.SetInstaCookBoostCount(3);
-  s.SetBurnProoferBoostCount(3);
-  s.SetWaiterBoostCount(3);
-  s.SetEasyComboBoostCount(3);
-  s.SetSecondChanceBoostCount(3);
 
   for (auto& country : d._Worlds._Countries) {
     country.SetCoins(50);

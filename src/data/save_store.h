@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/game_data.h"
 
@@ -31,11 +32,16 @@ struct SaveReadResult {
   bool ok = false;              ///< false: a value did not read; the walk stopped there
   int32_t saveFileVersion = 1;  ///< from a top-level "ConfigVersion", else 1
   std::string error;            ///< one line naming the file, the element and the attribute
+  /// Elements the file lacks because a newer game added them (boost kinds, list entries past
+  /// the file's last one): they keep their shipped values. Anything else missing is damage.
+  std::vector<std::string> added;
 };
 
 /// Walks a save file's text into `data` through its setters (call it with writes switched off:
-/// SaveStore does that with inLoading). Stops at the first value that does not read or id that
-/// is outside its list; what was read before stays applied.
+/// SaveStore does that with inLoading). Stops at the first value that does not read, id that is
+/// outside its list, element that occurs twice or element that is missing; what was read before
+/// stays applied. A file larger than 4 MiB or nested deeper than 32 elements is refused whole.
+/// A number outside its field's range is read as the nearest end of it, with a warning.
 SaveReadResult ReadSaveText(Data& data, std::string_view text, std::string_view fileName);
 
 class SaveStore {

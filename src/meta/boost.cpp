@@ -18,8 +18,15 @@ namespace ks {
 KS_REGISTER_COMPONENT(Boost);
 
 namespace {
-ShopBoostInfo::BoostName KindOf(Boost::BoostName name) {
-  return static_cast<ShopBoostInfo::BoostName>(static_cast<int>(name));
+// The shift's flag of each kind chosen before a shift, by kind.
+constexpr bool LevelManager::*kShiftFlags[] = {
+    &LevelManager::isPriceDoubler, &LevelManager::isInstaCook, &LevelManager::isBurnProofer,
+    &LevelManager::isWaiter, &LevelManager::isEasyCombo};
+
+bool* ShiftFlagOf(Boost::BoostName kind) {
+  const auto k = static_cast<size_t>(kind);
+  LevelManager* lm = LevelManager::Instance;
+  return lm && k < std::size(kShiftFlags) ? &(lm->*kShiftFlags[k]) : nullptr;
 }
 }  // namespace
 
@@ -72,52 +79,20 @@ int Boost::HighestLevel() const {
 }
 
 int Boost::OwnedCount() const {
-  const Data::MyUserStats* s = boosts::Stats();
-  return s ? boosts::OwnedCount(*s, KindOf(boostName)) : 0;
+  return boosts::Owned(boostName);
 }
 
 void Boost::SetOwnedCount(int value) {
-  if (Data::MyUserStats* s = boosts::Stats()) boosts::SetOwnedCount(*s, KindOf(boostName), value);
+  boosts::SetOwned(boostName, value);
 }
 
 bool Boost::ShiftFlag() const {
-  const LevelManager* lm = LevelManager::Instance;
-  if (!lm) return false;
-  switch (boostName) {
-    case BoostName::PriceDoubler:
-      return lm->isPriceDoubler;
-    case BoostName::InstaCook:
-      return lm->isInstaCook;
-    case BoostName::BurnProofer:
-      return lm->isBurnProofer;
-    case BoostName::Waiter:
-      return lm->isWaiter;
-    case BoostName::EasyCombo:
-      return lm->isEasyCombo;
-  }
-  return false;
+  const bool* flag = ShiftFlagOf(boostName);
+  return flag && *flag;
 }
 
 void Boost::SetShiftFlag(bool on) {
-  LevelManager* lm = LevelManager::Instance;
-  if (!lm) return;
-  switch (boostName) {
-    case BoostName::PriceDoubler:
-      lm->isPriceDoubler = on;
-      break;
-    case BoostName::InstaCook:
-      lm->isInstaCook = on;
-      break;
-    case BoostName::BurnProofer:
-      lm->isBurnProofer = on;
-      break;
-    case BoostName::Waiter:
-      lm->isWaiter = on;
-      break;
-    case BoostName::EasyCombo:
-      lm->isEasyCombo = on;
-      break;
-  }
+  if (bool* flag = ShiftFlagOf(boostName)) *flag = on;
 }
 
 void Boost::UpdateUI() {

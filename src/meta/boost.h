@@ -3,6 +3,7 @@
 // popup the toggle switches the boost on for the coming shift; in the kitchen the same item shows
 // the boosts that came along as on and locked (and the others as off and locked), and pays for
 // each once per shift, at the kitchen's first boost-consumption check.
+#include "data/boost_kind.h"
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -22,13 +23,9 @@ struct UIHandlerSelectionBoostEvents {
 class Boost : public Component {
   KS_COMPONENT(Boost)
  public:
-  enum class BoostName {
-    PriceDoubler = 0,
-    InstaCook = 1,
-    BurnProofer = 2,
-    Waiter = 3,
-    EasyCombo = 4
-  };
+  /// The kind of the item (boost_kind.h); the inventory holds the five chosen before a shift,
+  /// PriceDoubler = 0 to EasyCombo = 4.
+  using BoostName = BoostKind;
   using BoostLockEvent = Event<int>::Handler;
 
   /// A locked item's lock was tapped: its unlock level.
@@ -43,7 +40,8 @@ class Boost : public Component {
   BoostName boostName = BoostName::PriceDoubler;
   Ref<Toggle> toggle;
 
-  /// The owned count of this item's kind, and the shift's flag of it.
+  /// The owned count of this item's kind, and the shift's flag of it (a kind that is not chosen
+  /// before a shift has no flag: it reads false and setting it does nothing).
   int OwnedCount() const;
   void SetOwnedCount(int value);
   bool ShiftFlag() const;
@@ -71,10 +69,5 @@ class Boost : public Component {
   bool subscribed_ = false;
   bool paidThisShift_ = false;  // charged since the shift was last reset
 };
-KS_ENUM_NAMES(Boost::BoostName, {{"PriceDoubler", Boost::BoostName::PriceDoubler},
-                                 {"InstaCook", Boost::BoostName::InstaCook},
-                                 {"BurnProofer", Boost::BoostName::BurnProofer},
-                                 {"Waiter", Boost::BoostName::Waiter},
-                                 {"EasyCombo", Boost::BoostName::EasyCombo}})
 
 }  // namespace ks

@@ -93,8 +93,8 @@ void BoostShop::BoostPurchaseConfirmationCLick() {
   }
   SaveStore::Batch purchase;  // the gems and the boosts reach the file together
   stats->SetGems(stats->Gems() - info->cost);
-  boosts::SetOwnedCount(*stats, info->boostName,
-                        boosts::OwnedCount(*stats, info->boostName) + info->quantity);
+  stats->SetBoostCount(info->boostName,
+                       SaturatingAdd(stats->BoostCount(info->boostName), info->quantity));
   updateCounters.Invoke();
   UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI.Raise();
   MoveOut(ShopBoostPurchaseConfirmationPop.get());

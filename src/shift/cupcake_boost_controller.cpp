@@ -15,14 +15,6 @@ namespace ks {
 
 KS_REGISTER_COMPONENT(CupCakeBoostController);
 
-int CupCakeBoostController::CurrentCupCakeBoostCount() const {
-  return DataManager::Instance ? DataManager::Instance->_Data._MyUserStats.CupCakeBoostCount() : 0;
-}
-
-void CupCakeBoostController::SetCurrentCupCakeBoostCount(int value) {
-  if (DataManager::Instance) DataManager::Instance->_Data._MyUserStats.SetCupCakeBoostCount(value);
-}
-
 void CupCakeBoostController::DeclareMethods(MethodTable& t) {
   t.Add("CupCakeBoostClick", [this] { CupCakeBoostClick(); });
 }

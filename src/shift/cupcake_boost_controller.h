@@ -1,6 +1,7 @@
 #pragma once
 // The cupcake button of the kitchen: one cupcake refills the patience of the least patient
 // customer in the restaurant.
+#include "data/boost_kind.h"
 #include "platform/event.h"
 #include "platform/object.h"
 
@@ -13,8 +14,8 @@ class CupCakeBoostController : public Component {
   /// The new cupcake count after one was eaten.
   static inline Event<int> OnUpdateUI;
 
-  int CurrentCupCakeBoostCount() const;
-  void SetCurrentCupCakeBoostCount(int value);
+  int CurrentCupCakeBoostCount() const { return boosts::Owned(BoostKind::CupCake); }
+  void SetCurrentCupCakeBoostCount(int value) { boosts::SetOwned(BoostKind::CupCake, value); }
 
   /// Tap sound; with a cupcake in stock, the dazzler not running and a customer in the
   /// restaurant: one cupcake less, and the least patient customer is refilled. Otherwise nothing.

@@ -17,14 +17,6 @@ DazzlerBoostController* DazzlerBoostController::Instance() {
   return Singleton<DazzlerBoostController>::Instance();
 }
 
-int DazzlerBoostController::CurrentDazzlerBoostCount() const {
-  return DataManager::Instance ? DataManager::Instance->_Data._MyUserStats.DazzlerBoostCount() : 0;
-}
-
-void DazzlerBoostController::SetCurrentDazzlerBoostCount(int value) {
-  if (DataManager::Instance) DataManager::Instance->_Data._MyUserStats.SetDazzlerBoostCount(value);
-}
-
 void DazzlerBoostController::DeclareFields(FieldVisitor& v) {
   v("isDazzlerActive", isDazzlerActive);
   v("dazzlerPS", dazzlerPS);

@@ -2,6 +2,7 @@
 // The dazzler button of the kitchen: one dazzler freezes every customer's patience for ten
 // seconds of game time; the button stays locked while it runs. Customers ask it through the
 // ShiftBoosts hook.
+#include "data/boost_kind.h"
 #include "platform/event.h"
 #include "platform/object.h"
 #include "platform/particles.h"
@@ -24,8 +25,8 @@ class DazzlerBoostController : public Component, public ShiftBoosts {
   /// The scene's dazzler (scene singleton), or null.
   static DazzlerBoostController* Instance();
 
-  int CurrentDazzlerBoostCount() const;
-  void SetCurrentDazzlerBoostCount(int value);
+  int CurrentDazzlerBoostCount() const { return boosts::Owned(BoostKind::Dazzler); }
+  void SetCurrentDazzlerBoostCount(int value) { boosts::SetOwned(BoostKind::Dazzler, value); }
 
   void DazzlerBoostClick(Button* btn);
   Routine DazzlerEffect(Ref<Button> btn);

@@ -120,27 +120,6 @@ DateTime LevelManager::LastEnergyTimeSaved() const {
 void LevelManager::SetLastEnergyTimeSaved(DateTime value) {
   if (Data* d = GameData()) d->_MyUserStats.SetLastEnergyTimeSaved(value);
 }
-int LevelManager::SecondChanceBoostCount() const {
-  Data* d = GameData();
-  return d ? d->_MyUserStats.SecondChanceBoostCount() : 0;
-}
-void LevelManager::SetSecondChanceBoostCount(int value) {
-  if (Data* d = GameData()) d->_MyUserStats.SetSecondChanceBoostCount(value);
-}
-int LevelManager::CurrentAdd3CustomersCount() const {
-  Data* d = GameData();
-  return d ? d->_MyUserStats.Add3CustomersBoostCount() : 0;
-}
-void LevelManager::SetCurrentAdd3CustomersCount(int value) {
-  if (Data* d = GameData()) d->_MyUserStats.SetAdd3CustomersBoostCount(value);
-}
-int LevelManager::CurrentAdd30SecondsCount() const {
-  Data* d = GameData();
-  return d ? d->_MyUserStats.Add30SecondsBoostCount() : 0;
-}
-void LevelManager::SetCurrentAdd30SecondsCount(int value) {
-  if (Data* d = GameData()) d->_MyUserStats.SetAdd30SecondsBoostCount(value);
-}
 int LevelManager::CurrentCountryId() const {
   auto* c = Country();
   return c ? c->id : 0;
@@ -256,7 +235,7 @@ void LevelManager::CallAddCoins() {
 }
 
 void LevelManager::AddCoins(int amount) {
-  SetCurrentTotalCoins(CurrentTotalCoins() + amount);
+  SetCurrentTotalCoins(SaturatingAdd(CurrentTotalCoins(), amount));
   CheckAchievement(MyConstants::RestrauntRoyalty, amount);
 }
 
@@ -288,7 +267,7 @@ void LevelManager::CheckAchievement(int32_t achID, int32_t amount) {
     log::Warn("No achievement {} to count", achID);
     return;
   }
-  a->SetCurrentCount(a->CurrentCount() + amount);
+  a->SetCurrentCount(SaturatingAdd(a->CurrentCount(), amount));
 }
 
 void LevelManager::CheckAchievemetnsOnLevelSuccessful() {
@@ -374,7 +353,7 @@ void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed
       if (MyConstants::CountryId == 1) CheckAchievement(MyConstants::NewYorksFinestChef, 1);
     }
     if (isCommentCardLevel) {
-      if (auto* c = Country()) c->SetCommentCardCount(c->CommentCardCount() + 1);
+      if (auto* c = Country()) c->SetCommentCardCount(SaturatingAdd(c->CommentCardCount(), 1));
     }
     // A level has maxTierCount tiers; a replayed last tier never counts past them.
     if (CurrentTierNo() < MyConstants::maxTierCount) SetCurrentTierNo(CurrentTierNo() + 1);

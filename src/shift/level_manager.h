@@ -74,12 +74,9 @@ class LevelManager : public Component {
   void SetEnergyCount(int value);
   DateTime LastEnergyTimeSaved() const;
   void SetLastEnergyTimeSaved(DateTime value);
-  int SecondChanceBoostCount() const;
-  void SetSecondChanceBoostCount(int value);
-  int CurrentAdd3CustomersCount() const;
-  void SetCurrentAdd3CustomersCount(int value);
-  int CurrentAdd30SecondsCount() const;
-  void SetCurrentAdd30SecondsCount(int value);
+  int SecondChanceBoostCount() const { return boosts::Owned(BoostKind::SecondChance); }
+  int CurrentAdd3CustomersCount() const { return boosts::Owned(BoostKind::Add3Customers); }
+  int CurrentAdd30SecondsCount() const { return boosts::Owned(BoostKind::Add30Seconds); }
   int CurrentCountryId() const;
   /// The country's highest unlocked level.
   int CurrentLevelNo() const;

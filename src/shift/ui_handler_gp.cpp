@@ -74,36 +74,6 @@ int UIHandlerGP::CurrentEnergyCount() const {
 void UIHandlerGP::SetCurrentEnergyCount(int value) {
   if (auto* s = Stats()) s->SetEnergy(value);
 }
-int UIHandlerGP::CurrentAdd3CustomersCount() const {
-  return Stats() ? Stats()->Add3CustomersBoostCount() : 0;
-}
-void UIHandlerGP::SetCurrentAdd3CustomersCount(int value) {
-  if (auto* s = Stats()) s->SetAdd3CustomersBoostCount(value);
-}
-int UIHandlerGP::CurrentAdd30SecondsCount() const {
-  return Stats() ? Stats()->Add30SecondsBoostCount() : 0;
-}
-void UIHandlerGP::SetCurrentAdd30SecondsCount(int value) {
-  if (auto* s = Stats()) s->SetAdd30SecondsBoostCount(value);
-}
-int UIHandlerGP::CurrentCupcakeBoostCount() const {
-  return Stats() ? Stats()->CupCakeBoostCount() : 0;
-}
-void UIHandlerGP::SetCurrentCupcakeBoostCount(int value) {
-  if (auto* s = Stats()) s->SetCupCakeBoostCount(value);
-}
-int UIHandlerGP::CurrentDazzlerBoostCount() const {
-  return Stats() ? Stats()->DazzlerBoostCount() : 0;
-}
-void UIHandlerGP::SetCurrentDazzlerBoostCount(int value) {
-  if (auto* s = Stats()) s->SetDazzlerBoostCount(value);
-}
-int UIHandlerGP::CurrentSecondChanceBoostCount() const {
-  return Stats() ? Stats()->SecondChanceBoostCount() : 0;
-}
-void UIHandlerGP::SetCurrentSecondChanceBoostCount(int value) {
-  if (auto* s = Stats()) s->SetSecondChanceBoostCount(value);
-}
 
 // ---- lifetime ----
 
@@ -495,7 +465,8 @@ void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
       card = At(CardsGOArray, 1);
     }
     StartRoutine(EnableCards(card));
-    lm->SetCurrentTotalGems(lm->CurrentTotalGems() + MyConstants::GemRewardOnLevelSuccess);
+    lm->SetCurrentTotalGems(
+        SaturatingAdd(lm->CurrentTotalGems(), MyConstants::GemRewardOnLevelSuccess));
     if (HappyChefAnimator) HappyChefAnimator->SetTrigger("happyEntry");
     StopMusic();
     if (auto* sounds = ShiftHook<ShiftResultSounds>(world())) sounds->PlayLevelCompleteSound();
@@ -621,7 +592,7 @@ void UIHandlerGP::GiveReward_Coins2x() {
   StartRoutine(EnableCards(card));
   SaveStore::Batch reward;  // the coins and the gems reach the file together
   lm->AddCoins(lm->temporaryCoins * (m - 1));
-  lm->SetCurrentTotalGems(lm->CurrentTotalGems() + (m - 1));
+  lm->SetCurrentTotalGems(SaturatingAdd(lm->CurrentTotalGems(), m - 1));
   if (coins2xButton) coins2xButton->gameObject().SetActive(false);
 }
 

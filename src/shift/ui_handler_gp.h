@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/boost_kind.h"
 #include "platform/animator.h"
 #include "platform/event.h"
 #include "platform/fields.h"
@@ -94,16 +95,18 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public ShiftHud 
   int CurrentLevelNo() const;
   int CurrentEnergyCount() const;
   void SetCurrentEnergyCount(int value);
-  int CurrentAdd3CustomersCount() const;
-  void SetCurrentAdd3CustomersCount(int value);
-  int CurrentAdd30SecondsCount() const;
-  void SetCurrentAdd30SecondsCount(int value);
-  int CurrentCupcakeBoostCount() const;
-  void SetCurrentCupcakeBoostCount(int value);
-  int CurrentDazzlerBoostCount() const;
-  void SetCurrentDazzlerBoostCount(int value);
-  int CurrentSecondChanceBoostCount() const;
-  void SetCurrentSecondChanceBoostCount(int value);
+  int CurrentAdd3CustomersCount() const { return boosts::Owned(BoostKind::Add3Customers); }
+  void SetCurrentAdd3CustomersCount(int value) {
+    boosts::SetOwned(BoostKind::Add3Customers, value);
+  }
+  int CurrentAdd30SecondsCount() const { return boosts::Owned(BoostKind::Add30Seconds); }
+  void SetCurrentAdd30SecondsCount(int value) { boosts::SetOwned(BoostKind::Add30Seconds, value); }
+  int CurrentCupcakeBoostCount() const { return boosts::Owned(BoostKind::CupCake); }
+  int CurrentDazzlerBoostCount() const { return boosts::Owned(BoostKind::Dazzler); }
+  int CurrentSecondChanceBoostCount() const { return boosts::Owned(BoostKind::SecondChance); }
+  void SetCurrentSecondChanceBoostCount(int value) {
+    boosts::SetOwned(BoostKind::SecondChance, value);
+  }
 
   // ---- top bar and countdown ----
   void SetUpTopbar();

@@ -53,16 +53,16 @@ TEST_F(LegacyImport, CurrencyFileSetsCountryAndStats) {
   EXPECT_EQ(Country(*store).Coins(), 800);  // the later of two takes
   EXPECT_EQ(Country(*store).CommentCardCount(), 3);
   EXPECT_EQ(s.Gems(), 21);
-  EXPECT_EQ(s.BurnProoferBoostCount(), 1);
-  EXPECT_EQ(s.PriceDoublerBoostCount(), 2);
-  EXPECT_EQ(s.InstaCookBoostCount(), 4);
-  EXPECT_EQ(s.EasyComboBoostCount(), 5);
-  EXPECT_EQ(s.DazzlerBoostCount(), 6);
-  EXPECT_EQ(s.CupCakeBoostCount(), 7);
-  EXPECT_EQ(s.Add30SecondsBoostCount(), 8);
-  EXPECT_EQ(s.Add3CustomersBoostCount(), 9);
-  EXPECT_EQ(s.SecondChanceBoostCount(), 10);
-  EXPECT_EQ(s.WaiterBoostCount(), 3);  // no old counterpart: keeps the default
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::BurnProofer), 1);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::PriceDoubler), 2);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::InstaCook), 4);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::EasyCombo), 5);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Dazzler), 6);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::CupCake), 7);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Add30Seconds), 8);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Add3Customers), 9);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::SecondChance), 10);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Waiter), 3);  // no old counterpart: keeps the default
   EXPECT_EQ(s.CupCakeBoostCurrentLevel(), 0);
   EXPECT_EQ(Stat("Gems"), "21");  // and it is in the file
 }

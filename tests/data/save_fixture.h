@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,32 @@ class SaveFixture : public ::testing::Test {
     auto store = NewStore();
     store->Load();
     return store;
+  }
+
+  /// The file a first run without the old version's files writes; no save is left behind.
+  std::string FirstRunSave() {
+    LoadedStore();
+    std::string text = SaveText();
+    std::error_code ec;
+    std::filesystem::remove(SavePath(), ec);
+    log_.Clear();
+    return text;
+  }
+  /// `text` with the part from the first `from` up to the end of the first `to` after it (only
+  /// `from` when `to` is empty) replaced by `with`.
+  static std::string Cut(std::string text, std::string_view from, std::string_view to,
+                         std::string_view with) {
+    const size_t start = text.find(from);
+    EXPECT_NE(start, std::string::npos) << from;
+    if (start == std::string::npos) return text;
+    size_t end = start + from.size();
+    if (!to.empty()) {
+      end = text.find(to, end);
+      EXPECT_NE(end, std::string::npos) << to;
+      if (end == std::string::npos) return text;
+      end += to.size();
+    }
+    return text.replace(start, end - start, with);
   }
 
   std::string SavePath() const { return dir_.File("GameData.dat"); }

@@ -88,17 +88,17 @@ TEST_F(SaveStoreTest, RestartRestoresProgressButNotTheVersionRecord) {
     auto& s = d._MyUserStats;
     s.SetEnergy(2);
     s.SetGems(77);
-    s.SetAdd30SecondsBoostCount(4);
-    s.SetAdd3CustomersBoostCount(5);
-    s.SetCupCakeBoostCount(6);
+    s.SetBoostCount(ks::BoostKind::Add30Seconds, 4);
+    s.SetBoostCount(ks::BoostKind::Add3Customers, 5);
+    s.SetBoostCount(ks::BoostKind::CupCake, 6);
     s.SetCupCakeBoostCurrentLevel(2);
-    s.SetDazzlerBoostCount(7);
-    s.SetPriceDoublerBoostCount(8);
-    s.SetInstaCookBoostCount(9);
-    s.SetBurnProoferBoostCount(10);
-    s.SetWaiterBoostCount(11);
-    s.SetEasyComboBoostCount(12);
-    s.SetSecondChanceBoostCount(13);
+    s.SetBoostCount(ks::BoostKind::Dazzler, 7);
+    s.SetBoostCount(ks::BoostKind::PriceDoubler, 8);
+    s.SetBoostCount(ks::BoostKind::InstaCook, 9);
+    s.SetBoostCount(ks::BoostKind::BurnProofer, 10);
+    s.SetBoostCount(ks::BoostKind::Waiter, 11);
+    s.SetBoostCount(ks::BoostKind::EasyCombo, 12);
+    s.SetBoostCount(ks::BoostKind::SecondChance, 13);
     s.SetIsCupCakeTimerOn(true);
     s.SetLastEnergyTimeSaved(*save::ParseDateTime("03/04/2026 05:06:07"));
     s.SetLastCupCakeTimeSaved(*save::ParseDateTime("12/31/2026 23:59:59"));
@@ -126,17 +126,17 @@ TEST_F(SaveStoreTest, RestartRestoresProgressButNotTheVersionRecord) {
   const auto& s = d._MyUserStats;
   EXPECT_EQ(s.Energy(), 2);
   EXPECT_EQ(s.Gems(), 77);
-  EXPECT_EQ(s.Add30SecondsBoostCount(), 4);
-  EXPECT_EQ(s.Add3CustomersBoostCount(), 5);
-  EXPECT_EQ(s.CupCakeBoostCount(), 6);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Add30Seconds), 4);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Add3Customers), 5);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::CupCake), 6);
   EXPECT_EQ(s.CupCakeBoostCurrentLevel(), 2);
-  EXPECT_EQ(s.DazzlerBoostCount(), 7);
-  EXPECT_EQ(s.PriceDoublerBoostCount(), 8);
-  EXPECT_EQ(s.InstaCookBoostCount(), 9);
-  EXPECT_EQ(s.BurnProoferBoostCount(), 10);
-  EXPECT_EQ(s.WaiterBoostCount(), 11);
-  EXPECT_EQ(s.EasyComboBoostCount(), 12);
-  EXPECT_EQ(s.SecondChanceBoostCount(), 13);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Dazzler), 7);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::PriceDoubler), 8);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::InstaCook), 9);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::BurnProofer), 10);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::Waiter), 11);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::EasyCombo), 12);
+  EXPECT_EQ(s.BoostCount(ks::BoostKind::SecondChance), 13);
   EXPECT_TRUE(s.IsCupCakeTimerOn());
   EXPECT_EQ(save::FormatDateTime(s.LastEnergyTimeSaved()), "03/04/2026 05:06:07");
   EXPECT_EQ(save::FormatDateTime(s.LastCupCakeTimeSaved()), "12/31/2026 23:59:59");
@@ -161,12 +161,27 @@ TEST_F(SaveStoreTest, RestartRestoresProgressButNotTheVersionRecord) {
 }
 
 TEST_F(SaveStoreTest, StoresAreFoundByIdNotPosition) {
-  WriteSave(
-      R"(<root><World><Countries><Country id="1" name="Elsewhere" currentLevel="4" coins="9" commentcardCount="2">
-    <StoresRoot>
-      <Store id="3" name="Third"><StoreItem id="2" name="x" locked="false" currentLevel="5"/></Store>
-      <Store id="1" name="First"><StoreItem id="9" name="y" locked="TRUE" currentLevel="1"/></Store>
-    </StoresRoot></Country></Countries></World></root>)");
+  // The first run's file with its stores, and the items of each, listed last to first.
+  const Data& shipped = ShippedData();
+  std::string stores = "<StoresRoot>";
+  const auto& list = shipped.CurrentCountry()->_Stores;
+  for (size_t si = list.size(); si-- > 0;) {
+    const std::string name = si == 2 ? "Third" : si == 0 ? "First" : "Other";
+    stores += fmt::format("<Store id=\"{}\" name=\"{}\">", si + 1, name);
+    for (size_t ii = list[si]._StoreItem.size(); ii-- > 0;) {
+      const bool changed = (si == 2 && ii == 1) || (si == 0 && ii == 8);
+      stores += fmt::format("<StoreItem id=\"{}\" name=\"x\" locked=\"{}\" currentLevel=\"{}\"/>",
+                            ii + 1, si == 2 && ii == 1 ? "false" : "TRUE",
+                            !changed  ? 0
+                            : si == 2 ? 5
+                                      : 1);
+    }
+    stores += "</Store>";
+  }
+  stores += "</StoresRoot>";
+  std::string text = Cut(FirstRunSave(), "<StoresRoot>", "</StoresRoot>", stores);
+  WriteSave(Cut(text, "<Country id=\"1\" name=\"", "\"", "<Country id=\"1\" name=\"Elsewhere\""));
+
   auto store = LoadedStore();
   ASSERT_FALSE(store->LoadFailed());
   auto* c = store->_Data.CurrentCountry();
@@ -177,13 +192,13 @@ TEST_F(SaveStoreTest, StoresAreFoundByIdNotPosition) {
   EXPECT_FALSE(c->_Stores[2]._StoreItem[1].Locked());
   EXPECT_EQ(c->_Stores[0]._StoreItem[8].CurrentUpgradeLevel(), 1);
   EXPECT_TRUE(c->_Stores[0]._StoreItem[8].Locked());
+  EXPECT_EQ(c->_Stores[0]._StoreItem[7].CurrentUpgradeLevel(), 0);
   EXPECT_EQ(c->_Stores[0]._StoreItem[8].name,
-            ShippedData().CurrentCountry()->_Stores[0]._StoreItem[8].name);
+            shipped.CurrentCountry()->_Stores[0]._StoreItem[8].name);
 }
 
 TEST_F(SaveStoreTest, TopLevelConfigVersionSetsTheFileVersion) {
-  WriteSave(
-      R"(<root><ConfigVersion value="7"/><Version><ConfigVersion value="9"/></Version></root>)");
+  WriteSave(Cut(FirstRunSave(), "<root>", "", "<root><ConfigVersion value=\"7\"/>"));
   auto store = LoadedStore();
   EXPECT_EQ(store->saveFileVersion, 7);
   EXPECT_FALSE(store->LoadFailed());
@@ -266,8 +281,8 @@ TEST_F(SaveStoreTest, BadEnergyKeepsWhatWasReadBeforeIt) {
   auto store = LoadedStore();
   EXPECT_EQ(store->_Data._MyUserStats.Gems(), 40);
   EXPECT_EQ(store->_Data._MyUserStats.Energy(), ShippedData()._MyUserStats.energy);
-  EXPECT_EQ(store->_Data._MyUserStats.WaiterBoostCount(),
-            ShippedData()._MyUserStats._waiterBoostCount);
+  EXPECT_EQ(store->_Data._MyUserStats.BoostCount(ks::BoostKind::Waiter),
+            ShippedData()._MyUserStats.BoostCount(ks::BoostKind::Waiter));
 }
 
 TEST_F(SaveStoreTest, WriteThroughWhileLoadingLeavesTheFileByteForByte) {
@@ -285,7 +300,7 @@ TEST_F(SaveStoreTest, WriteThroughWhileLoadingLeavesTheFileByteForByte) {
 TEST_F(SaveStoreTest, SettersWriteTheirOwnAttribute) {
   auto store = LoadedStore();
   Data& d = store->_Data;
-  d._MyUserStats.SetPriceDoublerBoostCount(4);
+  d._MyUserStats.SetBoostCount(ks::BoostKind::PriceDoubler, 4);
   EXPECT_EQ(Stat("PrizeDoublerBoostCount"), "4");
 
   d._MyUserStats.SetCupCakeBoostCurrentLevel(2);
@@ -330,11 +345,13 @@ TEST_F(SaveStoreTest, MemoryOnlySettersLeaveTheFileAlone) {
   EXPECT_EQ(SaveText(), before);
 }
 
-TEST_F(SaveStoreTest, MissingElementOrParent) {
-  WriteSave(
-      R"(<root><UserStats><Gems value="1"/></UserStats><World><StoresRoot><Store id="1"/></StoresRoot></World></root>)");
+// A save lacking what a setter writes to is refused at load (below); a file that loses it
+// afterwards still gets the write-through rules.
+TEST_F(SaveStoreTest, WriteThroughToAFileThatLostAnElement) {
   auto store = LoadedStore();
   ASSERT_FALSE(store->LoadFailed());
+  WriteSave(
+      R"(<root><UserStats><Gems value="1"/></UserStats><World><StoresRoot><Store id="1"/></StoresRoot></World></root>)");
   // No "Energy" element: memory changes, the file is written back with nothing changed.
   store->_Data._MyUserStats.SetEnergy(4);
   EXPECT_EQ(store->_Data._MyUserStats.Energy(), 4);
@@ -353,6 +370,220 @@ TEST_F(SaveStoreTest, MissingElementOrParent) {
   EXPECT_EQ(log_.Count(ks::log::Level::Error), 2u);
   EXPECT_EQ(SaveText(), before);
   EXPECT_EQ(store->_Data.CurrentCountry()->LevelById(1)->CurrentTierLevel(), 3);
+}
+
+// A save with an element twice (a change would go to the first copy, the next start would read
+// the second) or without one a setter writes to (the change would go nowhere) is damaged: it is
+// refused like any other, naming the element, and never overwritten.
+struct Damage {
+  const char* label;
+  const char* from;  // the part of a first run's file from here...
+  const char* to;    // ...to the end of this (empty: only `from`)...
+  const char* with;  // ...becomes this
+  const char* mentions;
+};
+
+class SaveStoreDamaged : public SaveFixture, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(SaveStoreDamaged, IsRefusedNamingTheElement) {
+  const Damage& d = GetParam();
+  WriteSave(Cut(FirstRunSave(), d.from, d.to, d.with));
+  const std::string before = SaveText();
+  auto store = LoadedStore();
+  EXPECT_TRUE(store->LoadFailed());
+  ASSERT_EQ(log_.Count(ks::log::Level::Error), 1u) << d.label;
+  EXPECT_TRUE(log_.Contains(ks::log::Level::Error, d.mentions))
+      << log_.Texts(ks::log::Level::Error)[0];
+  EXPECT_TRUE(log_.Contains(ks::log::Level::Error, SavePath()));
+  store->_Data._MyUserStats.SetGems(3);
+  store->_Data.CurrentCountry()->SetCoins(999);
+  EXPECT_EQ(SaveText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveStoreDamaged,
+    ::testing::Values(
+        Damage{"second Gems", "<Gems", "", "<Gems value=\"900\" /><Gems",
+               "UserStats/Gems appears twice"},
+        Damage{"second Gems with a prefix", "<Gems", "", "<p:Gems value=\"900\" /><Gems",
+               "UserStats/Gems appears twice"},
+        Damage{"second boost count", "<WaiterBoostCount", "",
+               "<WaiterBoostCount value=\"1\" /><WaiterBoostCount",
+               "UserStats/WaiterBoostCount appears twice"},
+        Damage{"second country", "</Countries>", "",
+               "<Country id=\"1\" name=\"x\" currentLevel=\"1\" coins=\"900\" "
+               "commentcardCount=\"0\"/></Countries>",
+               "Country[id=1] appears twice"},
+        Damage{"second level", "</LevelsRoot>", "",
+               "<Level id=\"5\" currentLevel=\"3\" gotCommentCard=\"False\" "
+               "isExtraShift=\"False\"/></LevelsRoot>",
+               "Level[id=5] appears twice"},
+        Damage{"second store item", "<StoreItem id=\"2\"", "",
+               "<StoreItem id=\"1\" name=\"x\" locked=\"True\" currentLevel=\"4\"/><StoreItem "
+               "id=\"2\"",
+               "Store[id=1]/StoreItem[id=1] appears twice"},
+        Damage{"second achievement", "</AchievementsRoot>", "",
+               "<Achievement id=\"2\" name=\"x\" currentLevel=\"0\" currentCount=\"1\" "
+               "fullyUpgraded=\"False\" gotReward=\"False\" "
+               "isSingleUpgrade=\"False\"/></AchievementsRoot>",
+               "Achievement[id=2] appears twice"},
+        Damage{"second user stats elsewhere", "<root>", "",
+               "<root><Notes><UserStats><Gems value=\"900\"/></UserStats></Notes>",
+               "\"UserStats\" appears 2 times"},
+        Damage{"second levels root", "<StarsRoot>", "", "<Extra><LevelsRoot/></Extra><StarsRoot>",
+               "\"LevelsRoot\" appears 2 times"},
+        Damage{"second world", "</root>", "", "<World/></root>", "root/World appears twice"},
+        Damage{"no energy", "<Energy", "/>", "", "UserStats has no \"Energy\" element"},
+        Damage{"no version", "<Version>", "</Version>", "", "root has no \"Version\" element"},
+        Damage{"no levels root", "<LevelsRoot>", "</LevelsRoot>", "",
+               "Country[id=1] has no \"LevelsRoot\" element"},
+        Damage{"no achievements", "<AchievementsRoot>", "</AchievementsRoot>", "",
+               "World has no \"AchievementsRoot\" element"},
+        Damage{"no country", "<Country id=\"1\"", "</Country>", "",
+               "World/Countries has no \"Country\" with id 1"},
+        Damage{"level gap", "<Level id=\"5\"", "/>", "", "has no \"Level\" with id 5"},
+        Damage{"no levels at all", "<LevelsRoot>", "</LevelsRoot>", "<LevelsRoot></LevelsRoot>",
+               "has no \"Level\" with id 1"},
+        Damage{"store item gap", "<StoreItem id=\"2\"", "/>", "",
+               "Store[id=1] has no \"StoreItem\" with id 2"}),
+    ks::test::LabelName<Damage>);
+
+// A newer game may ship more levels, items or achievements, or a new kind of boost: a save
+// from before simply lacks them. They keep their shipped values and the file is written whole
+// once, so changes to them are kept from then on.
+TEST_F(SaveStoreTest, WhatANewerGameAddedIsTakenFromTheShippedData) {
+  std::string text = FirstRunSave();
+  text = Cut(text, "<Level id=\"110\"", "/>", "");
+  text = Cut(text, "<Level id=\"109\"", "/>", "");
+  text = Cut(text, "<WaiterBoostCount", "/>", "");
+  text = Cut(text, "<Gems value=\"10\"", "", "<Gems value=\"44\"");
+  WriteSave(text);
+  auto store = LoadedStore();
+  ASSERT_FALSE(store->LoadFailed()) << log_.Texts(ks::log::Level::Error)[0];
+  EXPECT_EQ(store->_Data._MyUserStats.Gems(), 44);
+  EXPECT_EQ(store->_Data._MyUserStats.BoostCount(ks::BoostKind::Waiter),
+            ShippedData()._MyUserStats.BoostCount(ks::BoostKind::Waiter));
+  EXPECT_TRUE(log_.Contains("Level 109 to 110"));
+  EXPECT_TRUE(log_.Contains("UserStats/WaiterBoostCount"));
+  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->_Data));
+  store->_Data.CurrentCountry()->LevelById(110)->SetCurrentTierLevel(2);
+  store->_Data._MyUserStats.SetBoostCount(ks::BoostKind::Waiter, 6);
+  EXPECT_EQ(SaveAttr("LevelsRoot", "Level", "currentLevel", 110), "2");
+  EXPECT_EQ(Stat("WaiterBoostCount"), "6");
+}
+
+// A number outside its field's range (an older build's overflow, or an edit) is read as the
+// nearest end of the range, with a warning naming the element; the rest of the file still
+// loads and saving goes on.
+struct OutOfRange {
+  const char* label;
+  const char* from;
+  const char* to;
+  const char* with;
+  int32_t (*read)(const Data&);
+  int32_t expected;
+  const char* mentions;
+};
+
+class SaveStoreOutOfRange : public SaveFixture, public ::testing::WithParamInterface<OutOfRange> {};
+
+TEST_P(SaveStoreOutOfRange, IsReadAsTheNearestEnd) {
+  const OutOfRange& c = GetParam();
+  WriteSave(Cut(FirstRunSave(), c.from, c.to, c.with));
+  auto store = LoadedStore();
+  ASSERT_FALSE(store->LoadFailed());
+  EXPECT_EQ(c.read(store->_Data), c.expected);
+  EXPECT_TRUE(log_.Contains(ks::log::Level::Warn, c.mentions));
+  store->_Data._MyUserStats.SetGems(3);
+  EXPECT_EQ(Stat("Gems"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SaveStoreOutOfRange,
+    ::testing::Values(
+        OutOfRange{"negative coins", "coins=\"50\"", "", "coins=\"-2147483596\"",
+                   [](const Data& d) { return d.CurrentCountry()->Coins(); }, 0, "coins"},
+        OutOfRange{"negative gems", "<Gems value=\"10\"", "", "<Gems value=\"-1\"",
+                   [](const Data& d) { return d._MyUserStats.Gems(); }, 0, "UserStats/Gems"},
+        OutOfRange{"negative energy", "<Energy value=\"5\"", "", "<Energy value=\"-4\"",
+                   [](const Data& d) { return d._MyUserStats.Energy(); }, 0, "UserStats/Energy"},
+        OutOfRange{"negative boost count", "<DazzlerBoostCount value=\"3\"", "",
+                   "<DazzlerBoostCount value=\"-7\"",
+                   [](const Data& d) { return d._MyUserStats.BoostCount(ks::BoostKind::Dazzler); },
+                   0, "UserStats/DazzlerBoostCount"},
+        OutOfRange{"cupcake level past the top", "currentLevel=\"0\" />", "",
+                   "currentLevel=\"9\" />",
+                   [](const Data& d) { return d._MyUserStats.CupCakeBoostCurrentLevel(); }, 5,
+                   "UserStats/CupCakeBoostCount"},
+        OutOfRange{"negative comment cards", "commentcardCount=\"0\"", "",
+                   "commentcardCount=\"-3\"",
+                   [](const Data& d) { return d.CurrentCountry()->CommentCardCount(); }, 0,
+                   "commentcardCount"},
+        OutOfRange{"current level past the levels", "<Country id=\"1\"", "currentLevel=\"1\"",
+                   "<Country id=\"1\" currentLevel=\"5000\"",
+                   [](const Data& d) { return d.CurrentCountry()->CurrentLevelNo(); }, 111,
+                   "Country[id=1]"},
+        OutOfRange{"current level 0", "<Country id=\"1\"", "currentLevel=\"1\"",
+                   "<Country id=\"1\" currentLevel=\"0\"",
+                   [](const Data& d) { return d.CurrentCountry()->CurrentLevelNo(); }, 1,
+                   "Country[id=1]"},
+        OutOfRange{"tier past the last", "<Level id=\"7\" currentLevel=\"0\"", "",
+                   "<Level id=\"7\" currentLevel=\"4\"",
+                   [](const Data& d) { return d.CurrentCountry()->_Levels[6].CurrentTierLevel(); },
+                   3, "Level[id=7]"},
+        OutOfRange{"negative upgrade level", "<StoreItem id=\"3\"", "currentLevel=\"0\"",
+                   "<StoreItem id=\"3\" name=\"x\" locked=\"True\" currentLevel=\"-1\"",
+                   [](const Data& d) {
+                     return d.CurrentCountry()->_Stores[0]._StoreItem[2].CurrentUpgradeLevel();
+                   },
+                   0, "StoreItem[id=3]"},
+        OutOfRange{"achievement tier past the last", "<Achievement id=\"4\"", "currentLevel=\"0\"",
+                   "<Achievement id=\"4\" currentLevel=\"8\"",
+                   [](const Data& d) { return d._Achievement[3].CurrentAchievementLevel(); }, 3,
+                   "Achievement[id=4]"},
+        OutOfRange{"negative achievement count", "<Achievement id=\"4\"", "currentCount=\"0\"",
+                   "<Achievement id=\"4\" currentLevel=\"0\" currentCount=\"-9\"",
+                   [](const Data& d) { return d._Achievement[3].CurrentCount(); }, 0,
+                   "Achievement[id=4]"}),
+    ks::test::LabelName<OutOfRange>);
+
+// The reader's limits: the game's file is some 32 KB and seven elements deep. A deeply nested
+// element used to be carried along and to grow with every rewrite of the file.
+TEST_F(SaveStoreTest, DeepOrHugeFilesAreRefused) {
+  struct Case {
+    const char* label;
+    std::string text;
+    const char* mentions;
+  };
+  const std::string save = FirstRunSave();
+  auto nested = [&](size_t depth) {
+    std::string open, close;
+    for (size_t i = 0; i < depth; ++i) {
+      open += "<n>";
+      close += "</n>";
+    }
+    return Cut(save, "</root>", "", open + close + "</root>");
+  };
+  std::string huge =
+      Cut(save, "</root>", "", "<Notes>" + std::string(5 << 20, ' ') + "</Notes></root>");
+  for (const Case& c : {Case{"depth 2,000", nested(2000), "deeper than a save can"},
+                        Case{"depth 200,000", nested(200000), "deeper than a save can"},
+                        Case{"5 MiB", huge, "more than a save can"}}) {
+    log_.Clear();
+    WriteSave(c.text);
+    ks::SaveStore store(ShippedData());
+    ks::SaveStore::SetCurrent(&store);
+    store.Load();
+    EXPECT_TRUE(store.LoadFailed()) << c.label;
+    EXPECT_TRUE(log_.Contains(ks::log::Level::Error, c.mentions)) << c.label;
+    EXPECT_TRUE(log_.Contains(ks::log::Level::Error, SavePath())) << c.label;
+    store._Data._MyUserStats.SetGems(3);
+    EXPECT_EQ(SaveText().size(), c.text.size()) << c.label;
+  }
+  // Nested a little deeper than the game's own elements is still a save.
+  WriteSave(nested(20));
+  auto store = LoadedStore();
+  EXPECT_FALSE(store->LoadFailed());
 }
 
 TEST_F(SaveStoreTest, SaveFileDeletedMeansFirstRunAgain) {

@@ -76,8 +76,8 @@ class BoostTest : public ShiftTest {
 };
 
 TEST_F(BoostTest, StartShowsTheOwnedCountAndMakesItSelectable) {
-  stats().SetInstaCookBoostCount(4);
-  stats().SetWaiterBoostCount(0);
+  stats().SetBoostCount(BoostKind::InstaCook, 4);
+  stats().SetBoostCount(BoostKind::Waiter, 0);
   Boost* insta = Item(Boost::BoostName::InstaCook, 1, 1);
   Boost* waiter = Item(Boost::BoostName::Waiter, 1, 2);
   Boost* locked = Item(Boost::BoostName::EasyCombo, 9, 3);
@@ -94,7 +94,7 @@ TEST_F(BoostTest, StartShowsTheOwnedCountAndMakesItSelectable) {
 }
 
 TEST_F(BoostTest, SelectingSetsTheShiftFlagAndHidesTheCount) {
-  stats().SetPriceDoublerBoostCount(2);
+  stats().SetBoostCount(BoostKind::PriceDoubler, 2);
   Boost* b = Item(Boost::BoostName::PriceDoubler);
   tw_.Frames(1);
   b->toggle->SetIsOn(true);
@@ -106,7 +106,7 @@ TEST_F(BoostTest, SelectingSetsTheShiftFlagAndHidesTheCount) {
 }
 
 TEST_F(BoostTest, SelectingWithNoneOwnedOnlyLogs) {
-  stats().SetBurnProoferBoostCount(0);
+  stats().SetBoostCount(BoostKind::BurnProofer, 0);
   Boost* b = Item(Boost::BoostName::BurnProofer);
   tw_.Frames(1);
   b->toggle->SetIsOn(true);
@@ -115,7 +115,7 @@ TEST_F(BoostTest, SelectingWithNoneOwnedOnlyLogs) {
 }
 
 TEST_F(BoostTest, ClosingTheTargetPopupClearsToggleAndFlag) {
-  stats().SetPriceDoublerBoostCount(2);
+  stats().SetBoostCount(BoostKind::PriceDoubler, 2);
   Boost* b = Item(Boost::BoostName::PriceDoubler);
   tw_.Frames(1);
   b->toggle->SetIsOn(true);
@@ -125,36 +125,36 @@ TEST_F(BoostTest, ClosingTheTargetPopupClearsToggleAndFlag) {
 }
 
 TEST_F(BoostTest, EachSelectedItemIsChargedOncePerShift) {
-  stats().SetInstaCookBoostCount(3);
-  stats().SetWaiterBoostCount(3);
+  stats().SetBoostCount(BoostKind::InstaCook, 3);
+  stats().SetBoostCount(BoostKind::Waiter, 3);
   Boost* insta = Item(Boost::BoostName::InstaCook, 1, 1);
   Item(Boost::BoostName::Waiter, 1, 2);
   tw_.Frames(1);
   insta->toggle->SetIsOn(true);
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
-  EXPECT_EQ(stats().InstaCookBoostCount(), 2);
-  EXPECT_EQ(stats().WaiterBoostCount(), 3) << "not selected: not charged";
+  EXPECT_EQ(stats().BoostCount(BoostKind::InstaCook), 2);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Waiter), 3) << "not selected: not charged";
   EXPECT_FALSE(insta->toggle->interactable);
   EXPECT_TRUE(insta->toggle->isOn());
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
-  EXPECT_EQ(stats().InstaCookBoostCount(), 2) << "a later raise in the same shift is free";
+  EXPECT_EQ(stats().BoostCount(BoostKind::InstaCook), 2) << "a later raise in the same shift is free";
 
   // The next shift starts cleared; chosen again, it is paid again.
   Choose(MakeTier(Tiers::Type::Customer, 50, 6));
   insta->UpdateUI();
   insta->toggle->SetIsOn(true);
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
-  EXPECT_EQ(stats().InstaCookBoostCount(), 1);
+  EXPECT_EQ(stats().BoostCount(BoostKind::InstaCook), 1);
 }
 
 TEST_F(BoostTest, ChargingNeverTakesTheStockBelowZero) {
-  stats().SetEasyComboBoostCount(1);
+  stats().SetBoostCount(BoostKind::EasyCombo, 1);
   Boost* b = Item(Boost::BoostName::EasyCombo);
   tw_.Frames(1);
   b->toggle->SetIsOn(true);
   stats().SetEasyComboBoostCount(0);  // spent meanwhile
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
-  EXPECT_EQ(stats().EasyComboBoostCount(), 0);
+  EXPECT_EQ(stats().BoostCount(BoostKind::EasyCombo), 0);
 }
 
 TEST_F(BoostTest, LockTapExplainsOnlyForItsOwnId) {
@@ -169,7 +169,7 @@ TEST_F(BoostTest, LockTapExplainsOnlyForItsOwnId) {
 }
 
 TEST_F(BoostTest, ShopCardShowsPackPriceAndOwnedCount) {
-  stats().SetDazzlerBoostCount(7);
+  stats().SetBoostCount(BoostKind::Dazzler, 7);
   ShopBoostInfo* open = Card(ShopBoostInfo::BoostName::Dazzler, 30, 5, 5);
   ShopBoostInfo* locked = Card(ShopBoostInfo::BoostName::SecondChance, 30, 5, 6);
   tw_.Frames(1);
@@ -186,7 +186,7 @@ TEST_F(BoostTest, PurchaseAtExactlyTheGemPriceAndOneGemShort) {
   BoostShop* shop = Shop();
   ShopBoostInfo* card = Card(ShopBoostInfo::BoostName::Add30Seconds, 40, 3);
   tw_.Frames(1);
-  stats().SetAdd30SecondsBoostCount(1);
+  stats().SetBoostCount(BoostKind::Add30Seconds, 1);
   stats().SetGems(39);
   shop->ShopBoostClicked(card);
   EXPECT_TRUE(shop->ShopBoostPurchaseConfirmationPop->activeSelf());
@@ -194,12 +194,12 @@ TEST_F(BoostTest, PurchaseAtExactlyTheGemPriceAndOneGemShort) {
   EXPECT_TRUE(shop->OutOfGemsPopup->activeSelf());
   EXPECT_TRUE(shop->ShopBoostPurchaseConfirmationPop->activeSelf()) << "stays open";
   EXPECT_EQ(stats().Gems(), 39);
-  EXPECT_EQ(stats().Add30SecondsBoostCount(), 1);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Add30Seconds), 1);
 
   stats().SetGems(40);
   shop->BoostPurchaseConfirmationCLick();
   EXPECT_EQ(stats().Gems(), 0);
-  EXPECT_EQ(stats().Add30SecondsBoostCount(), 4);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Add30Seconds), 4);
   EXPECT_FALSE(shop->ShopBoostPurchaseConfirmationPop->activeSelf());
 }
 
@@ -208,17 +208,17 @@ TEST_F(BoostTest, EveryKindOfCardRaisesItsOwnCount) {
   for (int k = 0; k <= 8; ++k) {
     auto kind = static_cast<ShopBoostInfo::BoostName>(k);
     ShopBoostInfo* card = Card(kind, 1, 2);
-    const int before = boosts::OwnedCount(stats(), kind);
+    const int before = stats().BoostCount(kind);
     stats().SetGems(1);
     shop->ShopBoostClicked(card);
     shop->BoostPurchaseConfirmationCLick();
-    EXPECT_EQ(boosts::OwnedCount(stats(), kind), before + 2) << EnumName(kind);
+    EXPECT_EQ(stats().BoostCount(kind), before + 2) << EnumName(kind);
   }
 }
 
 TEST_F(BoostTest, PurchaseMakesAnEmptyItemSelectableWhileThePopupIsOpen) {
   BoostShop* shop = Shop();
-  stats().SetInstaCookBoostCount(0);
+  stats().SetBoostCount(BoostKind::InstaCook, 0);
   Boost* b = Item(Boost::BoostName::InstaCook);
   ShopBoostInfo* card = Card(ShopBoostInfo::BoostName::InstaCook, 10, 3);
   tw_.Frames(1);

@@ -13,8 +13,8 @@ class BoostButtonsTest : public HudTest {
   /// A customer tier whose customers wait long; `seated` of them in the restaurant.
   void OpenWithCustomers(size_t seated) {
     Open(MakeTier(Tiers::Type::Customer, 50, 6), 60, {1});
-    stats().SetCupCakeBoostCount(3);
-    stats().SetDazzlerBoostCount(2);
+    stats().SetBoostCount(BoostKind::CupCake, 3);
+    stats().SetBoostCount(BoostKind::Dazzler, 2);
     hud_gp_->UpdateUI();
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -36,13 +36,13 @@ TEST_F(BoostButtonsTest, DazzlerFreezesPatienceForTenSecondsAndLocksItsButton) {
   tw_.Frames(1);
   const float fill = c->PatienceBarFill();
   TapHud("TopBar/DazzlerButton");
-  EXPECT_EQ(stats().DazzlerBoostCount(), 1);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Dazzler), 1);
   EXPECT_EQ(TextOf("TopBar/DazzlerButton/Qty"), "1");
   EXPECT_TRUE(LevelManager::Instance->isDazzlerUsed);
   Button* button = Hud("TopBar/DazzlerButton")->GetComponent<Button>();
   EXPECT_FALSE(button->interactable);
   TapHud("TopBar/DazzlerButton");
-  EXPECT_EQ(stats().DazzlerBoostCount(), 1) << "locked while it runs";
+  EXPECT_EQ(stats().BoostCount(BoostKind::Dazzler), 1) << "locked while it runs";
   tw_.Seconds(9.8);
   EXPECT_NEAR(c->PatienceBarFill(), fill, 0.01f);
   EXPECT_NEAR(c->currentPatience, 0.31f * c->patience, 0.02f);
@@ -54,10 +54,10 @@ TEST_F(BoostButtonsTest, DazzlerFreezesPatienceForTenSecondsAndLocksItsButton) {
 
 TEST_F(BoostButtonsTest, DazzlerWithNoneLeftDoesNothing) {
   OpenWithCustomers(1);
-  stats().SetDazzlerBoostCount(0);
+  stats().SetBoostCount(BoostKind::Dazzler, 0);
   TapHud("TopBar/DazzlerButton");
   EXPECT_FALSE(Dazzler()->isDazzlerActive);
-  EXPECT_EQ(stats().DazzlerBoostCount(), 0);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Dazzler), 0);
 }
 
 TEST_F(BoostButtonsTest, CupcakeIsRefusedWhileTheDazzlerRuns) {
@@ -66,7 +66,7 @@ TEST_F(BoostButtonsTest, CupcakeIsRefusedWhileTheDazzlerRuns) {
   Customer* c = Inside(0);
   c->currentPatience = 1;
   TapHud("TopBar/CupcakeButton");
-  EXPECT_EQ(stats().CupCakeBoostCount(), 3);
+  EXPECT_EQ(stats().BoostCount(BoostKind::CupCake), 3);
   EXPECT_FLOAT_EQ(c->currentPatience, 1);
 }
 
@@ -82,7 +82,7 @@ TEST_F(BoostButtonsTest, CupcakeRefillsTheFirstOfTheLeastPatient) {
   EXPECT_NEAR(Inside(1)->currentPatience, Inside(1)->patience, 0.05f);
   EXPECT_NEAR(Inside(2)->currentPatience, 4, 0.05f);
   EXPECT_NEAR(Inside(0)->currentPatience, 12, 0.05f);
-  EXPECT_EQ(stats().CupCakeBoostCount(), 2);
+  EXPECT_EQ(stats().BoostCount(BoostKind::CupCake), 2);
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(TextOf("TopBar/CupcakeButton/Qty"), "2");
   EXPECT_EQ(data()._Achievement.at(MyConstants::SweetVictory - 1).CurrentCount(), 1);
@@ -90,18 +90,18 @@ TEST_F(BoostButtonsTest, CupcakeRefillsTheFirstOfTheLeastPatient) {
 
 TEST_F(BoostButtonsTest, CupcakeWithNobodyInTheRestaurantKeepsItsCount) {
   Open(MakeTier(Tiers::Type::Customer, 50, 6), 60, {1});
-  stats().SetCupCakeBoostCount(3);
+  stats().SetBoostCount(BoostKind::CupCake, 3);
   ASSERT_TRUE(cc_->CustomersInsideList.empty());
   TapHud("TopBar/CupcakeButton");
-  EXPECT_EQ(stats().CupCakeBoostCount(), 3);
+  EXPECT_EQ(stats().BoostCount(BoostKind::CupCake), 3);
 }
 
 TEST_F(BoostButtonsTest, CupcakeWithNoneLeftDoesNothing) {
   OpenWithCustomers(1);
-  stats().SetCupCakeBoostCount(0);
+  stats().SetBoostCount(BoostKind::CupCake, 0);
   Inside(0)->currentPatience = 2;
   TapHud("TopBar/CupcakeButton");
-  EXPECT_EQ(stats().CupCakeBoostCount(), 0);
+  EXPECT_EQ(stats().BoostCount(BoostKind::CupCake), 0);
   EXPECT_LT(Inside(0)->currentPatience, 2.01f);
 }
 

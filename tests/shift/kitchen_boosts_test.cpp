@@ -9,8 +9,8 @@ namespace ks::test {
 namespace {
 
 TEST_F(HudTest, BoostsThatCameAlongShowOnAndLockedAndArePaidPerCheck) {
-  stats().SetBurnProoferBoostCount(3);
-  stats().SetWaiterBoostCount(3);
+  stats().SetBoostCount(BoostKind::BurnProofer, 3);
+  stats().SetBoostCount(BoostKind::Waiter, 3);
   Choose(MakeTier(Tiers::Type::Customer, 50, 6));
   lm_->isBurnProofer = true;  // chosen on the target popup
   SetOrders(MakeOrders(30, Difficulty::Hard, {1}));
@@ -25,8 +25,8 @@ TEST_F(HudTest, BoostsThatCameAlongShowOnAndLockedAndArePaidPerCheck) {
   EXPECT_FALSE(waiter->isOn());
   EXPECT_TRUE(lm_->isBurnProofer);
   hud_gp_->CheckBoost();
-  EXPECT_EQ(stats().BurnProoferBoostCount(), 2);
-  EXPECT_EQ(stats().WaiterBoostCount(), 3);
+  EXPECT_EQ(stats().BoostCount(BoostKind::BurnProofer), 2);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Waiter), 3);
 }
 
 // Boosts are chosen before the shift: in the kitchen, those that stayed home cannot be switched

@@ -51,7 +51,7 @@ TEST_F(LevelManagerTest, SecondChanceIsOfferedOncePerScene) {
   t.dontBurn = true;
   Choose(t);
   auto* gm = world().CreateObject("GameManager")->AddComponent<GameManager>();
-  data()._MyUserStats.SetSecondChanceBoostCount(3);
+  data()._MyUserStats.SetBoostCount(BoostKind::SecondChance, 3);
   std::vector<bool> results;
   auto token = LevelManager::OnLevelComplete.Subscribe([&](bool won) { results.push_back(won); });
 
@@ -75,7 +75,7 @@ TEST_F(LevelManagerTest, SecondChanceIsOfferedOncePerScene) {
 TEST_F(LevelManagerTest, ShortCustomerTierWithoutBoostFailsAndCostsTwoEnergy) {
   Choose(MakeTier(Tiers::Type::Customer, 50, 4));
   data()._MyUserStats.SetEnergy(5);
-  data()._MyUserStats.SetAdd3CustomersBoostCount(0);
+  data()._MyUserStats.SetBoostCount(BoostKind::Add3Customers, 0);
   // The failure popup of the results takes one more energy when the shift is lost.
   auto resultPopup = LevelManager::OnLevelComplete.Subscribe([&](bool won) {
     if (!won) lm_->ConsumeEnergy();
@@ -101,8 +101,8 @@ TEST_F(LevelManagerTest, ShortTierWithBoostInStockOffersIt) {
     hud_->animators.clear();
     hud_->boostChecks = 0;
     Choose(MakeTier(c.type, 50, 30));
-    data()._MyUserStats.SetAdd3CustomersBoostCount(1);
-    data()._MyUserStats.SetAdd30SecondsBoostCount(1);
+    data()._MyUserStats.SetBoostCount(BoostKind::Add3Customers, 1);
+    data()._MyUserStats.SetBoostCount(BoostKind::Add30Seconds, 1);
     const int energy = data()._MyUserStats.Energy();
     lm_->LevelComplete(c.type == Tiers::Type::Customer, false);
     EXPECT_EQ(hud_->popups, std::vector<ShiftPopup>{c.offer});

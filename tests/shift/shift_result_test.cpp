@@ -158,7 +158,7 @@ TEST_F(ShiftResultTest, LostDishTierShowsHowFarTheTargetWasReached) {
   t.coins = false;
   t.dish = true;
   Open(t);
-  stats().SetAdd3CustomersBoostCount(0);
+  stats().SetBoostCount(BoostKind::Add3Customers, 0);
   LevelManager::Instance->SetDishOrLikeCount(7);
   CustomerController::OnLevelComplete.Raise(true, false);
   tw_.Seconds(0.6);
@@ -185,14 +185,14 @@ TEST_F(ShiftResultTest, AnalyticsThatThrowsDoesNotStopTheFailure) {
 TEST_F(ShiftResultTest, DecliningAddTimeCostsExactlyOneEnergy) {
   Open(MakeTier(Tiers::Type::Timer, 50, 2));
   const int energy = stats().Energy();
-  const int owned = stats().Add30SecondsBoostCount();
+  const int owned = stats().BoostCount(BoostKind::Add30Seconds);
   ASSERT_TRUE(RunUntil([&] { return Shown("Add30SecondsLayer/Add30SecondsPopup"); }, 6));
   TapHud("Add30SecondsLayer/Add30SecondsPopup/DeclineButton");
   tw_.Seconds(1.2);
   EXPECT_TRUE(Shown(kFail));
   EXPECT_FALSE(Hud("Add30SecondsLayer/Add30SecondsPopup")->activeInHierarchy());
   EXPECT_EQ(stats().Energy(), energy - 1);
-  EXPECT_EQ(stats().Add30SecondsBoostCount(), owned);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Add30Seconds), owned);
   EXPECT_TRUE(GameManager::isGameFinishOrPause) << "the shift stays over";
   EXPECT_EQ(TextOf(std::string(kFail) + "/GoalsAchieved"), "0 / 50");
 }
@@ -221,28 +221,43 @@ TEST_F(ShiftResultTest, WonShiftIsSavedWithItsCoinsAndGem) {
   EXPECT_EQ(saved.CurrentCountry()->LevelById(1)->currentTierLevel, 1);
 }
 
+TEST_F(ShiftResultTest, WinNearTheTopHoldsCoinsGemsAndCountsAtTheLimit) {
+  constexpr int32_t kTop = 2147483647;
+  Open(MakeTier(Tiers::Type::Timer, 20, 4));
+  LevelManager* lm = LevelManager::Instance;
+  lm->SetCurrentTotalCoins(2147483600);
+  stats().SetGems(kTop);
+  data().AchievementById(MyConstants::RestrauntRoyalty)->SetCurrentCount(2147483600);
+  lm->AddCoinTemerorily(100);
+  ASSERT_TRUE(RunUntil([&] { return Shown(kWin); }, 8));
+  Data saved = SavedOnDisk();
+  EXPECT_EQ(saved.CurrentCountry()->coins, kTop);
+  EXPECT_EQ(saved._MyUserStats.gems, kTop);
+  EXPECT_EQ(saved.AchievementById(MyConstants::RestrauntRoyalty)->currentCount, kTop);
+}
+
 TEST_F(ShiftResultTest, CountdownLossWithoutOffersCostsTwoEnergy) {
   Open(MakeTier(Tiers::Type::Timer, 20, 3));
-  stats().SetAdd30SecondsBoostCount(0);
+  stats().SetBoostCount(BoostKind::Add30Seconds, 0);
   const int energy = stats().Energy();
   ASSERT_GE(energy, 2);
   ASSERT_TRUE(RunUntil([&] { return Shown(kFail); }, 8));
   Data saved = SavedOnDisk();
   EXPECT_EQ(saved._MyUserStats.energy, energy - 2);
-  EXPECT_EQ(saved._MyUserStats._add30SecondsBoostCount, 0);
+  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add30Seconds), 0);
   EXPECT_EQ(saved.CurrentCountry()->LevelById(1)->currentTierLevel, 0);
 }
 
 TEST_F(ShiftResultTest, DeclinedOfferIsSavedAsOneEnergyAndNoBoostSpent) {
   Open(MakeTier(Tiers::Type::Customer, 50, 1), 2, {1});
   const int energy = stats().Energy();
-  const int owned = stats().Add3CustomersBoostCount();
+  const int owned = stats().BoostCount(BoostKind::Add3Customers);
   ASSERT_TRUE(RunUntil([&] { return Shown("Add3CustomersLayer/Add3CustomersPopup"); }, 20));
   TapHud("Add3CustomersLayer/Add3CustomersPopup/DeclineButton");
   tw_.Seconds(1.2);
   Data saved = SavedOnDisk();
   EXPECT_EQ(saved._MyUserStats.energy, energy - 1);
-  EXPECT_EQ(saved._MyUserStats._add3CustomersBoostCount, owned);
+  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add3Customers), owned);
 }
 
 struct AngryCase {
@@ -344,9 +359,9 @@ TEST_P(ShiftRescue, RescuedShiftIsWonAndSaved) {
   Open(t, 2, {1});
   const int coins = LevelManager::Instance->CurrentTotalCoins();
   const int energy = stats().Energy();
-  const int a3 = stats().Add3CustomersBoostCount();
-  const int a30 = stats().Add30SecondsBoostCount();
-  const int sc = stats().SecondChanceBoostCount();
+  const int a3 = stats().BoostCount(BoostKind::Add3Customers);
+  const int a30 = stats().BoostCount(BoostKind::Add30Seconds);
+  const int sc = stats().BoostCount(BoostKind::SecondChance);
   if (c.dontBurn) TimerForCookingEvents::OnLevelComplete.Raise(true, true);
   const std::string popup = std::string(c.popup);
   ASSERT_TRUE(RunUntil([&] { return Shown(popup); }, 20)) << c.label;
@@ -356,11 +371,11 @@ TEST_P(ShiftRescue, RescuedShiftIsWonAndSaved) {
   Data saved = SavedOnDisk();
   EXPECT_EQ(saved.CurrentCountry()->coins, coins + 30);
   EXPECT_EQ(saved._MyUserStats.energy, energy);
-  EXPECT_EQ(saved._MyUserStats._add3CustomersBoostCount,
+  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add3Customers),
             a3 - (std::string(c.label) == "AddCustomers" ? 1 : 0));
-  EXPECT_EQ(saved._MyUserStats._add30SecondsBoostCount,
+  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add30Seconds),
             a30 - (std::string(c.label) == "AddTime" ? 1 : 0));
-  EXPECT_EQ(saved._MyUserStats._secondChanceBoostCount,
+  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::SecondChance),
             sc - (std::string(c.label) == "SecondChance" ? 1 : 0));
 }
 

@@ -24,9 +24,10 @@ TEST_F(HudTest, TemplateLoadsAndProvidesTheShiftHud) {
   EXPECT_EQ(SpriteOf("TopBar/TargetIcon"), "Coin");
   EXPECT_FALSE(Hud("TopBar/Clock")->activeSelf());
   EXPECT_FALSE(Hud("TopBar/Condition")->activeSelf()) << "no constraint: no icon";
-  EXPECT_EQ(TextOf("TopBar/CupcakeButton/Qty"), std::to_string(stats().CupCakeBoostCount()));
+  EXPECT_EQ(TextOf("TopBar/CupcakeButton/Qty"),
+            std::to_string(stats().BoostCount(BoostKind::CupCake)));
   EXPECT_EQ(TextOf("Add3CustomersLayer/Add3CustomersPopup/Owned/Count"),
-            std::to_string(stats().Add3CustomersBoostCount()));
+            std::to_string(stats().BoostCount(BoostKind::Add3Customers)));
   for (const char* popup : {"PauseLayer/PausePopup", "LevelSuccessLayer/LevelSuccessPopup",
                             "LevelFailLayer/LevelFailPopup"})
     EXPECT_FALSE(Hud(popup)->activeInHierarchy()) << popup << " starts hidden";
@@ -227,7 +228,7 @@ TEST_F(HudTest, TargetProgressTextAndBar) {
 
 TEST_F(HudTest, AddCustomersExtendsAShortCustomerTierAndJudgesAgain) {
   Open(CoinsTier(Tiers::Type::Customer, 50, 2), 2, {1});
-  const int owned = stats().Add3CustomersBoostCount();
+  const int owned = stats().BoostCount(BoostKind::Add3Customers);
   ASSERT_GT(owned, 0);
   ASSERT_TRUE(RunUntil([&] { return Shown("Add3CustomersLayer/Add3CustomersPopup"); }, 40))
       << "both customers left unserved: the offer shows";
@@ -237,7 +238,7 @@ TEST_F(HudTest, AddCustomersExtendsAShortCustomerTierAndJudgesAgain) {
   int created = 0;
   auto count = CustomerController::OnUpdateUI.Subscribe([&] { ++created; });
   TapHud("Add3CustomersLayer/Add3CustomersPopup/UseButton");
-  EXPECT_EQ(stats().Add3CustomersBoostCount(), owned - 1);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Add3Customers), owned - 1);
   EXPECT_EQ(TextOf("Add3CustomersLayer/Add3CustomersPopup/Owned/Count"), std::to_string(owned - 1));
   // The tap's own frame may already let the first of them in.
   EXPECT_EQ(LevelManager::Instance->countDown + created, 3);
@@ -255,10 +256,10 @@ TEST_F(HudTest, AddCustomersExtendsAShortCustomerTierAndJudgesAgain) {
 
 TEST_F(HudTest, AddTimeRestartsTheClockFullAtThirtySeconds) {
   Open(CoinsTier(Tiers::Type::Timer, 50, 3));
-  const int owned = stats().Add30SecondsBoostCount();
+  const int owned = stats().BoostCount(BoostKind::Add30Seconds);
   ASSERT_TRUE(RunUntil([&] { return Shown("Add30SecondsLayer/Add30SecondsPopup"); }, 10));
   TapHud("Add30SecondsLayer/Add30SecondsPopup/UseButton");
-  EXPECT_EQ(stats().Add30SecondsBoostCount(), owned - 1);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Add30Seconds), owned - 1);
   EXPECT_TRUE(LevelManager::Instance->isAdd30SecondsBoostUsed);
   EXPECT_EQ(LevelManager::Instance->countDown, 30);
   tw_.Seconds(1.05);
@@ -272,13 +273,13 @@ TEST_F(HudTest, SecondChanceLetsTheShiftRunOnAndALaterBreakLoses) {
   Tiers t = CoinsTier(Tiers::Type::Customer, 50, 6);
   t.dontBurn = true;
   Open(t);
-  const int owned = stats().SecondChanceBoostCount();
+  const int owned = stats().BoostCount(BoostKind::SecondChance);
   ASSERT_GT(owned, 1);
   TimerForCookingEvents::OnLevelComplete.Raise(true, true);  // a burn
   tw_.Seconds(0.6);
   EXPECT_TRUE(Shown("SecondChanceLayer/SecondChancePopup"));
   TapHud("SecondChanceLayer/SecondChancePopup/UseButton");
-  EXPECT_EQ(stats().SecondChanceBoostCount(), owned - 1);
+  EXPECT_EQ(stats().BoostCount(BoostKind::SecondChance), owned - 1);
   EXPECT_EQ(TextOf("SecondChanceLayer/SecondChancePopup/Owned/Count"), std::to_string(owned - 1));
   EXPECT_FALSE(GameManager::isGameFinishOrPause);
   EXPECT_EQ(LevelManager::Instance->countDown,
@@ -288,23 +289,23 @@ TEST_F(HudTest, SecondChanceLetsTheShiftRunOnAndALaterBreakLoses) {
   tw_.Seconds(0.6);
   EXPECT_TRUE(Shown("LevelFailLayer/LevelFailPopup"));
   EXPECT_FALSE(Hud("SecondChanceLayer/SecondChancePopup")->activeInHierarchy());
-  EXPECT_EQ(stats().SecondChanceBoostCount(), owned - 1) << "no second offer";
+  EXPECT_EQ(stats().BoostCount(BoostKind::SecondChance), owned - 1) << "no second offer";
   EXPECT_EQ(SpriteOf("LevelFailLayer/LevelFailPopup/Condition/ConditionIcon"), "IconNoBurn");
 }
 
 TEST_F(HudTest, OfferUsesDoNothingWithoutStock) {
   Open(CoinsTier(Tiers::Type::Customer, 50, 6));
-  stats().SetAdd3CustomersBoostCount(0);
-  stats().SetAdd30SecondsBoostCount(0);
-  stats().SetSecondChanceBoostCount(0);
+  stats().SetBoostCount(BoostKind::Add3Customers, 0);
+  stats().SetBoostCount(BoostKind::Add30Seconds, 0);
+  stats().SetBoostCount(BoostKind::SecondChance, 0);
   GameManager::isGameFinishOrPause = true;
   hud_gp_->UseAdd3CustomerBoostClick();
   hud_gp_->UseAdd30SecondsBoostClick();
   hud_gp_->UseSecondChanceBoostClick();
   EXPECT_TRUE(GameManager::isGameFinishOrPause);
   EXPECT_EQ(LevelManager::Instance->countDown, 6);
-  EXPECT_EQ(stats().Add3CustomersBoostCount(), 0);
-  EXPECT_EQ(stats().SecondChanceBoostCount(), 0);
+  EXPECT_EQ(stats().BoostCount(BoostKind::Add3Customers), 0);
+  EXPECT_EQ(stats().BoostCount(BoostKind::SecondChance), 0);
 }
 
 }  // namespace

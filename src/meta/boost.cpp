@@ -1,5 +1,6 @@
 #include "meta/boost.h"
 
+#include <iterator>
 #include <string>
 
 #include "data/data_manager.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr bool LevelManager::*kShiftFlags[] = {
     &LevelManager::isPriceDoubler, &LevelManager::isInstaCook, &LevelManager::isBurnProofer,
     &LevelManager::isWaiter, &LevelManager::isEasyCombo};
+static_assert(std::size(kShiftFlags) == static_cast<size_t>(BoostKind::EasyCombo) + 1,
+              "one flag for each kind chosen before a shift, in the order of BoostKind");
 
 bool* ShiftFlagOf(Boost::BoostName kind) {
   const auto k = static_cast<size_t>(kind);
@@ -67,6 +70,9 @@ void Boost::OnDisable() {
 }
 
 void Boost::Start() {
+  if (static_cast<size_t>(boostName) >= std::size(kShiftFlags))
+    log::Warn("Boost '{}': {} is not chosen before a shift; the item selects nothing",
+              gameObject().name, EnumName(boostName));
   if (toggle) toggle->SetIsOn(false);
   UpdateUI();
   // In a kitchen the scene's start may already have shown the boosts that came along before

@@ -137,7 +137,8 @@ TEST_F(BoostTest, EachSelectedItemIsChargedOncePerShift) {
   EXPECT_FALSE(insta->toggle->interactable);
   EXPECT_TRUE(insta->toggle->isOn());
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
-  EXPECT_EQ(stats().BoostCount(BoostKind::InstaCook), 2) << "a later raise in the same shift is free";
+  EXPECT_EQ(stats().BoostCount(BoostKind::InstaCook), 2)
+      << "a later raise in the same shift is free";
 
   // The next shift starts cleared; chosen again, it is paid again.
   Choose(MakeTier(Tiers::Type::Customer, 50, 6));
@@ -152,7 +153,7 @@ TEST_F(BoostTest, ChargingNeverTakesTheStockBelowZero) {
   Boost* b = Item(Boost::BoostName::EasyCombo);
   tw_.Frames(1);
   b->toggle->SetIsOn(true);
-  stats().SetEasyComboBoostCount(0);  // spent meanwhile
+  stats().SetBoostCount(BoostKind::EasyCombo, 0);  // spent meanwhile
   UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Raise();
   EXPECT_EQ(stats().BoostCount(BoostKind::EasyCombo), 0);
 }

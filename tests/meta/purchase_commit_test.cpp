@@ -37,7 +37,7 @@ TEST_F(PurchaseCommit, BoostIsOneWriteWithTheGemsAndTheCount) {
   card->quantity = 3;
   auto& stats = dm_->_Data._MyUserStats;
   stats.SetGems(45);
-  stats.SetDazzlerBoostCount(1);
+  stats.SetBoostCount(BoostKind::Dazzler, 1);
   shop->ShopBoostClicked(card);
   SaveWrites writes;
   shop->BoostPurchaseConfirmationCLick();

@@ -32,8 +32,8 @@ TEST_F(HudTest, BoostsThatCameAlongShowOnAndLockedAndArePaidPerCheck) {
 // Boosts are chosen before the shift: in the kitchen, those that stayed home cannot be switched
 // on, and one that came along is paid once however often the kitchen checks.
 TEST_F(HudTest, KitchenBoostsAreFixedAndEachChosenOneIsPaidOncePerShift) {
-  stats().SetBurnProoferBoostCount(3);
-  stats().SetWaiterBoostCount(3);
+  stats().SetBoostCount(BoostKind::BurnProofer, 3);
+  stats().SetBoostCount(BoostKind::Waiter, 3);
   Tiers t = MakeTier(Tiers::Type::Timer, 50, 60);
   Choose(t);
   lm_->isBurnProofer = true;
@@ -55,10 +55,10 @@ TEST_F(HudTest, KitchenBoostsAreFixedAndEachChosenOneIsPaidOncePerShift) {
     TapHud("PauseLayer/PausePopup/ResumeButton");
     tw_.Seconds(0.6);
   }
-  EXPECT_EQ(stats().BurnProoferBoostCount(), 2) << "paid at the first check";
+  EXPECT_EQ(stats().BoostCount(BoostKind::BurnProofer), 2) << "paid at the first check";
   hud_gp_->CheckBoost();  // the end of the shift
-  EXPECT_EQ(stats().BurnProoferBoostCount(), 2) << "and never again in this shift";
-  EXPECT_EQ(stats().WaiterBoostCount(), 3);
+  EXPECT_EQ(stats().BoostCount(BoostKind::BurnProofer), 2) << "and never again in this shift";
+  EXPECT_EQ(stats().BoostCount(BoostKind::Waiter), 3);
 }
 
 }  // namespace

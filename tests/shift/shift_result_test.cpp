@@ -276,8 +276,8 @@ TEST_P(AngryLastCustomer, EndsTheShiftOnce) {
   t.dontLooseCustomer = true;
   t.commentCard = true;
   Open(t, 2, {1});
-  stats().SetSecondChanceBoostCount(0);
-  stats().SetAdd3CustomersBoostCount(0);
+  stats().SetBoostCount(BoostKind::SecondChance, 0);
+  stats().SetBoostCount(BoostKind::Add3Customers, 0);
   stats().SetEnergy(5);
   LevelManager* lm = LevelManager::Instance;
   lm->AddCoinTemerorily(c.coins);
@@ -311,8 +311,8 @@ TEST_F(ShiftResultTest, SecondChanceAfterTheLastCustomerLeftJudgesAtOnce) {
   Tiers t = MakeTier(Tiers::Type::Customer, 20, 1);
   t.dontLooseCustomer = true;
   Open(t, 2, {1});
-  stats().SetSecondChanceBoostCount(1);
-  stats().SetAdd3CustomersBoostCount(0);
+  stats().SetBoostCount(BoostKind::SecondChance, 1);
+  stats().SetBoostCount(BoostKind::Add3Customers, 0);
   LevelManager* lm = LevelManager::Instance;
   ASSERT_TRUE(RunUntil([&] { return Shown("SecondChanceLayer/SecondChancePopup"); }, 30));
   ASSERT_TRUE(RunUntil([&] { return lm->customerGoneCount <= 0; }, 30));

@@ -105,6 +105,37 @@ TEST_F(BoostTest, SelectingSetsTheShiftFlagAndHidesTheCount) {
   EXPECT_TRUE(b->qtyText->gameObject().activeSelf());
 }
 
+TEST_F(BoostTest, EachKindSetsItsOwnShiftFlagOnly) {
+  struct Flag {
+    BoostKind kind;
+    bool LevelManager::*flag;
+  };
+  const Flag flags[] = {{BoostKind::PriceDoubler, &LevelManager::isPriceDoubler},
+                        {BoostKind::InstaCook, &LevelManager::isInstaCook},
+                        {BoostKind::BurnProofer, &LevelManager::isBurnProofer},
+                        {BoostKind::Waiter, &LevelManager::isWaiter},
+                        {BoostKind::EasyCombo, &LevelManager::isEasyCombo}};
+  int id = 1;
+  for (const Flag& f : flags) {
+    stats().SetBoostCount(f.kind, 1);
+    Boost* b = Item(f.kind, 1, id++);
+    tw_.Frames(1);
+    b->toggle->SetIsOn(true);
+    for (const Flag& other : flags)
+      EXPECT_EQ(lm_->*other.flag, &other == &f)
+          << EnumName(f.kind) << " / " << EnumName(other.kind);
+    b->toggle->SetIsOn(false);
+  }
+  // A kind used inside a shift has no flag: its item selects nothing and says so.
+  stats().SetBoostCount(BoostKind::Dazzler, 1);
+  Boost* dazzler = Item(BoostKind::Dazzler, 1, id);
+  tw_.Frames(1);
+  dazzler->toggle->SetIsOn(true);
+  for (const Flag& other : flags)
+    EXPECT_FALSE(lm_->*other.flag) << EnumName(other.kind);
+  EXPECT_TRUE(tw_.log().Contains(log::Level::Warn, "Dazzler is not chosen before a shift"));
+}
+
 TEST_F(BoostTest, SelectingWithNoneOwnedOnlyLogs) {
   stats().SetBoostCount(BoostKind::BurnProofer, 0);
   Boost* b = Item(Boost::BoostName::BurnProofer);

@@ -68,27 +68,32 @@ constexpr int kMaxSaveDepth = 32;
 constexpr std::string_view kWriteParents[] = {C::Version,    C::UserStatsRoot, C::CountriesRoot,
                                               C::StoresRoot, C::LevelsRoot,    C::AchievementsRoot};
 
-// The depth of the deepest element (the root is 1), or the first depth past `limit`; walked
-// without recursion so that no nesting can exhaust the stack. `count` gets how often each of
-// kWriteParents occurs.
-int Depth(Element root, int limit, std::array<int, std::size(kWriteParents)>& count) {
+// What is checked of a whole file before it is walked.
+struct Shape {
+  int depth = 1;  ///< of the deepest element (the root is 1), or the first depth past the limit
+  std::array<int, std::size(kWriteParents)> parents{};  ///< how often each of kWriteParents occurs
+};
+
+// Walked without recursion, so that no nesting can exhaust the stack; nothing below
+// `depthLimit` + 1 is visited.
+Shape Measure(Element root, int depthLimit) {
+  Shape shape;
   int depth = 1;
-  int deepest = 1;
   Element e = root;
   while (true) {
     for (size_t i = 0; i < std::size(kWriteParents); ++i)
-      if (e.Name() == kWriteParents[i]) ++count[i];
+      if (e.Name() == kWriteParents[i]) ++shape.parents[i];
     if (Element child = e.FirstChild()) {
       e = child;
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
+      shape.depth = std::max(shape.depth, ++depth);
+      if (shape.depth > depthLimit) return shape;
       continue;
     }
     while (e != root && !e.NextSibling()) {
       e = e.Parent();
       --depth;
     }
-    if (e == root) return deepest;
+    if (e == root) return shape;
     e = e.NextSibling();
   }
 }
@@ -538,16 +543,16 @@ SaveReadResult ReadSaveText(Data& data, std::string_view text, std::string_view 
                                parsed.message, parsed.offset);
     return result;
   }
-  std::array<int, std::size(kWriteParents)> count{};
-  if (Depth(doc.Root(), kMaxSaveDepth, count) > kMaxSaveDepth) {
+  const Shape shape = Measure(doc.Root(), kMaxSaveDepth);
+  if (shape.depth > kMaxSaveDepth) {
     result.error = fmt::format("Save file {} nests elements deeper than a save can ({} levels)",
                                fileName, kMaxSaveDepth);
     return result;
   }
-  for (size_t i = 0; i < count.size(); ++i)
-    if (count[i] > 1) {
+  for (size_t i = 0; i < shape.parents.size(); ++i)
+    if (shape.parents[i] > 1) {
       result.error = fmt::format("Save file {}: \"{}\" appears {} times", fileName,
-                                 kWriteParents[i], count[i]);
+                                 kWriteParents[i], shape.parents[i]);
       return result;
     }
   // The walk sets values through the properties; none of them may reach a file.

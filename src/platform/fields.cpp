@@ -1,5 +1,6 @@
 #include "platform/fields.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -89,20 +90,39 @@ struct FieldVisitor::State {
     std::string label;     // "speed", "[2]", ...
     bool record = false;
     std::vector<std::string> seen;  // record keys declared so far (reading)
+    std::string entry;              // a named list entry: "sprite 'Donut'"
   };
   std::vector<Frame> stack;
   std::string error;
   bool failed = false;
 
   Frame& top() { return stack.back(); }
+  // The field path after the innermost named entry ("items[2].name").
   std::string Path() const {
     std::string path;
     for (size_t i = 1; i < stack.size(); ++i) {
+      if (!stack[i].entry.empty()) {
+        path.clear();
+        continue;
+      }
       const std::string& l = stack[i].label;
       if (!path.empty() && l.front() != '[') path += '.';
       path += l;
     }
     return path;
+  }
+  // The named entries around the current place ("backdrop 'DonutGP': layer 2: "), or "".
+  std::string Entries() const {
+    std::string out;
+    for (size_t i = 1; i < stack.size(); ++i)
+      if (!stack[i].entry.empty()) out += stack[i].entry + ": ";
+    return out;
+  }
+  void Fail(std::string message) {
+    if (failed) return;
+    failed = true;
+    std::string path = Path();
+    error = Entries() + (path.empty() ? std::move(message) : "field '" + path + "': " + message);
   }
 };
 
@@ -110,14 +130,14 @@ FieldVisitor::FieldVisitor(Mode mode, const json& source, FieldContext* context)
     : mode_(mode == Mode::Write ? Mode::Read : mode),
       context_(context),
       state_(std::make_unique<State>()) {
-  state_->stack.push_back({const_cast<json*>(&source), {}, true, {}});
+  state_->stack.push_back({const_cast<json*>(&source), {}, true, {}, {}});
   if (!source.is_object() && !source.is_null()) Fail("fields: expected an object");
 }
 
 FieldVisitor::FieldVisitor(json& out, FieldContext* context)
     : mode_(Mode::Write), context_(context), state_(std::make_unique<State>()) {
   if (!out.is_object()) out = json::object();
-  state_->stack.push_back({&out, {}, true, {}});
+  state_->stack.push_back({&out, {}, true, {}, {}});
 }
 
 FieldVisitor::~FieldVisitor() = default;
@@ -130,10 +150,35 @@ const std::string& FieldVisitor::error() const {
 }
 
 void FieldVisitor::Fail(std::string message) {
+  state_->Fail(std::move(message));
+}
+
+bool FieldVisitor::Has(std::string_view name) const {
+  const json* node = state_->stack.back().node;
+  return node && node->is_object() && node->contains(name);
+}
+
+void FieldVisitor::FailField(std::string_view name, std::string message) {
   if (state_->failed) return;
-  state_->failed = true;
-  std::string path = state_->Path();
-  state_->error = path.empty() ? std::move(message) : "field '" + path + "': " + message;
+  state_->stack.push_back({nullptr, std::string(name), false, {}, {}});
+  state_->Fail(std::move(message));
+  state_->stack.pop_back();
+}
+
+void FieldVisitor::CheckNumber(std::string_view name, double value, Range range,
+                               std::string_view part) {
+  if (state_->failed || (value >= range.min && value <= range.max)) return;
+  auto text = [](double d) { return fmt::format("{}", d); };
+  FailField(std::string(name) + std::string(part),
+            text(value) + " is out of range (" + text(range.min) + " to " + text(range.max) + ")");
+}
+
+bool FieldVisitor::IsNull(const json* node) {
+  return !node || node->is_null();
+}
+
+void FieldVisitor::WriteNull() {
+  if (!state_->failed) *state_->top().node = nullptr;
 }
 
 const json* FieldVisitor::Current() const {
@@ -148,14 +193,14 @@ bool FieldVisitor::EnterField(std::string_view name) {
   State::Frame& f = state_->top();
   if (writing()) {
     json& child = (*f.node)[std::string(name)];
-    state_->stack.push_back({&child, std::string(name), false, {}});
+    state_->stack.push_back({&child, std::string(name), false, {}, {}});
     return true;
   }
   f.seen.emplace_back(name);
   if (!f.node->is_object()) return false;
   auto it = f.node->find(name);
   if (it == f.node->end()) return false;
-  state_->stack.push_back({&*it, std::string(name), false, {}});
+  state_->stack.push_back({&*it, std::string(name), false, {}, {}});
   return true;
 }
 
@@ -185,7 +230,8 @@ void FieldVisitor::EndRecord() {
     if (std::find(f.seen.begin(), f.seen.end(), it.key()) != f.seen.end()) continue;
     std::string path = state_->Path();
     state_->failed = true;
-    state_->error = "unknown field '" + (path.empty() ? "" : path + ".") + it.key() + "'";
+    state_->error =
+        state_->Entries() + "unknown field '" + (path.empty() ? "" : path + ".") + it.key() + "'";
     return;
   }
 }
@@ -212,9 +258,16 @@ bool FieldVisitor::BeginArray(size_t& count) {
   return true;
 }
 
-void FieldVisitor::EnterIndex(size_t i) {
+void FieldVisitor::EnterIndex(size_t i, EntryNames names) {
   json& node = *state_->top().node;
-  state_->stack.push_back({&node[i], "[" + std::to_string(i) + "]", false, {}});
+  std::string entry;
+  if (!names.kind.empty()) {
+    entry = std::string(names.kind) + " " + std::to_string(i);
+    if (!writing() && !names.key.empty() && node[i].is_object())
+      if (auto it = node[i].find(names.key); it != node[i].end() && it->is_string())
+        entry = std::string(names.kind) + " '" + it->get<std::string>() + "'";
+  }
+  state_->stack.push_back({&node[i], "[" + std::to_string(i) + "]", false, {}, std::move(entry)});
 }
 
 void FieldVisitor::LeaveIndex() {
@@ -273,6 +326,12 @@ void FieldVisitor::IntValue(int64_t& v, int64_t min, int64_t max) {
 }
 
 namespace {
+// A number a float can hold (a designer's 1e300 is a slip, not infinity).
+std::optional<std::string> FloatProblem(double d) {
+  if (std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+  return fmt::format("{} is out of range", d);
+}
+
 bool ReadNumber(const json& node, double& out) {
   if (!node.is_number()) return false;
   out = node.get<double>();
@@ -294,8 +353,8 @@ void FieldVisitor::Value(float& v) {
   double d = v;
   Value(d);
   if (reading() && ok()) {
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
-      Fail("number is out of range");
+    if (auto problem = FloatProblem(d)) {
+      Fail(*problem);
       return;
     }
     v = static_cast<float>(d);
@@ -316,15 +375,24 @@ void FieldVisitor::Value(std::string& v) {
 
 namespace {
 // [x, y, z] (fewer entries than `n` are allowed down to `min`; missing ones are 0), or
-// {"x": .., "y": ..}.
-bool ReadFloats(const json& node, float* out, size_t n, size_t min, const char* const* names) {
+// {"x": .., "y": ..}. False when the shape is wrong; `problem` is set when a number is too
+// large for a float.
+bool ReadFloats(const json& node, float* out, size_t n, size_t min, const char* const* names,
+                std::optional<std::string>& problem) {
+  auto read = [&](const json& value, float& into) {
+    double d;
+    if (!ReadNumber(value, d)) return false;
+    if (auto bad = FloatProblem(d)) {
+      if (!problem) problem = bad;
+      return true;
+    }
+    into = static_cast<float>(d);
+    return true;
+  };
   if (node.is_array()) {
     if (node.size() < min || node.size() > n) return false;
-    for (size_t i = 0; i < node.size(); ++i) {
-      double d;
-      if (!ReadNumber(node[i], d)) return false;
-      out[i] = static_cast<float>(d);
-    }
+    for (size_t i = 0; i < node.size(); ++i)
+      if (!read(node[i], out[i])) return false;
     for (size_t i = node.size(); i < n; ++i)
       out[i] = 0;
     return true;
@@ -335,9 +403,7 @@ bool ReadFloats(const json& node, float* out, size_t n, size_t min, const char* 
       while (i < n && it.key() != names[i])
         ++i;
       if (i == n) return false;
-      double d;
-      if (!ReadNumber(*it, d)) return false;
-      out[i] = static_cast<float>(d);
+      if (!read(*it, out[i])) return false;
     }
     return true;
   }
@@ -354,8 +420,13 @@ void FieldVisitor::Value(Vec2& v) {
     return;
   }
   float f[2] = {v.x, v.y};
-  if (!ReadFloats(node, f, 2, 2, kXyz)) {
+  std::optional<std::string> problem;
+  if (!ReadFloats(node, f, 2, 2, kXyz, problem)) {
     Fail("expected [x, y]");
+    return;
+  }
+  if (problem) {
+    Fail(*problem);
     return;
   }
   v = {f[0], f[1]};
@@ -369,8 +440,13 @@ void FieldVisitor::Value(Vec3& v) {
     return;
   }
   float f[3] = {v.x, v.y, v.z};
-  if (!ReadFloats(node, f, 3, 2, kXyz)) {
+  std::optional<std::string> problem;
+  if (!ReadFloats(node, f, 3, 2, kXyz, problem)) {
     Fail("expected [x, y, z]");
+    return;
+  }
+  if (problem) {
+    Fail(*problem);
     return;
   }
   v = {f[0], f[1], f[2]};
@@ -461,6 +537,10 @@ void FieldVisitor::EnumValue(int64_t& v, const EnumNameList* names) {
         }
     Fail(names ? "unknown value '" + text + "': expected one of " + choices()
                : "expected a number");
+    return;
+  }
+  if (names && !node.is_number()) {
+    Fail("expected one of " + choices());
     return;
   }
   int64_t n = v;

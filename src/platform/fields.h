@@ -171,6 +171,19 @@ class EventList {
 
 // ---- the visitor ----
 
+/// The range a number field accepts (each component of a Vec2, Vec3 or list of numbers).
+struct Range {
+  double min;
+  double max;
+};
+
+/// How the entries of a list of records are named in errors: `kind` and the entry's `key`
+/// text ("sprite 'Donut': field 'size': ..."), or its position when it has none ("layer 2").
+struct EntryNames {
+  std::string_view kind;
+  std::string_view key;  ///< empty: entries are named by position
+};
+
 /// What a reference field accepts.
 struct RefQuery {
   enum class Kind { GameObject, Component, Any } kind = Kind::Any;
@@ -227,6 +240,31 @@ class FieldVisitor {
     Value(value);
     LeaveField();
   }
+
+  /// Declares a number field (or a Vec2, Vec3 or list of numbers) that must lie in `range`.
+  template <class T>
+  void operator()(std::string_view name, T& value, Range range) {
+    (*this)(name, value);
+    if (reading() && ok()) CheckRange(name, value, range);
+  }
+  /// Declares a list of records whose entries errors name by `names`.
+  template <class T>
+  void operator()(std::string_view name, std::vector<T>& list, EntryNames names) {
+    entryNames_ = names;
+    (*this)(name, list);
+    entryNames_ = {};
+  }
+  /// Declares a field the file must give ("field 'name': missing" when it does not).
+  template <class T, class... Rule>
+  void Required(std::string_view name, T& value, Rule... rule) {
+    if (reading() && ok() && !Has(name)) FailField(name, "missing");
+    (*this)(name, value, rule...);
+  }
+  /// Whether the record being read gives this field.
+  bool Has(std::string_view name) const;
+  /// Reports an error at a field of the current record (a rule between fields, a value out of
+  /// what the game can use), in the same shape as a value of the wrong kind.
+  void FailField(std::string_view name, std::string message);
 
   Mode mode() const { return mode_; }
   bool reading() const { return mode_ != Mode::Write; }
@@ -296,6 +334,7 @@ class FieldVisitor {
   }
   template <class T>
   void Value(std::vector<T>& v) {
+    const EntryNames names = std::exchange(entryNames_, EntryNames{});
     size_t n = v.size();
     if (!BeginArray(n)) return;
     if (reading()) {
@@ -303,7 +342,7 @@ class FieldVisitor {
       v.resize(n);
     }
     for (size_t i = 0; i < n && ok(); ++i) {
-      EnterIndex(i);
+      EnterIndex(i, names);
       if constexpr (std::is_same_v<T, bool>) {
         bool b = v[i];
         Value(b);
@@ -322,10 +361,40 @@ class FieldVisitor {
     v.Fields(*this);
     EndRecord();
   }
+  /// A record whose fields are declared by a free function `void Fields(FieldVisitor&, T&)`
+  /// in the type's namespace (a type that belongs to a part which does not know the visitor).
+  template <class T>
+  requires(!requires(T& t, FieldVisitor& fv) { t.Fields(fv); }) &&
+          requires(T& t, FieldVisitor& fv) { Fields(fv, t); }
+  void Value(T& v) {
+    if (!BeginRecord()) return;
+    Fields(*this, v);
+    EndRecord();
+  }
+  /// An optional value: null or absent is none.
+  template <class T>
+  void Value(std::optional<T>& v) {
+    const nlohmann::json* node = writing() ? nullptr : Current();
+    if (writing()) {
+      if (v) {
+        Value(*v);
+      } else {
+        WriteNull();
+      }
+      return;
+    }
+    if (IsNull(node)) {
+      v.reset();
+      return;
+    }
+    T value = v.value_or(T{});
+    Value(value);
+    if (ok()) v = std::move(value);
+  }
 
   /// Arrays: reading, `count` receives the length; writing, it gives it. False on error.
   bool BeginArray(size_t& count);
-  void EnterIndex(size_t i);
+  void EnterIndex(size_t i, EntryNames names = {});
   void LeaveIndex();
   /// Records: the current value must be a JSON object (reading); unknown keys are reported at
   /// EndRecord.
@@ -346,6 +415,25 @@ class FieldVisitor {
     if (reading()) v = static_cast<I>(n);
   }
   void IntValue(int64_t& v, int64_t min, int64_t max);
+  void CheckNumber(std::string_view name, double value, Range range, std::string_view part);
+  template <class T>
+  void CheckRange(std::string_view name, const T& value, Range range) {
+    if constexpr (std::is_arithmetic_v<T>) {
+      CheckNumber(name, static_cast<double>(value), range, {});
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+      CheckNumber(name, value.x, range, ".x");
+      CheckNumber(name, value.y, range, ".y");
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+      CheckNumber(name, value.x, range, ".x");
+      CheckNumber(name, value.y, range, ".y");
+      CheckNumber(name, value.z, range, ".z");
+    } else {
+      for (size_t i = 0; i < value.size() && ok(); ++i)
+        CheckNumber(name, static_cast<double>(value[i]), range, "[" + std::to_string(i) + "]");
+    }
+  }
+  static bool IsNull(const nlohmann::json* node);
+  void WriteNull();
   void EnumValue(int64_t& v, const EnumNameList* names);
   void AssetValue(std::string& name, std::string_view kind);
   void RefValue(Object*& target, const RefQuery& query);
@@ -353,6 +441,7 @@ class FieldVisitor {
   struct State;
   Mode mode_;
   FieldContext* context_;
+  EntryNames entryNames_{};  // for the list being declared
   std::unique_ptr<State> state_;
 };
 

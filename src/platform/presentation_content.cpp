@@ -1,13 +1,13 @@
 #include "platform/presentation_content.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <set>
 
+#include "platform/art_source.h"
+#include "platform/content_table.h"
 #include "platform/engine_log.h"
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -16,329 +16,104 @@
 
 namespace ks {
 
-using nlohmann::json;
-
 namespace {
 
-// Reads the fields of one JSON object, remembering the first error with its place.
-class Entry {
- public:
-  Entry(const json& obj, std::string where, std::string& error)
-      : obj_(obj), where_(std::move(where)), error_(error) {
-    if (!obj_.is_object()) Fail("expected an object");
-  }
-  bool ok() const { return error_.empty(); }
-  bool Fail(const std::string& message) {
-    if (error_.empty()) error_ = where_ + ": " + message;
-    return false;
-  }
-  bool FailField(std::string_view key, const std::string& message) {
-    return Fail("field '" + std::string(key) + "': " + message);
-  }
-  /// Reports keys other than these.
-  void Only(std::initializer_list<std::string_view> keys) {
-    if (!ok()) return;
-    for (auto it = obj_.begin(); it != obj_.end(); ++it)
-      if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
-        Fail("unknown field '" + it.key() + "'");
-        return;
-      }
-  }
-  const json* Get(std::string_view key) const {
-    if (!ok()) return nullptr;
-    auto it = obj_.find(key);
-    return it == obj_.end() ? nullptr : &*it;
-  }
-  void Text(std::string_view key, std::string& out, bool required = false) {
-    const json* v = Get(key);
-    if (!v) {
-      if (required && ok()) FailField(key, "missing");
-      return;
-    }
-    if (!v->is_string()) {
-      FailField(key, "expected text");
-      return;
-    }
-    out = v->get<std::string>();
-    if (required && out.empty()) FailField(key, "must not be empty");
-  }
-  void Number(std::string_view key, float& out, float min = -1e30f, float max = 1e30f) {
-    const json* v = Get(key);
-    if (!v) return;
-    if (!v->is_number()) {
-      FailField(key, "expected a number");
-      return;
-    }
-    float f = v->get<float>();
-    if (!(f >= min && f <= max)) {
-      FailField(key, "out of range");
-      return;
-    }
-    out = f;
-  }
-  void Integer(std::string_view key, int& out, int min, int max) {
-    const json* v = Get(key);
-    if (!v) return;
-    if (!v->is_number_integer()) {
-      FailField(key, "expected a whole number");
-      return;
-    }
-    auto n = v->get<int64_t>();
-    if (n < min || n > max) {
-      FailField(key, "out of range");
-      return;
-    }
-    out = static_cast<int>(n);
-  }
-  void Flag(std::string_view key, bool& out) {
-    const json* v = Get(key);
-    if (!v) return;
-    if (!v->is_boolean()) {
-      FailField(key, "expected true or false");
-      return;
-    }
-    out = v->get<bool>();
-  }
-  void Pair(std::string_view key, Vec2& out) {
-    const json* v = Get(key);
-    if (!v) return;
-    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-      FailField(key, "expected [x, y]");
-      return;
-    }
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
-  }
-  void Colour(std::string_view key, Color& out) {
-    const json* v = Get(key);
-    if (!v) return;
-    bool good = v->is_array() && (v->size() == 3 || v->size() == 4);
-    for (size_t i = 0; good && i < v->size(); ++i)
-      good = (*v)[i].is_number();
-    if (!good) {
-      FailField(key, "expected [r, g, b] or [r, g, b, a]");
-      return;
-    }
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
-           v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
-  }
-  void Texts(std::string_view key, std::vector<std::string>& out) {
-    const json* v = Get(key);
-    if (!v) return;
-    if (!v->is_array()) {
-      FailField(key, "expected a list of texts");
-      return;
-    }
-    out.clear();
-    for (auto& e : *v) {
-      if (!e.is_string()) {
-        FailField(key, "expected a list of texts");
-        return;
-      }
-      out.push_back(e.get<std::string>());
-    }
-  }
-  /// The list under `key`; nullptr (with an error when required) if it is not a list.
-  const json* List(std::string_view key, bool required) {
-    const json* v = Get(key);
-    if (!v) {
-      if (required && ok()) FailField(key, "missing");
-      return nullptr;
-    }
-    if (!v->is_array()) {
-      FailField(key, "expected a list");
-      return nullptr;
-    }
-    return v;
-  }
+// A name every entry must give, not empty.
+void RequiredName(FieldVisitor& v, std::string_view key, std::string& name) {
+  v.Required(key, name);
+  if (v.reading() && v.ok() && name.empty()) v.FailField(key, "must not be empty");
+}
 
- private:
-  const json& obj_;
-  std::string where_;
-  std::string& error_;
+// The ranges the game can draw and play; anything beyond is a typing slip.
+constexpr Range kSpriteSize{1, 4096};  // pixels: atlas pages are 2048 wide
+constexpr Range kPivot{-1, 2};         // fractions of the sprite, a little beyond its edges
+constexpr Range kPixelsPerUnit{0.001, 100000};
+constexpr Range kSeconds{0, 3600};
+constexpr Range kWorldUnits{-1000, 1000};
+
+struct SpriteFile {
+  std::vector<Sprite> sprites;
+  void Fields(FieldVisitor& v) { v.Required("sprites", sprites, EntryNames{"sprite", "name"}); }
 };
 
-std::optional<json> ReadJson(const std::string& path, const std::string& label,
-                             std::string& error) {
-  auto text = files::ReadAll(path);
-  if (!text) {
-    error = label + ": cannot be read";
-    return std::nullopt;
+struct LayerFile {
+  std::vector<std::string> layers;
+  void Fields(FieldVisitor& v) {
+    v.Required("layers", layers);
+    if (!v.reading() || !v.ok()) return;
+    std::set<std::string> seen;
+    for (auto& l : layers) {
+      if (l.empty()) return v.FailField("layers", "a layer has no name");
+      if (!seen.insert(l).second) return v.FailField("layers", "'" + l + "' is listed twice");
+    }
+    if (layers.empty() || layers.front() != "Default")
+      v.FailField("layers", "the first layer must be \"Default\"");
   }
-  // Generated tables open with a "// Generated by ..." line.
-  json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (doc.is_discarded()) {
-    error = label + ": not valid JSON";
-    return std::nullopt;
-  }
-  return doc;
-}
+};
+
+struct ClipFile {
+  std::vector<AudioClipInfo> clips;
+  void Fields(FieldVisitor& v) { v.Required("clips", clips, EntryNames{"clip", "name"}); }
+};
 
 // The sprite table is written in two files: the interface's sprites by hand (sprites.json) and
 // the kitchens' by their generator (kitchen-sprites.json). A name may be in only one of them.
 constexpr const char* kSpriteTables[] = {"sprites.json", "kitchen-sprites.json"};
 
-/// `fileOf` tells which table each sprite read so far came from.
-bool ReadSprites(const json& doc, const std::string& file,
-                 std::map<std::string, std::string, std::less<>>& fileOf, PresentationContent& out,
-                 std::string& error) {
-  Entry top(doc, file, error);
-  top.Only({"sprites"});
-  const json* list = top.List("sprites", true);
-  if (!list) return false;
-  for (size_t i = 0; i < list->size(); ++i) {
-    Sprite s;
-    Entry e((*list)[i], file + ": sprite " + std::to_string(i), error);
-    e.Only({"name", "source", "size", "pivot", "pixelsPerUnit"});
-    e.Text("name", s.name, true);
-    e.Text("source", s.source);
-    e.Pair("size", s.size);
-    e.Pair("pivot", s.pivot);
-    e.Number("pixelsPerUnit", s.pixelsPerUnit, 0.001f);
-    if (!e.ok()) return false;
-    if (s.size.x < 0 || s.size.y < 0) return e.FailField("size", "must not be negative");
-    if (auto it = fileOf.find(s.name); it != fileOf.end())
-      return e.FailField("name", it->second == file
-                                     ? "'" + s.name + "' is listed twice"
-                                     : "'" + s.name + "' is also listed in " + it->second);
-    fileOf.emplace(s.name, file);
-    out.AddSprite(std::move(s));
+// Named entries into the tables, each name once across the files of one table; `fileOf` tells
+// which file each name read so far came from.
+template <class T, class Add>
+std::optional<std::string> AddEach(std::vector<T>& list, const std::string& file,
+                                   const std::string& label, const char* kind,
+                                   std::map<std::string, std::string, std::less<>>& fileOf,
+                                   Add add) {
+  for (T& entry : list) {
+    if (auto it = fileOf.find(entry.name); it != fileOf.end())
+      return content_table::Error(label, std::string(kind) + " '" + entry.name +
+                                             "': field 'name': " +
+                                             (it->second == file ? "listed twice"
+                                                                 : "also listed in " + it->second));
+    fileOf.emplace(entry.name, file);
+    add(std::move(entry));
   }
-  return true;
+  return std::nullopt;
 }
 
-bool ReadLayers(const json& doc, PresentationContent& out, std::string& error) {
-  Entry top(doc, "sorting-layers.json", error);
-  top.Only({"layers"});
-  std::vector<std::string> layers;
-  if (!top.Get("layers") && top.ok()) return top.FailField("layers", "missing");
-  top.Texts("layers", layers);
-  if (!top.ok()) return false;
-  std::set<std::string> seen;
-  for (auto& l : layers) {
-    if (l.empty()) return top.FailField("layers", "a layer has no name");
-    if (!seen.insert(l).second) return top.FailField("layers", "'" + l + "' is listed twice");
-  }
-  if (layers.empty() || layers.front() != "Default")
-    return top.FailField("layers", "the first layer must be \"Default\"");
-  out.SetSortingLayers(std::move(layers));
-  return true;
-}
-
-bool ReadClips(const json& doc, PresentationContent& out, std::string& error) {
-  const std::string file = "audio-clips.json";
-  Entry top(doc, file, error);
-  top.Only({"clips"});
-  const json* list = top.List("clips", true);
-  if (!list) return false;
-  for (size_t i = 0; i < list->size(); ++i) {
-    AudioClipInfo c;
-    Entry e((*list)[i], file + ": clip " + std::to_string(i), error);
-    e.Only({"name", "source", "length"});
-    e.Text("name", c.name, true);
-    e.Text("source", c.source);
-    e.Number("length", c.length, 0);
-    if (!e.ok()) return false;
-    if (out.FindClip(c.name)) return e.FailField("name", "'" + c.name + "' is listed twice");
-    out.AddClip(std::move(c));
-  }
-  return true;
-}
-
-bool ReadClipDef(const json& j, AnimationClipDef& clip, const std::string& where,
-                 std::string& error) {
-  Entry e(j, where, error);
-  e.Only({"kind", "frames", "fps", "amplitude", "period", "from", "to"});
-  std::string kind = "none";
-  e.Text("kind", kind);
-  if (!e.ok()) return false;
-  static const std::pair<std::string_view, AnimationClipDef::Kind> kinds[] = {
-      {"none", AnimationClipDef::Kind::None},   {"spriteSwap", AnimationClipDef::Kind::SpriteSwap},
-      {"bob", AnimationClipDef::Kind::Bob},     {"squash", AnimationClipDef::Kind::Squash},
-      {"pulse", AnimationClipDef::Kind::Pulse}, {"fade", AnimationClipDef::Kind::Fade}};
-  bool found = false;
-  for (auto& [n, k] : kinds)
-    if (n == kind) {
-      clip.kind = k;
-      found = true;
-    }
-  if (!found)
-    return e.FailField(
-        "kind", "unknown clip kind '" + kind + "' (none, spriteSwap, bob, squash, pulse or fade)");
-  e.Texts("frames", clip.frames);
-  e.Number("fps", clip.fps, 0.001f);
-  e.Number("amplitude", clip.amplitude);
-  e.Number("period", clip.period, 0.001f);
-  e.Number("from", clip.from, 0, 1);
-  e.Number("to", clip.to, 0, 1);
-  if (e.ok() && clip.kind == AnimationClipDef::Kind::SpriteSwap && clip.frames.empty())
-    return e.FailField("frames", "a sprite swap needs at least one frame");
-  return e.ok();
-}
-
-bool ReadAnimator(const json& doc, const std::string& file, AnimatorControllerDef& def,
-                  std::string& error) {
-  Entry top(doc, file, error);
-  top.Only({"name", "defaultState", "states", "transitions"});
-  top.Text("name", def.name, true);
-  top.Text("defaultState", def.defaultState, true);
-  const json* states = top.List("states", true);
-  if (!states) return false;
-  for (size_t i = 0; i < states->size(); ++i) {
-    AnimatorStateDef s;
-    std::string where = file + ": state " + std::to_string(i);
-    Entry e((*states)[i], where, error);
-    e.Only({"name", "clip", "duration", "loop", "next"});
-    e.Text("name", s.name, true);
-    e.Number("duration", s.duration, 0);
-    e.Flag("loop", s.loop);
-    e.Text("next", s.next);
-    if (!e.ok()) return false;
-    if (const json* clip = e.Get("clip"))
-      if (!ReadClipDef(*clip, s.clip, where + " '" + s.name + "': clip", error)) return false;
-    if (def.FindState(s.name)) return e.FailField("name", "'" + s.name + "' is listed twice");
-    def.states.push_back(std::move(s));
-  }
-  if (const json* transitions = top.List("transitions", false)) {
-    for (size_t i = 0; i < transitions->size(); ++i) {
-      AnimatorTransitionDef t;
-      Entry e((*transitions)[i], file + ": transition " + std::to_string(i), error);
-      e.Only({"trigger", "from", "to"});
-      e.Text("trigger", t.trigger, true);
-      t.from = "*";
-      e.Text("from", t.from);
-      e.Text("to", t.to, true);
-      if (!e.ok()) return false;
-      def.transitions.push_back(std::move(t));
+bool ReadTables(const std::string& contentDir, PresentationContent& out, std::string& error) {
+  auto path = [&](const char* file) { return files::Join(contentDir, file); };
+  // A content folder without one of these tables has none of its entries.
+  std::map<std::string, std::string, std::less<>> spriteFile;
+  for (const char* table : kSpriteTables) {
+    if (!files::Exists(path(table))) continue;
+    SpriteFile file;
+    if (!content_table::LoadInto(path(table), file, error)) return false;
+    if (auto bad = AddEach(file.sprites, table, path(table), "sprite", spriteFile,
+                           [&](Sprite s) { out.AddSprite(std::move(s)); })) {
+      error = *bad;
+      return false;
     }
   }
-  return top.ok();
-}
-
-bool ReadEmitter(const json& doc, const std::string& file, EmitterDef& d, std::string& error) {
-  Entry e(doc, file, error);
-  e.Only({"name", "sprite", "duration", "loop", "rate", "burst", "lifetime", "speed", "spread",
-          "gravity", "startSize", "endSize", "startColor", "endColor", "maxParticles"});
-  e.Text("name", d.name, true);
-  e.Text("sprite", d.sprite);
-  e.Number("duration", d.duration, 0);
-  e.Flag("loop", d.loop);
-  e.Number("rate", d.rate, 0);
-  e.Integer("burst", d.burst, 0, 10000);
-  e.Number("lifetime", d.lifetime, 0);
-  e.Number("speed", d.speed);
-  e.Number("spread", d.spread, 0, 360);
-  e.Number("gravity", d.gravity);
-  e.Number("startSize", d.startSize, 0);
-  e.Number("endSize", d.endSize, 0);
-  e.Colour("startColor", d.startColor);
-  e.Colour("endColor", d.endColor);
-  e.Integer("maxParticles", d.maxParticles, 1, 100000);
-  return e.ok();
+  if (files::Exists(path("sorting-layers.json"))) {
+    LayerFile file;
+    if (!content_table::LoadInto(path("sorting-layers.json"), file, error)) return false;
+    out.SetSortingLayers(std::move(file.layers));
+  }
+  if (files::Exists(path("audio-clips.json"))) {
+    ClipFile file;
+    if (!content_table::LoadInto(path("audio-clips.json"), file, error)) return false;
+    std::map<std::string, std::string, std::less<>> clipFile;
+    if (auto bad = AddEach(file.clips, "audio-clips.json", path("audio-clips.json"), "clip",
+                           clipFile, [&](AudioClipInfo c) { out.AddClip(std::move(c)); })) {
+      error = *bad;
+      return false;
+    }
+  }
+  return true;
 }
 
 // Reads every NAME.json of a folder (absent folder: nothing), in name order.
-template <class Def, class ReadFn, class AddFn>
-bool ReadFolder(const std::string& contentDir, const std::string& folder, ReadFn read, AddFn add,
+template <class Def, class AddFn>
+bool ReadFolder(const std::string& contentDir, const std::string& folder, AddFn add,
                 std::string& error) {
   std::filesystem::path dir = std::filesystem::path(contentDir) / folder;
   std::error_code ec;
@@ -348,13 +123,16 @@ bool ReadFolder(const std::string& contentDir, const std::string& folder, ReadFn
     if (entry.path().extension() == ".json") paths.push_back(entry.path());
   std::sort(paths.begin(), paths.end());
   for (auto& p : paths) {
-    std::string label = folder + "/" + p.filename().string();
-    auto doc = ReadJson(p.string(), label, error);
-    if (!doc) return false;
+    const std::string label = files::Join(contentDir, folder + "/" + p.filename().string());
     Def def;
-    if (!read(*doc, label, def, error)) return false;
+    if (!content_table::LoadInto(p.string(), def, error)) {
+      // Named as the folder and file, whatever form the content folder's path takes.
+      if (error.starts_with(p.string())) error = label + error.substr(p.string().size());
+      return false;
+    }
     if (def.name != p.stem().string()) {
-      error = label + ": field 'name': '" + def.name + "' differs from the file name";
+      error = content_table::Error(label,
+                                   "field 'name': '" + def.name + "' differs from the file name");
       return false;
     }
     add(std::move(def));
@@ -368,6 +146,78 @@ std::shared_ptr<PresentationContent>& DefaultContent() {
 }
 
 }  // namespace
+
+void Sprite::Fields(FieldVisitor& v) {
+  RequiredName(v, "name", name);
+  v("source", source);
+  v("size", size, kSpriteSize);
+  v("pivot", pivot, kPivot);
+  v("pixelsPerUnit", pixelsPerUnit, kPixelsPerUnit);
+  if (v.reading() && v.ok())
+    if (auto bad = art_source::CheckSource(source)) v.FailField("source", *bad);
+}
+
+void AudioClipInfo::Fields(FieldVisitor& v) {
+  RequiredName(v, "name", name);
+  v("source", source);
+  v("length", length, kSeconds);
+}
+
+void AnimationClipDef::Fields(FieldVisitor& v) {
+  v("kind", kind);
+  v("frames", frames);
+  v("fps", fps, Range{0.001, 1000});
+  v("amplitude", amplitude, kWorldUnits);
+  v("period", period, Range{0.001, 3600});
+  v("from", from, Range{0, 1});
+  v("to", to, Range{0, 1});
+  if (v.reading() && v.ok() && kind == Kind::SpriteSwap && frames.empty())
+    v.FailField("frames", "a sprite swap needs at least one frame");
+}
+
+void AnimatorStateDef::Fields(FieldVisitor& v) {
+  RequiredName(v, "name", name);
+  v("clip", clip);
+  v("duration", duration, kSeconds);
+  v("loop", loop);
+  v("next", next);
+}
+
+void AnimatorTransitionDef::Fields(FieldVisitor& v) {
+  RequiredName(v, "trigger", trigger);
+  v("from", from);
+  RequiredName(v, "to", to);
+}
+
+void AnimatorControllerDef::Fields(FieldVisitor& v) {
+  RequiredName(v, "name", name);
+  RequiredName(v, "defaultState", defaultState);
+  v.Required("states", states, EntryNames{"state", "name"});
+  v("transitions", transitions, EntryNames{"transition", "trigger"});
+  if (!v.reading() || !v.ok()) return;
+  for (size_t i = 0; i < states.size(); ++i)
+    for (size_t k = 0; k < i; ++k)
+      if (states[k].name == states[i].name)
+        return v.FailField("states", "state '" + states[i].name + "' is listed twice");
+}
+
+void EmitterDef::Fields(FieldVisitor& v) {
+  RequiredName(v, "name", name);
+  v("sprite", sprite);
+  v("duration", duration, kSeconds);
+  v("loop", loop);
+  v("rate", rate, Range{0, 100000});
+  v("burst", burst, Range{0, 10000});
+  v("lifetime", lifetime, kSeconds);
+  v("speed", speed, kWorldUnits);
+  v("spread", spread, Range{0, 360});
+  v("gravity", gravity, kWorldUnits);
+  v("startSize", startSize, Range{0, 1000});
+  v("endSize", endSize, Range{0, 1000});
+  v("startColor", startColor);
+  v("endColor", endColor);
+  v("maxParticles", maxParticles, Range{1, 100000});
+}
 
 const AnimatorStateDef* AnimatorControllerDef::FindState(std::string_view state) const {
   for (auto& s : states)
@@ -396,7 +246,7 @@ std::optional<std::string> CheckAnimator(const AnimatorControllerDef& def,
   }
   for (size_t i = 0; i < def.transitions.size(); ++i) {
     auto& t = def.transitions[i];
-    std::string where = file + ": transition " + std::to_string(i) + " ('" + t.trigger + "')";
+    std::string where = file + ": transition '" + t.trigger + "'";
     if (t.from != "*" && !def.FindState(t.from))
       return where + ": field 'from': unknown state '" + t.from + "'";
     if (!def.FindState(t.to)) return where + ": field 'to': unknown state '" + t.to + "'";
@@ -408,40 +258,23 @@ std::shared_ptr<PresentationContent> PresentationContent::Load(const std::string
                                                                std::string& error) {
   error.clear();
   auto out = std::make_shared<PresentationContent>();
-  struct Table {
-    const char* file;
-    bool (*read)(const json&, PresentationContent&, std::string&);
-  };
-  std::map<std::string, std::string, std::less<>> spriteFile;
-  for (const char* file : kSpriteTables) {
-    std::string path = files::Join(contentDir, file);
-    if (!files::Exists(path)) continue;
-    auto doc = ReadJson(path, file, error);
-    if (!doc || !ReadSprites(*doc, file, spriteFile, *out, error)) return nullptr;
-  }
-  for (const Table& t :
-       {Table{"sorting-layers.json", ReadLayers}, Table{"audio-clips.json", ReadClips}}) {
-    std::string path = files::Join(contentDir, t.file);
-    if (!files::Exists(path)) continue;  // a content folder without that table has none
-    auto doc = ReadJson(path, t.file, error);
-    if (!doc || !t.read(*doc, *out, error)) return nullptr;
-  }
+  if (!ReadTables(contentDir, *out, error)) return nullptr;
   if (!ReadFolder<AnimatorControllerDef>(
-          contentDir, "animators", ReadAnimator,
-          [&](AnimatorControllerDef d) { out->AddAnimator(std::move(d)); }, error))
+          contentDir, "animators", [&](AnimatorControllerDef d) { out->AddAnimator(std::move(d)); },
+          error))
     return nullptr;
   if (!ReadFolder<EmitterDef>(
-          contentDir, "particles", ReadEmitter,
-          [&](EmitterDef d) { out->AddEmitter(std::move(d)); }, error))
+          contentDir, "particles", [&](EmitterDef d) { out->AddEmitter(std::move(d)); }, error))
     return nullptr;
   for (auto& [name, def] : out->animators_)
     if (auto problem = CheckAnimator(def, *out)) {
-      error = *problem;
+      error = files::Join(contentDir, *problem);
       return nullptr;
     }
   for (auto& [name, def] : out->emitters_)
     if (!def.sprite.empty() && !out->FindSprite(def.sprite)) {
-      error = "particles/" + name + ".json: field 'sprite': unknown sprite '" + def.sprite + "'";
+      error = content_table::Error(files::Join(contentDir, "particles/" + name + ".json"),
+                                   "field 'sprite': unknown sprite '" + def.sprite + "'");
       return nullptr;
     }
   return out;
@@ -524,11 +357,14 @@ void PresentationContent::RegisterWithContentChecks() {
   AssetCatalog::RegisterKind("particles", names(&PresentationContent::EmitterNames));
   AssetCatalog::RegisterKind(
       "sortingLayer", [](const std::string& dir) { return CheckedTables(dir)->SortingLayers(); });
-  ContentCheckers::Add("presentation", [](const std::string& dir) -> std::optional<std::string> {
-    std::string error;
-    if (!Load(dir, error)) return error;
-    return std::nullopt;
-  });
+  ContentCheckers::Add(
+      "presentation",
+      [](const std::string& dir) -> std::optional<std::string> {
+        std::string error;
+        if (!Load(dir, error)) return error;
+        return std::nullopt;
+      },
+      ContentCheckers::Stage::Tables);
 }
 
 const Sprite* PresentationContent::FindSprite(std::string_view name) const {

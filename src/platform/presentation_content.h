@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fields.h"
 #include "platform/math.h"
 
 namespace ks {
@@ -32,12 +33,14 @@ struct Sprite {
   Vec2 pivot{0.5f, 0.5f};  ///< 0..1 from the bottom-left corner
   float pixelsPerUnit = 100;
   Vec2 worldSize() const { return size * (pixelsPerUnit > 0 ? 1 / pixelsPerUnit : 0.0f); }
+  void Fields(FieldVisitor& v);
 };
 
 struct AudioClipInfo {
   std::string name;
   std::string source;
   float length = 1;  ///< seconds
+  void Fields(FieldVisitor& v);
 };
 
 /// The small procedural clip a figure's animator state shows.
@@ -49,7 +52,14 @@ struct AnimationClipDef {
   float amplitude = 0.1f;           ///< Bob: world units; Squash / Pulse: fraction of the scale
   float period = 0.5f;              ///< Bob / Squash / Pulse: seconds per swing
   float from = 1, to = 0;           ///< Fade: alpha
+  void Fields(FieldVisitor& v);
 };
+KS_ENUM_NAMES(AnimationClipDef::Kind, {{"none", AnimationClipDef::Kind::None},
+                                       {"spriteSwap", AnimationClipDef::Kind::SpriteSwap},
+                                       {"bob", AnimationClipDef::Kind::Bob},
+                                       {"squash", AnimationClipDef::Kind::Squash},
+                                       {"pulse", AnimationClipDef::Kind::Pulse},
+                                       {"fade", AnimationClipDef::Kind::Fade}})
 
 struct AnimatorStateDef {
   std::string name;
@@ -57,12 +67,14 @@ struct AnimatorStateDef {
   float duration = 0;  ///< seconds; 0 = the clip's natural length (one swing, or all frames)
   bool loop = true;    ///< false: after `duration` go to `next` (or hold the last pose)
   std::string next;
+  void Fields(FieldVisitor& v);
 };
 
 struct AnimatorTransitionDef {
   std::string trigger;
-  std::string from;  ///< a state name, or "*" for any state
+  std::string from = "*";  ///< a state name, or "*" for any state
   std::string to;
+  void Fields(FieldVisitor& v);
 };
 
 struct AnimatorControllerDef {
@@ -72,6 +84,7 @@ struct AnimatorControllerDef {
   std::vector<AnimatorTransitionDef> transitions;
   const AnimatorStateDef* FindState(std::string_view state) const;
   bool HasTrigger(std::string_view trigger) const;
+  void Fields(FieldVisitor& v);
 };
 
 struct EmitterDef {
@@ -90,11 +103,13 @@ struct EmitterDef {
   Color startColor = Color::White();
   Color endColor = Color::White();
   int maxParticles = 100;
+  void Fields(FieldVisitor& v);
 };
 
 class PresentationContent {
  public:
-  /// Reads every table of `contentDir`. nullptr with `error` ("sprites.json: sprite 3: ...").
+  /// Reads every table of `contentDir`. nullptr with `error`, naming the file, the entry and
+  /// the field ("content/sprites.json: sprite 'Donut': field 'size': expected [x, y]").
   static std::shared_ptr<PresentationContent> Load(const std::string& contentDir,
                                                    std::string& error);
   /// The tables used by `world`: its own service when set, else those of the default content

@@ -870,14 +870,27 @@ std::optional<std::vector<GameObject*>> BuildText(World& world, std::string_view
 }  // namespace scene_files
 
 namespace {
-std::map<std::string, ContentCheckers::Check, std::less<>>& Checkers() {
-  static std::map<std::string, ContentCheckers::Check, std::less<>> checkers;
+struct StagedCheck {
+  ContentCheckers::Stage stage;
+  ContentCheckers::Check check;
+};
+std::map<std::string, StagedCheck, std::less<>>& Checkers() {
+  static std::map<std::string, StagedCheck, std::less<>> checkers;
   return checkers;
+}
+
+std::optional<std::string> RunChecks(ContentCheckers::Stage stage, const std::string& contentDir) {
+  // Copy first: a check may add or remove checks.
+  auto checks = Checkers();
+  for (auto& [name, staged] : checks)
+    if (staged.stage == stage && staged.check)
+      if (auto error = staged.check(contentDir)) return error;
+  return std::nullopt;
 }
 }  // namespace
 
-void ContentCheckers::Add(std::string name, Check check) {
-  Checkers()[std::move(name)] = std::move(check);
+void ContentCheckers::Add(std::string name, Check check, Stage stage) {
+  Checkers()[std::move(name)] = {stage, std::move(check)};
 }
 void ContentCheckers::Remove(std::string_view name) {
   auto& c = Checkers();
@@ -896,20 +909,9 @@ std::optional<std::string> CheckContent(const std::string& contentDir) {
     return "content folder '" + contentDir + "' does not exist";
   for (const std::string& name : ComponentRegistry::Duplicates())
     return "component type '" + name + "' is registered twice";
-  for (auto [folder, kind] : {std::pair{"scenes", Kind::Scene}, {"templates", Kind::Template}}) {
-    std::string dir = files::Join(contentDir, folder);
-    if (!fs::is_directory(dir, ec)) continue;
-    std::vector<std::string> paths;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
-         it.increment(ec))
-      if (it->is_regular_file(ec) && it->path().extension() == ".json")
-        paths.push_back(it->path().generic_string());
-    if (ec) return dir + ": cannot list the folder: " + ec.message();
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths)
-      if (auto error = scene_files::CheckFile(path, kind, contentDir)) return error;
-  }
-  // Every other JSON file must at least parse; the part that owns it checks the rest.
+  // Every JSON file but the scenes and templates must at least parse; the part that owns it
+  // checks the rest. Syntax
+  // first, then the tables, so a scene is never blamed for a table it could not read.
   {
     std::vector<std::string> paths;
     for (auto it = fs::recursive_directory_iterator(contentDir, ec); !ec && it != fs::end(it);
@@ -932,12 +934,21 @@ std::optional<std::string> CheckContent(const std::string& contentDir) {
       }
     }
   }
-  // Copy first: a check may add or remove checks.
-  auto checks = Checkers();
-  for (auto& [name, check] : checks)
-    if (check)
-      if (auto error = check(contentDir)) return error;
-  return std::nullopt;
+  if (auto error = RunChecks(ContentCheckers::Stage::Tables, contentDir)) return error;
+  for (auto [folder, kind] : {std::pair{"scenes", Kind::Scene}, {"templates", Kind::Template}}) {
+    std::string dir = files::Join(contentDir, folder);
+    if (!fs::is_directory(dir, ec)) continue;
+    std::vector<std::string> paths;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+      if (it->is_regular_file(ec) && it->path().extension() == ".json")
+        paths.push_back(it->path().generic_string());
+    if (ec) return dir + ": cannot list the folder: " + ec.message();
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths)
+      if (auto error = scene_files::CheckFile(path, kind, contentDir)) return error;
+  }
+  return RunChecks(ContentCheckers::Stage::AfterScenes, contentDir);
 }
 
 }  // namespace ks

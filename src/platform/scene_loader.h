@@ -102,14 +102,18 @@ std::optional<std::vector<GameObject*>> BuildText(World& world, std::string_view
 class ContentCheckers {
  public:
   using Check = std::function<std::optional<std::string>(const std::string& contentDir)>;
-  /// Adds (or replaces) the check called `name`. Checks run in name order.
-  static void Add(std::string name, Check check);
+  /// When a check runs. Scenes name sprites, clips and layers of the tables, so a broken table
+  /// is reported as itself before any scene is read against it.
+  enum class Stage { Tables, AfterScenes };
+  /// Adds (or replaces) the check called `name`. Checks run by stage, then in name order.
+  static void Add(std::string name, Check check, Stage stage = Stage::AfterScenes);
   static void Remove(std::string_view name);
   static std::vector<std::string> Names();
 };
 
-/// Checks every scene and template file of `contentDir`, then every registered check. The first
-/// error line, or nullopt when all content is good (`kitchen-shift --check-content`).
+/// Checks that every JSON file of `contentDir` parses, runs the table checks, checks every scene
+/// and template file, then the other registered checks. The first error line, or nullopt when
+/// all content is good (`kitchen-shift --check-content`).
 std::optional<std::string> CheckContent(const std::string& contentDir);
 
 }  // namespace ks

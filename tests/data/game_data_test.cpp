@@ -78,13 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "parse"},
         BadAsset{"tagline missing",
                  [](std::string json) { return Replace(json, "\"tagline\"", "\"slogan\""); },
-                 "_Achievement[0].tagline: missing"},
+                 "field '_Achievement[0].tagline': missing"},
         BadAsset{
             "unlock level as text",
             [](std::string json) {
               return Replace(json, "\"unlockInLevel\": 1", "\"unlockInLevel\": \"1\"");
             },
-            "_Worlds._Countries[0]._Stores[0]._StoreItem[0].unlockInLevel: expected an integer"},
+            "field '_Worlds._Countries[0]._Stores[0]._StoreItem[0].unlockInLevel': expected a "
+            "whole number"},
         BadAsset{"id not its position",
                  [](std::string json) {
                    return Replace(json, "\"id\": 2,\n            \"currentTierLevel\"",
@@ -94,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{
             "locked not a flag",
             [](std::string json) { return Replace(json, "\"locked\": true", "\"locked\": 3"); },
-            "locked: expected true or false"},
+            "locked': expected true or false"},
         BadAsset{"no worlds",
                  [](std::string json) { return Replace(json, "\"_Worlds\"", "\"_Planets\""); },
-                 "_Worlds: missing"},
+                 "field '_Worlds': missing"},
         BadAsset{"top level list", [](std::string) { return std::string("[1, 2]"); }, "top level"}),
     ks::test::LabelName<BadAsset>);
 

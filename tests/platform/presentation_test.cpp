@@ -308,33 +308,35 @@ TEST_F(PresentationContentTest, BadTablesNameTheFileEntryAndField) {
   };
   const Case cases[] = {
       {"sprites.json", R"({"sprites": [{"name": "A", "size": [1]}]})",
-       "sprites.json: sprite 0: field 'size': expected [x, y]"},
+       "sprites.json: sprite 'A': field 'size': expected [x, y]"},
       {"sprites.json", R"({"sprites": [{"name": "A"}, {"name": "A"}]})",
-       "sprites.json: sprite 1: field 'name': 'A' is listed twice"},
+       "sprites.json: sprite 'A': field 'name': listed twice"},
       {"sorting-layers.json", R"({"layers": ["Back", "Default"]})",
        "sorting-layers.json: field 'layers': the first layer must be \"Default\""},
       {"animators/Chef.json",
        R"({"name": "Chef", "defaultState": "Idle", "states": [{"name": "Idle"}],
            "transitions": [{"trigger": "sad", "to": "Sad"}]})",
-       "animators/Chef.json: transition 0 ('sad'): field 'to': unknown state 'Sad'"},
+       "animators/Chef.json: transition 'sad': field 'to': unknown state 'Sad'"},
       {"animators/Chef.json",
        R"({"name": "Chef", "defaultState": "Idle",
            "states": [{"name": "Idle", "clip": {"kind": "spriteSwap", "frames": ["Nope"]}}]})",
        "animators/Chef.json: state 'Idle': field 'frames': unknown sprite 'Nope'"},
       {"animators/Chef.json",
        R"({"name": "Chef", "defaultState": "Idle", "states": [{"name": "Idle", "clip": {"kind": "wobble"}}]})",
-       "animators/Chef.json: state 0 'Idle': clip: field 'kind': unknown clip kind 'wobble' (none, "
-       "spriteSwap, bob, squash, pulse or fade)"},
+       "animators/Chef.json: state 'Idle': field 'clip.kind': unknown value 'wobble': expected one "
+       "of none, spriteSwap, bob, squash, pulse, fade"},
       {"particles/Smoke.json", R"({"name": "Smoke", "sprite": "Puff"})",
        "particles/Smoke.json: field 'sprite': unknown sprite 'Puff'"},
-      {"audio-clips.json", "{not json", "audio-clips.json: not valid JSON"},
+      {"audio-clips.json", "{not json", "audio-clips.json: bad JSON: parse error at line 1, column 3: "
+       "syntax error while parsing object key - invalid literal; last read: '{no'; expected "
+       "string literal"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(dir.path());
     std::filesystem::create_directories(dir.File("animators"));
     std::filesystem::create_directories(dir.File("particles"));
     Write(c.file, c.text);
-    EXPECT_EQ(LoadError(), c.error) << c.file;
+    EXPECT_EQ(LoadError(), dir.File(c.error)) << c.file;
   }
 }
 
@@ -350,7 +352,7 @@ TEST_F(PresentationContentTest, TheKitchensSpritesAreASecondTableWithNamesOfThei
 
   Write("kitchen-sprites.json", R"({"sprites": [{"name": "Donut"}, {"name": "Coin"}]})");
   EXPECT_EQ(LoadError(),
-            "kitchen-sprites.json: sprite 1: field 'name': 'Coin' is also listed in sprites.json");
+            dir.File("kitchen-sprites.json: sprite 'Coin': field 'name': also listed in sprites.json"));
 }
 
 }  // namespace

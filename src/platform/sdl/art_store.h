@@ -16,8 +16,6 @@
 // does not ship, and a tint that multiplies the renderer's colour:
 //   {"art": [{"sprite": "Coin", "emoji": "1FA99"},
 //            {"sprite": "Plate", "shape": "circle", "tint": "#FFF6EC"}]}
-// content/kitchen-art.json (the kitchens' looks, generated) has the same shape; a sprite is
-// listed in one of the two files only.
 #include <SDL.h>
 
 #include <map>
@@ -27,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/art_source.h"
+#include "platform/art_table.h"
 #include "platform/presentation_content.h"
 #include "platform/sdl/painter.h"
 
@@ -45,30 +45,16 @@ struct ArtRegion {
   bool flatRect = false;  ///< "shape:rect:flat": the same as a plain colour fill
 };
 
-/// One entry of art.json.
-struct ArtOverride {
-  std::string source;  ///< "emoji:..." or "shape:..."
-  Color tint = Color::White();
-};
-
-/// Reads art.json and kitchen-art.json (an absent file is an empty table). nullopt with `error`
-/// naming the file, the entry and the field, or both files for a sprite listed in each.
-std::optional<std::map<std::string, ArtOverride, std::less<>>> LoadArtTable(
-    const std::string& contentDir, std::string& error);
-std::optional<std::map<std::string, ArtOverride, std::less<>>> ParseArtTable(
-    const std::string& text, const std::string& fileName, std::string& error);
-
 /// A CPU picture before packing: RGBA8888, straight alpha.
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  ///< SDL_PIXELFORMAT_RGBA32 order in memory
 };
 
-/// Draws a shape source ("shape:...") at this size; false when the name is unknown.
+/// Draws a shape source (without "shape:") at this size; false when it is not a shape spec.
 bool MakeShape(std::string_view code, int width, int height, Picture& out);
 
-/// Decodes "🍩" or "1F469-1F3FD" / "U+1F369" to UTF-8 (empty when malformed).
-std::string EmojiText(std::string_view code);
+using art_source::EmojiText;
 
 /// The first existing font file of these names in the usual font folders (or "").
 std::string FindFontFile(std::initializer_list<const char*> names,

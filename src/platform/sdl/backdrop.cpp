@@ -1,12 +1,8 @@
 #include "platform/sdl/backdrop.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
-#include "platform/files.h"
 #include "platform/sdl/painter.h"
 
 namespace ks::sdl {
@@ -18,17 +14,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-std::optional<BackdropLayer::Pattern> PatternNamed(const std::string& s) {
-  using P = BackdropLayer::Pattern;
-  if (s == "none") return P::None;
-  if (s == "stripes") return P::Stripes;
-  if (s == "checker") return P::Checker;
-  if (s == "tiles") return P::Tiles;
-  if (s == "planks") return P::Planks;
-  if (s == "dots") return P::Dots;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -43,135 +28,6 @@ std::optional<Color> ParseHexColor(std::string_view t) {
     parts[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
   }
   return Color{parts[0], parts[1], parts[2], parts[3]};
-}
-
-std::optional<BackdropTable> BackdropTable::Load(const std::string& contentDir,
-                                                 std::string& error) {
-  std::string path = (std::filesystem::path(contentDir) / "backdrops.json").string();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return BackdropTable{};
-  auto text = files::ReadAll(path);
-  if (!text) {
-    error = "backdrops.json: cannot read the file";
-    return std::nullopt;
-  }
-  return Parse(*text, "backdrops.json", error);
-}
-
-std::optional<BackdropTable> BackdropTable::Parse(const std::string& text,
-                                                  const std::string& fileName, std::string& error) {
-  using nlohmann::json;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = fileName + ": not valid JSON";
-    return std::nullopt;
-  }
-  if (!doc.is_object() || !doc.contains("backdrops") || !doc["backdrops"].is_array()) {
-    error = fileName + ": field 'backdrops' must be a list";
-    return std::nullopt;
-  }
-  BackdropTable table;
-  for (size_t b = 0; b < doc["backdrops"].size(); ++b) {
-    const json& entry = doc["backdrops"][b];
-    std::string where = fileName + ": backdrop " + std::to_string(b);
-    if (!entry.is_object() || !entry.contains("scene") || !entry["scene"].is_string()) {
-      error = where + ": field 'scene' must be a scene name";
-      return std::nullopt;
-    }
-    Backdrop backdrop;
-    backdrop.scene = entry["scene"].get<std::string>();
-    where = fileName + ": backdrop '" + backdrop.scene + "'";
-    if (!entry.contains("layers") || !entry["layers"].is_array()) {
-      error = where + ": field 'layers' must be a list";
-      return std::nullopt;
-    }
-    for (size_t l = 0; l < entry["layers"].size(); ++l) {
-      const json& j = entry["layers"][l];
-      std::string at = where + ": layer " + std::to_string(l);
-      auto fail = [&](const std::string& what) {
-        error = at + ": " + what;
-        return std::nullopt;
-      };
-      if (!j.is_object()) return fail("must be an object");
-      BackdropLayer layer;
-      std::string shape = j.value("shape", std::string("band"));
-      if (shape == "band")
-        layer.shape = BackdropLayer::Shape::Band;
-      else if (shape == "panel")
-        layer.shape = BackdropLayer::Shape::Panel;
-      else if (shape == "circle")
-        layer.shape = BackdropLayer::Shape::Circle;
-      else
-        return fail("field 'shape' must be \"band\", \"panel\" or \"circle\"");
-      auto number = [&](const char* field, float& out, float lo, float hi) {
-        if (!j.contains(field)) return true;
-        if (!j[field].is_number()) return false;
-        out = j[field].get<float>();
-        return out >= lo && out <= hi;
-      };
-      auto colour = [&](const char* field, Color& out) {
-        if (!j.contains(field)) return true;
-        if (!j[field].is_string()) return false;
-        auto c = ParseHexColor(j[field].get<std::string>());
-        if (!c) return false;
-        out = *c;
-        return true;
-      };
-      if (!number("from", layer.from, -1, 2)) return fail("field 'from' must be a number");
-      if (!number("to", layer.to, -1, 2)) return fail("field 'to' must be a number");
-      if (layer.shape == BackdropLayer::Shape::Band && layer.to < layer.from)
-        return fail("field 'to' must not be above 'from'");
-      if (layer.shape != BackdropLayer::Shape::Band) {
-        const json& r = j.contains("rect") ? j["rect"] : json();
-        if (!r.is_array() || r.size() != 4 ||
-            !std::all_of(r.begin(), r.end(), [](const json& v) { return v.is_number(); }))
-          return fail("field 'rect' must be four numbers [x, y, width, height]");
-        layer.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
-        if (layer.rect.width < 0 || layer.rect.height < 0)
-          return fail("field 'rect' must not have a negative size");
-      }
-      if (!j.contains("color")) return fail("field 'color' is missing");
-      if (!colour("color", layer.color)) return fail("field 'color' must be \"#RRGGBB\"");
-      if (!colour("bottomColor", layer.bottomColor))
-        return fail("field 'bottomColor' must be \"#RRGGBB\"");
-      if (!colour("patternColor", layer.patternColor))
-        return fail("field 'patternColor' must be \"#RRGGBB\"");
-      if (j.contains("pattern")) {
-        auto p =
-            j["pattern"].is_string() ? PatternNamed(j["pattern"].get<std::string>()) : std::nullopt;
-        if (!p)
-          return fail("field 'pattern' must be none, stripes, checker, tiles, planks or dots");
-        layer.pattern = *p;
-      }
-      if (!number("patternSize", layer.patternSize, 0.002f, 1))
-        return fail("field 'patternSize' must be a number from 0.002 to 1");
-      if (!number("radius", layer.radius, 0, 0.5f))
-        return fail("field 'radius' must be a number from 0 to 0.5");
-      if (j.contains("outline")) {
-        Color c;
-        if (!colour("outline", c)) return fail("field 'outline' must be \"#RRGGBB\"");
-        layer.outline = c;
-      }
-      if (!number("outlineWidth", layer.outlineWidth, 0, 0.2f))
-        return fail("field 'outlineWidth' must be a number from 0 to 0.2");
-      if (j.contains("shadow")) {
-        if (!j["shadow"].is_boolean()) return fail("field 'shadow' must be true or false");
-        layer.shadow = j["shadow"].get<bool>();
-      }
-      backdrop.layers.push_back(layer);
-    }
-    table.backdrops_.push_back(std::move(backdrop));
-  }
-  return table;
-}
-
-const Backdrop* BackdropTable::For(std::string_view scene) const {
-  const Backdrop* fallback = nullptr;
-  for (const auto& b : backdrops_) {
-    if (b.scene == scene) return &b;
-    if (b.scene == "*" && !fallback) fallback = &b;
-  }
-  return fallback;
 }
 
 namespace {

@@ -1,0 +1,43 @@
+#pragma once
+// What a sprite's picture is made from, as the content tables spell it (sprites.json "source",
+// art.json "emoji" and "shape"). Checked here, without any drawing backend, so the content
+// check and a headless build refuse what the window could not draw:
+//
+//   "emoji:🍩" or "emoji:1F469-1F3FD"   a glyph of the colour emoji font (code points in hex,
+//                                       joined by '-'; "U+" may lead each)
+//   "shape:rounded:0.25"                rounded rectangle, corner radius 0 to 0.5 of the short side
+//   "shape:circle", "shape:capsule"     a circle (a capsule when not square)
+//   "shape:ring:0.18"                   a ring of that thickness (0 to 0.5 of the short side)
+//   "shape:rect"                        add ":flat" to any shape for no shading
+//   "donut.png"                         an image file under the content folder's art/
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ks::art_source {
+
+struct Shape {
+  enum class Kind { Rect, Rounded, Circle, Capsule, Ring };
+  Kind kind = Kind::Rect;
+  /// Rounded: corner radius; Ring: thickness; fractions of the short side. Negative when the
+  /// spec leaves it out (the drawing picks its own).
+  float param = -1;
+  bool flat = false;
+};
+
+/// Reads a shape spec without its "shape:" prefix ("ring:0.2:flat"). Nullopt with `error`
+/// ("unknown shape 'star'", "0.9 is out of range (0 to 0.5)") when it is not one.
+std::optional<Shape> ParseShape(std::string_view spec, std::string* error = nullptr);
+
+/// Decodes "🍩" or "1F469-1F3FD" / "U+1F369" to UTF-8 (empty when malformed).
+std::string EmojiText(std::string_view code);
+
+/// Checks an emoji spec (without "emoji:"): a glyph the emoji font has a chance of drawing,
+/// i.e. code points in hex or the glyph's own text, not plain letters. The problem, or nullopt.
+std::optional<std::string> CheckEmoji(std::string_view code);
+
+/// Checks a sprite source ("emoji:...", "shape:..." or an image file name). The problem, or
+/// nullopt.
+std::optional<std::string> CheckSource(std::string_view source);
+
+}  // namespace ks::art_source

@@ -1,0 +1,195 @@
+// The content tables read below any drawing backend: backdrops, art and the picture sources
+// they name. Every bad value is one line naming the file, the entry and the field.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/art_source.h"
+#include "platform/art_table.h"
+#include "platform/backdrop_table.h"
+#include "platform/fields.h"
+#include "platform/files.h"
+#include "platform/presentation_content.h"
+#include "test_world.h"
+
+namespace ks {
+namespace {
+
+TEST(BackdropTable, ReadsLayersAndFallsBackToTheDefault) {
+  std::string error;
+  auto table = BackdropTable::Parse(R"({"backdrops": [
+      {"scene": "*", "layers": [{"color": "#102030"}]},
+      // comments are allowed, as in scene files
+      {"scene": "DonutGP", "layers": [
+        {"shape": "band", "from": 0, "to": 0.4, "color": "#F9D9C6", "pattern": "stripes",
+         "patternColor": "#F3C8AF80"},
+        {"shape": "panel", "rect": [0.1, 0.1, 0.2, 0.1], "color": "#FFFFFF", "outline": "#000000",
+         "shadow": true}]}]})",
+                                    "backdrops.json", error);
+  ASSERT_TRUE(table) << error;
+  const Backdrop* donut = table->For("DonutGP");
+  ASSERT_NE(donut, nullptr);
+  ASSERT_EQ(donut->layers.size(), 2u);
+  EXPECT_EQ(donut->layers[0].pattern, BackdropLayer::Pattern::Stripes);
+  EXPECT_NEAR(donut->layers[0].patternColor.a, 128 / 255.0f, 1e-4);
+  EXPECT_EQ(donut->layers[1].shape, BackdropLayer::Shape::Panel);
+  EXPECT_FLOAT_EQ(donut->layers[1].rect.width, 0.2f);
+  EXPECT_TRUE(donut->layers[1].outline.has_value());
+  EXPECT_FALSE(donut->layers[0].outline.has_value());
+  EXPECT_EQ(table->For("SteakGP")->scene, "*");
+}
+
+TEST(BackdropTable, BadFilesNameTheFieldAndTheLayer) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"[", "backdrops.json: bad JSON: parse error"},
+      {R"({"backdrop": []})", "backdrops.json: field 'backdrops': missing"},
+      {R"({"backdrops": [{"layers": []}]})", "backdrops.json: backdrop 0: field 'scene': missing"},
+      {R"({"backdrops": [{"scene": "A", "layers": [{"color": "red"}]}]})",
+       "backdrops.json: backdrop 'A': layer 0: field 'color': expected"},
+      {R"({"backdrops": [{"scene": "A", "layers": [{"color": "#FFFFFF", "pattern": "waves"}]}]})",
+       "backdrop 'A': layer 0: field 'pattern': unknown value 'waves': expected one of none, "
+       "stripes, checker, tiles, planks, dots"},
+      {R"({"backdrops": [{"scene": "A", "layers": [{}, {"shape": "panel", "color": "#FFFFFF"}]}]})",
+       "backdrop 'A': layer 0: field 'color': missing"},
+      {R"({"backdrops": [{"scene": "A", "layers": [{"shape": "panel", "color": "#FFFFFF"}]}]})",
+       "backdrop 'A': layer 0: field 'rect': missing"},
+      {R"({"backdrops": [{"scene": "A", "layers": [{"color": "#FFFFFF", "from": 0.5, "to": 0.2}]}]})",
+       "backdrop 'A': layer 0: field 'to': must not be above 'from'"},
+      // A shape that is not text once aborted the window build.
+      {R"({"backdrops": [{"scene": "A", "layers": [{"shape": ["band"], "color": "#FFFFFF"}]}]})",
+       "backdrop 'A': layer 0: field 'shape': expected one of band, panel, circle"},
+      {R"({"backdrops": [{"scene": "A", "layers": [{"shape": "circle", "color": "#FFFFFF",
+           "rect": [0, 0, 1e300, 1]}]}]})",
+       "backdrop 'A': layer 0: field 'rect[2]': 1e+300 is out of range"},
+      {R"({"backdrops": [{"scene": "A", "layers": [{"color": "#FFFFFF", "shadow": 1}]}]})",
+       "backdrop 'A': layer 0: field 'shadow': expected true or false"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(BackdropTable::Parse(c.text, "backdrops.json", error)) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(ArtSource, ShapesTakeTheirNumberInRangeAndNothingElse) {
+  auto ring = art_source::ParseShape("ring:0.2:flat");
+  ASSERT_TRUE(ring);
+  EXPECT_EQ(ring->kind, art_source::Shape::Kind::Ring);
+  EXPECT_FLOAT_EQ(ring->param, 0.2f);
+  EXPECT_TRUE(ring->flat);
+  auto circle = art_source::ParseShape("circle");
+  ASSERT_TRUE(circle);
+  EXPECT_LT(circle->param, 0);
+  EXPECT_FALSE(circle->flat);
+  struct Bad {
+    const char* spec;
+    const char* error;
+  } bad[] = {
+      {"star", "unknown shape 'star'"},
+      {"rounded:wide", "'wide' is not a number"},
+      {"rounded:1e300", "rounded 1e+300 is out of range (0 to 0.5 of the short side)"},
+      {"ring:-0.1", "out of range"},
+      {"rounded:inf", "'inf' is not a number"},
+      {"circle:0.3", "unexpected '0.3'"},
+      {"rect:flat:flat", "unexpected 'flat'"},
+      {"", "unknown shape ''"},
+  };
+  for (const Bad& b : bad) {
+    std::string error;
+    EXPECT_FALSE(art_source::ParseShape(b.spec, &error)) << b.spec;
+    EXPECT_NE(error.find(b.error), std::string::npos) << b.spec << ": " << error;
+  }
+}
+
+TEST(ArtSource, EmojiAreGlyphsOrTheirCodePoints) {
+  for (const char* good : {"1F369", "U+1F369", "1F469-1F3FD-200D-1F373", "\xF0\x9F\x8D\xA9",
+                           "0023-FE0F-20E3"})
+    EXPECT_EQ(art_source::CheckEmoji(good), std::nullopt) << good;
+  for (const char* bad : {"ZZZZ", "", "1F369-", "110000", "41", "donut", "\xF0\x9F", "D800"})
+    EXPECT_NE(art_source::CheckEmoji(bad), std::nullopt) << bad;
+  EXPECT_EQ(art_source::CheckSource("kitchen/plate.png"), std::nullopt);  // an image file
+  EXPECT_NE(art_source::CheckSource("emoji:ZZZZ"), std::nullopt);
+  EXPECT_NE(art_source::CheckSource("shape:rounded:0.9"), std::nullopt);
+}
+
+TEST(ArtTable, ReadsLooksAndRefusesUnknownSprites) {
+  std::string error;
+  auto table = ParseArtTable(R"({"art": [{"sprite": "Coin", "emoji": "1FA99"},
+      {"sprite": "Plate", "shape": "circle", "tint": "#FFF6EC"}]})",
+                             "art.json", error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->at("Coin").source, "emoji:1FA99");
+  EXPECT_EQ(table->at("Plate").source, "shape:circle");
+  EXPECT_NEAR(table->at("Plate").tint.b, 0xEC / 255.0f, 1e-4);
+
+  PresentationContent sprites;
+  sprites.AddSprite(Sprite{"Coin", "emoji:1FA99"});
+  EXPECT_EQ(CheckArtTable(*table, sprites, "art.json").value_or(""),
+            "art.json: sprite 'Plate': field 'sprite': no such sprite in sprites.json");
+
+  EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "A", "shape": "circle"},
+      {"sprite": "A", "shape": "rect"}]})",
+                             "art.json", error));
+  EXPECT_EQ(error, "art.json: sprite 'A': given twice");
+  EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "A"}]})", "art.json", error));
+  EXPECT_EQ(error, "art.json: sprite 'A': field 'emoji': give exactly one of 'emoji' or 'shape'");
+}
+
+TEST(ArtTable, TheKitchensLooksAreASecondTableWithSpritesOfTheirOwn) {
+  test::TempDir dir;
+  ASSERT_TRUE(files::WriteAllAtomic(dir.File("art.json"),
+                                    R"({"art": [{"sprite": "Coin", "emoji": "1FA99"}]})"));
+  ASSERT_TRUE(files::WriteAllAtomic(dir.File("kitchen-art.json"),
+                                    R"(// Generated by a tool: do not edit; run it again.
+    {"art": [{"sprite": "Donut", "shape": "ring:0.3", "tint": "#D98E45"}]})"));
+  std::string error;
+  auto table = LoadArtTable(dir.path(), error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->at("Coin").source, "emoji:1FA99");
+  EXPECT_EQ(table->at("Donut").source, "shape:ring:0.3");
+
+  ASSERT_TRUE(files::WriteAllAtomic(dir.File("kitchen-art.json"),
+                                    R"({"art": [{"sprite": "Coin", "shape": "circle"}]})"));
+  EXPECT_FALSE(LoadArtTable(dir.path(), error));
+  EXPECT_EQ(error, dir.File("kitchen-art.json") +
+                       ": sprite 'Coin': field 'sprite': also listed in art.json");
+}
+
+// The visitor's own rules that the tables lean on: ranges, required fields, named entries.
+TEST(FieldVisitorRules, RangesRequiredFieldsAndNamedEntries) {
+  struct Entry {
+    std::string name;
+    float size = 1;
+    void Fields(FieldVisitor& v) {
+      v.Required("name", name);
+      v("size", size, Range{1, 10});
+    }
+  };
+  struct Table {
+    std::vector<Entry> entries;
+    void Fields(FieldVisitor& v) { v("entries", entries, EntryNames{"entry", "name"}); }
+  };
+  auto errorOf = [](const char* text) {
+    nlohmann::json j = nlohmann::json::parse(text);
+    Table t;
+    FieldVisitor v(FieldVisitor::Mode::Read, j);
+    t.Fields(v);
+    v.Finish();
+    return v.error();
+  };
+  EXPECT_EQ(errorOf(R"({"entries": [{"name": "A", "size": 3}]})"), "");
+  EXPECT_EQ(errorOf(R"({"entries": [{"name": "A", "size": 30}]})"),
+            "entry 'A': field 'size': 30 is out of range (1 to 10)");
+  EXPECT_EQ(errorOf(R"({"entries": [{"name": "A"}, {"size": 2}]})"),
+            "entry 1: field 'name': missing");
+  EXPECT_EQ(errorOf(R"({"entries": [{"name": "B", "colour": 2}]})"),
+            "entry 'B': unknown field 'colour'");
+  EXPECT_EQ(errorOf(R"({"entries": [{"name": "B", "size": 1e300}]})"),
+            "entry 'B': field 'size': 1e+300 is out of range");
+}
+
+}  // namespace
+}  // namespace ks

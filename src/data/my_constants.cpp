@@ -1,69 +1,71 @@
 #include "data/my_constants.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/content_table.h"
+#include "platform/fields.h"
 #include "platform/files.h"
+#include "platform/scene_loader.h"
 
 namespace ks {
 
+namespace {
+
+// config/addresses.json: every address the game opens or asks, all required.
+struct AddressFile {
+  std::array<std::string, 5> values;  // in the order of kAddressKeys
+  static constexpr std::array<std::string_view, 5> kAddressKeys = {
+      "RATE_APP_URL", "MORE_APP_URL", "PRIVACY_URL", "SERVER_URL", "EMAIL"};
+  static constexpr size_t kServer = 3;
+
+  void Fields(FieldVisitor& v) {
+    for (size_t i = 0; i < values.size(); ++i)
+      v.Required(kAddressKeys[i], values[i]);
+    if (!v.reading() || !v.ok()) return;
+    // The version check asks for this exact path on the server.
+    std::string_view serverPath(values[kServer]);
+    if (auto query = serverPath.find_first_of("?#"); query != std::string_view::npos)
+      serverPath = serverPath.substr(0, query);
+    if (!serverPath.ends_with(MyConstants::kServerPathEnd))
+      v.FailField("SERVER_URL", "the path must end in \"" +
+                                    std::string(MyConstants::kServerPathEnd) + "\" (got \"" +
+                                    values[kServer] + "\")");
+  }
+};
+
+}  // namespace
+
 bool MyConstants::LoadAddresses(const std::string& contentDir, std::string* error) {
   const std::string path = files::Join(contentDir, kAddressesFile);
-  auto fail = [&](const std::string& message) {
-    const std::string line = path + ": " + message;
+  AddressFile file;
+  std::string line;
+  if (!content_table::LoadInto(path, file, line)) {
     log::Error("{}", line);
     if (error != nullptr) *error = line;
     return false;
-  };
-
-  std::optional<std::string> text = files::ReadAll(path);
-  if (!text) return fail("cannot read the file");
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return fail("not valid JSON");
-  if (!doc.is_object()) return fail("the top level must be an object");
-
-  struct Field {
-    std::string_view name;
-    std::string* target;
-  };
-  const std::array<Field, 5> fields = {{{"RATE_APP_URL", &RATE_APP_URL},
-                                        {"MORE_APP_URL", &MORE_APP_URL},
-                                        {"PRIVACY_URL", &PRIVACY_URL},
-                                        {"SERVER_URL", &SERVER_URL},
-                                        {"EMAIL", &EMAIL}}};
-
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    bool known = false;
-    for (const Field& f : fields)
-      known = known || it.key() == f.name;
-    if (!known) return fail("field \"" + it.key() + "\": unknown field");
   }
-
-  std::array<std::string, 5> values;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::string name(fields[i].name);
-    auto it = doc.find(name);
-    if (it == doc.end()) return fail("field \"" + name + "\": missing");
-    if (!it->is_string()) return fail("field \"" + name + "\": must be a text");
-    values[i] = it->get<std::string>();
-  }
-
-  // The version check asks for this exact path on the server.
-  const std::string& server = values[3];
-  std::string_view serverPath(server);
-  if (auto query = serverPath.find_first_of("?#"); query != std::string_view::npos) {
-    serverPath = serverPath.substr(0, query);
-  }
-  if (!serverPath.ends_with(kServerPathEnd)) {
-    return fail("field \"SERVER_URL\": the path must end in \"" + std::string(kServerPathEnd) +
-                "\" (got \"" + server + "\")");
-  }
-
-  for (size_t i = 0; i < fields.size(); ++i)
-    *fields[i].target = std::move(values[i]);
+  std::string* targets[] = {&RATE_APP_URL, &MORE_APP_URL, &PRIVACY_URL, &SERVER_URL, &EMAIL};
+  for (size_t i = 0; i < file.values.size(); ++i)
+    *targets[i] = std::move(file.values[i]);
   return true;
 }
+
+namespace {
+// `kitchen-shift --check-content` reads the addresses too, without setting them.
+[[maybe_unused]] const bool kChecked = [] {
+  ContentCheckers::Add(std::string(MyConstants::kAddressesFile),
+                       [](const std::string& dir) -> std::optional<std::string> {
+                         AddressFile file;
+                         std::string error;
+                         if (content_table::LoadInto(
+                                 files::Join(dir, MyConstants::kAddressesFile), file, error))
+                           return std::nullopt;
+                         return error;
+                       });
+  return true;
+}();
+}  // namespace
 
 void MyConstants::ResetRuntimeState() {
   CountryId = 1;

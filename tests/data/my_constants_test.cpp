@@ -120,14 +120,14 @@ TEST_F(MyConstantsAddresses, BadFileNamesFileAndFieldAndChangesNothing) {
     const char* mentions;
   };
   const Case cases[] = {
-      {"", "cannot read"},
-      {"{ not json", "not valid JSON"},
+      {"", "cannot be read"},
+      {"{ not json", "bad JSON"},
       {"[]", "top level"},
-      {"{" + good + "}", "\"SERVER_URL\": missing"},
-      {"{" + good + R"(, "SERVER_URL": 5})", "\"SERVER_URL\": must be a text"},
-      {"{" + good + R"(, "SERVER_URL": "https://x.invalid/other.json"})", "\"SERVER_URL\""},
+      {"{" + good + "}", "field 'SERVER_URL': missing"},
+      {"{" + good + R"(, "SERVER_URL": 5})", "field 'SERVER_URL': expected text"},
+      {"{" + good + R"(, "SERVER_URL": "https://x.invalid/other.json"})", "field 'SERVER_URL'"},
       {"{" + good + R"(, "SERVER_URL": "https://x.invalid/Tavlora/sample.json", "EMIAL": ""})",
-       "\"EMIAL\": unknown field"},
+       "unknown field 'EMIAL'"},
   };
   MyConstants::RATE_APP_URL = "before";
   MyConstants::SERVER_URL = "before";

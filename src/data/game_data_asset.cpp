@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <optional>
 
+#include "platform/content_folder.h"
 #include "platform/content_table.h"
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -160,12 +160,7 @@ bool CheckShape(const Data& d, std::string& err) {
 }  // namespace
 
 std::string ContentFolder() {
-  if (const char* env = std::getenv("KITCHEN_SHIFT_CONTENT_DIR"); env && *env) return env;
-#ifdef KS_SOURCE_CONTENT_DIR
-  return KS_SOURCE_CONTENT_DIR;
-#else
-  return "content";
-#endif
+  return content_folder::Current();
 }
 
 bool ParseGameDataAsset(std::string_view text, std::string_view fileName, Data& out,

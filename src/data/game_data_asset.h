@@ -27,7 +27,7 @@ namespace ks {
 /// Where the asset lives inside the content folder.
 inline constexpr std::string_view kGameDataAssetPath = "data/game-data.json";
 
-/// The content folder: KITCHEN_SHIFT_CONTENT_DIR when set, else the source tree's content/.
+/// The content folder of the process (platform/content_folder.h): the one resolved at start.
 std::string ContentFolder();
 
 /// Parses the asset text into `out`. On failure `out` is unchanged, the result is false and

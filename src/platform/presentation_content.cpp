@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/art_source.h"
+#include "platform/content_folder.h"
 #include "platform/content_table.h"
 #include "platform/engine_log.h"
 #include "platform/fields.h"
@@ -281,12 +282,7 @@ std::shared_ptr<PresentationContent> PresentationContent::Load(const std::string
 }
 
 std::string PresentationContent::DefaultContentDir() {
-  if (const char* env = std::getenv("KITCHEN_SHIFT_CONTENT_DIR"); env && *env) return env;
-#ifdef KS_SOURCE_CONTENT_DIR
-  return KS_SOURCE_CONTENT_DIR;
-#else
-  return "content";
-#endif
+  return content_folder::Current();
 }
 
 const PresentationContent& PresentationContent::Of(World& world) {

@@ -115,7 +115,7 @@ class PresentationContent {
   /// The tables used by `world`: its own service when set, else those of the default content
   /// folder (read once; empty tables and an error log line when they do not load).
   static const PresentationContent& Of(World& world);
-  /// KITCHEN_SHIFT_CONTENT_DIR when set, else the source tree's content folder.
+  /// The process's content folder (content_folder.h).
   static std::string DefaultContentDir();
   /// Tells the scene checks which sprite, audio, sorting-layer, animator and particle names
   /// exist, and adds the check of these tables to the content checks. Idempotent.

@@ -7,6 +7,7 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "platform/content_folder.h"
 #include "platform/files.h"
 #include "platform/headless/script_player.h"
 #include "platform/log.h"
@@ -49,79 +50,87 @@ std::string ResolveContentDir(const std::string& option, const std::string& prog
   return KS_SOURCE_CONTENT_DIR;
 }
 
-int RunGame(const LaunchOptions& o, const std::string& programPath) {
-  auto level = log::ParseLevel(o.logLevel);
-  if (!level) {
-    std::fprintf(stderr, "kitchen-shift: unknown log level '%s'\n", o.logLevel.c_str());
-    return 2;
-  }
-  log::SetLevel(*level);
-  const std::string contentDir = ResolveContentDir(o.contentDir, programPath);
+namespace {
 
-  if (o.checkContent) {
-    if (auto error = CheckContent(contentDir)) {
-      std::fprintf(stderr, "%s\n", error->c_str());
-      return 1;
-    }
-    std::printf("content OK: %s\n", contentDir.c_str());
-    return 0;
+// `--check-content`: the checker's one line, or the folder it passed.
+int CheckContentOnly(const std::string& contentDir) {
+  if (auto error = CheckContent(contentDir)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return 1;
   }
+  std::printf("content OK: %s\n", contentDir.c_str());
+  return 0;
+}
 
+// The game never starts on content the checker refuses: a broken table or template would
+// otherwise show up as an empty shift, or mid-shift when it is first copied. Checked before the
+// data folder is touched, so a refusal leaves the save as it was.
+bool ContentIsPlayable(const std::string& contentDir) {
+  auto error = CheckContent(contentDir);
+  if (!error) return true;
+  std::fprintf(stderr, "kitchen-shift: cannot start on this content: %s\n", error->c_str());
+  return false;
+}
+
+// The data folder, held by this copy of the game alone for the whole run (`lock`), the log
+// file and the stored preferences. False, with the reason on stderr, when another copy holds it.
+bool OpenDataFolder(const LaunchOptions& o, log::Level level, files::FolderLock& lock) {
   files::SetCurrentDataFolders(files::ResolveDataFolders(o.dataDir));
   const auto& folders = files::CurrentDataFolders();
   files::MakeFolders(folders.persistentData);
   files::MakeFolders(folders.applicationData);
-  files::FolderLock dataLock;
-  if (std::string busy; !HoldDataFolder(folders, dataLock, busy)) {
+  if (std::string busy; !HoldDataFolder(folders, lock, busy)) {
     std::fprintf(stderr, "kitchen-shift: %s\n", busy.c_str());
-    return 3;
+    return false;
   }
-  log::Init(folders.persistentData, *level);
-  RemoveStaleTemporaries(folders, dataLock);
+  log::Init(folders.persistentData, level);
+  RemoveStaleTemporaries(folders, lock);
   Prefs::SetCurrent(Prefs::Open(folders.persistentData));
-  std::string addressError;
-  if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
+  return true;
+}
 
-  uint64_t seed = o.seed;
-  if (seed == 0)
-    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  World world(seed);
+uint64_t SeedOf(const LaunchOptions& o) {
+  if (o.seed != 0) return o.seed;
+  return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// Scenes, templates and presentation tables of the content folder, and the process-wide
+// progress owner, which lives from the first frame on, before any scene, so the save file is
+// loaded (or made on the first run) whatever scene the game starts in.
+bool SetUpWorld(World& world, const std::string& contentDir) {
   world.SetSceneSource(std::make_shared<ContentSceneSource>(contentDir));
   std::string tableError;
   auto tables = PresentationContent::Load(contentDir, tableError);
   if (!tables) {
     log::Error("{}", tableError);
-    return 1;
+    return false;
   }
   world.SetService(tables);
   presentation::Install(world);
-
-  // The process-wide progress owner lives from the first frame on, before any scene, so the
-  // save file is loaded (or made on the first run) whatever scene the game starts in.
   GameObject* boot = world.CreateObject("DataManager");
   boot->AddComponent<DataManager>();
   world.KeepAlive(boot);
+  return true;
+}
 
+// The scene to open: the one asked for, else a kitchen shift primed from the command line (as
+// a pin tap would), else the game's first scene. Empty when the shift cannot be primed.
+std::optional<std::string> FirstScene(World& world, const LaunchOptions& o) {
   std::string scene = o.scene.empty() ? kFirstScene : o.scene;
   if (o.level > 0) {
-    // A kitchen shift straight from the command line, primed as a pin tap would.
     std::string kitchen, error;
     if (!PrimeShift(world, o.level, o.tier, kitchen, error)) {
       log::Error("{}", error);
       std::fprintf(stderr, "kitchen-shift: %s\n", error.c_str());
-      return 1;
+      return std::nullopt;
     }
     if (o.scene.empty()) scene = kitchen;
   }
-  log::Info("Kitchen Shift starting: scene '{}', content '{}', data '{}'", scene, contentDir,
-            folders.root);
-  if (!world.LoadScene(scene)) return 1;
-  if (!world.LastSceneError().empty()) return 1;
-  ShowSaveProblem(world);
+  return scene;
+}
 
-  if (!o.headless && Backend().run) return Backend().run(world, o, contentDir);
-  if (!o.headless) log::Warn("this build has no window; running headless");
-
+// Steps the world at a fixed rate, replaying the tap script if one was given.
+int RunHeadless(World& world, const LaunchOptions& o) {
   std::optional<ScriptPlayer> player;
   if (!o.script.empty()) {
     std::string error;
@@ -143,6 +152,41 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
               static_cast<long long>(frames), world.ActiveSceneName().c_str(),
               static_cast<double>(world.time().time), world.ObjectCount());
   return 0;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& o, const std::string& programPath) {
+  auto level = log::ParseLevel(o.logLevel);
+  if (!level) {
+    std::fprintf(stderr, "kitchen-shift: unknown log level '%s'\n", o.logLevel.c_str());
+    return 2;
+  }
+  log::SetLevel(*level);
+  // Resolved once: every table, scene and asset of the run comes from this folder.
+  const std::string contentDir = ResolveContentDir(o.contentDir, programPath);
+  content_folder::SetCurrent(contentDir);
+  if (o.checkContent) return CheckContentOnly(contentDir);
+  if (!ContentIsPlayable(contentDir)) return 1;
+
+  files::FolderLock dataLock;
+  if (!OpenDataFolder(o, *level, dataLock)) return 3;
+  std::string addressError;
+  if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
+
+  World world(SeedOf(o));
+  if (!SetUpWorld(world, contentDir)) return 1;
+  const std::optional<std::string> scene = FirstScene(world, o);
+  if (!scene) return 1;
+  log::Info("Kitchen Shift starting: scene '{}', content '{}', data '{}'", *scene, contentDir,
+            files::CurrentDataFolders().root);
+  if (!world.LoadScene(*scene)) return 1;
+  if (!world.LastSceneError().empty()) return 1;
+  ShowSaveProblem(world);
+
+  if (!o.headless && Backend().run) return Backend().run(world, o, contentDir);
+  if (!o.headless) log::Warn("this build has no window; running headless");
+  return RunHeadless(world, o);
 }
 
 }  // namespace ks

@@ -107,8 +107,8 @@ template <class T>
 std::optional<std::string> IdsArePositions(const std::vector<T>& list, const std::string& at) {
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].id != static_cast<int32_t>(i + 1))
-      return fmt::format("field '{}[{}].id': is {}, but must be its position {} in the list", at,
-                         i, list[i].id, i + 1);
+      return fmt::format("field '{}[{}].id': is {}, but must be its position {} in the list", at, i,
+                         list[i].id, i + 1);
   return std::nullopt;
 }
 
@@ -135,13 +135,15 @@ bool CheckShape(const Data& d, std::string& err) {
     return false;
   };
   if (d._Worlds._Countries.size() != 1)
-    return fail(fmt::format("field '_Worlds._Countries': the game has exactly one country, found {}",
-                            d._Worlds._Countries.size()));
+    return fail(
+        fmt::format("field '_Worlds._Countries': the game has exactly one country, found {}",
+                    d._Worlds._Countries.size()));
   const Country& c = d._Worlds._Countries[0];
   static constexpr size_t kItems[] = {9, 15, 15, 16};
   if (c._Stores.size() != 4)
-    return fail(fmt::format("field '_Worlds._Countries[0]._Stores': expected the 4 kitchens, found {}",
-                            c._Stores.size()));
+    return fail(
+        fmt::format("field '_Worlds._Countries[0]._Stores': expected the 4 kitchens, found {}",
+                    c._Stores.size()));
   for (size_t i = 0; i < 4; ++i)
     if (c._Stores[i]._StoreItem.size() < kItems[i])
       return fail(
@@ -149,11 +151,12 @@ bool CheckShape(const Data& d, std::string& err) {
                       "needed, found {}",
                       i, kItems[i], c._Stores[i]._StoreItem.size()));
   if (c._Levels.size() < 110)
-    return fail(fmt::format("field '_Worlds._Countries[0]._Levels': at least 110 levels needed, found {}",
-                            c._Levels.size()));
-  if (d._Achievement.size() != 18)
     return fail(
-        fmt::format("field '_Achievement': expected the 18 achievements, found {}", d._Achievement.size()));
+        fmt::format("field '_Worlds._Countries[0]._Levels': at least 110 levels needed, found {}",
+                    c._Levels.size()));
+  if (d._Achievement.size() != 18)
+    return fail(fmt::format("field '_Achievement': expected the 18 achievements, found {}",
+                            d._Achievement.size()));
   return true;
 }
 

@@ -54,15 +54,15 @@ bool MyConstants::LoadAddresses(const std::string& contentDir, std::string* erro
 namespace {
 // `kitchen-shift --check-content` reads the addresses too, without setting them.
 [[maybe_unused]] const bool kChecked = [] {
-  ContentCheckers::Add(std::string(MyConstants::kAddressesFile),
-                       [](const std::string& dir) -> std::optional<std::string> {
-                         AddressFile file;
-                         std::string error;
-                         if (content_table::LoadInto(
-                                 files::Join(dir, MyConstants::kAddressesFile), file, error))
-                           return std::nullopt;
-                         return error;
-                       });
+  ContentCheckers::Add(
+      std::string(MyConstants::kAddressesFile),
+      [](const std::string& dir) -> std::optional<std::string> {
+        AddressFile file;
+        std::string error;
+        if (content_table::LoadInto(files::Join(dir, MyConstants::kAddressesFile), file, error))
+          return std::nullopt;
+        return error;
+      });
   return true;
 }();
 }  // namespace

@@ -32,7 +32,8 @@ void BackdropLayer::Fields(FieldVisitor& v) {
     if (to < from) v.FailField("to", "must not be above 'from'");
     return;
   }
-  if (!hasRect) return v.FailField("rect", "missing: a panel or circle needs [x, y, width, height]");
+  if (!hasRect)
+    return v.FailField("rect", "missing: a panel or circle needs [x, y, width, height]");
   if (box.size() != 4) return v.FailField("rect", "expected [x, y, width, height]");
   if (box[2] < 0 || box[3] < 0) return v.FailField("rect", "must not have a negative size");
   rect = {box[0], box[1], box[2], box[3]};

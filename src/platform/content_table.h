@@ -27,11 +27,13 @@ bool Load(const std::string& path, const std::function<void(FieldVisitor&)>& fie
 /// Parses a table into a record of type T.
 template <class T>
 bool ParseInto(std::string_view text, const std::string& label, T& record, std::string& error) {
-  return Parse(text, label, [&record](FieldVisitor& v) { record.Fields(v); }, error);
+  return Parse(
+      text, label, [&record](FieldVisitor& v) { record.Fields(v); }, error);
 }
 template <class T>
 bool LoadInto(const std::string& path, T& record, std::string& error) {
-  return Load(path, [&record](FieldVisitor& v) { record.Fields(v); }, error);
+  return Load(
+      path, [&record](FieldVisitor& v) { record.Fields(v); }, error);
 }
 
 /// "label: " + what, the shape of every table error.

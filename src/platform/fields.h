@@ -364,8 +364,10 @@ class FieldVisitor {
   /// A record whose fields are declared by a free function `void Fields(FieldVisitor&, T&)`
   /// in the type's namespace (a type that belongs to a part which does not know the visitor).
   template <class T>
-  requires(!requires(T& t, FieldVisitor& fv) { t.Fields(fv); }) &&
-          requires(T& t, FieldVisitor& fv) { Fields(fv, t); }
+  requires(!requires(T & t, FieldVisitor& fv) { t.Fields(fv); }) &&
+      requires(T& t, FieldVisitor& fv) {
+    Fields(fv, t);
+  }
   void Value(T& v) {
     if (!BeginRecord()) return;
     Fields(*this, v);

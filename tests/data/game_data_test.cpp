@@ -79,13 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"tagline missing",
                  [](std::string json) { return Replace(json, "\"tagline\"", "\"slogan\""); },
                  "field '_Achievement[0].tagline': missing"},
-        BadAsset{
-            "unlock level as text",
-            [](std::string json) {
-              return Replace(json, "\"unlockInLevel\": 1", "\"unlockInLevel\": \"1\"");
-            },
-            "field '_Worlds._Countries[0]._Stores[0]._StoreItem[0].unlockInLevel': expected a "
-            "whole number"},
+        BadAsset{"unlock level as text",
+                 [](std::string json) {
+                   return Replace(json, "\"unlockInLevel\": 1", "\"unlockInLevel\": \"1\"");
+                 },
+                 "field '_Worlds._Countries[0]._Stores[0]._StoreItem[0].unlockInLevel': expected a "
+                 "whole number"},
         BadAsset{"id not its position",
                  [](std::string json) {
                    return Replace(json, "\"id\": 2,\n            \"currentTierLevel\"",

@@ -105,8 +105,8 @@ TEST(ArtSource, ShapesTakeTheirNumberInRangeAndNothingElse) {
 }
 
 TEST(ArtSource, EmojiAreGlyphsOrTheirCodePoints) {
-  for (const char* good : {"1F369", "U+1F369", "1F469-1F3FD-200D-1F373", "\xF0\x9F\x8D\xA9",
-                           "0023-FE0F-20E3"})
+  for (const char* good :
+       {"1F369", "U+1F369", "1F469-1F3FD-200D-1F373", "\xF0\x9F\x8D\xA9", "0023-FE0F-20E3"})
     EXPECT_EQ(art_source::CheckEmoji(good), std::nullopt) << good;
   for (const char* bad : {"ZZZZ", "", "1F369-", "110000", "41", "donut", "\xF0\x9F", "D800"})
     EXPECT_NE(art_source::CheckEmoji(bad), std::nullopt) << bad;

@@ -327,7 +327,8 @@ TEST_F(PresentationContentTest, BadTablesNameTheFileEntryAndField) {
        "of none, spriteSwap, bob, squash, pulse, fade"},
       {"particles/Smoke.json", R"({"name": "Smoke", "sprite": "Puff"})",
        "particles/Smoke.json: field 'sprite': unknown sprite 'Puff'"},
-      {"audio-clips.json", "{not json", "audio-clips.json: bad JSON: parse error at line 1, column 3: "
+      {"audio-clips.json", "{not json",
+       "audio-clips.json: bad JSON: parse error at line 1, column 3: "
        "syntax error while parsing object key - invalid literal; last read: '{no'; expected "
        "string literal"},
   };

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 struct BrokenEdit {
   const char* label;
-  const char* file;  // relative to the content folder
-  const char* from;  // first occurrence replaced...
-  const char* to;    // ...by this
+  const char* file;      // relative to the content folder
+  const char* from;      // first occurrence replaced...
+  const char* to;        // ...by this
   const char* expected;  // the error line names the file, the entry and the field like this
 };
 
@@ -44,7 +44,8 @@ const BrokenEdit kEdits[] = {
     {"emoji_source_of_letters", "sprites.json", R"("source": "emoji:23F0")",
      R"("source": "emoji:ZZZZ")", "sprites.json: sprite '"},
     {"shape_source_unknown", "sprites.json", R"("source": "shape:capsule")",
-     R"("source": "shape:star")", "sprites.json: sprite 'PlateRim': field 'source': unknown shape 'star'"},
+     R"("source": "shape:star")",
+     "sprites.json: sprite 'PlateRim': field 'source': unknown shape 'star'"},
     {"shape_with_junk", "art.json", R"("shape": "rounded:0.08")", R"("shape": "rounded:0.08:x")",
      "art.json: sprite 'PopupBackground': field 'shape': unexpected 'x'"},
     {"art_with_both_looks", "art.json", R"({"sprite": "Coin", "emoji": "1FA99")",
@@ -52,8 +53,8 @@ const BrokenEdit kEdits[] = {
      "art.json: sprite 'Coin': field 'shape': give exactly one of 'emoji' or 'shape'"},
     {"art_tint_not_a_colour", "art.json", R"("tint": "#FFF4E4")", R"("tint": "#FFF4E")",
      "art.json: sprite 'PopupBackground': field 'tint': expected"},
-    {"art_unknown_key", "art.json", R"({"sprite": "White", )", R"({"sprite": "White", "emojj": 1, )",
-     "art.json: sprite 'White': unknown field 'emojj'"},
+    {"art_unknown_key", "art.json", R"({"sprite": "White", )",
+     R"({"sprite": "White", "emojj": 1, )", "art.json: sprite 'White': unknown field 'emojj'"},
     {"backdrop_colour_word", "backdrops.json", R"("color": "#FBEBD8")", R"("color": "beige")",
      "backdrops.json: backdrop '*': layer 0: field 'color': expected"},
     {"backdrop_radius_huge", "backdrops.json", R"("radius": 0.12)", R"("radius": 12)",
@@ -62,8 +63,9 @@ const BrokenEdit kEdits[] = {
      R"("rect": [0.06, 0.06, 0.22])",
      "backdrops.json: backdrop 'DonutGP': layer 1: field 'rect': expected [x, y, width, height]"},
     {"backdrop_layers_not_a_list", "backdrops.json", R"({"scene": "*", "layers": [)",
-     R"({"scene": "*", "layers": 3, "old": [)", "backdrops.json: backdrop '*': field 'layers': "
-                                                "expected a list"},
+     R"({"scene": "*", "layers": 3, "old": [)",
+     "backdrops.json: backdrop '*': field 'layers': "
+     "expected a list"},
     {"clip_length_text", "audio-clips.json", R"("length": 95)", R"("length": "95")",
      "audio-clips.json: clip 'MenuMusic': field 'length': expected a number"},
     // A broken presentation table is reported as itself, not as an unknown name in a scene.

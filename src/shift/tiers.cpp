@@ -1,9 +1,8 @@
 #include "shift/tiers.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "platform/content_table.h"
 #include "platform/files.h"
 
 namespace ks {
@@ -98,19 +97,9 @@ std::optional<std::string> CheckTable(const std::vector<LevelPin>& levels) {
 
 std::optional<LevelPinTable> LevelPinTable::Parse(std::string_view text, const std::string& label,
                                                   std::string& error) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = label + ": not a JSON object";
-    return std::nullopt;
-  }
   LevelPinTable table;
   TableFields fields{table.levels};
-  FieldVisitor v(FieldVisitor::Mode::Read, json);
-  fields.Fields(v);
-  if (!v.Finish()) {
-    error = label + ": " + v.error();
-    return std::nullopt;
-  }
+  if (!content_table::ParseInto(text, label, fields, error)) return std::nullopt;
   if (auto bad = CheckTable(table.levels)) {
     error = label + ": " + *bad;
     return std::nullopt;

@@ -373,6 +373,8 @@ std::optional<std::string> CheckOrders(const std::string& dir,
   for (const auto& l : (*pins)["levels"])
     if (l.is_object()) kitchenOf[l.value("id", 0)] = l.value("kitchen", "");
   const json& levels = (*orders)["levels"];
+  // Each dish template once: the orders name the same few hundreds of times.
+  std::map<std::string, std::optional<json>> dishes;
   for (size_t n = 0; n < levels.size(); ++n) {
     auto k = codes.find(kitchenOf[static_cast<int>(n) + 1]);
     if (k == codes.end()) continue;
@@ -383,7 +385,9 @@ std::optional<std::string> CheckOrders(const std::string& dir,
         const json& list = custs[c].value("order", json::array());
         for (size_t o = 0; o < list.size(); ++o) {
           const std::string item = list[o].value("item", "");
-          auto t2 = ReadJson(files::Join(dir, "templates/" + item + ".json"));
+          auto [dish, fresh] = dishes.try_emplace(item);
+          if (fresh) dish->second = ReadJson(files::Join(dir, "templates/" + item + ".json"));
+          const auto& t2 = dish->second;
           const json* icon = t2 ? Component(*t2, "OrderedProduct") : nullptr;
           const int code = icon ? IntOf(Fields(icon), "orderCode", -1) : -1;
           if (!k->second.count(code))

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end checks of the kitchen-shift program: a headless run of the sample scene, the
-# content checker on good and broken content, the one content folder a run reads, and the
-# refusal to start on content the checker refuses.
+# End-to-end checks of the kitchen-shift program: a headless run of the sample scene, and the
+# content checker on good and broken content (content_folder_test.sh: the content a run reads).
 set -u
 program=$1
 source_dir=$2
@@ -106,49 +105,6 @@ check "one copy of the damaged save" test ${#copies[@]} -eq 1 -a -f "${copies[0]
 check "the copy holds the damaged bytes" cmp -s "${copies[0]}" "$bad/GameData.dat"
 check "the damaged save is untouched" grep -q 'value="abc"' "$bad/GameData.dat"
 check "the log names the copy" grep -q "a copy of the file is at ${copies[0]}" <<<"$out"
-
-# One content folder for everything: with --content, the level pins and the customer orders come
-# from that folder too, never from the environment variable or the source tree.
-copy() {  # copy NAME: a fresh copy of the shipped content in $data/NAME
-  rm -rf "${data:?}/$1"
-  cp -r "$source_dir/content" "$data/$1"
-}
-copy pins
-# Level 1's first tier becomes a 3-second timer shift.
-sed -i '0,/"type": "Customer"/s//"type": "Timer"/; 0,/"countDown": 5/s//"countDown": 3/' \
-  "$data/pins/levels/level-pins.json"
-out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/pins" --level 1 \
-  --tier 0 --frames 600 --seed 3 --data-dir "$data/d-pins" 2>&1)
-check "a shift runs on the --content folder's pins" test $? -eq 0
-check "the changed pin is the one played" grep -q "Timer started" <<<"$out"
-check "the timer shift ends within its 3 seconds" grep -q "Level Complete" <<<"$out"
-
-copy orders
-# Level 1's first tier gets customers who wait one second.
-sed -i '0,/"customerPatience": 40/s//"customerPatience": 1/' "$data/orders/data/customer-orders.json"
-out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/orders" \
-  --level 1 --tier 0 --frames 900 --seed 3 --data-dir "$data/d-orders" 2>&1)
-check "a shift runs on the --content folder's orders" test $? -eq 0
-check "the changed orders are the ones played" grep -q "Customer Gone Count" <<<"$out"
-
-# The game refuses to start on content the checker refuses, with the checker's line, before it
-# touches the save.
-copy bad-data
-sed -i '0,/"tagline"/s//"slogan"/' "$data/bad-data/data/game-data.json"
-out=$("$program" --headless --content "$data/bad-data" --level 1 --frames 60 \
-  --data-dir "$data/d-bad-data" 2>&1)
-check "broken game data refuses the start" test $? -ne 0
-check "the refusal is the checker's line" \
-  grep -q "bad-data/data/game-data.json: field '_Achievement\[0\].tagline': missing" <<<"$out"
-check "a refused start writes no save" test ! -e "$data/d-bad-data/GameData.dat"
-
-copy bad-template
-sed -i '0,/"orderCode": 102/s//"orderCode": "102"/' "$data/bad-template/templates/Order_102.json"
-out=$("$program" --headless --content "$data/bad-template" --scene Sample --frames 60 \
-  --data-dir "$data/d-bad-template" 2>&1)
-check "a broken template refuses the start, even of a scene without it" test $? -ne 0
-check "the refusal names the template and the field" \
-  grep -q "templates/Order_102.json: .*field 'orderCode': expected a whole number" <<<"$out"
 
 echo "program: $passed passed, $failed failed"
 test $failed -eq 0

@@ -77,20 +77,19 @@ bool ForEachArtFile(const std::string& contentDir, std::string& error, Each each
 std::optional<ArtTable> LoadArtTable(const std::string& contentDir, std::string& error) {
   ArtTable table;
   std::map<std::string, std::string, std::less<>> fileOf;
-  bool ok = ForEachArtFile(contentDir, error,
-                           [&](const char* file, const std::string& path, ArtTable& part) {
-                             for (auto& [name, look] : part) {
-                               if (auto it = fileOf.find(name); it != fileOf.end()) {
-                                 error = content_table::Error(
-                                     path, "sprite '" + name + "': field 'sprite': also listed in " +
-                                               it->second);
-                                 return false;
-                               }
-                               fileOf.emplace(name, file);
-                               table.emplace(name, look);
-                             }
-                             return true;
-                           });
+  bool ok = ForEachArtFile(
+      contentDir, error, [&](const char* file, const std::string& path, ArtTable& part) {
+        for (auto& [name, look] : part) {
+          if (auto it = fileOf.find(name); it != fileOf.end()) {
+            error = content_table::Error(
+                path, "sprite '" + name + "': field 'sprite': also listed in " + it->second);
+            return false;
+          }
+          fileOf.emplace(name, file);
+          table.emplace(name, look);
+        }
+        return true;
+      });
   if (!ok) return std::nullopt;
   return table;
 }
@@ -100,7 +99,7 @@ std::optional<std::string> CheckArtTable(const ArtTable& table, const Presentati
   for (auto& [sprite, look] : table)
     if (!content.FindSprite(sprite))
       return content_table::Error(
-          fileName, "sprite '" + sprite + "': field 'sprite': no such sprite in sprites.json");
+          fileName, "sprite '" + sprite + "': field 'sprite': no such sprite in the sprite tables");
   return std::nullopt;
 }
 

@@ -128,7 +128,7 @@ TEST(ArtTable, ReadsLooksAndRefusesUnknownSprites) {
   PresentationContent sprites;
   sprites.AddSprite(Sprite{"Coin", "emoji:1FA99"});
   EXPECT_EQ(CheckArtTable(*table, sprites, "art.json").value_or(""),
-            "art.json: sprite 'Plate': field 'sprite': no such sprite in sprites.json");
+            "art.json: sprite 'Plate': field 'sprite': no such sprite in the sprite tables");
 
   EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "A", "shape": "circle"},
       {"sprite": "A", "shape": "rect"}]})",

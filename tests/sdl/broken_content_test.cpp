@@ -1,0 +1,62 @@
+// The window on content that --check-content refuses (a program never starts on it, but a tool
+// or a test may open a window over any folder): bad art and backdrop tables are logged with
+// their file and field, and the window draws on without them. Nothing is thrown.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/camera.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/presentation_content.h"
+#include "platform/sdl/game_window.h"
+#include "platform/sdl/scene_drawer.h"
+#include "platform/sprite.h"
+#include "test_world.h"
+
+namespace ks::sdl {
+namespace {
+
+TEST(BrokenContentWindow, BadArtAndBackdropsAreLoggedAndTheWindowDrawsOn) {
+  std::string why;
+  if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+  test::TempDir content;
+  // A shape that is not text once threw out of the window's start.
+  ASSERT_TRUE(files::WriteAllAtomic(
+      content.File("backdrops.json"),
+      R"({"backdrops": [{"scene": "*", "layers": [{"shape": 7, "color": "#FFFFFF"}]}]})"));
+  ASSERT_TRUE(files::WriteAllAtomic(content.File("art.json"),
+                                    R"({"art": [{"sprite": "Plate", "shape": ["circle"]}]})"));
+  test::TestWorld tw;
+  World& w = tw.world();
+  auto tables = std::make_shared<PresentationContent>();
+  tables->AddSprite({"Plate", "shape:circle", {160, 160}, {0.5f, 0.5f}, 100});
+  w.SetService(tables);
+  GameObject* cam = w.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>()->orthographicSize = 5;
+  w.CreateObject("Plate")->AddComponent<SpriteRenderer>()->SetSprite("Plate");
+
+  WindowOptions o;
+  o.software = true;
+  o.hidden = true;
+  o.audio = false;
+  o.fixedStep = true;
+  std::string error;
+  auto window = GameWindow::Open(w, o, content.path(), error);
+  ASSERT_TRUE(window) << error;
+  for (int i = 0; i < 3; ++i)
+    window->RunFrame();
+  window->Draw();
+  EXPECT_TRUE(tw.log().Contains(
+      log::Level::Error, content.File("backdrops.json") +
+                             ": backdrop '*': layer 0: field 'shape': 7 is not a declared value"));
+  EXPECT_TRUE(
+      tw.log().Contains(log::Level::Error, content.File("art.json") + ": sprite 'Plate': field"));
+  EXPECT_EQ(window->drawer().backdrops().For("Sample"), nullptr);
+  EXPECT_EQ(window->drawer().stats().sprites, 1);  // drawn from its own table entry
+  EXPECT_EQ(window->drawer().art().SourceOf("Plate"), "shape:circle");
+}
+
+}  // namespace
+}  // namespace ks::sdl

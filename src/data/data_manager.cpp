@@ -1,6 +1,7 @@
 #include "data/data_manager.h"
 
 #include "data/game_data_asset.h"
+#include "data/my_constants.h"
 #include "platform/component_registry.h"
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -49,7 +50,7 @@ void DataManager::OnDestroy() {
 
 namespace {
 
-// `kitchen-shift --check-content` reads the game data too.
+// `kitchen-shift --check-content` reads the game data and the addresses too.
 [[maybe_unused]] const bool kChecked = [] {
   ContentCheckers::Add(
       std::string(kGameDataAssetPath), [](const std::string& dir) -> std::optional<std::string> {
@@ -59,6 +60,7 @@ namespace {
           return std::nullopt;
         return error;
       });
+  ContentCheckers::Add(std::string(MyConstants::kAddressesFile), &MyConstants::CheckAddresses);
   return true;
 }();
 

@@ -6,7 +6,6 @@
 #include "platform/content_table.h"
 #include "platform/fields.h"
 #include "platform/files.h"
-#include "platform/scene_loader.h"
 
 namespace ks {
 
@@ -51,21 +50,13 @@ bool MyConstants::LoadAddresses(const std::string& contentDir, std::string* erro
   return true;
 }
 
-namespace {
-// `kitchen-shift --check-content` reads the addresses too, without setting them.
-[[maybe_unused]] const bool kChecked = [] {
-  ContentCheckers::Add(
-      std::string(MyConstants::kAddressesFile),
-      [](const std::string& dir) -> std::optional<std::string> {
-        AddressFile file;
-        std::string error;
-        if (content_table::LoadInto(files::Join(dir, MyConstants::kAddressesFile), file, error))
-          return std::nullopt;
-        return error;
-      });
-  return true;
-}();
-}  // namespace
+std::optional<std::string> MyConstants::CheckAddresses(const std::string& contentDir) {
+  AddressFile file;
+  std::string error;
+  if (content_table::LoadInto(files::Join(contentDir, kAddressesFile), file, error))
+    return std::nullopt;
+  return error;
+}
 
 void MyConstants::ResetRuntimeState() {
   CountryId = 1;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -164,6 +165,9 @@ struct MyConstants {
   /// nothing changes, the error (naming the file and the field) is logged and stored in `error`
   /// when given, and the result is false.
   static bool LoadAddresses(const std::string& contentDir, std::string* error = nullptr);
+  /// Reads the file as LoadAddresses does but sets nothing (the content check): the error line,
+  /// or nullopt when the file is good.
+  static std::optional<std::string> CheckAddresses(const std::string& contentDir);
 
   // Run-time state: set at start, written by the game while it runs, never stored.
   static inline int32_t CountryId = 1;                 // the one country

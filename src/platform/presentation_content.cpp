@@ -1,9 +1,7 @@
 #include "platform/presentation_content.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <set>
 
 #include "platform/art_source.h"
@@ -26,7 +24,7 @@ void RequiredName(FieldVisitor& v, std::string_view key, std::string& name) {
 }
 
 // The ranges the game can draw and play; anything beyond is a typing slip.
-constexpr Range kSpriteSize{1, 4096};  // pixels: atlas pages are 2048 wide
+constexpr Range kSpriteSize{1, 4096};  // pixels: no sprite is wider than a 4K screen
 constexpr Range kPivot{-1, 2};         // fractions of the sprite, a little beyond its edges
 constexpr Range kPixelsPerUnit{0.001, 100000};
 constexpr Range kSeconds{0, 3600};

@@ -630,6 +630,20 @@ void FieldVisitor::RefValue(Object*& target, const RefQuery& query) {
   target = found;
 }
 
+namespace {
+// What an event list entry's target and object argument accept.
+const RefQuery& EventTargetQuery() {
+  static const RefQuery query{RefQuery::Kind::GameObject, "GameObject", +[](const Object* o) {
+                                return dynamic_cast<const GameObject*>(o) != nullptr;
+                              }};
+  return query;
+}
+const RefQuery& EventObjectQuery() {
+  static const RefQuery query{RefQuery::Kind::Any, "object", +[](const Object*) { return true; }};
+  return query;
+}
+}  // namespace
+
 void FieldVisitor::Value(EventList& v) {
   if (state_->failed) return;
   std::vector<EventCall*> items;
@@ -645,147 +659,155 @@ void FieldVisitor::Value(EventList& v) {
     for (EventCall& c : v.calls)
       items.push_back(&c);
   }
-  RefQuery targetQuery{RefQuery::Kind::GameObject, "GameObject", +[](const Object* o) {
-                         return dynamic_cast<const GameObject*>(o) != nullptr;
-                       }};
-  RefQuery objectQuery{RefQuery::Kind::Any, "object", +[](const Object*) { return true; }};
   for (size_t i = 0; i < n && ok(); ++i) {
-    EventCall& call = *items[i];
     EnterIndex(i);
     if (!BeginRecord()) {
       LeaveIndex();
       break;
     }
-    if (writing()) {
-      Object* t = call.target.get();
-      if (EnterField("target")) {
-        RefValue(t, targetQuery);
-        LeaveField();
-      }
-      if (!call.component.empty()) (*this)("component", call.component);
-      (*this)("method", call.method);
-      json& out = *state_->top().node;
-      std::visit(
-          [&](auto& a) {
-            using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, std::monostate>) {
-            } else if constexpr (std::is_same_v<A, Ref<Object>>) {
-              Object* o = a.get();
-              if (EnterField("argument")) {
-                RefValue(o, objectQuery);
-                LeaveField();
-              }
-            } else {
-              out["argument"] = a;
-            }
-          },
-          call.argument);
-      LeaveIndex();
-      continue;
-    }
-    // Reading: the target, then the receiving component, then the argument its method takes.
-    Object* targetObject = nullptr;
-    bool hasTarget = false;
-    if (EnterField("target")) {
-      hasTarget = !Current()->is_null();
-      RefValue(targetObject, targetQuery);
-      LeaveField();
-    }
-    // The list itself is already a scratch copy while validating: read straight into it.
-    for (auto [key, text] : {std::pair{"component", &call.component}, {"method", &call.method}})
-      if (EnterField(key)) {
-        Value(*text);
-        LeaveField();
-      }
-    if (ok() && !hasTarget) Fail("expected a target");
-    if (ok() && call.method.empty()) Fail("expected a method name");
-    auto* target = dynamic_cast<GameObject*>(targetObject);
-    call.target = target;
-    std::optional<MethodArgKind> kind;
-    if (ok() && target) {
-      call.target = target;
-      EventCall probe{Ref<GameObject>(target), call.component, call.method, {}};
-      Component* receiver = EventList::FindReceiver(probe);
-      if (!receiver) {
-        Fail(call.component.empty()
-                 ? "no component of '" + target->Path() + "' has a method '" + call.method + "'"
-                 : "'" + target->Path() + "' has no component " + call.component);
-      } else if (const MethodTable::Method* m = receiver->methods().Find(call.method)) {
-        kind = m->kind;
-      } else {
-        Fail("no method '" + call.method + "' on " + call.component + " of '" + target->Path() +
-             "'");
-      }
-    }
-    bool hasArgument = false;
-    if (ok() && EnterField("argument")) {
-      const json& a = *Current();
-      hasArgument = !a.is_null();
-      if (!kind && hasArgument) {
-        // Not checkable here (validation without live objects): keep what the file says.
-        if (a.is_boolean())
-          kind = MethodArgKind::Bool;
-        else if (a.is_number_integer())
-          kind = MethodArgKind::Int;
-        else if (a.is_number())
-          kind = MethodArgKind::Float;
-        else
-          kind = MethodArgKind::Text;
-      }
-      switch (kind.value_or(MethodArgKind::None)) {
-        case MethodArgKind::None:
-          if (hasArgument) Fail("method '" + call.method + "' takes no argument");
-          break;
-        case MethodArgKind::Int: {
-          int32_t x = 0;
-          Value(x);
-          call.argument = static_cast<int>(x);
-          break;
-        }
-        case MethodArgKind::Float: {
-          float x = 0;
-          Value(x);
-          call.argument = x;
-          break;
-        }
-        case MethodArgKind::Bool: {
-          bool x = false;
-          Value(x);
-          call.argument = x;
-          break;
-        }
-        case MethodArgKind::Text: {
-          std::string x;
-          Value(x);
-          call.argument = x;
-          break;
-        }
-        case MethodArgKind::Object: {
-          Object* o = nullptr;
-          RefValue(o, objectQuery);
-          call.argument = Ref<Object>(o);
-          break;
-        }
-      }
-      LeaveField();
-    }
-    if (ok() && !hasArgument && kind && *kind != MethodArgKind::None) {
-      switch (*kind) {
-        case MethodArgKind::Int:
-        case MethodArgKind::Float:
-        case MethodArgKind::Bool:
-        case MethodArgKind::Text:
-          Fail("method '" + call.method + "' needs an argument");
-          break;
-        case MethodArgKind::Object:
-          call.argument = Ref<Object>();  // an unset object argument is a null reference
-          break;
-        case MethodArgKind::None:
-          break;
-      }
-    }
+    if (writing())
+      WriteEventCall(*items[i]);
+    else
+      ReadEventCall(*items[i]);
     EndRecord();
     LeaveIndex();
+  }
+}
+
+void FieldVisitor::WriteEventCall(EventCall& call) {
+  Object* t = call.target.get();
+  if (EnterField("target")) {
+    RefValue(t, EventTargetQuery());
+    LeaveField();
+  }
+  if (!call.component.empty()) (*this)("component", call.component);
+  (*this)("method", call.method);
+  json& out = *state_->top().node;
+  std::visit(
+      [&](auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, std::monostate>) {
+        } else if constexpr (std::is_same_v<A, Ref<Object>>) {
+          Object* o = a.get();
+          if (EnterField("argument")) {
+            RefValue(o, EventObjectQuery());
+            LeaveField();
+          }
+        } else {
+          out["argument"] = a;
+        }
+      },
+      call.argument);
+}
+
+// Reading: the target, then the receiving component, then the argument its method takes.
+void FieldVisitor::ReadEventCall(EventCall& call) {
+  Object* targetObject = nullptr;
+  bool hasTarget = false;
+  if (EnterField("target")) {
+    hasTarget = !Current()->is_null();
+    RefValue(targetObject, EventTargetQuery());
+    LeaveField();
+  }
+  // The list itself is already a scratch copy while validating: read straight into it.
+  for (auto [key, text] : {std::pair{"component", &call.component}, {"method", &call.method}})
+    if (EnterField(key)) {
+      Value(*text);
+      LeaveField();
+    }
+  if (ok() && !hasTarget) Fail("expected a target");
+  if (ok() && call.method.empty()) Fail("expected a method name");
+  auto* target = dynamic_cast<GameObject*>(targetObject);
+  call.target = target;
+  std::optional<MethodArgKind> kind;
+  if (ok() && target) kind = EventMethodKind(call, *target);
+  ReadEventArgument(call, kind);
+}
+
+std::optional<MethodArgKind> FieldVisitor::EventMethodKind(const EventCall& call,
+                                                           GameObject& target) {
+  EventCall probe{Ref<GameObject>(&target), call.component, call.method, {}};
+  Component* receiver = EventList::FindReceiver(probe);
+  if (!receiver) {
+    Fail(call.component.empty()
+             ? "no component of '" + target.Path() + "' has a method '" + call.method + "'"
+             : "'" + target.Path() + "' has no component " + call.component);
+  } else if (const MethodTable::Method* m = receiver->methods().Find(call.method)) {
+    return m->kind;
+  } else {
+    Fail("no method '" + call.method + "' on " + call.component + " of '" + target.Path() + "'");
+  }
+  return std::nullopt;
+}
+
+// `kind` is what the method takes, or empty when it could not be looked up.
+void FieldVisitor::ReadEventArgument(EventCall& call, std::optional<MethodArgKind> kind) {
+  bool hasArgument = false;
+  if (ok() && EnterField("argument")) {
+    const json& a = *Current();
+    hasArgument = !a.is_null();
+    if (!kind && hasArgument) {
+      // Not checkable here (validation without live objects): keep what the file says.
+      if (a.is_boolean())
+        kind = MethodArgKind::Bool;
+      else if (a.is_number_integer())
+        kind = MethodArgKind::Int;
+      else if (a.is_number())
+        kind = MethodArgKind::Float;
+      else
+        kind = MethodArgKind::Text;
+    }
+    switch (kind.value_or(MethodArgKind::None)) {
+      case MethodArgKind::None:
+        if (hasArgument) Fail("method '" + call.method + "' takes no argument");
+        break;
+      case MethodArgKind::Int: {
+        int32_t x = 0;
+        Value(x);
+        call.argument = static_cast<int>(x);
+        break;
+      }
+      case MethodArgKind::Float: {
+        float x = 0;
+        Value(x);
+        call.argument = x;
+        break;
+      }
+      case MethodArgKind::Bool: {
+        bool x = false;
+        Value(x);
+        call.argument = x;
+        break;
+      }
+      case MethodArgKind::Text: {
+        std::string x;
+        Value(x);
+        call.argument = x;
+        break;
+      }
+      case MethodArgKind::Object: {
+        Object* o = nullptr;
+        RefValue(o, EventObjectQuery());
+        call.argument = Ref<Object>(o);
+        break;
+      }
+    }
+    LeaveField();
+  }
+  if (ok() && !hasArgument && kind && *kind != MethodArgKind::None) {
+    switch (*kind) {
+      case MethodArgKind::Int:
+      case MethodArgKind::Float:
+      case MethodArgKind::Bool:
+      case MethodArgKind::Text:
+        Fail("method '" + call.method + "' needs an argument");
+        break;
+      case MethodArgKind::Object:
+        call.argument = Ref<Object>();  // an unset object argument is a null reference
+        break;
+      case MethodArgKind::None:
+        break;
+    }
   }
 }
 

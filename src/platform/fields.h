@@ -439,6 +439,11 @@ class FieldVisitor {
   void EnumValue(int64_t& v, const EnumNameList* names);
   void AssetValue(std::string& name, std::string_view kind);
   void RefValue(Object*& target, const RefQuery& query);
+  // One entry of an event list (Value(EventList&)).
+  void WriteEventCall(EventCall& call);
+  void ReadEventCall(EventCall& call);
+  std::optional<MethodArgKind> EventMethodKind(const EventCall& call, GameObject& target);
+  void ReadEventArgument(EventCall& call, std::optional<MethodArgKind> kind);
 
   struct State;
   Mode mode_;

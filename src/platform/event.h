@@ -3,6 +3,8 @@
 //
 //   static inline ks::Event<int> OnUpdateUI;              // declared by the publisher
 //   token_ = Publisher::OnUpdateUI.Subscribe([](int v) { ... });   // token removes it
+//   Listen(Publisher::OnUpdateUI, &Listener::Refresh);    // a component, in OnEnable: dropped
+//                                                          // when it is disabled
 //   Publisher::OnUpdateUI.Add(this, &Listener::Refresh);  // removed with Remove(this, ...)
 //   Publisher::OnUpdateUI.Raise(3);
 //
@@ -60,14 +62,18 @@ class Event {
 
   /// Subscribes a callable; the returned token removes it.
   [[nodiscard]] Subscription Subscribe(Handler handler) {
-    auto entry = Push(std::move(handler), nullptr, {}, Handle{});
-    std::weak_ptr<State> weakState = state_;
-    std::weak_ptr<Entry> weakEntry = entry;
-    return Subscription([weakState, weakEntry] {
-      auto s = weakState.lock();
-      auto e = weakEntry.lock();
-      if (s && e) Erase(*s, e.get());
-    });
+    return Token(Push(std::move(handler), nullptr, {}, Handle{}));
+  }
+
+  /// Subscribes obj->fn; the returned token removes it. A component does this through
+  /// Component::Listen, which keeps the token until the component is disabled.
+  template <class C>
+  [[nodiscard]] Subscription Subscribe(C* obj, void (C::*fn)(Args...)) {
+    Handle h{};
+    if constexpr (std::is_base_of_v<Object, C>) h = static_cast<Object*>(obj)->handle();
+    auto entry = Push([obj, fn](Args... args) { (obj->*fn)(std::forward<Args>(args)...); }, obj,
+                      KeyOf(fn), h);
+    return Token(entry);
   }
 
   /// Subscribes obj->fn; `Remove(obj, fn)` removes the same pair.
@@ -147,6 +153,16 @@ class Event {
     auto e = std::make_shared<Entry>(Entry{std::move(fn), owner, std::move(key), h});
     state_->entries.push_back(e);
     return e;
+  }
+
+  Subscription Token(const std::shared_ptr<Entry>& entry) {
+    std::weak_ptr<State> weakState = state_;
+    std::weak_ptr<Entry> weakEntry = entry;
+    return Subscription([weakState, weakEntry] {
+      auto s = weakState.lock();
+      auto e = weakEntry.lock();
+      if (s && e) Erase(*s, e.get());
+    });
   }
 
   static void Erase(State& s, Entry* e) {

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/event.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -184,6 +185,18 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  /// How many event subscriptions made with Listen this component holds.
+  size_t ListenerCount() const { return subscriptions_.size(); }
+
+ protected:
+  /// Subscribes this component's `fn` to `event` until the component is disabled (or
+  /// destroyed): call it in OnEnable, and the engine drops the subscription right after
+  /// OnDisable, so every subscription is written once and none can be left behind.
+  template <class C, class... Args>
+  void Listen(Event<Args...>& event, void (C::*fn)(Args...)) {
+    subscriptions_.push_back(event.Subscribe(static_cast<C*>(this), fn));
+  }
+
  private:
   friend class World;
   friend class GameObject;
@@ -194,6 +207,7 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // OnEnable called, OnDisable not yet
   std::unique_ptr<MethodTable> methods_;
+  std::vector<Subscription> subscriptions_;  // made by Listen; dropped when disabled
 };
 
 class GameObject : public Object {

@@ -108,6 +108,11 @@ World* World::Current() {
   return CurrentWorld();
 }
 
+size_t World::NextServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = obj.get();
@@ -180,6 +185,15 @@ void World::EndConstruction() {
       Awaken(*c);
 }
 
+// Every way a live component stops being live comes here: its OnDisable runs, then the event
+// subscriptions it made with Listen are dropped.
+void World::Disable(Component& c) {
+  Ref<Component> ref(&c);
+  c.live_ = false;
+  c.OnDisable();
+  if (ref) c.subscriptions_.clear();
+}
+
 void World::OnEnabledChanged(Component& c) {
   if (!c.gameObject_->activeInHierarchy() || !c.awoken_) return;
   HookScope scope(*this);
@@ -187,8 +201,7 @@ void World::OnEnabledChanged(Component& c) {
     c.live_ = true;
     c.OnEnable();
   } else if (!c.enabled_ && c.live_) {
-    c.live_ = false;
-    c.OnDisable();
+    Disable(c);
   }
 }
 
@@ -212,8 +225,7 @@ void World::RefreshActive(GameObject& object, bool parentActive) {
       if (constructionDepth_ > 0 && !c->awoken_) continue;  // awakened at EndConstruction
       Awaken(*c);
     } else if (c->live_) {
-      c->live_ = false;
-      c->OnDisable();
+      Disable(*c);
       if (ref) StopRoutinesOf(*c);
     } else if (c->awoken_) {
       StopRoutinesOf(*c);
@@ -253,10 +265,7 @@ void World::DestroyImmediate(Object* object) {
 void World::DestroyComponentNow(Component& c) {
   Ref<Component> ref(&c);
   c.destroying_ = true;
-  if (c.live_) {
-    c.live_ = false;
-    c.OnDisable();
-  }
+  if (c.live_) Disable(c);
   if (!ref) return;
   if (c.awoken_) c.OnDestroy();
   if (!ref) return;
@@ -295,10 +304,7 @@ void World::DisableAndDestroy(GameObject& root) {
     for (auto& c : g->components_)
       comps.emplace_back(c.get());
     for (auto& ref : comps)
-      if (Component* c = ref.get(); c && c->live_) {
-        c->live_ = false;
-        c->OnDisable();
-      }
+      if (Component* c = ref.get(); c && c->live_) Disable(*c);
   }
   for (auto& g : subtree) {
     if (!g) continue;

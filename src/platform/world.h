@@ -2,13 +2,11 @@
 // The World owns every scene object, runs the frame, and holds the clocks, the random source,
 // scheduled calls, routines, input and the engine services. One world is current per process
 // (the game's, or a test's).
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -123,17 +121,19 @@ class World {
   void BeginScene(const std::string& name);
 
   // ---- services ----
+  /// The service of type T set on this world, or nullptr. Each type has its own slot, found
+  /// without a lookup: asking is as cheap as reading a pointer.
   template <class T>
   T* Service() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    const size_t slot = ServiceSlotOf<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
   }
+  /// Sets (or, with nullptr, removes) the service of type T.
   template <class T>
   void SetService(std::shared_ptr<T> service) {
-    if (service)
-      services_[std::type_index(typeid(T))] = std::move(service);
-    else
-      services_.erase(std::type_index(typeid(T)));
+    const size_t slot = ServiceSlotOf<T>();
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::move(service);
   }
 
   // ---- for components (internal) ----
@@ -188,6 +188,7 @@ class World {
   void ReplaceScene(const std::string& name);
   void Resume(RoutineRecord* r);
   void Awaken(Component& c);
+  void Disable(Component& c);
   bool WaitOver(const Routine::Wait& w) const;
   void RefreshActive(GameObject& object, bool parentActive);
   void DisableAndDestroy(GameObject& object);
@@ -195,6 +196,13 @@ class World {
   void EraseObject(GameObject* object);
   RoutineRecord* FindRoutine(RoutineId id);
   const RoutineRecord* FindRoutine(RoutineId id) const;
+  // Service slots: a number per type, handed out on first use, the same in every world.
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlotOf() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
   std::vector<Component*> components_;                // every component, creation order
@@ -205,7 +213,7 @@ class World {
   std::vector<PointerEvent> pointerQueue_;
   std::function<Ref<GameObject>(Vec2)> hitTester_;
   Ref<GameObject> pressed_;
-  std::unordered_map<std::type_index, std::any> services_;
+  std::vector<std::shared_ptr<void>> services_;  // by ServiceSlotOf<T>()
   std::shared_ptr<SceneSource> sceneSource_;
   std::shared_ptr<UtcClock> utc_;
   Time time_;

@@ -1,5 +1,5 @@
-// Static multicast events: order, unsubscribing during a raise, member-function pairs and
-// listeners that died without unsubscribing.
+// Static multicast events: order, unsubscribing during a raise, member-function pairs,
+// listeners that died without unsubscribing, and the subscriptions a component owns.
 #include "platform/event.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +75,83 @@ TEST(Event, MemberPairsRemoveTheSameHandler) {
   EXPECT_FALSE(e.HasListeners());
   e.Raise(3);
   EXPECT_EQ(seen.size(), 3u);
+}
+
+struct Publisher {
+  static inline ks::Event<int> OnValue;
+  static inline ks::Event<> OnPing;
+};
+
+// Subscribes in OnEnable only, as game components do; counts what it hears.
+struct Subscriber : ks::Component {
+  KS_COMPONENT(Subscriber)
+ public:
+  int values = 0;
+  int pings = 0;
+  void OnEnable() override {
+    Listen(Publisher::OnValue, &Subscriber::Heard);
+    Listen(Publisher::OnPing, &Subscriber::Pinged);
+  }
+  void Heard(int) { ++values; }
+  void Pinged() { ++pings; }
+};
+
+// Raises OnPing from its own destroy hook.
+struct PingOnDestroy : ks::Component {
+  KS_COMPONENT(PingOnDestroy)
+ public:
+  void OnDestroy() override { Publisher::OnPing.Raise(); }
+};
+
+TEST(ComponentListen, DisableDropsTheSubscriptionsAndEnableMakesThemOnce) {
+  ks::test::TestWorld tw;
+  auto* s = tw.world().CreateObject("Ears")->AddComponent<Subscriber>();
+  EXPECT_EQ(s->ListenerCount(), 2u);
+  Publisher::OnValue.Raise(1);
+  EXPECT_EQ(s->values, 1);
+
+  s->SetEnabled(false);
+  EXPECT_EQ(s->ListenerCount(), 0u);
+  EXPECT_FALSE(Publisher::OnValue.HasListeners());
+  Publisher::OnValue.Raise(2);
+  EXPECT_EQ(s->values, 1);
+
+  // Enabled again (twice over, by the component and by its object): subscribed once, not twice.
+  s->SetEnabled(true);
+  s->gameObject().SetActive(false);
+  EXPECT_EQ(s->ListenerCount(), 0u) << "deactivating the object disables the component";
+  s->gameObject().SetActive(true);
+  EXPECT_EQ(s->ListenerCount(), 2u);
+  Publisher::OnValue.Raise(3);
+  EXPECT_EQ(s->values, 2);
+  EXPECT_EQ(Publisher::OnValue.ListenerCount(), 1u);
+  tw.world().DestroyImmediate(&s->gameObject());
+}
+
+TEST(ComponentListen, AComponentOnAnInactiveObjectHearsNothing) {
+  ks::test::TestWorld tw;
+  ks::GameObject* g = tw.world().CreateObject("Asleep");
+  g->SetActive(false);
+  auto* s = g->AddComponent<Subscriber>();
+  Publisher::OnValue.Raise(1);
+  EXPECT_EQ(s->values, 0);
+  EXPECT_EQ(s->ListenerCount(), 0u);
+  tw.world().DestroyImmediate(g);
+}
+
+TEST(ComponentListen, DestroyDropsTheSubscriptionsBeforeAnyDestroyHook) {
+  ks::test::TestWorld tw;
+  ks::GameObject* g = tw.world().CreateObject("Going");
+  auto* s = g->AddComponent<Subscriber>();
+  g->AddComponent<PingOnDestroy>();
+  int pingsAtDestroy = -1;
+  auto watch = Publisher::OnPing.Subscribe([&] { pingsAtDestroy = s->pings; });
+  tw.world().Destroy(g);
+  // The sibling's destroy hook raised OnPing while the subscriber still existed: it no longer
+  // listened, and once it is gone nothing of it is left on the events.
+  EXPECT_EQ(pingsAtDestroy, 0);
+  EXPECT_FALSE(Publisher::OnValue.HasListeners());
+  EXPECT_EQ(Publisher::OnPing.ListenerCount(), 1u);  // the watch
 }
 
 TEST(Event, TokenOutlivingEventIsHarmless) {

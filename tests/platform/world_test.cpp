@@ -355,6 +355,27 @@ TEST(World, KeptAliveObjectsSurviveSceneChangesAndFindObjectOfType) {
   EXPECT_EQ(tw.Find("Kitchen"), nullptr);
 }
 
+TEST(World, EachServiceTypeHasItsOwnSlotInEveryWorld) {
+  struct Tweens {
+    int n = 1;
+  };
+  struct Mixer {
+    int n = 2;
+  };
+  TestWorld a;
+  a.world().SetService(std::make_shared<Mixer>());
+  TestWorld b;  // a world that meets the types in the other order
+  b.world().SetService(std::make_shared<Tweens>());
+  b.world().SetService(std::make_shared<Mixer>(Mixer{5}));
+  EXPECT_EQ(a.world().Service<Tweens>(), nullptr);
+  EXPECT_EQ(a.world().Service<Mixer>()->n, 2);
+  EXPECT_EQ(b.world().Service<Tweens>()->n, 1);
+  EXPECT_EQ(b.world().Service<Mixer>()->n, 5);
+  b.world().SetService<Mixer>(nullptr);
+  EXPECT_EQ(b.world().Service<Mixer>(), nullptr);
+  EXPECT_EQ(b.world().Service<Tweens>()->n, 1);
+}
+
 TEST(World, ServicesAndTimeCaps) {
   TestWorld tw;
   struct Audio {

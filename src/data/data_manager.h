@@ -16,7 +16,7 @@ namespace ks {
 class DataManager : public Component, public SaveStore {
   KS_COMPONENT(DataManager)
  public:
-  static inline DataManager* Instance = nullptr;
+  static inline Ref<DataManager> Instance;
 
   /// The shipped data asset, relative to the content folder.
   std::string assetPath = "data/game-data.json";

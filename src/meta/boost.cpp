@@ -4,14 +4,13 @@
 #include <string>
 
 #include "data/data_manager.h"
+#include "game/services.h"
 #include "meta/shop_boost_info.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "shift/game_manager.h"
-#include "shift/kitchen_hooks.h"
 #include "shift/level_manager.h"
-#include "shift/shift_hooks.h"
 #include "shift/ui_handler_gp.h"
 
 namespace ks {
@@ -51,22 +50,11 @@ void Boost::DeclareMethods(MethodTable& t) {
 }
 
 void Boost::OnEnable() {
-  subscribed_ = true;
-  LevelManager::OnResetEvent.Add(this, &Boost::Reset);
-  UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI.Add(this, &Boost::UpdateUI);
-  UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Add(this, &Boost::ConsumeBoost);
-  UIHandlerGP::OnCheckBoostConsumption.Add(this, &Boost::ConsumeBoost);
-  GameManager::OnBoostCheck.Add(this, &Boost::UpdateUIForGP);
-}
-
-void Boost::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  LevelManager::OnResetEvent.Remove(this, &Boost::Reset);
-  UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI.Remove(this, &Boost::UpdateUI);
-  UIHandlerSelectionBoostEvents::OnCheckBoostConsumption.Remove(this, &Boost::ConsumeBoost);
-  UIHandlerGP::OnCheckBoostConsumption.Remove(this, &Boost::ConsumeBoost);
-  GameManager::OnBoostCheck.Remove(this, &Boost::UpdateUIForGP);
+  Listen(LevelManager::OnResetEvent, &Boost::Reset);
+  Listen(UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI, &Boost::UpdateUI);
+  Listen(UIHandlerSelectionBoostEvents::OnCheckBoostConsumption, &Boost::ConsumeBoost);
+  Listen(UIHandlerGP::OnCheckBoostConsumption, &Boost::ConsumeBoost);
+  Listen(GameManager::OnBoostCheck, &Boost::UpdateUIForGP);
 }
 
 void Boost::Start() {
@@ -112,10 +100,7 @@ void Boost::UpdateUI() {
 }
 
 void Boost::OnClick() {
-  if (auto* sound = ShiftHook<ShiftSound>(world()))
-    sound->PlayTapSound();
-  else
-    hooks::PlayTapSound();
+  GameServices::Of(world()).sound->PlayTapSound();
   if (boostCount <= 0) {
     log::Info("Not Enough Boost!");
     return;

@@ -62,11 +62,9 @@ class Boost : public Component {
   void DeclareMethods(MethodTable& t) override;
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   int HighestLevel() const;
-  bool subscribed_ = false;
   bool paidThisShift_ = false;  // charged since the shift was last reset
 };
 

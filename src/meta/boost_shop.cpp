@@ -42,12 +42,7 @@ void BoostShop::DeclareMethods(MethodTable& t) {
 
 void BoostShop::OnEnable() {
   UIHandler::OnEnable();
-  Boost::OnBoostLockClick.Add(this, &BoostShop::MoveInBoostLockInfo);
-}
-
-void BoostShop::OnDisable() {
-  UIHandler::OnDisable();
-  Boost::OnBoostLockClick.Remove(this, &BoostShop::MoveInBoostLockInfo);
+  Listen(Boost::OnBoostLockClick, &BoostShop::MoveInBoostLockInfo);
 }
 
 void BoostShop::OnBoostPopClicked() {

@@ -38,7 +38,6 @@ class BoostShop : public UIHandler {
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
   void OnEnable() override;
-  void OnDisable() override;
 };
 
 }  // namespace ks

@@ -17,7 +17,7 @@ Data::MyUserStats* Stats() {
 }
 
 int HighestUnlockedLevel() {
-  auto* c = DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+  auto* c = DataManager::Instance.get() ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
   return c ? c->CurrentLevelNo() : 0;
 }
 

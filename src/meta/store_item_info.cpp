@@ -6,7 +6,7 @@
 #include "data/my_constants.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
-#include "shift/kitchen_hooks.h"
+#include "game/services.h"
 #include "shift/kitchen_view.h"
 
 namespace ks {
@@ -110,7 +110,7 @@ void StoreItemInfo::Start() {
 }
 
 void StoreItemInfo::OnClick() {
-  hooks::PlayTapSound();
+  GameServices::Of(world()).sound->PlayTapSound();
   if (_StoreItemInfoDisplay) _StoreItemInfoDisplay->DisplayInfo(this);
 }
 
@@ -330,7 +330,7 @@ void StoreItemInfoDisplay::UpgradeOnClick() {
     const StoreItemInfo::Upgrade* next = info->UpgradeAt(info->CurrentUpgradeLevel());
     onStoreItemUpgrade.Raise(MyConstants::ToughTechie, next ? next->cost : 0);
   }
-  hooks::AdvanceTutorial("StoreUpgradeTutorial");
+  GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
 }
 
 KS_REGISTER_COMPONENT(StoreItemInfo);

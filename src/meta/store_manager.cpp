@@ -6,7 +6,7 @@
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "shift/kitchen_hooks.h"
+#include "game/services.h"
 #include "shift/kitchen_view.h"
 
 namespace ks {
@@ -36,7 +36,7 @@ void Store::DeclareMethods(MethodTable& t) {
 }
 
 void Store::OnClick() {
-  hooks::PlayTapSound();
+  GameServices::Of(world()).sound->PlayTapSound();
   if (StoreManager* manager = world().FindObjectOfType<StoreManager>(true)) manager->UpdateInfo();
   MyConstants::StoreId = id;
   log::Info("StoreId : {}", id);
@@ -78,11 +78,7 @@ int32_t NewCategoryUnlock::CurrentCommentCardCount() const {
 }
 
 void NewCategoryUnlock::OnEnable() {
-  StoreItemInfo::OnUpdateUI.Add(this, &NewCategoryUnlock::UpdateText);
-}
-
-void NewCategoryUnlock::OnDisable() {
-  StoreItemInfo::OnUpdateUI.Remove(this, &NewCategoryUnlock::UpdateText);
+  Listen(StoreItemInfo::OnUpdateUI, &NewCategoryUnlock::UpdateText);
 }
 
 void NewCategoryUnlock::UpdateText() {

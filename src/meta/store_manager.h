@@ -71,7 +71,6 @@ class NewCategoryUnlock : public Component {
   int32_t CurrentCommentCardCount() const;
 
   void OnEnable() override;
-  void OnDisable() override;
   void Start() override { UpdateUIStuff(); }
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;

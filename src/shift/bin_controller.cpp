@@ -2,7 +2,7 @@
 
 #include "platform/component_registry.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_hooks.h"
+#include "game/services.h"
 #include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 #include "shift/tray.h"
@@ -21,9 +21,9 @@ void BinController::Start() {
 }
 
 void BinCookingItems::OnPointerDown() {
-  if (hooks::IsPointerOverUIObject() || shift::IsGameFinishOrPause()) return;
+  if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
   if (_Tray) _Tray->GenerateIngredient(productToInstantiate, isCoreIngredient);
-  hooks::AdvanceTutorial("MakeFood");
+  GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
 }
 
 void BinUncookedItems::DeclareFields(FieldVisitor& v) {
@@ -32,10 +32,10 @@ void BinUncookedItems::DeclareFields(FieldVisitor& v) {
 }
 
 void BinUncookedItems::OnPointerDown() {
-  if (hooks::IsPointerOverUIObject() || shift::IsGameFinishOrPause()) return;
+  if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
   if (_Tray)
     _Tray->GenerateIngredient(productToInstantiate, preReq, ing.get(), isCoreIngredient, nullptr);
-  hooks::AdvanceTutorial("MakeFood");
+  GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
 }
 
 KS_REGISTER_COMPONENT(BinController);

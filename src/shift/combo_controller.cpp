@@ -19,15 +19,11 @@ void ComboController::DeclareFields(FieldVisitor& v) {
 }
 
 void ComboController::OnEnable() {
-  OrderServingEvents::OnComboExecute.Add(this, &ComboController::CheckCombo);
-}
-
-void ComboController::OnDisable() {
-  OrderServingEvents::OnComboExecute.Remove(this, &ComboController::CheckCombo);
+  Listen(OrderServingEvents::OnComboExecute, &ComboController::CheckCombo);
 }
 
 void ComboController::Start() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   comboDuration = lm && lm->isEasyCombo ? MyConstants::easyComboTimerDuration
                                         : MyConstants::normalComboTimerDuration;
   log::Info("ComboDuration :{}", comboDuration);

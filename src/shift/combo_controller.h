@@ -41,7 +41,6 @@ class ComboController : public Component {
   void Start() override;
   void Update() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void SetFill(float fill);

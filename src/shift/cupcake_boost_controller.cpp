@@ -2,13 +2,13 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "shift/customer.h"
 #include "shift/customer_controller.h"
 #include "shift/dazzler_boost_controller.h"
-#include "shift/kitchen_hooks.h"
 #include "shift/level_manager.h"
 
 namespace ks {
@@ -20,15 +20,11 @@ void CupCakeBoostController::DeclareMethods(MethodTable& t) {
 }
 
 void CupCakeBoostController::CupCakeBoostClick() {
-  if (auto* sound = ShiftHook<ShiftSound>(world()))
-    sound->PlayTapSound();
-  else
-    hooks::PlayTapSound();
+  GameServices::Of(world()).sound->PlayTapSound();
   if (CurrentCupCakeBoostCount() <= 0) return;
-  DazzlerBoostController* dazzler = DazzlerBoostController::Instance();
-  if (dazzler && dazzler->isDazzlerActive) return;
+  if (GameServices::Of(world()).boosts->IsDazzlerActive()) return;
   // With nobody in the restaurant the cupcake would feed no one: it stays in the box.
-  CustomerController* cc = CustomerController::instance;
+  CustomerController* cc = CustomerController::instance.get();
   Customer* customer = cc ? cc->GetCustomerWithMinPatience() : nullptr;
   if (!customer) {
     log::Info("CupCake: no customer to give it to");
@@ -36,7 +32,7 @@ void CupCakeBoostController::CupCakeBoostClick() {
   }
   const int count = CurrentCupCakeBoostCount() - 1;
   SetCurrentCupCakeBoostCount(count);
-  if (LevelManager* lm = LevelManager::Instance) lm->CheckAchievement(MyConstants::SweetVictory, 1);
+  if (LevelManager* lm = LevelManager::Instance.get()) lm->CheckAchievement(MyConstants::SweetVictory, 1);
   OnUpdateUI.Raise(count);
   log::Info("CupCake given to {}", customer->gameObject().name);
   customer->IncreasePatience();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
@@ -13,7 +14,6 @@
 #include "shift/layer_manager.h"
 #include "shift/level_manager.h"
 #include "shift/shift_events.h"
-#include "shift/shift_hooks.h"
 
 namespace ks {
 
@@ -52,15 +52,11 @@ void Customer::DeclareMethods(MethodTable& t) {
 }
 
 void Customer::OnEnable() {
-  OrderServingEvents::OnOrderServed.Add(this, &Customer::Settle);
-}
-
-void Customer::OnDisable() {
-  OrderServingEvents::OnOrderServed.Remove(this, &Customer::Settle);
+  Listen(OrderServingEvents::OnOrderServed, &Customer::Settle);
 }
 
 CustomerController* Customer::Controller() const {
-  return CustomerController::instance;
+  return CustomerController::instance.get();
 }
 
 // ---- creation and the walk in ----
@@ -68,7 +64,7 @@ CustomerController* Customer::Controller() const {
 void Customer::Start() {
   if (started_) return;
   started_ = true;
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (lm && lm->likes && likesGO) likesGO->SetActive(true);
   charAnimator = gameObject().GetComponentInChildren<Animator>(true);
   LayerManager* layers = GetComponent<LayerManager>();
@@ -158,7 +154,7 @@ Routine Customer::WalkToSeat() {
 
 void Customer::ArriveAtSeat() {
   if (requestPopup) requestPopup->SetActive(true);
-  if (auto* sound = ShiftHook<ShiftSound>(world())) sound->PlayOrderSound();
+  GameServices::Of(world()).sound->PlayOrderSound();
   patienceBarSliderFlag = true;
   if (auto* layers = GetComponent<LayerManager>())
     layers->MoveToLayer(&gameObject(), MyConstants::CustomerFrontLayer);
@@ -177,8 +173,7 @@ void Customer::SetBar(float fill, Color color) {
 
 void Customer::Update() {
   if (GameManager::isGameFinishOrPause || !patienceBarSliderFlag) return;
-  const ShiftBoosts* boosts = ShiftHook<ShiftBoosts>(world());
-  const bool dazzled = boosts && boosts->IsDazzlerActive();
+  const bool dazzled = GameServices::Of(world()).boosts->IsDazzlerActive();
   if (currentPatience > 0 && !dazzled && !stopPatienceBar) {
     currentPatience -= world().time().deltaTime * MyConstants::customerTimerMultiplier;
     const float ratio = patience > 0 ? currentPatience / patience : 0.0f;
@@ -208,12 +203,12 @@ void Customer::Update() {
 }
 
 void Customer::UpdateLikeStatus() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (lm && lm->likes && likesGO) likesGO->SetActive(false);
 }
 
 void Customer::AnimateLikeGO() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (lm && lm->likes) stopPatienceBar = true;
 }
 
@@ -334,7 +329,7 @@ Routine Customer::Leaving() {
   StartRoutine(CloseBubble());
   co_await WaitSeconds{kLeaveWait};
 
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (orderCount > 0 && lm && lm->dontLooseCustomer && OnLevelComplete.HasListeners())
     OnLevelComplete.Raise(lm->type == MyConstants::CustomerType, true);
   if (side == GenerateSide::Left) Mirror();

@@ -91,7 +91,6 @@ class Customer : public Component {
   void Start() override;
   void Update() override;
   void OnEnable() override;
-  void OnDisable() override;
 
  private:
   Routine WalkToSeat();

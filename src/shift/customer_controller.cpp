@@ -56,8 +56,8 @@ void CustomerController::Start() {
 }
 
 const SubLevels* CustomerController::Tier() const {
-  LevelManager* lm = LevelManager::Instance;
-  CustomerOrderData* data = CustomerOrderData::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
+  CustomerOrderData* data = CustomerOrderData::Instance.get();
   if (!lm || !data) return nullptr;
   return data->Tier(lm->currentLevel, lm->currentTierNo);
 }
@@ -105,7 +105,7 @@ int CustomerController::GetCustomerOrderCount() {
 }
 
 TemplateRef CustomerController::GetCustomerOrder(int id) const {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   log::Info("current level= {}", lm ? lm->currentLevel : 0);
   const SubLevels* tier = Tier();
   if (!tier || currentCustomerCount < 0 ||
@@ -120,7 +120,7 @@ TemplateRef CustomerController::GetCustomerOrder(int id) const {
 
 void CustomerController::Update() {
   if (GameManager::isGameFinishOrPause) return;
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm || lm->countDown <= 0) return;
   if (!canCreate) return;
   if (MyConstants::stopCustomerGeneration) return;
@@ -194,7 +194,7 @@ void CustomerController::GenerateTip(Vec3 pos, int tip) {
       text->transform().SetPosition(OnCanvas(world(), *canvas, pos));
     }
   }
-  if (LevelManager* lm = LevelManager::Instance) {
+  if (LevelManager* lm = LevelManager::Instance.get()) {
     lm->CheckAchievement(MyConstants::BigTipper, tip);
     lm->AddCoinTemerorily(tip);
   }
@@ -219,7 +219,7 @@ void CustomerController::ResetDetails(Customer* c) {
   if (!c->goingOutLayerName.empty()) CustomerExitLayerList.push_back(c->goingOutLayerName);
   world().Destroy(&c->gameObject());
 
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   lm->customerGoneCount -= 1;
   log::Info("Customer Gone Count : {}", lm->customerGoneCount);

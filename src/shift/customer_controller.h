@@ -22,7 +22,7 @@ class CustomerController : public Component {
   using LevelCompleteEvent = Event<bool, bool>::Handler;
   using UpdateUI = Event<>::Handler;
 
-  static inline CustomerController* instance = nullptr;
+  static inline Ref<CustomerController> instance;
   /// Ends a customer-count tier: (true, false).
   static inline Event<bool, bool> OnLevelComplete;
   /// Raised once for every customer about to be created.

@@ -64,7 +64,7 @@ class CustomerOrderData : public Component {
   KS_COMPONENT(CustomerOrderData)
  public:
   static constexpr std::string_view kDefaultFile = "data/customer-orders.json";
-  static inline CustomerOrderData* Instance = nullptr;
+  static inline Ref<CustomerOrderData> Instance;
 
   std::vector<Levels> levels;  ///< entry n - 1 describes level n
   /// The table file, relative to the content folder; read when the instance is created.

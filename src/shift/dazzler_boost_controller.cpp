@@ -3,17 +3,17 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/singleton.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "shift/kitchen_hooks.h"
 #include "shift/level_manager.h"
 
 namespace ks {
 
 KS_REGISTER_COMPONENT(DazzlerBoostController);
 
-DazzlerBoostController* DazzlerBoostController::Instance() {
+Ref<DazzlerBoostController> DazzlerBoostController::Instance() {
   return Singleton<DazzlerBoostController>::Instance();
 }
 
@@ -31,18 +31,11 @@ void DazzlerBoostController::DeclareMethods(MethodTable& t) {
 }
 
 void DazzlerBoostController::Awake() {
-  ProvideShiftHook<ShiftBoosts>(world(), this);
-}
-
-void DazzlerBoostController::OnDestroy() {
-  WithdrawShiftHook<ShiftBoosts>(world(), this);
+  GameServices::Of(world()).boosts.Provide(this);
 }
 
 void DazzlerBoostController::DazzlerBoostClick(Button* btn) {
-  if (auto* sound = ShiftHook<ShiftSound>(world()))
-    sound->PlayTapSound();
-  else
-    hooks::PlayTapSound();
+  GameServices::Of(world()).sound->PlayTapSound();
   log::Info("Dazzler Clicked");
   if (CurrentDazzlerBoostCount() <= 0) return;
   // A second press while it runs would spend a dazzler for nothing; the button is locked then,
@@ -51,7 +44,7 @@ void DazzlerBoostController::DazzlerBoostClick(Button* btn) {
   log::Info("Dazzler Consumed");
   const int count = CurrentDazzlerBoostCount() - 1;
   SetCurrentDazzlerBoostCount(count);
-  if (LevelManager* lm = LevelManager::Instance) lm->isDazzlerUsed = true;
+  if (LevelManager* lm = LevelManager::Instance.get()) lm->isDazzlerUsed = true;
   OnUpdateUI.Raise(count);
   if (btn) btn->interactable = false;
   isDazzlerActive = true;

@@ -1,18 +1,18 @@
 #pragma once
 // The dazzler button of the kitchen: one dazzler freezes every customer's patience for ten
-// seconds of game time; the button stays locked while it runs. Customers ask it through the
-// ShiftBoosts hook.
+// seconds of game time; the button stays locked while it runs. It is the game's boost service
+// (game/services.h): customers and the cupcake button ask it whether the dazzler runs.
 #include "data/boost_kind.h"
+#include "game/services.h"
 #include "platform/event.h"
 #include "platform/object.h"
 #include "platform/particles.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
-#include "shift/shift_hooks.h"
 
 namespace ks {
 
-class DazzlerBoostController : public Component, public ShiftBoosts {
+class DazzlerBoostController : public Component, public BoostService {
   KS_COMPONENT(DazzlerBoostController)
  public:
   using UpdateUI = Event<int>::Handler;
@@ -23,7 +23,7 @@ class DazzlerBoostController : public Component, public ShiftBoosts {
   Ref<ParticleSystem> dazzlerPS;
 
   /// The scene's dazzler (scene singleton), or null.
-  static DazzlerBoostController* Instance();
+  static Ref<DazzlerBoostController> Instance();
 
   int CurrentDazzlerBoostCount() const { return boosts::Owned(BoostKind::Dazzler); }
   void SetCurrentDazzlerBoostCount(int value) { boosts::SetOwned(BoostKind::Dazzler, value); }
@@ -36,7 +36,6 @@ class DazzlerBoostController : public Component, public ShiftBoosts {
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
   void Awake() override;
-  void OnDestroy() override;
 };
 
 }  // namespace ks

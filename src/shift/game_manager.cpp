@@ -1,16 +1,15 @@
 #include "shift/game_manager.h"
 
-#include <exception>
 #include <string>
 
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "shift/level_manager.h"
-#include "shift/shift_hooks.h"
 
 namespace ks {
 
@@ -24,16 +23,7 @@ std::string TierLabel(int level, int tierIndex) {
 }
 
 void SendProgression(World& world, std::string_view parameter, const std::string& value) {
-  ShiftAnalytics* analytics = ShiftHook<ShiftAnalytics>(world);
-  if (!analytics) return;
-  // The analytics service may fail in any way; a shift never stops for it.
-  try {
-    analytics->LogEvent("LevelProgression", parameter, value);
-  } catch (const std::exception& e) {
-    log::Warn("Analytics event LevelProgression failed: {}", e.what());
-  } catch (...) {
-    log::Warn("Analytics event LevelProgression failed");
-  }
+  GameServices::Of(world).analytics->LogEvent("LevelProgression", parameter, value);
 }
 
 }  // namespace
@@ -48,27 +38,20 @@ void GameManager::DeclareMethods(MethodTable& t) {
 }
 
 void GameManager::OnEnable() {
-  LevelManager::OnLevelComplete.Add(this, &GameManager::LevelComplete);
-}
-
-void GameManager::OnDisable() {
-  LevelManager::OnLevelComplete.Remove(this, &GameManager::LevelComplete);
+  Listen(LevelManager::OnLevelComplete, &GameManager::LevelComplete);
 }
 
 void GameManager::Start() {
   isGameFinishOrPause = false;
   OnBoostCheck.Raise();
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   const Kitchen kitchen = lm ? lm->kitchen : Kitchen::None;
-  if (auto* sound = ShiftHook<ShiftSound>(world())) {
-    sound->StopAllBackgroundMusic();
-    if (kitchen != Kitchen::None) sound->PlayKitchenMusic(kitchen);
-  }
+  GameServices& services = GameServices::Of(world());
+  services.sound->StopAllBackgroundMusic();
+  if (kitchen != Kitchen::None) services.sound->PlayKitchenMusic(kitchen);
   CheckForTutorials();
-  if (auto* ads = ShiftHook<ShiftAds>(world())) {
-    ads->HideBanner();
-    ads->HideMediumRectangle();
-  }
+  services.ads->HideBanner();
+  services.ads->HideMediumRectangle();
   const int level = lm ? lm->currentLevel : 0;
   const int tier = lm ? lm->currentTierNo : 0;
   log::Info("LevelProgression ___ StartedTier{} ___ Level{}", tier + 1, level);
@@ -76,7 +59,7 @@ void GameManager::Start() {
 }
 
 void GameManager::CheckForTutorials() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   int index = -1;
   if (lm->currentLevel == 1 || lm->currentLevel == 11)
@@ -88,13 +71,13 @@ void GameManager::CheckForTutorials() {
 
 Routine GameManager::StartTutorial(int index, float delay) {
   co_await WaitSeconds{delay};
-  if (auto* tutorials = ShiftHook<ShiftTutorials>(world())) tutorials->StartTutorial(index);
+  GameServices::Of(world()).tutorials->StartTutorial(index);
 }
 
 void GameManager::LevelComplete(bool isSuccess) {
   log::Info("isSuccess :{}", isSuccess);
   if (!isSuccess) return;
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   const int level = lm ? lm->currentLevel : 0;
   const int tier = lm ? lm->currentTierNo : 0;
   if (level == 1) MyUtils::SetBool(StringsManager::level1Done, true);
@@ -103,7 +86,7 @@ void GameManager::LevelComplete(bool isSuccess) {
 }
 
 void GameManager::HomeClicked() {
-  if (auto* sound = ShiftHook<ShiftSound>(world())) sound->PlayTapSound();
+  GameServices::Of(world()).sound->PlayTapSound();
   OnReset.Raise();
 }
 

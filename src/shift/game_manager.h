@@ -36,7 +36,6 @@ class GameManager : public Component {
   void DeclareMethods(MethodTable& t) override;
   void Start() override;
   void OnEnable() override;
-  void OnDisable() override;
 };
 
 }  // namespace ks

@@ -3,7 +3,7 @@
 #include "platform/component_registry.h"
 #include "platform/world.h"
 #include "shift/holder_info.h"
-#include "shift/kitchen_hooks.h"
+#include "game/services.h"
 #include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 #include "shift/tray.h"
@@ -34,7 +34,7 @@ void CookingIngredient::Start() {
 }
 
 void CookingIngredient::OnPointerUp() {
-  if (hooks::IsPointerOverUIObject() || shift::IsGameFinishOrPause()) return;
+  if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
   IngredientOnClick();
 }
 
@@ -42,9 +42,9 @@ void CookingIngredient::IngredientOnClick() {
   if (status == "cooked") {
     ServingTray* plates = _Stove ? _Stove->_ServingTray.get() : nullptr;
     if (plates && plates->GenerateIngredient(this, isCoreIngredient)) ResetValues();
-    hooks::AdvanceTutorial("MakeFood");
+    GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
   } else if (status == "burned") {
-    hooks::AdvanceTutorial("BurntFoodTutorial");
+    GameServices::Of(world()).tutorials->AdvanceTutorial("BurntFoodTutorial");
     ResetValues();
   }
 }

@@ -5,6 +5,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/singleton.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -34,40 +35,20 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::OnEnable() {
   if (Instance && Instance != this) return;  // a copy about to go
-  subscribed_ = true;
-  OrderServingEvents::OnPriceDoubler.Add(this, &LevelManager::AddDoubleCoins);
-  TrayEvents::OnWaiter.Add(this, &LevelManager::InstantServe);
-  GameManager::OnReset.Add(this, &LevelManager::Reset);
-  UIHandlerGPEvents::OnReset.Add(this, &LevelManager::Reset);
-  UIHandlerSelectionEvents::OnSetInfoEvent.Add<LevelManager>(this, &LevelManager::SetInfo);
-  ComboController::OnComboAchievementEvent.Add(this, &LevelManager::AddRespectiveComboCount);
-  CustomerController::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
-  UIHandlerGPEvents::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
-  TimerForCookingEvents::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
-  SingleOrderServeEvents::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
-  Customer::OnLevelComplete.Add(this, &LevelManager::LevelComplete);
-  OrderServingEvents::OnOrderServed.Add(this, &LevelManager::GrabLike);
-  SingleOrderServeEvents::OnCheckDishServe.Add(this, &LevelManager::GrabDish);
-  MultipleOrderServeEvents::OnCheckDishServe.Add(this, &LevelManager::GrabDish);
-}
-
-void LevelManager::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  OrderServingEvents::OnPriceDoubler.Remove(this, &LevelManager::AddDoubleCoins);
-  TrayEvents::OnWaiter.Remove(this, &LevelManager::InstantServe);
-  GameManager::OnReset.Remove(this, &LevelManager::Reset);
-  UIHandlerGPEvents::OnReset.Remove(this, &LevelManager::Reset);
-  UIHandlerSelectionEvents::OnSetInfoEvent.Remove<LevelManager>(this, &LevelManager::SetInfo);
-  ComboController::OnComboAchievementEvent.Remove(this, &LevelManager::AddRespectiveComboCount);
-  CustomerController::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
-  UIHandlerGPEvents::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
-  TimerForCookingEvents::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
-  SingleOrderServeEvents::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
-  Customer::OnLevelComplete.Remove(this, &LevelManager::LevelComplete);
-  OrderServingEvents::OnOrderServed.Remove(this, &LevelManager::GrabLike);
-  SingleOrderServeEvents::OnCheckDishServe.Remove(this, &LevelManager::GrabDish);
-  MultipleOrderServeEvents::OnCheckDishServe.Remove(this, &LevelManager::GrabDish);
+  Listen(OrderServingEvents::OnPriceDoubler, &LevelManager::AddDoubleCoins);
+  Listen(TrayEvents::OnWaiter, &LevelManager::InstantServe);
+  Listen(GameManager::OnReset, &LevelManager::Reset);
+  Listen(UIHandlerGPEvents::OnReset, &LevelManager::Reset);
+  Listen(UIHandlerSelectionEvents::OnSetInfoEvent, &LevelManager::SetInfo);
+  Listen(ComboController::OnComboAchievementEvent, &LevelManager::AddRespectiveComboCount);
+  Listen(CustomerController::OnLevelComplete, &LevelManager::LevelComplete);
+  Listen(UIHandlerGPEvents::OnLevelComplete, &LevelManager::LevelComplete);
+  Listen(TimerForCookingEvents::OnLevelComplete, &LevelManager::LevelComplete);
+  Listen(SingleOrderServeEvents::OnLevelComplete, &LevelManager::LevelComplete);
+  Listen(Customer::OnLevelComplete, &LevelManager::LevelComplete);
+  Listen(OrderServingEvents::OnOrderServed, &LevelManager::GrabLike);
+  Listen(SingleOrderServeEvents::OnCheckDishServe, &LevelManager::GrabDish);
+  Listen(MultipleOrderServeEvents::OnCheckDishServe, &LevelManager::GrabDish);
 }
 
 void LevelManager::DeclareMethods(MethodTable& t) {
@@ -292,11 +273,11 @@ int LevelManager::CheckEarnedAccToTargetType() const {
 // ---- the end of the shift ----
 
 void LevelManager::CheckBoost() {
-  if (auto* hud = ShiftHook<ShiftHud>(world())) hud->CheckBoost();
+  GameServices::Of(world()).hud->CheckBoost();
 }
 
 void LevelManager::ShowPopup(ShiftPopup popup) {
-  if (auto* hud = ShiftHook<ShiftHud>(world())) hud->ShowPopup(popup);
+  GameServices::Of(world()).hud->ShowPopup(popup);
 }
 
 void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed) {
@@ -387,7 +368,7 @@ void LevelManager::ConsumeEnergy() {
 
 Routine LevelManager::EnableAnimator(OfferAnimator anim) {
   co_await WaitSeconds{MyConstants::PopMoveInTime};
-  if (auto* hud = ShiftHook<ShiftHud>(world())) hud->EnableOfferAnimator(anim);
+  GameServices::Of(world()).hud->EnableOfferAnimator(anim);
 }
 
 bool LevelManager::CheckForGemsAvailibility(int amount) const {

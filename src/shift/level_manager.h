@@ -10,11 +10,11 @@
 #include <string>
 
 #include "data/game_data.h"
+#include "game/services.h"
 #include "platform/event.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "shift/shift_events.h"
-#include "shift/shift_hooks.h"
 #include "shift/tiers.h"
 
 namespace ks {
@@ -28,7 +28,8 @@ class LevelManager : public Component {
   using LevelCompleteEvent = Event<bool>::Handler;
   using ResetEvent = Event<>::Handler;
 
-  static inline LevelManager* Instance = nullptr;
+  /// The one LevelManager of the run (kept alive across scenes).
+  static inline Ref<LevelManager> Instance;
   /// Target progress changed; the new progress value.
   static inline Event<int> OnUpdateUI;
   /// The shift ended: true = won.
@@ -125,7 +126,6 @@ class LevelManager : public Component {
 
   void Awake() override;
   void OnEnable() override;
-  void OnDisable() override;
   void OnDestroy() override;
   void DeclareMethods(MethodTable& t) override;
 
@@ -135,7 +135,6 @@ class LevelManager : public Component {
   Data::World::Country::Level* ChosenLevel() const;
   void CheckBoost();
   void ShowPopup(ShiftPopup popup);
-  bool subscribed_ = false;
   bool decided_ = false;
 };
 

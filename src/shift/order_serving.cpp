@@ -6,7 +6,7 @@
 #include "platform/world.h"
 #include "shift/holder_info.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_hooks.h"
+#include "game/services.h"
 #include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 
@@ -24,7 +24,7 @@ constexpr float kFlightRise = 0.3f;  // the plate lands just above the order bub
 
 bool OrderServing::CorrectOrder(HolderInfo* holderInfo) {
   if (!holderInfo) return false;
-  CustomerController* controller = CustomerController::instance;
+  CustomerController* controller = CustomerController::instance.get();
   if (!controller) return false;
   // A copy: handlers of OnOrderServed may change the controller's list.
   const auto customers = controller->GetSortedCustomerList(shift::IsLikesTarget());
@@ -82,7 +82,7 @@ void SingleOrderServe::DeclareMethods(MethodTable& t) {
 }
 
 void SingleOrderServe::OnPointerDown() {
-  if (hooks::IsPointerOverUIObject()) return;
+  if (GameServices::Of(world()).pointer->IsPointerOverUI()) return;
   pressing_ = true;
   Serve();
   pressing_ = false;
@@ -131,7 +131,7 @@ void SingleOrderServe::Serve() {
       world().DestroyImmediate(plate->emptyGO.get());
       if (shift::DontTrash()) OnLevelComplete.Raise(shift::IsCustomerType(), true);
     }
-    hooks::AdvanceTutorial("TrashFoodTutorial");
+    GameServices::Of(world()).tutorials->AdvanceTutorial("TrashFoodTutorial");
     return;
   }
   if (!plate || !CorrectOrder(plate)) {
@@ -142,7 +142,7 @@ void SingleOrderServe::Serve() {
   CheckPriceDoublerBoost(plate->totalCost);
   CheckCombo();
   StartRoutine(DestroyGO(plate));
-  hooks::AdvanceTutorial("MakeFood");
+  GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
 }
 
 Routine SingleOrderServe::DestroyGO(HolderInfo* h) {
@@ -161,7 +161,7 @@ void MultipleOrderServe::DeclareFields(FieldVisitor& v) {
 }
 
 void MultipleOrderServe::OnPointerDown() {
-  if (hooks::IsPointerOverUIObject()) return;
+  if (GameServices::Of(world()).pointer->IsPointerOverUI()) return;
   Serve();
 }
 
@@ -185,7 +185,7 @@ void MultipleOrderServe::Serve() {
     h->currentlyHoldingList.clear();
     h->occupiedBy = std::string(HolderInfo::kEmpty);
     h->totalCost = 0;
-    hooks::AdvanceTutorial("MakeFood");
+    GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
     return;
   }
 }

@@ -8,7 +8,7 @@ namespace ks::shift {
 
 namespace {
 LevelManager* Level() {
-  return LevelManager::Instance;
+  return LevelManager::Instance.get();
 }
 }  // namespace
 

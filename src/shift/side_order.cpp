@@ -6,7 +6,7 @@
 #include "platform/world.h"
 #include "shift/holder_info.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_hooks.h"
+#include "game/services.h"
 #include "shift/kitchen_view.h"
 #include "shift/tray.h"
 
@@ -136,7 +136,7 @@ Routine SideOrder::DestroyGlass() {
 }
 
 void TapSideOrder::OnPointerDown() {
-  if (hooks::IsPointerOverUIObject()) return;
+  if (GameServices::Of(world()).pointer->IsPointerOverUI()) return;
   log::Debug("{}", gameObject().name);
   if (StartProcessing()) {
     SetShown(binDefDoor, false);
@@ -161,7 +161,7 @@ void TapSideOrderIngredient::Start() {
 }
 
 void TapSideOrderIngredient::OnPointerDown() {
-  if (hooks::IsPointerOverUIObject()) return;
+  if (GameServices::Of(world()).pointer->IsPointerOverUI()) return;
   SendToPlate();
 }
 

@@ -82,11 +82,7 @@ void TimerForCooking::DeclareFields(FieldVisitor& v) {
 }
 
 void TimerForCooking::OnEnable() {
-  CookingTray::OnStartTimer.Add(this, &TimerForCooking::OnStartTimer);
-}
-
-void TimerForCooking::OnDisable() {
-  CookingTray::OnStartTimer.Remove(this, &TimerForCooking::OnStartTimer);
+  Listen(CookingTray::OnStartTimer, &TimerForCooking::OnStartTimer);
 }
 
 void TimerForCooking::TimerSet(CookingIngredient* i) {
@@ -144,11 +140,7 @@ void TimerForProcessing::DeclareFields(FieldVisitor& v) {
 }
 
 void TimerForProcessing::OnEnable() {
-  SideOrder::OnStartTimer.Add(this, &TimerForProcessing::OnStartTimer);
-}
-
-void TimerForProcessing::OnDisable() {
-  SideOrder::OnStartTimer.Remove(this, &TimerForProcessing::OnStartTimer);
+  Listen(SideOrder::OnStartTimer, &TimerForProcessing::OnStartTimer);
 }
 
 void TimerForProcessing::TimerSet(int32_t id) {

@@ -64,7 +64,6 @@ class TimerForCooking : public TimerController, public TimerForCookingEvents {
   Ref<CookingIngredient> _Ingredient;
 
   void OnEnable() override;
-  void OnDisable() override;
   void DeclareFields(FieldVisitor& v) override;
 
   using TimerController::TimerSet;
@@ -87,7 +86,6 @@ class TimerForProcessing : public TimerController {
   Ref<GameObject> animator;
 
   void OnEnable() override;
-  void OnDisable() override;
   void DeclareFields(FieldVisitor& v) override;
 
   using TimerController::TimerSet;

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "shell/popup_animation.h"
-#include "shift/kitchen_hooks.h"
-#include "shift/shift_hooks.h"
 
 namespace ks {
 
@@ -41,12 +40,16 @@ bool UIHandler::IsPointerOverUIObject() {
   return world && EventSystem::Of(*world).IsPointerOverGameObject();
 }
 
+bool UIHandler::IsPointerOverUI() const {
+  return EventSystem::Of(world()).IsPointerOverGameObject();
+}
+
 void UIHandler::OnEnable() {
-  hooks::isPointerOverUI = [] { return IsPointerOverUIObject(); };
+  GameServices::Of(world()).pointer.Provide(this);
 }
 
 void UIHandler::OnDisable() {
-  hooks::isPointerOverUI = nullptr;
+  GameServices::Of(world()).pointer.Withdraw(this);
 }
 
 bool UIHandler::IsShown(const GameObject* popup) {
@@ -60,10 +63,7 @@ PopupAnimation* UIHandler::Popups() const {
 }
 
 void UIHandler::PlayTapSound() {
-  if (auto* sound = ShiftHook<ShiftSound>(world()))
-    sound->PlayTapSound();
-  else
-    hooks::PlayTapSound();
+  GameServices::Of(world()).sound->PlayTapSound();
 }
 
 void UIHandler::MoveIn(GameObject* popup) {

@@ -7,6 +7,7 @@
 // which slides it in and lights the dimmer; MoveOut lets it shrink away, then deactivates it
 // once it is parked, so a hidden popup neither draws nor takes taps. Without a PopupAnimation
 // in the scene a popup simply shows and hides at once.
+#include "game/services.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -14,10 +15,12 @@ namespace ks {
 
 class PopupAnimation;
 
-class UIHandler : public Component {
+/// A screen controller is the game's pointer service while it is enabled.
+class UIHandler : public Component, public PointerService {
  public:
   /// True when the interface's hit test at the last pointer position finds an element.
   static bool IsPointerOverUIObject();
+  bool IsPointerOverUI() const override;
 
   /// Shows a screen popup with the popup move-in.
   void MoveIn(GameObject* popup);

@@ -2,7 +2,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "data/data_manager.h"
@@ -16,7 +15,6 @@
 #include "shift/customer_controller.h"
 #include "shift/dazzler_boost_controller.h"
 #include "shift/game_manager.h"
-#include "shift/hud_hooks.h"
 #include "shift/level_manager.h"
 #include "shift/reward_arrow_rotation.h"
 
@@ -57,7 +55,7 @@ int RoundHalfEven(float v) {
 
 }  // namespace
 
-UIHandlerGP* UIHandlerGP::Instance() {
+Ref<UIHandlerGP> UIHandlerGP::Instance() {
   if (instance) return instance;
   return Singleton<UIHandlerGP>::Instance();
 }
@@ -65,7 +63,7 @@ UIHandlerGP* UIHandlerGP::Instance() {
 // ---- progress ----
 
 int UIHandlerGP::CurrentLevelNo() const {
-  auto* c = DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+  auto* c = DataManager::Instance.get() ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
   return c ? c->CurrentLevelNo() : 0;
 }
 int UIHandlerGP::CurrentEnergyCount() const {
@@ -159,33 +157,20 @@ void UIHandlerGP::DeclareMethods(MethodTable& t) {
 
 void UIHandlerGP::Awake() {
   instance = this;
-  ProvideShiftHook<ShiftHud>(world(), this);
+  GameServices::Of(world()).hud.Provide(this);
 }
 
 void UIHandlerGP::OnDestroy() {
   if (instance == this) instance = nullptr;
-  WithdrawShiftHook<ShiftHud>(world(), this);
 }
 
 void UIHandlerGP::OnEnable() {
   UIHandler::OnEnable();
-  subscribed_ = true;
-  LevelManager::OnUpdateUI.Add(this, &UIHandlerGP::UpdateTargetUI);
-  CupCakeBoostController::OnUpdateUI.Add(this, &UIHandlerGP::UpdateCupCakeUI);
-  DazzlerBoostController::OnUpdateUI.Add(this, &UIHandlerGP::UpdateDazzlerUI);
-  LevelManager::OnLevelComplete.Add(this, &UIHandlerGP::UpdateUIOnLevelComplete);
-  CustomerController::OnUpdateUI.Add(this, &UIHandlerGP::UpdateCountDownUI);
-}
-
-void UIHandlerGP::OnDisable() {
-  UIHandler::OnDisable();
-  if (!subscribed_) return;
-  subscribed_ = false;
-  LevelManager::OnUpdateUI.Remove(this, &UIHandlerGP::UpdateTargetUI);
-  CupCakeBoostController::OnUpdateUI.Remove(this, &UIHandlerGP::UpdateCupCakeUI);
-  DazzlerBoostController::OnUpdateUI.Remove(this, &UIHandlerGP::UpdateDazzlerUI);
-  LevelManager::OnLevelComplete.Remove(this, &UIHandlerGP::UpdateUIOnLevelComplete);
-  CustomerController::OnUpdateUI.Remove(this, &UIHandlerGP::UpdateCountDownUI);
+  Listen(LevelManager::OnUpdateUI, &UIHandlerGP::UpdateTargetUI);
+  Listen(CupCakeBoostController::OnUpdateUI, &UIHandlerGP::UpdateCupCakeUI);
+  Listen(DazzlerBoostController::OnUpdateUI, &UIHandlerGP::UpdateDazzlerUI);
+  Listen(LevelManager::OnLevelComplete, &UIHandlerGP::UpdateUIOnLevelComplete);
+  Listen(CustomerController::OnUpdateUI, &UIHandlerGP::UpdateCountDownUI);
 }
 
 void UIHandlerGP::Start() {
@@ -196,7 +181,7 @@ void UIHandlerGP::Start() {
 // ---- top bar ----
 
 void UIHandlerGP::SetUpTopbar() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) {
     log::Warn("UIHandlerGP: no shift to show");
     return;
@@ -216,7 +201,7 @@ void UIHandlerGP::UpdateUI() {
   SetText(Add3CustomersCountText.get(), std::to_string(CurrentAdd3CustomersCount()));
   SetText(Add30SecondsCountText.get(), std::to_string(CurrentAdd30SecondsCount()));
   SetText(SecondChanceBoostCountText.get(), std::to_string(CurrentSecondChanceBoostCount()));
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   const bool constrained = lm && (lm->dontBurn || lm->dontLooseCustomer || lm->dontTrash);
   log::Info("Checking Condition Goals");
   if (conditionIconGO) conditionIconGO->SetActive(constrained);
@@ -227,7 +212,7 @@ void UIHandlerGP::UpdateUI() {
 }
 
 void UIHandlerGP::CheckForConditionIconEnable(Image* image) {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   const bool constrained = lm && (lm->dontBurn || lm->dontLooseCustomer || lm->dontTrash);
   log::Info("CheckForConditionIconEnable : {}", constrained);
   if (!image) return;
@@ -247,7 +232,7 @@ void UIHandlerGP::CheckForConditionIconEnable(Image* image) {
 }
 
 void UIHandlerGP::SetTargetTypeSpriteIcon() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   if (lm->coins)
     SetSprite(targetTypeImage.get(), targetTypeSprite, 0);
@@ -266,7 +251,7 @@ void UIHandlerGP::SetScaleFraction(GameObject* bar, float fraction) {
 }
 
 void UIHandlerGP::UpdateTargetUI(int amount) {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   const int target = lm ? lm->target : 0;
   SetText(targetText.get(), std::to_string(amount) + "/" + std::to_string(target));
   // A zero target is reached from the start: the bar shows full.
@@ -275,7 +260,7 @@ void UIHandlerGP::UpdateTargetUI(int amount) {
 }
 
 void UIHandlerGP::UpdateCountDownUI() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm || lm->type != MyConstants::CustomerType) return;
   if (lm->countDown > 0) --lm->countDown;
   SetText(countDownText.get(), std::to_string(lm->countDown));
@@ -298,12 +283,12 @@ void UIHandlerGP::StartCountDown() {
 Routine UIHandlerGP::CountDown() {
   // The first second counts real time, so a slowed or stopped game clock does not hold it.
   co_await WaitRealSeconds{1.0f};
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) co_return;
   timerCount = seconds = static_cast<float>(lm->countDown);
   if (timerFGImage) timerFGImage->SetFillAmount(1);
   log::Info("Timer started");
-  while ((lm = LevelManager::Instance) && lm->countDown > 0) {
+  while ((lm = LevelManager::Instance.get()) && lm->countDown > 0) {
     if (!GameManager::isGameFinishOrPause) {
       seconds -= world().time().deltaTime * MyConstants::gameplayTimerMultiplier;
       lm->countDown = RoundHalfEven(seconds);
@@ -314,7 +299,7 @@ Routine UIHandlerGP::CountDown() {
   }
   log::Info("timer Khatam!");
   if (timerFGImage) timerFGImage->SetFillAmount(0);
-  lm = LevelManager::Instance;
+  lm = LevelManager::Instance.get();
   if (lm && lm->countDown <= 0 && lm->type == MyConstants::TimerType)
     OnLevelComplete.Raise(false, false);
 }
@@ -348,7 +333,7 @@ void UIHandlerGP::HomeClicked() {
   PlayTapSound();
   if (homeButton) homeButton->interactable = false;
   CheckBoost();
-  if (LevelManager* lm = LevelManager::Instance) lm->ConsumeEnergy();
+  if (LevelManager* lm = LevelManager::Instance.get()) lm->ConsumeEnergy();
   LeaveKitchen();
 }
 
@@ -366,11 +351,7 @@ void UIHandlerGP::LeaveKitchen() {
     changeScene.Invoke();
     return;
   }
-  SceneSource* source = world().sceneSource();
-  if (source && !homeScene.empty() && source->Exists(homeScene)) {
-    world().LoadScene(homeScene);
-    return;
-  }
+  if (GameServices::Of(world()).scenes->ChangeScene(world(), homeScene)) return;
   log::Warn("UIHandlerGP: no scene to go back to ('{}')", homeScene);
 }
 
@@ -383,14 +364,14 @@ void UIHandlerGP::UseAdd3CustomerBoostClick() {
   const int count = CurrentAdd3CustomersCount() - 1;
   SetCurrentAdd3CustomersCount(count);
   SetText(Add3CustomersCountText.get(), std::to_string(count));
-  if (LevelManager* lm = LevelManager::Instance) {
+  if (LevelManager* lm = LevelManager::Instance.get()) {
     lm->countDown += MyConstants::AdditionalCustomersCount;
     lm->customerGoneCount += MyConstants::AdditionalCustomersCount;
     lm->isAdd3CustomersBoostUsed = true;
   }
   GameManager::isGameFinishOrPause = false;
-  if (LevelManager* lm = LevelManager::Instance) lm->RunOn();
-  if (CustomerController* cc = CustomerController::instance) cc->GenerateCustomers();
+  if (LevelManager* lm = LevelManager::Instance.get()) lm->RunOn();
+  if (CustomerController* cc = CustomerController::instance.get()) cc->GenerateCustomers();
   StartRoutine(EnableButtonClick(UseAdd3CustomersButton));
 }
 
@@ -401,14 +382,14 @@ void UIHandlerGP::UseAdd30SecondsBoostClick() {
   const int count = CurrentAdd30SecondsCount() - 1;
   SetCurrentAdd30SecondsCount(count);
   SetText(Add30SecondsCountText.get(), std::to_string(count));
-  if (LevelManager* lm = LevelManager::Instance) {
+  if (LevelManager* lm = LevelManager::Instance.get()) {
     lm->countDown += MyConstants::AdditionalTimerCount;
     lm->customerGoneCount += MyConstants::AdditionalTimerCount;
     lm->isAdd30SecondsBoostUsed = true;
   }
   GameManager::isGameFinishOrPause = false;
-  if (LevelManager* lm = LevelManager::Instance) lm->RunOn();
-  if (CustomerController* cc = CustomerController::instance) cc->GenerateCustomers();
+  if (LevelManager* lm = LevelManager::Instance.get()) lm->RunOn();
+  if (CustomerController* cc = CustomerController::instance.get()) cc->GenerateCustomers();
   StartCountDown();
   StartRoutine(EnableButtonClick(UseAdd30SecondsButton));
 }
@@ -433,25 +414,17 @@ Routine UIHandlerGP::EnableButtonClick(Ref<Button> b) {
 // ---- results ----
 
 void UIHandlerGP::StopMusic() {
-  if (auto* sound = ShiftHook<ShiftSound>(world())) sound->StopAllBackgroundMusic();
+  GameServices::Of(world()).sound->StopAllBackgroundMusic();
 }
 
 void UIHandlerGP::SendAnalytics(std::string_view event, std::string_view parameter,
                                 std::string_view value) {
-  auto* analytics = ShiftHook<ShiftAnalytics>(world());
-  if (!analytics) return;
-  try {
-    analytics->LogEvent(event, parameter, value);
-  } catch (const std::exception& e) {
-    log::Warn("Analytics {} failed: {}", event, e.what());
-  } catch (...) {
-    log::Warn("Analytics {} failed", event);
-  }
+  GameServices::Of(world()).analytics->LogEvent(event, parameter, value);
 }
 
 void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
   Invoke("AdsShow", 1.5f);
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   if (isSuccess) {
     GameObject* card = nullptr;
@@ -469,7 +442,7 @@ void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
         SaturatingAdd(lm->CurrentTotalGems(), MyConstants::GemRewardOnLevelSuccess));
     if (HappyChefAnimator) HappyChefAnimator->SetTrigger("happyEntry");
     StopMusic();
-    if (auto* sounds = ShiftHook<ShiftResultSounds>(world())) sounds->PlayLevelCompleteSound();
+    GameServices::Of(world()).sound->PlayLevelCompleteSound();
     return;
   }
   int achieved = 0;
@@ -489,7 +462,7 @@ void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
   if (SadChefAnimator) SadChefAnimator->SetTrigger("sad");
   MyConstants::lastLevelWasFailed = true;
   StopMusic();
-  if (auto* sounds = ShiftHook<ShiftResultSounds>(world())) sounds->PlayLevelFailedSound();
+  GameServices::Of(world()).sound->PlayLevelFailedSound();
   log::Info("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
             lm->currentLevel);
   SendAnalytics(
@@ -503,11 +476,11 @@ void UIHandlerGP::MoveInSPRwithCallback(GameObject* popup) {
 }
 
 void UIHandlerGP::AdsShow() {
-  if (auto* ads = ShiftHook<ShiftRewardAds>(world())) ads->ShowInterstitial();
+  GameServices::Of(world()).ads->ShowInterstitial();
 }
 
 void UIHandlerGP::SetTexts(Text* coinsText, Text* comboText, Text* gemsText) {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   SetText(coinsText, std::to_string(lm->temporaryCoins));
   SetText(comboText, MyConstants::Format(MyConstants::comboText, lm->ComboCoins));
@@ -515,7 +488,7 @@ void UIHandlerGP::SetTexts(Text* coinsText, Text* comboText, Text* gemsText) {
 }
 
 void UIHandlerGP::SetTexts(Text* coinsText, Text* comboText, Text* gemsText, int multiplier) {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   SetText(coinsText, std::to_string(multiplier * lm->temporaryCoins));
   SetText(comboText, MyConstants::Format(MyConstants::comboText, lm->ComboCoins));
@@ -545,10 +518,8 @@ void UIHandlerGP::ShowRewardedVideoWithDelay(float delay) {
 }
 
 void UIHandlerGP::ShowRewardedVideo_Coins2x() {
-  auto* ads = ShiftHook<ShiftRewardAds>(world());
-  if (!ads) return;
   Ref<UIHandlerGP> self(this);
-  ads->ShowRewardedVideo(
+  GameServices::Of(world()).ads->ShowRewardedVideo(
       [self] {
         UIHandlerGP* hud = self.get();
         if (!hud) return;
@@ -569,7 +540,7 @@ void UIHandlerGP::ShowRewardedVideo_Coins2x() {
 }
 
 void UIHandlerGP::GiveReward_Coins2x() {
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   int m = rewardArrowRotation ? rewardArrowRotation->currentMultiplierValue : 0;
   if (m < 1) {

@@ -4,26 +4,26 @@
 // pause, home and close, the in-shift boost counts and offers, and the result popups of a judged
 // shift (cards, the multiplier wheel and its rewarded video, the failure summary).
 //
-// It is the shift's ShiftHud: the judgement opens its popups and raises its boost check through
-// it while it lives.
+// It is the game's HUD service (game/services.h): the judgement opens its popups and raises its
+// boost check through it while it lives.
 #include <string>
 #include <vector>
 
 #include "data/boost_kind.h"
+#include "game/services.h"
 #include "platform/animator.h"
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/routine.h"
 #include "platform/ui.h"
 #include "shift/shift_events.h"
-#include "shift/shift_hooks.h"
 #include "shift/ui_handler.h"
 
 namespace ks {
 
 class RewardArrowRotation;
 
-class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public ShiftHud {
+class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudService {
   KS_COMPONENT(UIHandlerGP)
  public:
   using LevelCompleteEvent = Event<bool, bool>::Handler;
@@ -34,9 +34,9 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public ShiftHud 
   // UIHandlerGPEvents.
   /// The pre-shift boosts that are on must be taken from the stock.
   static inline Event<> OnCheckBoostConsumption;
-  static inline UIHandlerGP* instance = nullptr;
+  static inline Ref<UIHandlerGP> instance;
   /// The live HUD: `instance`, else the first one in the loaded scenes.
-  static UIHandlerGP* Instance();
+  static Ref<UIHandlerGP> Instance();
 
   Ref<GameObject> noRewardedVideoAvailablePanel;
   Ref<Text> targetText;
@@ -152,7 +152,7 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public ShiftHud 
   void ShowRewardedVideo_Coins2x();
   void GiveReward_Coins2x();
 
-  // ---- ShiftHud ----
+  // ---- HudService ----
   void ShowPopup(ShiftPopup popup) override;
   void EnableOfferAnimator(OfferAnimator which) override;
 
@@ -163,14 +163,12 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public ShiftHud 
   /// Esc opens the pause popup during play, and closes it again.
   void Update() override;
   void OnEnable() override;
-  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   static void SetScaleFraction(GameObject* bar, float fraction);
   void SendAnalytics(std::string_view event, std::string_view parameter, std::string_view value);
   void StopMusic();
-  bool subscribed_ = false;
 };
 
 }  // namespace ks

@@ -16,7 +16,7 @@ TEST(DataManager, FirstCopyLoadsAndStaysSecondCopyGoesAway) {
   TestWorld tw;
   ks::MyConstants::ResetRuntimeState();
   tw.world().CreateObject("Data")->AddComponent<DataManager>();
-  DataManager* dm = DataManager::Instance;
+  DataManager* dm = DataManager::Instance.get();
   ASSERT_NE(dm, nullptr);
   EXPECT_EQ(ks::SaveStore::Current(), dm);
   EXPECT_FALSE(dm->assetFailed());

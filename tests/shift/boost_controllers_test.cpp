@@ -26,7 +26,7 @@ class BoostButtonsTest : public HudTest {
         30));
   }
   Customer* Inside(size_t i) { return cc_->CustomersInsideList.at(i).get(); }
-  DazzlerBoostController* Dazzler() { return DazzlerBoostController::Instance(); }
+  DazzlerBoostController* Dazzler() { return DazzlerBoostController::Instance().get(); }
 };
 
 TEST_F(BoostButtonsTest, DazzlerFreezesPatienceForTenSecondsAndLocksItsButton) {

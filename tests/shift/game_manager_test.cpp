@@ -11,7 +11,7 @@
 namespace ks::test {
 namespace {
 
-struct Recorder : ShiftSound, ShiftTutorials, ShiftAds, ShiftAnalytics {
+struct Recorder : SoundService, TutorialService, AdService, AnalyticsService {
   std::vector<std::string> calls;
   bool throwFromAnalytics = false;
   void StopAllBackgroundMusic() override { calls.push_back("stop music"); }
@@ -20,7 +20,7 @@ struct Recorder : ShiftSound, ShiftTutorials, ShiftAds, ShiftAnalytics {
   void StartTutorial(int index) override { calls.push_back("tutorial " + std::to_string(index)); }
   void HideBanner() override { calls.push_back("hide banner"); }
   void HideMediumRectangle() override { calls.push_back("hide rectangle"); }
-  void LogEvent(std::string_view e, std::string_view p, std::string_view v) override {
+  void Send(std::string_view e, std::string_view p, std::string_view v) override {
     if (throwFromAnalytics) throw std::runtime_error("offline");
     calls.push_back(std::string(e) + " " + std::string(p) + " " + std::string(v));
   }
@@ -29,10 +29,11 @@ struct Recorder : ShiftSound, ShiftTutorials, ShiftAds, ShiftAnalytics {
 class GameManagerTest : public ShiftTest {
  protected:
   void Provide() {
-    world().SetService<ShiftSound>(rec_);
-    world().SetService<ShiftTutorials>(rec_);
-    world().SetService<ShiftAds>(rec_);
-    world().SetService<ShiftAnalytics>(rec_);
+    GameServices& services = GameServices::Of(world());
+    services.sound.Provide(rec_);
+    services.tutorials.Provide(rec_);
+    services.ads.Provide(rec_);
+    services.analytics.Provide(rec_);
   }
   GameManager* Start() {
     auto* gm = world().CreateObject("GameManager")->AddComponent<GameManager>();
@@ -82,7 +83,7 @@ TEST_F(GameManagerTest, TutorialsStartOnlyOnTheFirstTierOfTheirLevels) {
 TEST_F(GameManagerTest, MissingServicesNeverStopAShift) {
   Choose(MakeTier(Tiers::Type::Timer, 10, 90), 7, 1);
   rec_->throwFromAnalytics = true;
-  world().SetService<ShiftAnalytics>(rec_);
+  GameServices::Of(world()).analytics.Provide(rec_);
   GameManager::isGameFinishOrPause = true;
   Start();
   EXPECT_FALSE(GameManager::isGameFinishOrPause);

@@ -13,7 +13,7 @@
 #include "data/save_store.h"
 #include "platform/files.h"
 #include "platform/scene_loader.h"
-#include "shift/hud_hooks.h"
+#include "game/services.h"
 #include "shift/reward_arrow_rotation.h"
 #include "shift/ui_handler_gp.h"
 #include "shift_fixture.h"
@@ -21,7 +21,7 @@
 namespace ks::test {
 
 /// The ad manager: answers a rewarded video with the reward or the failure, as told.
-struct FakeRewardAds : ShiftRewardAds {
+struct FakeRewardAds : AdService {
   bool videoWatched = true;
   int interstitials = 0;
   int videos = 0;
@@ -35,11 +35,10 @@ struct FakeRewardAds : ShiftRewardAds {
   }
 };
 
-struct FakeAnalytics : ShiftAnalytics {
+struct FakeAnalytics : AnalyticsService {
   std::vector<std::string> events;
   bool throws = false;
-  void LogEvent(std::string_view event, std::string_view parameter,
-                std::string_view value) override {
+  void Send(std::string_view event, std::string_view parameter, std::string_view value) override {
     events.push_back(std::string(event) + "/" + std::string(parameter) + "/" + std::string(value));
     if (throws) throw std::runtime_error("analytics down");
   }
@@ -53,9 +52,8 @@ class HudTest : public ShiftTest {
     ShiftTest::SetUp();
     ads_ = std::make_shared<FakeRewardAds>();
     analytics_ = std::make_shared<FakeAnalytics>();
-    world().SetService<ShiftAnalytics>(analytics_);
+    GameServices::Of(world()).analytics.Provide(analytics_);
   }
-  void TearDown() override { world().SetService<ShiftRewardAds>(nullptr); }
 
   /// Chooses the tier, loads the test kitchen with the HUD and runs its first frame.
   void Open(const Tiers& tier, int patience = 30, std::vector<int> orders = {1, 1, 1}) {
@@ -66,11 +64,11 @@ class HudTest : public ShiftTest {
       GameObject* hud = Instantiate(world(), std::string_view(kHud));
       ASSERT_NE(hud, nullptr) << "the HUD template did not load";
     }
-    hud_gp_ = UIHandlerGP::Instance();
+    hud_gp_ = UIHandlerGP::Instance().get();
     ASSERT_NE(hud_gp_, nullptr);
     tw_.Frames(1);
   }
-  void WithAds() { world().SetService<ShiftRewardAds>(ads_); }
+  void WithAds() { GameServices::Of(world()).ads.Provide(ads_); }
 
   GameObject* Hud(const std::string& rest) {
     GameObject* g = world().FindByPath(std::string(kHud) + "/" + rest);

@@ -17,7 +17,7 @@ TEST_F(HudTest, BoostsThatCameAlongShowOnAndLockedAndArePaidPerCheck) {
   LoadKitchen();
   ASSERT_NE(Instantiate(world(), std::string_view(kHud)), nullptr);
   tw_.Frames(2);
-  hud_gp_ = UIHandlerGP::Instance();
+  hud_gp_ = UIHandlerGP::Instance().get();
   Toggle* burn = Hud("BoostsOn/BurnProofer")->GetComponent<Toggle>();
   Toggle* waiter = Hud("BoostsOn/Waiter")->GetComponent<Toggle>();
   EXPECT_TRUE(burn->isOn());

@@ -16,8 +16,8 @@
 #include "platform/scene_loader.h"
 #include "shift/game_manager.h"
 #include "shift/holder_info.h"
-#include "shift/kitchen_hooks.h"
 #include "shift/level_manager.h"
+#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {
@@ -25,17 +25,11 @@ namespace ks::test {
 class KitchenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MyConstants::ResetRuntimeState();
-    GameManager::isGameFinishOrPause = false;
+    ResetProcessState();
     PresentationContent::RegisterWithContentChecks();
     world().SetSceneSource(std::make_shared<ContentSceneSource>(ContentFolder()));
     dm_ = world().CreateObject("DataManager")->AddComponent<DataManager>();
     ASSERT_FALSE(dm_->assetFailed());
-  }
-  void TearDown() override {
-    hooks::advanceTutorial = nullptr;
-    hooks::isPointerOverUI = nullptr;
-    hooks::playTapSound = nullptr;
   }
 
   World& world() { return tw_.world(); }

@@ -109,7 +109,7 @@ class KitchenShift : public KitchenTest, public ::testing::WithParamInterface<Sh
   /// The open orders of the seated customers, in serving priority.
   std::vector<int> OpenOrders() {
     std::vector<int> codes;
-    CustomerController* cc = CustomerController::instance;
+    CustomerController* cc = CustomerController::instance.get();
     if (!cc) return codes;
     auto list = cc->GetSortedCustomerList(LevelManager::Instance->likes);
     for (auto& c : list) {
@@ -212,7 +212,7 @@ class KitchenShift : public KitchenTest, public ::testing::WithParamInterface<Sh
 TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
   const ShiftCase& c = GetParam();
   auto hud = std::make_shared<FakeHud>();
-  world().SetService<ShiftHud>(hud);
+  GameServices::Of(world()).hud.Provide(hud);
   country().SetCurrentLevelNo(c.level);
   country().LevelById(c.level)->SetCurrentTierLevel(c.tier);
   const int coinsBefore = country().coins;
@@ -220,13 +220,13 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
   std::string scene, error;
   ASSERT_TRUE(PrimeShift(world(), c.level, -1, scene, error)) << error;
   ASSERT_EQ(scene, c.scene);
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   lm->isInstaCook = true;  // the pre-shift boost: every stove cooks at once
   ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
   // The kitchen's own HUD counts customers off a customer-count tier as they come in; the
   // result popups it would open are watched here instead.
   ASSERT_NE(world().FindObjectOfType<UIHandlerGP>(), nullptr) << "the kitchen has no HUD";
-  world().SetService<ShiftHud>(hud);
+  GameServices::Of(world()).hud.Provide(hud);
 
   int served = 0;
   auto dishes = OrderServing::OnComboExecute.Subscribe([&] { ++served; });

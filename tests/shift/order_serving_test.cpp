@@ -20,7 +20,7 @@ class OrderServingTest : public KitchenTest {
     lm_ = world().CreateObject("LevelManager")->AddComponent<LevelManager>();
     country().currentLevelNo = 5;  // the coffee brewer is in the kitchen
     ASSERT_NO_FATAL_FAILURE(OpenKitchen("DonutGP", 1));
-    cc_ = CustomerController::instance;
+    cc_ = CustomerController::instance.get();
     ASSERT_NE(cc_, nullptr);
   }
 

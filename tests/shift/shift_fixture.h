@@ -11,6 +11,7 @@
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/presentation.h"
 #include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
@@ -20,15 +21,15 @@
 #include "shift/customer_order_data.h"
 #include "shift/game_manager.h"
 #include "shift/level_manager.h"
-#include "shift/shift_hooks.h"
 #include "shift/text_mesh_controller.h"
 #include "shift/tiers.h"
+#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {
 
 /// Records what the judgement of a shift asks of the HUD.
-struct FakeHud : ShiftHud {
+struct FakeHud : HudService {
   std::vector<ShiftPopup> popups;
   std::vector<OfferAnimator> animators;
   int boostChecks = 0;
@@ -72,8 +73,7 @@ class ShiftTest : public ::testing::Test {
   explicit ShiftTest(uint64_t seed = 7) : tw_(seed) {}
 
   void SetUp() override {
-    MyConstants::ResetRuntimeState();
-    GameManager::isGameFinishOrPause = false;
+    ResetProcessState();
     PresentationContent::RegisterWithContentChecks();
     presentation::Install(world());
     world().SetSceneSource(std::make_shared<ContentSceneSource>(ContentFolder()));
@@ -82,7 +82,7 @@ class ShiftTest : public ::testing::Test {
     lm_ = world().CreateObject("LevelManager")->AddComponent<LevelManager>();
     orders_ = world().CreateObject("CustomerOrderData")->AddComponent<CustomerOrderData>();
     hud_ = std::make_shared<FakeHud>();
-    world().SetService<ShiftHud>(hud_);
+    GameServices::Of(world()).hud.Provide(hud_);
   }
 
   World& world() { return tw_.world(); }
@@ -111,7 +111,7 @@ class ShiftTest : public ::testing::Test {
   void LoadKitchen() {
     ASSERT_TRUE(world().LoadScene("KitchenTest")) << world().LastSceneError();
     ASSERT_TRUE(world().LastSceneError().empty()) << world().LastSceneError();
-    cc_ = CustomerController::instance;
+    cc_ = CustomerController::instance.get();
     ASSERT_NE(cc_, nullptr);
   }
 

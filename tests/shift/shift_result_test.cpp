@@ -18,7 +18,7 @@ class ShiftResultTest : public HudTest {
     Tiers t = MakeTier(Tiers::Type::Customer, 50, 6);
     t.commentCard = commentCard;
     Open(t);
-    LevelManager* lm = LevelManager::Instance;
+    LevelManager* lm = LevelManager::Instance.get();
     lm->AddCoinTemerorily(coins);
     lm->ComboCoins = combo;
     coinsBefore_ = lm->CurrentTotalCoins();

@@ -183,15 +183,23 @@ TEST_F(TrayTest, PausedOrOverTheInterfaceTapsDoNothing) {
   tw_.Tap(Find("FryerBin"));
   EXPECT_FALSE(fryer_->holders[0]->isOccupied);
   GameManager::isGameFinishOrPause = false;
-  hooks::isPointerOverUI = [] { return true; };
+  struct OverTheInterface : PointerService {
+    bool IsPointerOverUI() const override { return true; }
+  };
+  struct TagRecorder : TutorialService {
+    std::vector<std::string> tags;
+    void AdvanceTutorial(std::string_view tag) override { tags.emplace_back(tag); }
+  };
+  GameServices& services = GameServices::Of(world());
+  services.pointer.Provide(std::make_shared<OverTheInterface>());
   tw_.Tap(Find("FryerBin"));
   EXPECT_FALSE(fryer_->holders[0]->isOccupied);
-  hooks::isPointerOverUI = nullptr;
-  std::vector<std::string> tags;
-  hooks::advanceTutorial = [&](std::string_view t) { tags.emplace_back(t); };
+  services.pointer.Provide(nullptr);
+  auto tutorials = std::make_shared<TagRecorder>();
+  services.tutorials.Provide(tutorials);
   tw_.Tap(Find("FryerBin"));
   EXPECT_TRUE(fryer_->holders[0]->isOccupied);
-  EXPECT_EQ(tags, std::vector<std::string>{"MakeFood"});
+  EXPECT_EQ(tutorials->tags, std::vector<std::string>{"MakeFood"});
 }
 
 TEST_F(TrayTest, UpperBunIsLiftedByEachStackedItem) {

@@ -17,7 +17,7 @@ Tiers CoinsTier(Tiers::Type type, int goal, int countDown) {
 
 TEST_F(HudTest, TemplateLoadsAndProvidesTheShiftHud) {
   Open(CoinsTier(Tiers::Type::Customer, 50, 6));
-  EXPECT_EQ(ShiftHook<ShiftHud>(world()), hud_gp_);
+  EXPECT_EQ(&GameServices::Of(world()).hud.get(), static_cast<HudService*>(hud_gp_));
   EXPECT_EQ(TextOf("TopBar/TargetBar/TargetText"), "0/50");
   EXPECT_EQ(TextOf("TopBar/CountDownText"), "6");
   EXPECT_EQ(SpriteOf("TopBar/CountDownIcon"), "IconCustomers");
@@ -181,7 +181,7 @@ struct IconCase {
 
 TEST_F(HudTest, ConstraintIconShowsTheFirstConstraint) {
   Open(CoinsTier(Tiers::Type::Customer, 50, 6));
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   for (IconCase c : {IconCase{"burn and trash", true, false, true, "IconNoBurn"},
                      IconCase{"lose and trash", false, true, true, "IconNoLoseCustomer"},
                      IconCase{"trash", false, false, true, "IconNoTrash"},
@@ -199,7 +199,7 @@ TEST_F(HudTest, ConstraintIconShowsTheFirstConstraint) {
 
 TEST_F(HudTest, TargetKindIcon) {
   Open(CoinsTier(Tiers::Type::Customer, 50, 6));
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   lm->coins = false;
   lm->dish = true;
   hud_gp_->SetTargetTypeSpriteIcon();

@@ -31,6 +31,7 @@ void ObjectTable::Release(Handle handle) {
   auto& slots = Slots();
   if (handle.index == 0 || handle.index >= slots.size()) return;
   Slot& slot = slots[handle.index];
+  KS_ASSERT(slot.generation == handle.generation, "an object is released twice");
   if (slot.generation != handle.generation) return;
   slot.object = nullptr;
   ++slot.generation;

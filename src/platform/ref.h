@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/assert.h"
+
 namespace ks {
 
 /// Index plus generation; zero index is the null handle.
@@ -80,8 +82,13 @@ class Ref {
     if (handle_.index == 0) return nullptr;
     return ObjectTable::Resolve(handle_) ? cached_ : nullptr;
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// Only on a set reference: test it first (`if (ref) ref->...`).
+  T* operator->() const {
+    T* target = get();
+    KS_ASSERT(target, "an empty Ref is dereferenced");
+    return target;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
   /// Two references are equal when they name the same live target (or are both empty).

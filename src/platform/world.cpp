@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/assert.h"
 #include "platform/engine_log.h"
 
 namespace ks {
@@ -176,6 +177,7 @@ void World::OnAttached(Component& c) {
 }
 
 void World::EndConstruction() {
+  KS_ASSERT(constructionDepth_ > 0, "EndConstruction without BeginConstruction");
   if (--constructionDepth_ > 0) return;
   HookScope scope(*this);
   auto pending = std::move(constructed_);

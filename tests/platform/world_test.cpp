@@ -392,4 +392,22 @@ TEST(World, ServicesAndTimeCaps) {
   EXPECT_FLOAT_EQ(tw.world().time().unscaledDeltaTime, 0.1f);
 }
 
+// A broken engine contract stops the program with the place and what was broken (these builds
+// check contracts: debug and sanitizer builds).
+TEST(Contracts, ABrokenContractStopsWithFileLineAndMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        Ref<GameObject> empty;
+        (void)empty->name;
+      },
+      "ref.h:[0-9]+: contract broken: an empty Ref is dereferenced");
+  EXPECT_DEATH(
+      {
+        TestWorld tw;
+        tw.world().EndConstruction();
+      },
+      "world.cpp:[0-9]+: contract broken: EndConstruction without BeginConstruction");
+}
+
 }  // namespace

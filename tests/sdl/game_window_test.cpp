@@ -16,7 +16,7 @@
 #include "platform/sdl/scene_drawer.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
-#include "test_world.h"
+#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
@@ -67,11 +67,11 @@ class Frame {
   std::vector<uint32_t> pixels_;
 };
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     auto content = std::make_shared<PresentationContent>();
     content->AddSprite({"donut", "emoji:1F369", {128, 128}, {0.5f, 0.5f}, 100});
     content->AddSprite({"plate", "shape:circle", {160, 160}, {0.5f, 0.5f}, 100});
@@ -117,26 +117,12 @@ class GameWindowTest : public ::testing::Test {
     text->fontSize = 48;
     text->color = {1, 1, 0, 1};  // yellow
 
-    WindowOptions o;
-    o.software = true;
-    o.hidden = true;
-    o.audio = false;
-    o.fixedStep = true;
-    std::string error;
-    window_ = GameWindow::Open(w, o, "/nonexistent-content", error);
-    ASSERT_TRUE(window_) << error;
+    ASSERT_TRUE(OpenWindow("/nonexistent-content"));
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      window_->RunFrame();
-  }
-
-  test::TestWorld tw_;
   Camera* camera_ = nullptr;
   Probe* probe_ = nullptr;
   Image* bar_ = nullptr;
-  std::unique_ptr<GameWindow> window_;
 };
 
 TEST_F(GameWindowTest, DrawsSpritesThenTheCanvasWithFillsAndText) {

@@ -14,32 +14,21 @@
 #include "platform/scene_loader.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/scene_drawer.h"
-#include "test_world.h"
+#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
-class KitchenLook : public ::testing::TestWithParam<const char*> {};
+class KitchenLook : public WindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(KitchenLook, DrawsItsBackdropAndStations) {
-  std::string why;
-  if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
-  test::TestWorld tw;
-  World& w = tw.world();
-  const std::string content = PresentationContent::DefaultContentDir();
-  w.SetSceneSource(std::make_shared<ContentSceneSource>(content));
-  presentation::Install(w);
+  World& w = world();
+  UseShippedContent();
   ASSERT_TRUE(w.LoadScene(GetParam())) << w.LastSceneError();
-  WindowOptions o;
-  o.software = true;
-  o.hidden = true;
-  o.audio = false;
-  o.fixedStep = true;
+  ASSERT_TRUE(OpenWindow());
+  GameWindow* window = window_.get();
   std::string error;
-  auto window = GameWindow::Open(w, o, content, error);
-  ASSERT_TRUE(window) << error;
-  for (int i = 0; i < 30; ++i)
-    window->RunFrame();
+  Frames(30);
   window->Draw();
   EXPECT_NE(window->drawer().backdrops().For(GetParam()), nullptr);
   EXPECT_GT(window->drawer().stats().sprites, 5);
@@ -91,33 +80,17 @@ class PressProbe : public Component {
 
 // A real SDL mouse click on the fryer's bin reaches the bin's object in the loaded kitchen
 // (what the bin then does is the shift's business, tested with the stations).
-TEST(KitchenInput, AMouseClickOnTheFryerBinReachesTheBin) {
-  std::string why;
-  if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
-  test::TestWorld tw;
-  World& w = tw.world();
-  const std::string content = PresentationContent::DefaultContentDir();
-  w.SetSceneSource(std::make_shared<ContentSceneSource>(content));
-  presentation::Install(w);
-  ASSERT_TRUE(w.LoadScene("DonutGP")) << w.LastSceneError();
-  WindowOptions o;
-  o.software = true;
-  o.hidden = true;
-  o.audio = false;
-  o.fixedStep = true;
-  std::string error;
-  auto window = GameWindow::Open(w, o, content, error);
-  ASSERT_TRUE(window) << error;
-  for (int i = 0; i < 10; ++i)
-    window->RunFrame();
-  GameObject* bin = w.FindByPath("FryerBin");
+using KitchenInput = WindowTest;
+
+TEST_F(KitchenInput, AMouseClickOnTheFryerBinReachesTheBin) {
+  UseShippedContent();
+  ASSERT_TRUE(world().LoadScene("DonutGP")) << world().LastSceneError();
+  ASSERT_TRUE(OpenWindow());
+  Frames(10);
+  GameObject* bin = world().FindByPath("FryerBin");
   ASSERT_NE(bin, nullptr);
   auto* probe = bin->AddComponent<PressProbe>();
-  Vec3 at = Camera::Main(w)->WorldToScreenPoint(bin->transform().position());
-  window->PushMouse({at.x, at.y}, true);
-  window->RunFrame();
-  window->PushMouse({at.x, at.y}, false);
-  window->RunFrame();
+  ClickAtWorld(bin->transform().position());
   EXPECT_EQ(probe->presses, 1);
 }
 

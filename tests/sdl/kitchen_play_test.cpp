@@ -16,26 +16,17 @@
 #include "shift/holder_info.h"
 #include "shift/level_manager.h"
 #include "shift/shift_launcher.h"
-#include "test_world.h"
+#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
-class KitchenPlay : public ::testing::Test {
+class KitchenPlay : public WindowTest {
  protected:
-  void SetUp() override {
-    MyConstants::ResetRuntimeState();
-    GameManager::isGameFinishOrPause = false;
-  }
-  void TearDown() override {
-    MyConstants::ResetRuntimeState();
-    GameManager::isGameFinishOrPause = false;
-  }
-
   int OccupiedFryerHolders() {
     int n = 0;
     for (const char* path : {"Fryer/Holder1", "Fryer/Holder2", "Fryer/Holder3"}) {
-      GameObject* g = tw_.world().FindByPath(path);
+      GameObject* g = world().FindByPath(path);
       EXPECT_NE(g, nullptr) << path;
       HolderInfo* h = g ? g->GetComponent<HolderInfo>() : nullptr;
       EXPECT_NE(h, nullptr) << path << " has no HolderInfo";
@@ -43,15 +34,10 @@ class KitchenPlay : public ::testing::Test {
     }
     return n;
   }
-
-  // The test world keeps the save file and preferences in its own temporary folder.
-  test::TestWorld tw_;
 };
 
 TEST_F(KitchenPlay, AMouseClickOnTheFryerBinPutsADonutOnTheFryer) {
-  std::string why;
-  if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
-  World& w = tw_.world();
+  World& w = world();
   const std::string content = PresentationContent::DefaultContentDir();
   w.SetSceneSource(std::make_shared<ContentSceneSource>(content));
   std::string error;
@@ -71,29 +57,18 @@ TEST_F(KitchenPlay, AMouseClickOnTheFryerBinPutsADonutOnTheFryer) {
   ASSERT_TRUE(w.LoadScene(scene)) << w.LastSceneError();
   ASSERT_TRUE(w.LastSceneError().empty()) << w.LastSceneError();
 
-  WindowOptions o;
-  o.software = true;
-  o.hidden = true;
-  o.audio = false;
-  o.fixedStep = true;
-  auto window = GameWindow::Open(w, o, content, error);
-  ASSERT_TRUE(window) << error;
-  for (int i = 0; i < 10; ++i)
-    window->RunFrame();
+  ASSERT_TRUE(OpenWindow(content));
+  Frames(10);
   for (int i = 0; i < 600 && GameManager::isGameFinishOrPause; ++i)
-    window->RunFrame();
+    Frames(1);
   ASSERT_FALSE(GameManager::isGameFinishOrPause) << "the shift never started";
   ASSERT_NE(LevelManager::Instance, nullptr) << "the shift has no level manager";
   ASSERT_EQ(OccupiedFryerHolders(), 0) << "the fryer is not empty before the click";
 
   GameObject* bin = w.FindByPath("FryerBin");
   ASSERT_NE(bin, nullptr);
-  const Vec3 at = Camera::Main(w)->WorldToScreenPoint(bin->transform().position());
-  window->PushMouse({at.x, at.y}, true);
-  window->RunFrame();
-  window->PushMouse({at.x, at.y}, false);
-  for (int i = 0; i < 5; ++i)
-    window->RunFrame();
+  ClickAtWorld(bin->transform().position());
+  Frames(4);
   EXPECT_EQ(OccupiedFryerHolders(), 1);
 }
 

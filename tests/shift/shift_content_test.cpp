@@ -13,6 +13,7 @@
 #include "shift/level_manager.h"
 #include "shift/shift_launcher.h"
 #include "shift/tiers.h"
+#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {
@@ -151,7 +152,7 @@ TEST(ShiftLauncher, PrimesTheShiftAsThePinWould) {
   EXPECT_EQ(LevelManager::Instance->currentTierNo, 2) << "a failed prime changes nothing";
   EXPECT_FALSE(PrimeShift(tw.world(), 111, 0, scene, error));
   EXPECT_NE(error.find("no level 111"), std::string::npos) << error;
-  MyConstants::ResetRuntimeState();
+  ResetProcessState();
 }
 
 TEST(ShiftLauncher, KitchenStartsWithFreshUpgradeValuesAndItsOwnRestaurant) {
@@ -172,7 +173,7 @@ TEST(ShiftLauncher, KitchenStartsWithFreshUpgradeValuesAndItsOwnRestaurant) {
   for (int id = 1; auto* item = store->Item(id); ++id)
     anyValue = anyValue || item->CurrentTimerValue() > 0 || item->CurrentCoinValue() > 0;
   EXPECT_TRUE(anyValue) << "upgrade values were never refreshed from the store tables";
-  MyConstants::ResetRuntimeState();
+  ResetProcessState();
 }
 
 }  // namespace

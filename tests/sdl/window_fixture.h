@@ -1,0 +1,77 @@
+#pragma once
+// What every window test shares: it is skipped when no display can be opened, the process
+// state is put back before and after it, it has a test world (its own data folder and
+// preferences), and it opens one hidden software window that steps the world at a fixed rate.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/math.h"
+#include "platform/presentation.h"
+#include "platform/presentation_content.h"
+#include "platform/scene_loader.h"
+#include "platform/sdl/game_window.h"
+#include "process_state.h"
+#include "test_world.h"
+
+namespace ks::sdl {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetProcessState();
+    std::string why;
+    if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+  }
+  void TearDown() override {
+    window_.reset();
+    test::ResetProcessState();
+  }
+
+  World& world() { return tw_.world(); }
+
+  /// Scenes from the shipped content folder, with the presentation hooked into the world.
+  const std::string& UseShippedContent() {
+    content_ = PresentationContent::DefaultContentDir();
+    world().SetSceneSource(std::make_shared<ContentSceneSource>(content_));
+    presentation::Install(world());
+    return content_;
+  }
+
+  /// Opens the window over the world; its art comes from `contentDir`.
+  ::testing::AssertionResult OpenWindow(const std::string& contentDir) {
+    WindowOptions o;
+    o.software = true;
+    o.hidden = true;
+    o.audio = false;
+    o.fixedStep = true;
+    std::string error;
+    window_ = GameWindow::Open(world(), o, contentDir, error);
+    if (!window_) return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult OpenWindow() { return OpenWindow(content_); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      window_->RunFrame();
+  }
+
+  /// A real mouse press and release on the screen point over `position` in the world, a frame
+  /// after each.
+  void ClickAtWorld(Vec3 position) {
+    const Vec3 at = Camera::Main(world())->WorldToScreenPoint(position);
+    window_->PushMouse({at.x, at.y}, true);
+    window_->RunFrame();
+    window_->PushMouse({at.x, at.y}, false);
+    window_->RunFrame();
+  }
+
+  test::TestWorld tw_;
+  std::unique_ptr<GameWindow> window_;
+  std::string content_;
+};
+
+}  // namespace ks::sdl

@@ -150,7 +150,7 @@ class ServiceSlot {
 
   /// A component provides the service from now on, for as long as it lives.
   template <class C>
-    requires std::derived_from<C, Component> && std::derived_from<C, I>
+  requires std::derived_from<C, Component> && std::derived_from<C, I>
   void Provide(C* component) {
     owned_.reset();
     component_ = component;

@@ -4,9 +4,9 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
-#include "game/services.h"
 #include "shift/kitchen_view.h"
 
 namespace ks {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "game/services.h"
 #include "shift/kitchen_view.h"
 
 namespace ks {

@@ -14,7 +14,7 @@ namespace ks::detail {
 
 #if !defined(NDEBUG) || defined(KS_CHECK_CONTRACTS)
 #define KS_ASSERT(condition, message) \
-  ((condition) ? static_cast<void>(0)  \
+  ((condition) ? static_cast<void>(0) \
                : ::ks::detail::ContractBroken(#condition, message, __FILE__, __LINE__))
 #else
 #define KS_ASSERT(condition, message) static_cast<void>(sizeof(!(condition)))

@@ -1,8 +1,8 @@
 #include "shift/bin_controller.h"
 
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "shift/ingredient.h"
-#include "game/services.h"
 #include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 #include "shift/tray.h"

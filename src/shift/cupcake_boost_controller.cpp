@@ -32,7 +32,8 @@ void CupCakeBoostController::CupCakeBoostClick() {
   }
   const int count = CurrentCupCakeBoostCount() - 1;
   SetCurrentCupCakeBoostCount(count);
-  if (LevelManager* lm = LevelManager::Instance.get()) lm->CheckAchievement(MyConstants::SweetVictory, 1);
+  if (LevelManager* lm = LevelManager::Instance.get())
+    lm->CheckAchievement(MyConstants::SweetVictory, 1);
   OnUpdateUI.Raise(count);
   log::Info("CupCake given to {}", customer->gameObject().name);
   customer->IncreasePatience();

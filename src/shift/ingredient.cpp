@@ -1,9 +1,9 @@
 #include "shift/ingredient.h"
 
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/world.h"
 #include "shift/holder_info.h"
-#include "game/services.h"
 #include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 #include "shift/tray.h"

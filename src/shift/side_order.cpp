@@ -1,12 +1,12 @@
 #include "shift/side_order.h"
 
+#include "game/services.h"
 #include "meta/upgrade_readers.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "shift/holder_info.h"
 #include "shift/ingredient.h"
-#include "game/services.h"
 #include "shift/kitchen_view.h"
 #include "shift/tray.h"
 

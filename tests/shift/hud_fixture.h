@@ -11,9 +11,9 @@
 
 #include "data/save_format.h"
 #include "data/save_store.h"
+#include "game/services.h"
 #include "platform/files.h"
 #include "platform/scene_loader.h"
-#include "game/services.h"
 #include "shift/reward_arrow_rotation.h"
 #include "shift/ui_handler_gp.h"
 #include "shift_fixture.h"

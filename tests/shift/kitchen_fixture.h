@@ -14,10 +14,10 @@
 #include "meta/store_manager.h"
 #include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
+#include "process_state.h"
 #include "shift/game_manager.h"
 #include "shift/holder_info.h"
 #include "shift/level_manager.h"
-#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {

@@ -15,6 +15,7 @@
 #include "platform/presentation.h"
 #include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
+#include "process_state.h"
 #include "shift/combo_controller.h"
 #include "shift/customer.h"
 #include "shift/customer_controller.h"
@@ -23,7 +24,6 @@
 #include "shift/level_manager.h"
 #include "shift/text_mesh_controller.h"
 #include "shift/tiers.h"
-#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {

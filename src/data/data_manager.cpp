@@ -53,12 +53,9 @@ namespace {
 // `kitchen-shift --check-content` reads the game data and the addresses too.
 [[maybe_unused]] const bool kChecked = [] {
   ContentCheckers::Add(
-      std::string(kGameDataAssetPath), [](const std::string& dir) -> std::optional<std::string> {
+      std::string(kGameDataAssetPath), [](const std::string& dir, std::string& error) {
         Data scratch;
-        std::string error;
-        if (LoadGameDataAsset(files::Join(dir, kGameDataAssetPath), scratch, &error))
-          return std::nullopt;
-        return error;
+        return LoadGameDataAsset(files::Join(dir, kGameDataAssetPath), scratch, &error);
       });
   ContentCheckers::Add(std::string(MyConstants::kAddressesFile), &MyConstants::CheckAddresses);
   return true;

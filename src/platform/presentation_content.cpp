@@ -144,6 +144,11 @@ std::shared_ptr<PresentationContent>& DefaultContent() {
   return content;
 }
 
+// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
+bool Fail(std::string& error, std::string line) {
+  error = std::move(line);
+  return false;
+}
 }  // namespace
 
 void Sprite::Fields(FieldVisitor& v) {
@@ -230,27 +235,29 @@ bool AnimatorControllerDef::HasTrigger(std::string_view trigger) const {
   return false;
 }
 
-std::optional<std::string> CheckAnimator(const AnimatorControllerDef& def,
-                                         const PresentationContent& content) {
+bool CheckAnimator(const AnimatorControllerDef& def, const PresentationContent& content,
+                   std::string& error) {
   const std::string file = "animators/" + def.name + ".json";
   if (!def.FindState(def.defaultState))
-    return file + ": field 'defaultState': unknown state '" + def.defaultState + "'";
+    return Fail(error, file + ": field 'defaultState': unknown state '" + def.defaultState + "'");
   for (size_t i = 0; i < def.states.size(); ++i) {
     auto& s = def.states[i];
     std::string where = file + ": state '" + s.name + "'";
     if (!s.next.empty() && !def.FindState(s.next))
-      return where + ": field 'next': unknown state '" + s.next + "'";
+      return Fail(error, where + ": field 'next': unknown state '" + s.next + "'");
     for (auto& f : s.clip.frames)
-      if (!content.FindSprite(f)) return where + ": field 'frames': unknown sprite '" + f + "'";
+      if (!content.FindSprite(f))
+        return Fail(error, where + ": field 'frames': unknown sprite '" + f + "'");
   }
   for (size_t i = 0; i < def.transitions.size(); ++i) {
     auto& t = def.transitions[i];
     std::string where = file + ": transition '" + t.trigger + "'";
     if (t.from != "*" && !def.FindState(t.from))
-      return where + ": field 'from': unknown state '" + t.from + "'";
-    if (!def.FindState(t.to)) return where + ": field 'to': unknown state '" + t.to + "'";
+      return Fail(error, where + ": field 'from': unknown state '" + t.from + "'");
+    if (!def.FindState(t.to))
+      return Fail(error, where + ": field 'to': unknown state '" + t.to + "'");
   }
-  return std::nullopt;
+  return true;
 }
 
 std::shared_ptr<PresentationContent> PresentationContent::Load(const std::string& contentDir,
@@ -266,8 +273,8 @@ std::shared_ptr<PresentationContent> PresentationContent::Load(const std::string
           contentDir, "particles", [&](EmitterDef d) { out->AddEmitter(std::move(d)); }, error))
     return nullptr;
   for (auto& [name, def] : out->animators_)
-    if (auto problem = CheckAnimator(def, *out)) {
-      error = files::Join(contentDir, *problem);
+    if (!CheckAnimator(def, *out, error)) {
+      error = files::Join(contentDir, error);
       return nullptr;
     }
   for (auto& [name, def] : out->emitters_)
@@ -353,11 +360,7 @@ void PresentationContent::RegisterWithContentChecks() {
       "sortingLayer", [](const std::string& dir) { return CheckedTables(dir)->SortingLayers(); });
   ContentCheckers::Add(
       "presentation",
-      [](const std::string& dir) -> std::optional<std::string> {
-        std::string error;
-        if (!Load(dir, error)) return error;
-        return std::nullopt;
-      },
+      [](const std::string& dir, std::string& error) { return Load(dir, error) != nullptr; },
       ContentCheckers::Stage::Tables);
 }
 

@@ -149,8 +149,9 @@ class PresentationContent {
   std::map<std::string, EmitterDef, std::less<>> emitters_;
 };
 
-/// Checks one animator set-up: known states, sprites and triggers. The error, or nullopt.
-std::optional<std::string> CheckAnimator(const AnimatorControllerDef& def,
-                                         const PresentationContent& content);
+/// Checks one animator set-up: known states, sprites and triggers. False, with the error line in
+/// `error`, when one is wrong.
+bool CheckAnimator(const AnimatorControllerDef& def, const PresentationContent& content,
+                   std::string& error);
 
 }  // namespace ks

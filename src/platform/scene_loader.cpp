@@ -851,11 +851,9 @@ GameObject* Instantiate(World& world, GameObject& original, GameObject* parent) 
 
 namespace scene_files {
 
-std::optional<std::string> CheckFile(const std::string& path, Kind kind,
-                                     const std::string& contentDir) {
-  std::string error;
-  if (!LoadFile(path, kind, contentDir, error)) return error;
-  return std::nullopt;
+bool CheckFile(const std::string& path, Kind kind, const std::string& contentDir,
+               std::string& error) {
+  return LoadFile(path, kind, contentDir, error) != nullptr;
 }
 
 std::optional<std::vector<GameObject*>> BuildText(World& world, std::string_view text, Kind kind,
@@ -879,13 +877,15 @@ std::map<std::string, StagedCheck, std::less<>>& Checkers() {
   return checkers;
 }
 
-std::optional<std::string> RunChecks(ContentCheckers::Stage stage, const std::string& contentDir) {
+bool RunChecks(ContentCheckers::Stage stage, const std::string& contentDir, std::string& error) {
   // Copy first: a check may add or remove checks.
   auto checks = Checkers();
   for (auto& [name, staged] : checks)
-    if (staged.stage == stage && staged.check)
-      if (auto error = staged.check(contentDir)) return error;
-  return std::nullopt;
+    if (staged.stage == stage && staged.check && !staged.check(contentDir, error)) {
+      if (error.empty()) error = "content check '" + name + "' failed";
+      return false;
+    }
+  return true;
 }
 }  // namespace
 
@@ -903,12 +903,16 @@ std::vector<std::string> ContentCheckers::Names() {
   return names;
 }
 
-std::optional<std::string> CheckContent(const std::string& contentDir) {
+bool CheckContent(const std::string& contentDir, std::string& error) {
+  auto fail = [&error](std::string line) {
+    error = std::move(line);
+    return false;
+  };
   std::error_code ec;
   if (!fs::is_directory(contentDir, ec))
-    return "content folder '" + contentDir + "' does not exist";
+    return fail("content folder '" + contentDir + "' does not exist");
   for (const std::string& name : ComponentRegistry::Duplicates())
-    return "component type '" + name + "' is registered twice";
+    return fail("component type '" + name + "' is registered twice");
   // Every JSON file but the scenes and templates must at least parse; the part that owns it
   // checks the rest. Syntax
   // first, then the tables, so a scene is never blamed for a table it could not read.
@@ -921,20 +925,20 @@ std::optional<std::string> CheckContent(const std::string& contentDir) {
       if (rel.starts_with("scenes/") || rel.starts_with("templates/")) continue;
       paths.push_back(it->path().generic_string());
     }
-    if (ec) return contentDir + ": cannot list the folder: " + ec.message();
+    if (ec) return fail(contentDir + ": cannot list the folder: " + ec.message());
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths) {
       std::optional<std::string> text = files::ReadAll(path);
-      if (!text) return path + ": cannot read the file";
+      if (!text) return fail(path + ": cannot read the file");
       try {
         json parsed = json::parse(*text, nullptr, true, /*ignore_comments=*/true);
         (void)parsed;
       } catch (const json::exception& e) {
-        return path + ": bad JSON: " + StripJsonPrefix(e.what());
+        return fail(path + ": bad JSON: " + StripJsonPrefix(e.what()));
       }
     }
   }
-  if (auto error = RunChecks(ContentCheckers::Stage::Tables, contentDir)) return error;
+  if (!RunChecks(ContentCheckers::Stage::Tables, contentDir, error)) return false;
   for (auto [folder, kind] : {std::pair{"scenes", Kind::Scene}, {"templates", Kind::Template}}) {
     std::string dir = files::Join(contentDir, folder);
     if (!fs::is_directory(dir, ec)) continue;
@@ -943,12 +947,12 @@ std::optional<std::string> CheckContent(const std::string& contentDir) {
          it.increment(ec))
       if (it->is_regular_file(ec) && it->path().extension() == ".json")
         paths.push_back(it->path().generic_string());
-    if (ec) return dir + ": cannot list the folder: " + ec.message();
+    if (ec) return fail(dir + ": cannot list the folder: " + ec.message());
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths)
-      if (auto error = scene_files::CheckFile(path, kind, contentDir)) return error;
+      if (!scene_files::CheckFile(path, kind, contentDir, error)) return false;
   }
-  return RunChecks(ContentCheckers::Stage::AfterScenes, contentDir);
+  return RunChecks(ContentCheckers::Stage::AfterScenes, contentDir, error);
 }
 
 }  // namespace ks

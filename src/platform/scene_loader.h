@@ -85,9 +85,9 @@ T* InstantiateAs(World& world, const TemplateRef& templ, GameObject* parent = nu
 namespace scene_files {
 enum class Kind { Scene, Template };
 /// Checks one scene or template file (parse, components, fields, references) without touching
-/// any world. The error line, or nullopt when the file is good.
-std::optional<std::string> CheckFile(const std::string& path, Kind kind,
-                                     const std::string& contentDir);
+/// any world. False, with the error line in `error`, when the file is bad.
+bool CheckFile(const std::string& path, Kind kind, const std::string& contentDir,
+               std::string& error);
 /// Builds the objects of JSON text (a scene file, or a template when `kind` says so) into
 /// `world` under `parent`; `label` names the text in errors. Returns the root objects, or
 /// nothing with `error` set (and nothing built).
@@ -98,10 +98,11 @@ std::optional<std::vector<GameObject*>> BuildText(World& world, std::string_view
 }  // namespace scene_files
 
 /// Checks of content files other than scenes and templates, added by the parts that own them
-/// (level tables, strings, ...). A check returns its error line, or nullopt.
+/// (level tables, strings, ...). A check returns false and sets `error` to its error line when
+/// the content is bad, as every loader does.
 class ContentCheckers {
  public:
-  using Check = std::function<std::optional<std::string>(const std::string& contentDir)>;
+  using Check = std::function<bool(const std::string& contentDir, std::string& error)>;
   /// When a check runs. Scenes name sprites, clips and layers of the tables, so a broken table
   /// is reported as itself before any scene is read against it.
   enum class Stage { Tables, AfterScenes };
@@ -112,8 +113,8 @@ class ContentCheckers {
 };
 
 /// Checks that every JSON file of `contentDir` parses, runs the table checks, checks every scene
-/// and template file, then the other registered checks. The first error line, or nullopt when
-/// all content is good (`kitchen-shift --check-content`).
-std::optional<std::string> CheckContent(const std::string& contentDir);
+/// and template file, then the other registered checks. True when all content is good; else
+/// false with the first error line in `error` (`kitchen-shift --check-content`).
+bool CheckContent(const std::string& contentDir, std::string& error);
 
 }  // namespace ks

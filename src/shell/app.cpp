@@ -54,8 +54,8 @@ namespace {
 
 // `--check-content`: the checker's one line, or the folder it passed.
 int CheckContentOnly(const std::string& contentDir) {
-  if (auto error = CheckContent(contentDir)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
+  if (std::string error; !CheckContent(contentDir, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   std::printf("content OK: %s\n", contentDir.c_str());

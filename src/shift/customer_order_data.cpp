@@ -13,36 +13,45 @@ KS_REGISTER_COMPONENT(CustomerOrderData);
 
 namespace {
 
+// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
+bool Fail(std::string& error, std::string line) {
+  error = std::move(line);
+  return false;
+}
+
 struct TableFields {
   std::vector<Levels>& levels;
   void Fields(FieldVisitor& v) { v("levels", levels); }
 };
 
-std::optional<std::string> CheckLevels(const std::vector<Levels>& levels) {
-  if (levels.empty()) return "field 'levels': no levels";
+bool CheckLevels(const std::vector<Levels>& levels, std::string& error) {
+  if (levels.empty()) return Fail(error, "field 'levels': no levels");
   for (size_t l = 0; l < levels.size(); ++l) {
     const std::string at = "field 'levels[" + std::to_string(l) + "]";
-    if (levels[l].subLevel.empty()) return at + ".subLevel': no tiers";
+    if (levels[l].subLevel.empty()) return Fail(error, at + ".subLevel': no tiers");
     for (size_t t = 0; t < levels[l].subLevel.size(); ++t) {
       const SubLevels& tier = levels[l].subLevel[t];
       const std::string tat = at + ".subLevel[" + std::to_string(t) + "]";
-      if (tier.customerPatience <= 0) return tat + ".customerPatience': must be above 0";
+      if (tier.customerPatience <= 0)
+        return Fail(error, tat + ".customerPatience': must be above 0");
       if (tier.difficulty != Difficulty::Easy && tier.difficulty != Difficulty::Normal &&
           tier.difficulty != Difficulty::Hard)
-        return tat + ".difficulty': unknown difficulty " +
-               std::to_string(static_cast<int>(tier.difficulty));
-      if (tier.customerCount.empty()) return tat + ".customerCount': empty (no customer to send)";
+        return Fail(error, tat + ".difficulty': unknown difficulty " +
+                               std::to_string(static_cast<int>(tier.difficulty)));
+      if (tier.customerCount.empty())
+        return Fail(error, tat + ".customerCount': empty (no customer to send)");
       for (size_t c = 0; c < tier.customerCount.size(); ++c) {
         const auto& order = tier.customerCount[c].order;
         const std::string cat = tat + ".customerCount[" + std::to_string(c) + "].order";
-        if (order.empty()) return cat + "': empty (the customer orders nothing)";
+        if (order.empty()) return Fail(error, cat + "': empty (the customer orders nothing)");
         for (size_t i = 0; i < order.size(); ++i)
           if (order[i].item.empty())
-            return cat + "[" + std::to_string(i) + "].item': no ordered-product template";
+            return Fail(error,
+                        cat + "[" + std::to_string(i) + "].item': no ordered-product template");
       }
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
@@ -53,8 +62,8 @@ std::optional<std::vector<Levels>> ParseCustomerOrders(std::string_view text,
   std::vector<Levels> levels;
   TableFields fields{levels};
   if (!content_table::ParseInto(text, label, fields, error)) return std::nullopt;
-  if (auto bad = CheckLevels(levels)) {
-    error = label + ": " + *bad;
+  if (std::string bad; !CheckLevels(levels, bad)) {
+    error = label + ": " + bad;
     return std::nullopt;
   }
   return levels;

@@ -16,6 +16,12 @@ namespace {
 
 using nlohmann::json;
 
+// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
+bool Fail(std::string& error, std::string line) {
+  error = std::move(line);
+  return false;
+}
+
 /// The arrays a component needs, with the fewest entries the game reads.
 struct Need {
   std::string_view component;
@@ -34,9 +40,9 @@ constexpr Need kNeeds[] = {
     {"UIHandlerGP", "CardsGOArray", 3, false},
 };
 
-std::optional<std::string> CheckObject(const json& o, const std::string& file,
-                                       const std::string& parent) {
-  if (!o.is_object()) return std::nullopt;
+bool CheckObject(const json& o, const std::string& file, const std::string& parent,
+                 std::string& error) {
+  if (!o.is_object()) return true;
   const std::string name = o.value("name", std::string("?"));
   const std::string path = parent.empty() ? name : parent + "/" + name;
   if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
@@ -50,35 +56,35 @@ std::optional<std::string> CheckObject(const json& o, const std::string& file,
             fields && fields->contains(n.field) ? &(*fields)[std::string(n.field)] : nullptr;
         const size_t have = value && value->is_array() ? value->size() : 0;
         if (have == n.entries || (!n.exact && have > n.entries)) continue;
-        return file + ": object '" + path + "': component " + type + ": field '" +
-               std::string(n.field) + "': needs " + (n.exact ? "" : "at least ") +
-               std::to_string(n.entries) + " entries, has " + std::to_string(have);
+        return Fail(error, file + ": object '" + path + "': component " + type + ": field '" +
+                               std::string(n.field) + "': needs " + (n.exact ? "" : "at least ") +
+                               std::to_string(n.entries) + " entries, has " + std::to_string(have));
       }
     }
   }
   if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
     for (const json& k : *kids)
-      if (auto e = CheckObject(k, file, path)) return e;
-  return std::nullopt;
+      if (!CheckObject(k, file, path, error)) return false;
+  return true;
 }
 
-std::optional<std::string> CheckFile(const std::filesystem::path& file, const std::string& label,
-                                     bool scene) {
+bool CheckFile(const std::filesystem::path& file, const std::string& label, bool scene,
+               std::string& error) {
   auto text = files::ReadAll(file.string());
-  if (!text) return std::nullopt;
+  if (!text) return true;
   // Bad JSON is the scene loader's to report.
   json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (doc.is_discarded()) return std::nullopt;
-  if (!scene) return CheckObject(doc, label, "");
+  if (doc.is_discarded()) return true;
+  if (!scene) return CheckObject(doc, label, "", error);
   if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
     for (const json& o : *objects)
-      if (auto e = CheckObject(o, label, "")) return e;
-  return std::nullopt;
+      if (!CheckObject(o, label, "", error)) return false;
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::string> CheckHudContent(const std::string& contentDir) {
+bool CheckHudContent(const std::string& contentDir, std::string& error) {
   namespace fs = std::filesystem;
   for (auto [folder, scene] : {std::pair{"scenes", true}, std::pair{"templates", false}}) {
     const fs::path root = fs::path(contentDir) / folder;
@@ -92,10 +98,10 @@ std::optional<std::string> CheckHudContent(const std::string& contentDir) {
     for (const fs::path& f : found) {
       const std::string label =
           "content/" + std::string(folder) + "/" + fs::relative(f, root, ec).generic_string();
-      if (auto e = CheckFile(f, label, scene)) return e;
+      if (!CheckFile(f, label, scene, error)) return false;
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 void RegisterHudContentChecks() {

@@ -22,6 +22,12 @@ namespace {
 
 using nlohmann::json;
 
+// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
+bool Fail(std::string& error, std::string line) {
+  error = std::move(line);
+  return false;
+}
+
 std::optional<json> ReadJson(const std::string& path) {
   auto text = files::ReadAll(path);
   if (!text) return std::nullopt;
@@ -95,10 +101,10 @@ class KitchenCheck {
         storeId_(storeId),
         gameData_(gameData) {}
 
-  std::optional<std::string> Run(std::set<int>& reachableCodes) {
+  bool Run(std::set<int>& reachableCodes, std::string& error) {
     const std::string& file = file_;
     auto doc = ReadJson(files::Join(dir_, file));
-    if (!doc) return std::nullopt;  // a missing or broken scene is the scene loader's to report
+    if (!doc) return true;  // a missing or broken scene is the scene loader's to report
     storeSize_ = StoreSize();
     std::vector<Found> found;
     static const std::set<std::string, std::less<>> kinds = {
@@ -116,16 +122,16 @@ class KitchenCheck {
       const std::string at = file + ": object '" + f.path + "': component " + f.type;
       if (f.type == "UpgradeTimer" || f.type == "UpgradeCoins" || f.type == "UpgradeQuantity" ||
           f.type == "SetSprite" || f.type == "UnlockFeature") {
-        if (auto e = CheckId(at, IntOf(*f.fields, "id"))) return e;
+        if (!CheckId(at, IntOf(*f.fields, "id"), error)) return false;
         if (f.type == "UpgradeQuantity")
-          if (auto e = CheckHolders(at, f, found)) return e;
+          if (!CheckHolders(at, f, found, error)) return false;
         if (f.type == "SetSprite") {
           const int levels = Levels(IntOf(*f.fields, "id"));
           auto it = f.fields->find("spriteUpgrades");
           const size_t n = it != f.fields->end() && it->is_array() ? it->size() : 0;
           if (levels > 0 && n < static_cast<size_t>(levels))
-            return at + ": field 'spriteUpgrades': " + std::to_string(n) + " sprites for " +
-                   std::to_string(levels) + " upgrade levels";
+            return Fail(error, at + ": field 'spriteUpgrades': " + std::to_string(n) +
+                                   " sprites for " + std::to_string(levels) + " upgrade levels");
         }
       } else if (f.type == "ServingTray") {
         reachableCodes.insert(IntOf(*f.fields, "defCumID"));
@@ -133,31 +139,35 @@ class KitchenCheck {
         const std::string raw = TextOf(*f.fields, "productToInstantiate");
         auto t = Template(raw);
         const json* ing = t ? Component(*t, "CookingIngredient") : nullptr;
-        if (!ing) return at + ": field 'productToInstantiate': '" + raw + "' is no raw item";
+        if (!ing)
+          return Fail(error, at + ": field 'productToInstantiate': '" + raw + "' is no raw item");
         const json& fi = Fields(ing);
         sources.push_back({at + ": field 'productToInstantiate' ('" + raw + "')",
                            TextOf(fi, "preReq"), TextOf(fi, "ing_name"),
                            IntOf(fi, "cumulativeID")});
-        if (auto e = CheckProduct("templates/" + raw + ".json", TextOf(fi, "productToIns")))
-          return e;
-        if (auto e = CheckTimerSprites(raw, *t, StationOf(found, f))) return e;
+        if (!CheckProduct("templates/" + raw + ".json", TextOf(fi, "productToIns"), error))
+          return false;
+        if (!CheckTimerSprites(raw, *t, StationOf(found, f), error)) return false;
       } else if (f.type == "BinUncookedItems" || f.type == "TapSideOrderIngredient") {
         const std::string item = TextOf(*f.fields, "productToInstantiate");
         auto t = Template(item);
         const json* ing = t ? Component(*t, "Ingredient") : nullptr;
         if (!ing && t) ing = Component(*t, "SideIngredient");
         if (!ing)
-          return at + ": field 'productToInstantiate': '" + item + "' carries no Ingredient";
+          return Fail(error,
+                      at + ": field 'productToInstantiate': '" + item + "' carries no Ingredient");
         const json& fi = Fields(ing);
         sources.push_back({at + ": field 'preReq'", TextOf(*f.fields, "preReq"),
                            TextOf(fi, "ing_name"), IntOf(fi, "cumulativeID")});
-        if (auto e = CheckProduct(file + ": object '" + f.path + "'", item)) return e;
+        if (!CheckProduct(file + ": object '" + f.path + "'", item, error)) return false;
       } else if (f.type == "AutoSideOrder" || f.type == "TapSideOrder") {
         const std::string item = TextOf(*f.fields, "productToIns");
         auto t = Template(item);
         const json* side = t ? Component(*t, "SideIngredient") : nullptr;
-        if (!side) return at + ": field 'productToIns': '" + item + "' carries no SideIngredient";
-        if (auto e = CheckProduct(at + ": field 'productToIns'", item)) return e;
+        if (!side)
+          return Fail(error,
+                      at + ": field 'productToIns': '" + item + "' carries no SideIngredient");
+        if (!CheckProduct(at + ": field 'productToIns'", item, error)) return false;
         direct.insert(IntOf(Fields(side), "cumulativeID"));
       }
     }
@@ -177,14 +187,15 @@ class KitchenCheck {
       made.insert(s.makes);
     for (const Source& s : sources) {
       if (!made.count(s.preReq))
-        return s.where + ": no item of " + scene_ + " leaves a plate named '" + s.preReq + "'";
+        return Fail(
+            error, s.where + ": no item of " + scene_ + " leaves a plate named '" + s.preReq + "'");
       if (!names.count(s.preReq))
-        return s.where + ": dish code " + std::to_string(s.code) +
-               " cannot be reached from an empty plate";
+        return Fail(error, s.where + ": dish code " + std::to_string(s.code) +
+                               " cannot be reached from an empty plate");
       reachableCodes.insert(s.code);
     }
     reachableCodes.insert(direct.begin(), direct.end());
-    return std::nullopt;
+    return true;
   }
 
  private:
@@ -210,10 +221,11 @@ class KitchenCheck {
     return s && it != s->end() && it->is_array() ? static_cast<int>(it->size()) : 0;
   }
 
-  std::optional<std::string> CheckId(const std::string& at, int id) const {
-    if (id >= 1 && id <= storeSize_) return std::nullopt;
-    return at + ": field 'id': " + std::to_string(id) + " is outside store " +
-           std::to_string(storeId_) + " (items 1 to " + std::to_string(storeSize_) + ")";
+  bool CheckId(const std::string& at, int id, std::string& error) const {
+    if (id >= 1 && id <= storeSize_) return true;
+    return Fail(error, at + ": field 'id': " + std::to_string(id) + " is outside store " +
+                           std::to_string(storeId_) + " (items 1 to " + std::to_string(storeSize_) +
+                           ")");
   }
 
   /// The StoreItemInfo fields of item `id` of this store in the upgrade store, with the
@@ -243,12 +255,12 @@ class KitchenCheck {
   // A station shows one more of its holders per upgrade level (the first L + 1 at level L):
   // every level its upgrade table sells must have that many holders to show, and sell that
   // many. The station's own holder list (its tray or machine) must take them all.
-  std::optional<std::string> CheckHolders(const std::string& at, const Found& reader,
-                                          const std::vector<Found>& found) {
+  bool CheckHolders(const std::string& at, const Found& reader, const std::vector<Found>& found,
+                    std::string& error) {
     const int id = IntOf(*reader.fields, "id");
     std::string item;
     const json* info = ItemInfo(id, &item);
-    if (!info) return std::nullopt;
+    if (!info) return true;
     auto list = reader.fields->find("holders");
     const size_t holders = list != reader.fields->end() && list->is_array() ? list->size() : 0;
     const json& table = UpgradeTable(id);
@@ -259,10 +271,11 @@ class KitchenCheck {
                            : -1;
       const size_t shown = std::min(level + 1, holders);
       if (sold == static_cast<int>(shown)) continue;
-      return at + ": field 'holders': the station shows " + std::to_string(shown) +
-             " holders at level " + std::to_string(level) + ", but " + kStoreFile + " ('" + item +
-             "', '" + TextOf(*info, "name") + "') field 'upgrade[" + std::to_string(level) +
-             "].subItem[0].initAmount' sells " + std::to_string(sold);
+      return Fail(error, at + ": field 'holders': the station shows " + std::to_string(shown) +
+                             " holders at level " + std::to_string(level) + ", but " + kStoreFile +
+                             " ('" + item + "', '" + TextOf(*info, "name") + "') field 'upgrade[" +
+                             std::to_string(level) + "].subItem[0].initAmount' sells " +
+                             std::to_string(sold));
     }
     for (const Found& f : found) {
       if (f.path != reader.path ||
@@ -271,12 +284,12 @@ class KitchenCheck {
       auto own = f.fields->find("holders");
       const size_t n = own != f.fields->end() && own->is_array() ? own->size() : 0;
       if (n < std::min(table.size(), holders))
-        return file_ + ": object '" + f.path + "': component " + f.type +
-               ": field 'holders': " + std::to_string(n) +
-               " holders, but its UpgradeQuantity shows up to " +
-               std::to_string(std::min(table.size(), holders));
+        return Fail(error, file_ + ": object '" + f.path + "': component " + f.type +
+                               ": field 'holders': " + std::to_string(n) +
+                               " holders, but its UpgradeQuantity shows up to " +
+                               std::to_string(std::min(table.size(), holders)));
     }
-    return std::nullopt;
+    return true;
   }
 
   // The store item id of the stove a bin feeds (its SetSprite gives the sprite level).
@@ -288,8 +301,8 @@ class KitchenCheck {
     return 0;
   }
 
-  std::optional<std::string> CheckTimerSprites(const std::string& raw, const json& t, int station) {
-    if (station == 0) return std::nullopt;
+  bool CheckTimerSprites(const std::string& raw, const json& t, int station, std::string& error) {
+    if (station == 0) return true;
     const int levels = Levels(station);
     std::vector<Found> timers;
     Collect(t, {"TimerForCooking"}, "", timers);
@@ -298,33 +311,36 @@ class KitchenCheck {
         auto it = f.fields->find(key);
         const size_t n = it != f.fields->end() && it->is_array() ? it->size() : 0;
         if (n < static_cast<size_t>(levels))
-          return "templates/" + raw + ".json: object '" + f.path +
-                 "': component TimerForCooking: field '" + key + "': " + std::to_string(n) +
-                 " sprites for " + std::to_string(levels) + " upgrade levels of its stove";
+          return Fail(error, "templates/" + raw + ".json: object '" + f.path +
+                                 "': component TimerForCooking: field '" + key +
+                                 "': " + std::to_string(n) + " sprites for " +
+                                 std::to_string(levels) + " upgrade levels of its stove");
       }
-    return std::nullopt;
+    return true;
   }
 
   // Every product placed on a plate carries an UpgradeCoins of this store.
-  std::optional<std::string> CheckProduct(const std::string& at, const std::string& name) {
+  bool CheckProduct(const std::string& at, const std::string& name, std::string& error) {
     auto t = Template(name);
-    if (!t) return at + ": template '" + name + "' is missing";
+    if (!t) return Fail(error, at + ": template '" + name + "' is missing");
     const json* coins = Component(*t, "UpgradeCoins");
-    if (!coins) return "templates/" + name + ".json: the product carries no UpgradeCoins";
+    if (!coins)
+      return Fail(error, "templates/" + name + ".json: the product carries no UpgradeCoins");
     const std::string where = "templates/" + name + ".json: object '" + t->value("name", "?") +
                               "': component UpgradeCoins";
     const int id = IntOf(Fields(coins), "id");
-    if (auto e = CheckId(where, id)) return e;
+    if (!CheckId(where, id, error)) return false;
     // The coin value is set only on Coins items: any other item would make the product free.
     std::string item;
     const json* info = ItemInfo(id, &item);
-    if (!info) return std::nullopt;
+    if (!info) return true;
     const std::string type = TextOf(*info, "type");
-    if (type == "Coins" || IntOf(*info, "type", -1) == 2) return std::nullopt;
-    return where + ": field 'id': item " + std::to_string(id) + " of store " +
-           std::to_string(storeId_) + " ('" + TextOf(*info, "name") + "', " + kStoreFile + " '" +
-           item + "') is a " + (type.empty() ? std::string("non-Coins") : type) +
-           " item, not a Coins item: the product would be worth no coins";
+    if (type == "Coins" || IntOf(*info, "type", -1) == 2) return true;
+    return Fail(error, where + ": field 'id': item " + std::to_string(id) + " of store " +
+                           std::to_string(storeId_) + " ('" + TextOf(*info, "name") + "', " +
+                           kStoreFile + " '" + item + "') is a " +
+                           (type.empty() ? std::string("non-Coins") : type) +
+                           " item, not a Coins item: the product would be worth no coins");
   }
 
   std::string dir_;
@@ -337,38 +353,38 @@ class KitchenCheck {
   std::vector<Found> storeItems_;
 };
 
-std::optional<std::string> CheckUpgradeTables(const std::string& dir) {
+bool CheckUpgradeTables(const std::string& dir, std::string& error) {
   const std::string file = kStoreFile;
   auto doc = ReadJson(files::Join(dir, file));
-  if (!doc) return std::nullopt;
+  if (!doc) return true;
   std::vector<Found> items;
   Collect(*doc, {"StoreItemInfo"}, "", items);
   for (const Found& f : items) {
     const std::string at = file + ": object '" + f.path + "': component StoreItemInfo: field ";
     auto it = f.fields->find("upgrade");
     if (it == f.fields->end() || !it->is_array() || it->empty())
-      return at + "'upgrade': an item needs at least one level";
+      return Fail(error, at + "'upgrade': an item needs at least one level");
     const std::string type = TextOf(*f.fields, "type");
     const bool timer = type == "QuantityAndTimer" || IntOf(*f.fields, "type", -1) == 1;
     for (size_t l = 0; l < it->size(); ++l) {
       const json& sub = (*it)[l].value("subItem", json::array());
       const size_t need = timer ? 2 : 1;
       if (!sub.is_array() || sub.size() < need)
-        return at + "'upgrade[" + std::to_string(l) + "].subItem': " +
-               (timer ? "a QuantityAndTimer level needs its timer sub item at position 1"
-                      : "a level needs its value sub item");
+        return Fail(error,
+                    at + "'upgrade[" + std::to_string(l) + "].subItem': " +
+                        (timer ? "a QuantityAndTimer level needs its timer sub item at position 1"
+                               : "a level needs its value sub item"));
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 // Every order of a kitchen's levels names a dish that kitchen can make.
-std::optional<std::string> CheckOrders(const std::string& dir,
-                                       const std::map<std::string, std::set<int>>& codes) {
+bool CheckOrders(const std::string& dir, const std::map<std::string, std::set<int>>& codes,
+                 std::string& error) {
   auto pins = ReadJson(files::Join(dir, "levels/level-pins.json"));
   auto orders = ReadJson(files::Join(dir, "data/customer-orders.json"));
-  if (!pins || !orders || !pins->contains("levels") || !orders->contains("levels"))
-    return std::nullopt;
+  if (!pins || !orders || !pins->contains("levels") || !orders->contains("levels")) return true;
   std::map<int, std::string> kitchenOf;
   for (const auto& l : (*pins)["levels"])
     if (l.is_object()) kitchenOf[l.value("id", 0)] = l.value("kitchen", "");
@@ -391,23 +407,24 @@ std::optional<std::string> CheckOrders(const std::string& dir,
           const json* icon = t2 ? Component(*t2, "OrderedProduct") : nullptr;
           const int code = icon ? IntOf(Fields(icon), "orderCode", -1) : -1;
           if (!k->second.count(code))
-            return "data/customer-orders.json: field 'levels[" + std::to_string(n) + "].subLevel[" +
-                   std::to_string(t) + "].customerCount[" + std::to_string(c) + "].order[" +
-                   std::to_string(o) + "].item': '" + item + "' (dish " + std::to_string(code) +
-                   ") is made by no recipe of " + k->first;
+            return Fail(error, "data/customer-orders.json: field 'levels[" + std::to_string(n) +
+                                   "].subLevel[" + std::to_string(t) + "].customerCount[" +
+                                   std::to_string(c) + "].order[" + std::to_string(o) +
+                                   "].item': '" + item + "' (dish " + std::to_string(code) +
+                                   ") is made by no recipe of " + k->first);
         }
       }
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::string> CheckKitchens(const std::string& contentDir) {
+bool CheckKitchens(const std::string& contentDir, std::string& error) {
   auto gameData = ReadJson(files::Join(contentDir, "data/game-data.json"));
-  if (!gameData) return std::nullopt;  // the data manager's own check reports it
-  if (auto e = CheckUpgradeTables(contentDir)) return e;
+  if (!gameData) return true;  // the data manager's own check reports it
+  if (!CheckUpgradeTables(contentDir, error)) return false;
   std::map<std::string, std::set<int>> codes;
   const std::pair<std::string_view, int> kitchens[] = {{MyConstants::DonutGP, 1},
                                                        {MyConstants::BurgerGP, 2},
@@ -417,9 +434,9 @@ std::optional<std::string> CheckKitchens(const std::string& contentDir) {
     if (!files::Exists(files::Join(contentDir, "scenes/" + std::string(scene) + ".json"))) continue;
     std::set<int>& reachable = codes[std::string(scene)];
     KitchenCheck check(contentDir, std::string(scene), store, *gameData);
-    if (auto e = check.Run(reachable)) return e;
+    if (!check.Run(reachable, error)) return false;
   }
-  return CheckOrders(contentDir, codes);
+  return CheckOrders(contentDir, codes, error);
 }
 
 void RegisterKitchenContentChecks() {

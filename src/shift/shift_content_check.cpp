@@ -19,6 +19,12 @@ namespace ks {
 
 namespace {
 
+// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
+bool Fail(std::string& error, std::string line) {
+  error = std::move(line);
+  return false;
+}
+
 constexpr size_t kExitLayers = 4;  // "CustomerExitLayer1" to "CustomerExitLayer4"
 
 std::optional<nlohmann::json> ReadJson(const std::string& path) {
@@ -84,24 +90,23 @@ Kitchen KitchenOfScene(const std::string& scene) {
   return Kitchen::None;
 }
 
-std::optional<std::string> CheckShiftData(const std::string& contentDir) {
-  std::string error;
+bool CheckShiftData(const std::string& contentDir, std::string& error) {
   auto pins = LevelPinTable::Load(contentDir, error);
-  if (!pins) return error;
+  if (!pins) return false;
   const std::string ordersPath = files::Join(contentDir, CustomerOrderData::kDefaultFile);
   auto orders = LoadCustomerOrders(ordersPath, error);
-  if (!orders) return error;
+  if (!orders) return false;
 
   // Every tier a pin can offer needs its customers.
   for (const LevelPin& pin : pins->levels) {
     const std::string at = ordersPath + ": field 'levels[" + std::to_string(pin.id - 1) + "]";
     if (pin.id > static_cast<int>(orders->size()))
-      return at + "': missing; level " + std::to_string(pin.id) + " has a pin in " +
-             std::string(LevelPinTable::kFile);
+      return Fail(error, at + "': missing; level " + std::to_string(pin.id) + " has a pin in " +
+                             std::string(LevelPinTable::kFile));
     const auto& subs = (*orders)[static_cast<size_t>(pin.id - 1)].subLevel;
     if (subs.size() < pin._Tiers.size())
-      return at + ".subLevel': " + std::to_string(subs.size()) + " tiers where the pin has " +
-             std::to_string(pin._Tiers.size());
+      return Fail(error, at + ".subLevel': " + std::to_string(subs.size()) +
+                             " tiers where the pin has " + std::to_string(pin._Tiers.size()));
   }
   // Every ordered item is a template that exists.
   for (size_t l = 0; l < orders->size(); ++l)
@@ -111,9 +116,10 @@ std::optional<std::string> CheckShiftData(const std::string& contentDir) {
         for (size_t i = 0; i < counts[c].order.size(); ++i) {
           const std::string& item = counts[c].order[i].item.name;
           if (!files::Exists(TemplateFile(contentDir, item)))
-            return ordersPath + ": field 'levels[" + std::to_string(l) + "].subLevel[" +
-                   std::to_string(t) + "].customerCount[" + std::to_string(c) + "].order[" +
-                   std::to_string(i) + "].item': no template \"" + item + "\"";
+            return Fail(error, ordersPath + ": field 'levels[" + std::to_string(l) + "].subLevel[" +
+                                   std::to_string(t) + "].customerCount[" + std::to_string(c) +
+                                   "].order[" + std::to_string(i) + "].item': no template \"" +
+                                   item + "\"");
         }
     }
 
@@ -136,34 +142,37 @@ std::optional<std::string> CheckShiftData(const std::string& contentDir) {
       const nlohmann::json& f = FieldsOf(*component);
       const std::string at = path + ": " + objectPath + ": CustomerController field '";
       const size_t seats = ArraySize(f, "availableSeatForCustomers");
-      if (seats == 0) return at + "availableSeatForCustomers': no seats";
+      if (seats == 0) return Fail(error, at + "availableSeatForCustomers': no seats");
       if (ArraySize(f, "seatPositions") != seats)
-        return at + "seatPositions': " + std::to_string(ArraySize(f, "seatPositions")) +
-               " positions for " + std::to_string(seats) + " seats";
+        return Fail(error, at + "seatPositions': " + std::to_string(ArraySize(f, "seatPositions")) +
+                               " positions for " + std::to_string(seats) + " seats");
       if (seats > kExitLayers)
-        return at + "availableSeatForCustomers': " + std::to_string(seats) + " seats but only " +
-               std::to_string(kExitLayers) + " exit layers";
+        return Fail(error, at + "availableSeatForCustomers': " + std::to_string(seats) +
+                               " seats but only " + std::to_string(kExitLayers) + " exit layers");
       const size_t figures = ArraySize(f, "CustomerList");
       if (figures < seats)
-        return at + "CustomerList': " + std::to_string(figures) + " figures for " +
-               std::to_string(seats) + " seats";
+        return Fail(error, at + "CustomerList': " + std::to_string(figures) + " figures for " +
+                               std::to_string(seats) + " seats");
       for (size_t i = 0; i < figures; ++i) {
         const auto& name = f["CustomerList"][i];
         const std::string fat = at + "CustomerList[" + std::to_string(i) + "]': ";
-        if (!name.is_string()) return fat + "expected a template name";
+        if (!name.is_string()) return Fail(error, fat + "expected a template name");
         auto figure = ReadJson(TemplateFile(contentDir, name.get<std::string>()));
-        if (!figure) return fat + "no template \"" + name.get<std::string>() + "\"";
+        if (!figure) return Fail(error, fat + "no template \"" + name.get<std::string>() + "\"");
         const nlohmann::json* customer = FindComponent(*figure, "Customer");
-        if (!customer) return fat + "template \"" + name.get<std::string>() + "\" has no Customer";
+        if (!customer)
+          return Fail(error, fat + "template \"" + name.get<std::string>() + "\" has no Customer");
         const nlohmann::json& cf = FieldsOf(*customer);
         if (cf.value("id", 0) != static_cast<int>(i) + 1)
-          return fat + "its Customer id is " + std::to_string(cf.value("id", 0)) + ", not " +
-                 std::to_string(i + 1) + " (ids are positions in the list from 1)";
+          return Fail(error, fat + "its Customer id is " + std::to_string(cf.value("id", 0)) +
+                                 ", not " + std::to_string(i + 1) +
+                                 " (ids are positions in the list from 1)");
         const size_t slots = ArraySize(cf, "OrderedProductHolders");
         if (slots < longest)
-          return fat + "template \"" + name.get<std::string>() + "\" has " + std::to_string(slots) +
-                 " order slots (field 'OrderedProductHolders') but an order of " +
-                 std::to_string(longest) + " items is in " + ordersPath;
+          return Fail(error, fat + "template \"" + name.get<std::string>() + "\" has " +
+                                 std::to_string(slots) +
+                                 " order slots (field 'OrderedProductHolders') but an order of " +
+                                 std::to_string(longest) + " items is in " + ordersPath);
       }
       auto outside = f.find("CustomersOutsideList");
       if (outside != f.end() && outside->is_array())
@@ -171,11 +180,11 @@ std::optional<std::string> CheckShiftData(const std::string& contentDir) {
           if (!(*outside)[i].is_string() ||
               std::find(f["CustomerList"].begin(), f["CustomerList"].end(), (*outside)[i]) ==
                   f["CustomerList"].end())
-            return at + "CustomersOutsideList[" + std::to_string(i) +
-                   "]': not a figure of CustomerList";
+            return Fail(error, at + "CustomersOutsideList[" + std::to_string(i) +
+                                   "]': not a figure of CustomerList");
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace

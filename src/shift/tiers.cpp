@@ -57,6 +57,12 @@ int LevelPin::CurrentTierNo() const {
 
 namespace {
 
+// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
+bool Fail(std::string& error, std::string line) {
+  error = std::move(line);
+  return false;
+}
+
 struct TableFields {
   std::vector<LevelPin>& levels;
   void Fields(FieldVisitor& v) { v("levels", levels); }
@@ -64,33 +70,34 @@ struct TableFields {
 
 // The rules the shift and the map rely on: ids in order, a restaurant for every pin, three
 // tiers each, one target kind per tier, a positive countdown and a type the shift knows.
-std::optional<std::string> CheckTable(const std::vector<LevelPin>& levels) {
-  if (levels.empty()) return "field 'levels': no level pins";
+bool CheckTable(const std::vector<LevelPin>& levels, std::string& error) {
+  if (levels.empty()) return Fail(error, "field 'levels': no level pins");
   for (size_t i = 0; i < levels.size(); ++i) {
     const LevelPin& pin = levels[i];
     std::string at = "field 'levels[" + std::to_string(i) + "]";
     if (pin.id != static_cast<int>(i) + 1)
-      return at + ".id': " + std::to_string(pin.id) + " where " + std::to_string(i + 1) +
-             " was expected (ids are positions from 1)";
+      return Fail(error, at + ".id': " + std::to_string(pin.id) + " where " +
+                             std::to_string(i + 1) + " was expected (ids are positions from 1)");
     if (pin.kitchen == Kitchen::None || KitchenSceneName(pin.kitchen).empty())
-      return at + ".kitchen': no restaurant";
+      return Fail(error, at + ".kitchen': no restaurant");
     if (pin._Tiers.size() < static_cast<size_t>(MyConstants::maxTierCount))
-      return at + "._Tiers': " + std::to_string(pin._Tiers.size()) + " tiers, " +
-             std::to_string(MyConstants::maxTierCount) + " needed";
+      return Fail(error, at + "._Tiers': " + std::to_string(pin._Tiers.size()) + " tiers, " +
+                             std::to_string(MyConstants::maxTierCount) + " needed");
     for (size_t t = 0; t < pin._Tiers.size(); ++t) {
       const Tiers& tier = pin._Tiers[t];
       std::string tat = at + "._Tiers[" + std::to_string(t) + "]";
       int kinds = int(tier.coins) + int(tier.likes) + int(tier.dish);
       if (kinds != 1)
-        return tat + "': exactly one of coins, likes, dish must be set (" + std::to_string(kinds) +
-               " are)";
+        return Fail(error, tat + "': exactly one of coins, likes, dish must be set (" +
+                               std::to_string(kinds) + " are)");
       if (tier.type != Tiers::Type::Customer && tier.type != Tiers::Type::Timer)
-        return tat + ".type': unknown tier type " + std::to_string(static_cast<int>(tier.type));
-      if (tier.countDown <= 0) return tat + ".countDown': must be above 0";
-      if (tier.goal < 0) return tat + ".goal': must not be negative";
+        return Fail(error, tat + ".type': unknown tier type " +
+                               std::to_string(static_cast<int>(tier.type)));
+      if (tier.countDown <= 0) return Fail(error, tat + ".countDown': must be above 0");
+      if (tier.goal < 0) return Fail(error, tat + ".goal': must not be negative");
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
@@ -100,8 +107,8 @@ std::optional<LevelPinTable> LevelPinTable::Parse(std::string_view text, const s
   LevelPinTable table;
   TableFields fields{table.levels};
   if (!content_table::ParseInto(text, label, fields, error)) return std::nullopt;
-  if (auto bad = CheckTable(table.levels)) {
-    error = label + ": " + *bad;
+  if (std::string bad; !CheckTable(table.levels, bad)) {
+    error = label + ": " + bad;
     return std::nullopt;
   }
   return table;

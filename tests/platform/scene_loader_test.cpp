@@ -251,7 +251,7 @@ TEST_F(SceneLoaderTest, ABadFileGivesOneLineAndBuildsNothing) {
     EXPECT_TRUE(world_.Roots().empty());  // the old scene went, nothing of the bad one came
     EXPECT_EQ(TestProbe::awakes, 0);
     // The same line comes from the content check.
-    EXPECT_EQ(CheckContent(dir_.path()), got);
+    EXPECT_EQ(test::ContentError(dir_.path()), got);
   }
 }
 
@@ -519,39 +519,45 @@ TEST(ContentCheckers, RunAfterScenesAndTemplatesInNameOrder) {
       dir.File("scenes/Good.json"),
       R"({"objects": [{"name": "A", "components": [{"type": "Spinner"}]}]})"));
   ASSERT_TRUE(files::WriteAllAtomic(dir.File("templates/Items/Good.json"), R"({"name": "Item"})"));
-  EXPECT_EQ(CheckContent(dir.path()), std::nullopt);
+  EXPECT_EQ(test::ContentError(dir.path()), "");
 
   std::vector<std::string> ran;
-  ContentCheckers::Add("test-b", [&](const std::string&) -> std::optional<std::string> {
+  ContentCheckers::Add("test-b", [&](const std::string&, std::string& error) {
     ran.push_back("b");
-    return "data/levels.json: level 3: field 'goal': expected a whole number";
+    error = "data/levels.json: level 3: field 'goal': expected a whole number";
+    return false;
   });
-  ContentCheckers::Add("test-a", [&](const std::string& d) -> std::optional<std::string> {
+  ContentCheckers::Add("test-a", [&](const std::string& d, std::string&) {
     ran.push_back("a");
     EXPECT_EQ(d, dir.path());
-    return std::nullopt;
+    return true;
   });
-  EXPECT_EQ(CheckContent(dir.path()),
+  EXPECT_EQ(test::ContentError(dir.path()),
             "data/levels.json: level 3: field 'goal': expected a whole number");
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
 
   // A bad template comes first, with its own file named.
   ASSERT_TRUE(files::WriteAllAtomic(dir.File("templates/Items/Bad.json"), R"({"name": 3})"));
   ran.clear();
-  EXPECT_EQ(CheckContent(dir.path()),
+  EXPECT_EQ(test::ContentError(dir.path()),
             dir.File("templates/Items/Bad.json") + ": object '#1': field 'name': expected text");
   EXPECT_TRUE(ran.empty());
   ASSERT_TRUE(std::filesystem::remove(dir.File("templates/Items/Bad.json")));
   // Any other JSON file must at least parse, before the owners' checks run.
   ASSERT_TRUE(files::WriteAllAtomic(dir.File("data/levels.json"), "{\"levels\": [1,]}"));
-  std::string got = CheckContent(dir.path()).value_or("");
+  std::string got = test::ContentError(dir.path());
   EXPECT_TRUE(got.starts_with(dir.File("data/levels.json") + ": bad JSON: parse error at line 1"))
       << got;
   EXPECT_TRUE(ran.empty());
   ContentCheckers::Remove("test-a");
   ContentCheckers::Remove("test-b");
+  ASSERT_TRUE(std::filesystem::remove(dir.File("data/levels.json")));
+  // A check that fails without a line of its own is still named.
+  ContentCheckers::Add("test-quiet", [](const std::string&, std::string&) { return false; });
+  EXPECT_EQ(test::ContentError(dir.path()), "content check 'test-quiet' failed");
+  ContentCheckers::Remove("test-quiet");
 
-  EXPECT_EQ(CheckContent(dir.File("missing")),
+  EXPECT_EQ(test::ContentError(dir.File("missing")),
             "content folder '" + dir.File("missing") + "' does not exist");
 }
 
@@ -560,9 +566,10 @@ TEST(ContentSceneSource, SampleSceneRunsAndReports) {
   {
     World world;
     world.SetSceneSource(std::make_shared<ContentSceneSource>(KS_SOURCE_CONTENT_DIR));
-    EXPECT_EQ(scene_files::CheckFile(KS_SOURCE_CONTENT_DIR "/scenes/Sample.json",
-                                     scene_files::Kind::Scene, KS_SOURCE_CONTENT_DIR),
-              std::nullopt);
+    std::string error;
+    EXPECT_TRUE(scene_files::CheckFile(KS_SOURCE_CONTENT_DIR "/scenes/Sample.json",
+                                       scene_files::Kind::Scene, KS_SOURCE_CONTENT_DIR, error))
+        << error;
     ASSERT_TRUE(world.LoadScene("Sample"));
     ASSERT_EQ(world.LastSceneError(), "");
     FrameDriver(world).Frames(600);

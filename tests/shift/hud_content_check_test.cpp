@@ -14,7 +14,8 @@ namespace ks::test {
 namespace {
 
 TEST(HudContentCheck, ShippedContentPasses) {
-  EXPECT_EQ(CheckHudContent(ContentFolder()), std::nullopt);
+  std::string error;
+  EXPECT_TRUE(CheckHudContent(ContentFolder(), error)) << error;
 }
 
 struct BadCase {
@@ -50,12 +51,12 @@ TEST(HudContentCheck, ShortTablesAreReportedWithFileObjectAndField) {
         "components": [{"type": ")") +
                              c.component + R"(", "fields": {)" + c.fields + "}}]}]}";
     ASSERT_TRUE(files::WriteAllAtomic(dir.File("templates/Hud.json"), text));
-    auto error = CheckHudContent(dir.path());
-    ASSERT_TRUE(error) << c.label;
-    EXPECT_NE(error->find("content/templates/Hud.json: object 'Hud/Wheel': component "),
+    std::string error;
+    ASSERT_FALSE(CheckHudContent(dir.path(), error)) << c.label;
+    EXPECT_NE(error.find("content/templates/Hud.json: object 'Hud/Wheel': component "),
               std::string::npos)
-        << *error;
-    EXPECT_NE(error->find(c.expected), std::string::npos) << *error;
+        << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
 }
 

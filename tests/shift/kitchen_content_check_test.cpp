@@ -46,8 +46,8 @@ json& StoreItem(json& doc, int store, int id) {
 class KitchenContentCheck : public ::testing::TestWithParam<Fault> {};
 
 TEST(KitchenContentCheckShipped, ShippedKitchensAreSound) {
-  auto error = CheckKitchens(ContentFolder());
-  EXPECT_FALSE(error) << *error;
+  std::string error;
+  EXPECT_TRUE(CheckKitchens(ContentFolder(), error)) << error;
 }
 
 TEST_P(KitchenContentCheck, ReportsFileAndField) {
@@ -58,10 +58,10 @@ TEST_P(KitchenContentCheck, ReportsFileAndField) {
   json doc = json::parse(*files::ReadAll(path), nullptr, true, /*ignore_comments=*/true);
   f.change(doc);
   ASSERT_TRUE(files::WriteAllAtomic(path, doc.dump()));
-  auto error = CheckKitchens(dir.path());
-  ASSERT_TRUE(error) << f.label;
-  EXPECT_NE(error->find(f.expected), std::string::npos) << *error;
-  EXPECT_NE(error->find(f.field), std::string::npos) << *error;
+  std::string error;
+  ASSERT_FALSE(CheckKitchens(dir.path(), error)) << f.label;
+  EXPECT_NE(error.find(f.expected), std::string::npos) << error;
+  EXPECT_NE(error.find(f.field), std::string::npos) << error;
 }
 
 const Fault kFaults[] = {

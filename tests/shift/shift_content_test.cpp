@@ -9,11 +9,11 @@
 #include "platform/files.h"
 #include "platform/presentation_content.h"
 #include "platform/scene_loader.h"
+#include "process_state.h"
 #include "shift/customer_order_data.h"
 #include "shift/level_manager.h"
 #include "shift/shift_launcher.h"
 #include "shift/tiers.h"
-#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {
@@ -36,12 +36,12 @@ class ShiftContentTest : public ::testing::Test {
   void Write(const std::string& rel, const json& j) {
     ASSERT_TRUE(files::WriteAllAtomic(dir_.File(rel), j.dump(1)));
   }
-  std::string Check() { return CheckContent(dir_.path()).value_or(""); }
+  std::string Check() { return ContentError(dir_.path()); }
   TempDir dir_;
 };
 
 TEST_F(ShiftContentTest, TheGamesContentPasses) {
-  EXPECT_EQ(CheckContent(ContentFolder()).value_or(""), "");
+  EXPECT_EQ(ContentError(ContentFolder()), "");
   std::string error;
   auto pins = LevelPinTable::Load(ContentFolder(), error);
   ASSERT_TRUE(pins) << error;

@@ -11,6 +11,11 @@
 
 namespace ks::test {
 
+std::string ContentError(const std::string& contentDir) {
+  std::string error;
+  return CheckContent(contentDir, error) ? std::string() : error;
+}
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   auto base =

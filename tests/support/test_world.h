@@ -33,6 +33,9 @@ class TempDir {
   std::string path_;
 };
 
+/// The first error line of CheckContent over `contentDir`, or "" when all of it is good.
+std::string ContentError(const std::string& contentDir);
+
 class TestWorld {
  public:
   static constexpr float kStep = 1.0f / 60.0f;

@@ -8,7 +8,7 @@
 namespace ks {
 
 bool ShowSaveProblem(World& world) {
-  const DataManager* dm = DataManager::Instance;
+  const DataManager* dm = DataManager::Instance.get();
   if (!dm || !dm->LoadFailed()) return false;
   std::string message;
   if (!dm->DamagedCopyPath().empty()) {

@@ -13,18 +13,13 @@ namespace ks {
 /// - an upgrade table without levels, or a QuantityAndTimer level without its timer sub item;
 /// - a sprite array (SetSprite, a raw item's cooked and burned sprites) shorter than the levels
 ///   its station can reach;
-<<<<<<< HEAD
 /// - a station reader or a product's UpgradeCoins whose id is outside its restaurant's store;
 /// - a product (placed on a plate or made by a side machine) whose UpgradeCoins reads an item
 ///   that is not a Coins item (no other item has a coin value: the product would pay nothing);
 /// - a station whose holders do not match a level its upgrade table sells (level L shows the
 ///   first L + 1 holders, and must sell that many), or whose tray or machine takes fewer
 ///   holders than its UpgradeQuantity shows.
-std::optional<std::string> CheckKitchens(const std::string& contentDir);
-=======
-/// - a station reader or a product's UpgradeCoins whose id is outside its restaurant's store.
 bool CheckKitchens(const std::string& contentDir, std::string& error);
->>>>>>> ed45632 (Checks report errors as loaders do: false with the line in an error out-parameter, never an optional text that holds the failure)
 
 /// Adds CheckKitchens to the content checks (done once at start; safe to repeat).
 void RegisterKitchenContentChecks();

@@ -402,7 +402,7 @@ void UIHandlerGP::UseSecondChanceBoostClick() {
   SetCurrentSecondChanceBoostCount(count);
   SetText(SecondChanceBoostCountText.get(), std::to_string(count));
   GameManager::isGameFinishOrPause = false;
-  if (LevelManager* lm = LevelManager::Instance) lm->RunOn();
+  if (LevelManager* lm = LevelManager::Instance.get()) lm->RunOn();
   StartRoutine(EnableButtonClick(UseSecondChanceButton));
 }
 

@@ -335,7 +335,7 @@ TEST_F(SceneLoaderTest, ATemplateReferenceBuildsACopyOfTheTemplateInTheScene) {
   EXPECT_EQ(Probe("Hud/Bar")->number, 6);
   EXPECT_TRUE(h->list.empty());
   EXPECT_EQ(TestProbe::awakes, 5);
-  EXPECT_EQ(CheckContent(dir_.path()), std::nullopt);
+  EXPECT_EQ(test::ContentError(dir_.path()), "");
 }
 
 TEST_F(SceneLoaderTest, ABadTemplateReferenceGivesOneLineAndBuildsNothing) {

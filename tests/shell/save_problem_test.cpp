@@ -41,7 +41,7 @@ class SaveProblem : public ::testing::Test {
 
 TEST_F(SaveProblem, DamagedSaveIsShownWithItsCopyAndOkClosesIt) {
   Start("<root><UserStats><Energy value=\"abc\"/></UserStats></root>");
-  const DataManager* dm = DataManager::Instance;
+  const DataManager* dm = DataManager::Instance.get();
   ASSERT_TRUE(dm->LoadFailed());
   ASSERT_FALSE(dm->DamagedCopyPath().empty());
   EXPECT_TRUE(ShowSaveProblem(tw.world()));

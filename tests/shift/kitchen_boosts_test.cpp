@@ -41,7 +41,7 @@ TEST_F(HudTest, KitchenBoostsAreFixedAndEachChosenOneIsPaidOncePerShift) {
   LoadKitchen();
   ASSERT_NE(Instantiate(world(), std::string_view(kHud)), nullptr);
   tw_.Frames(2);
-  hud_gp_ = UIHandlerGP::Instance();
+  hud_gp_ = UIHandlerGP::Instance().get();
   Toggle* waiter = Hud("BoostsOn/Waiter")->GetComponent<Toggle>();
   EXPECT_TRUE(Shown("BoostsOn/Waiter")) << "shown, with its count";
   EXPECT_FALSE(waiter->interactable);

@@ -260,7 +260,7 @@ TEST_P(KitchenShift, TipTextRisesFromTheCustomerOnScreen) {
   std::string scene, error;
   ASSERT_TRUE(PrimeShift(world(), c.level, -1, scene, error)) << error;
   ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
-  CustomerController* cc = CustomerController::instance;
+  CustomerController* cc = CustomerController::instance.get();
   ASSERT_NE(cc, nullptr);
   Customer* guest = nullptr;
   for (int frame = 0; frame < 60 * 20 && !guest; ++frame) {

@@ -44,7 +44,7 @@ class ResultCommit : public HudTest {};
 
 TEST_F(ResultCommit, WinWithItsGemAndTheVideoRewardAreOneWriteEach) {
   Open(MakeTier(Tiers::Type::Customer, 50, 6));
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   lm->AddCoinTemerorily(60);
   const int coins = lm->CurrentTotalCoins();
   const int gems = stats().Gems();

@@ -279,7 +279,7 @@ TEST_P(AngryLastCustomer, EndsTheShiftOnce) {
   stats().SetBoostCount(BoostKind::SecondChance, 0);
   stats().SetBoostCount(BoostKind::Add3Customers, 0);
   stats().SetEnergy(5);
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   lm->AddCoinTemerorily(c.coins);
   const int coins = lm->CurrentTotalCoins();
   const int gems = stats().Gems();
@@ -313,7 +313,7 @@ TEST_F(ShiftResultTest, SecondChanceAfterTheLastCustomerLeftJudgesAtOnce) {
   Open(t, 2, {1});
   stats().SetBoostCount(BoostKind::SecondChance, 1);
   stats().SetBoostCount(BoostKind::Add3Customers, 0);
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   ASSERT_TRUE(RunUntil([&] { return Shown("SecondChanceLayer/SecondChancePopup"); }, 30));
   ASSERT_TRUE(RunUntil([&] { return lm->customerGoneCount <= 0; }, 30));
   tw_.Seconds(1);

@@ -124,6 +124,15 @@ class PointerService {
   virtual bool IsPointerOverUI() const { return false; }
 };
 
+/// The screen controller of the map (the selection screen): the popups of that screen that its
+/// parts ask for.
+class ScreenService {
+ public:
+  virtual ~ScreenService() = default;
+  /// Moves a popup of the screen in, with the popup animation.
+  virtual void MoveIn(GameObject* /*popup*/) {}
+};
+
 /// Scene changes (the scene flow, with its loading screen). Without a provider a scene is
 /// loaded straight away, without a loading screen.
 class SceneService {
@@ -182,6 +191,7 @@ struct GameServices {
   ServiceSlot<HudService> hud;              ///< the gameplay HUD's result popups and boost check
   ServiceSlot<BoostService> boosts;         ///< the in-shift boosts' state (the dazzler)
   ServiceSlot<PointerService> pointer;      ///< whether the pointer is over the interface
+  ServiceSlot<ScreenService> screen;        ///< the map screen's popups
   ServiceSlot<SceneService> scenes;         ///< changes of scene
 
   /// The game services of `world`, made on first use.

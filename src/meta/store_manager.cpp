@@ -110,7 +110,7 @@ void NewCategoryUnlock::UnderConstructionOnClick() {
   view::SetText(cardsNeedText.get(), MyConstants::Format("You have {0}/{1} Cards",
                                                          CurrentCommentCardCount(), cardsNeed));
   view::SetSprite(thumbnailImg.get(), thumbnailSpr);
-  if (moveIn && FindCardsPopup) moveIn(FindCardsPopup.get());
+  if (FindCardsPopup) GameServices::Of(world()).screen->MoveIn(FindCardsPopup.get());
 }
 
 KS_REGISTER_COMPONENT(StoreManager);

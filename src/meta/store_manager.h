@@ -2,7 +2,6 @@
 // The upgrade stores of the four restaurants on the selection screen: the manager that refreshes
 // every item, the store tabs, and the restaurants still under construction.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "meta/store_item_info.h"
@@ -63,9 +62,6 @@ class NewCategoryUnlock : public Component {
   Ref<GameObject> CardsNeedText_pro;
   Ref<GameObject> thumbnailImg;
   SpriteRef thumbnailSpr;
-
-  /// Moves a popup in on the selection screen (set by the screen controller).
-  static inline std::function<void(GameObject*)> moveIn;
 
   int32_t CurrentCoinsCount() const;
   int32_t CurrentCommentCardCount() const;

@@ -4,6 +4,7 @@
 
 #include "../shift/kitchen_fixture.h"
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "meta/store_manager.h"
 #include "meta/upgrade_readers.h"
 #include "platform/files.h"
@@ -221,6 +222,25 @@ TEST_F(StoreItemInfoTest, RestaurantUnderConstructionCountsCards) {
   country().commentCardCount = 3;
   r->UpdateUIStuff();
   EXPECT_TRUE(r->buildingGO->activeSelf());
+}
+
+TEST_F(StoreItemInfoTest, RestaurantUnderConstructionShowsItsCardsPopupOnTheScreen) {
+  struct Screen : ScreenService {
+    std::vector<GameObject*> shown;
+    void MoveIn(GameObject* popup) override { shown.push_back(popup); }
+  };
+  auto* r = world().CreateObject("Restaurant")->AddComponent<NewCategoryUnlock>();
+  r->cardsNeed = 3;
+  r->cardsNeedText = world().CreateObject("Need");
+  r->cardsNeedText->AddComponent<Text>();
+  r->FindCardsPopup = world().CreateObject("FindCards");
+  country().commentCardCount = 1;
+  r->UnderConstructionOnClick();  // no screen controller: the text is set, nothing moves in
+  EXPECT_EQ(view::Text(r->cardsNeedText.get()), "You have 1/3 Cards");
+  auto screen = std::make_shared<Screen>();
+  GameServices::Of(world()).screen.Provide(screen);
+  r->UnderConstructionOnClick();
+  EXPECT_EQ(screen->shown, std::vector<GameObject*>{r->FindCardsPopup.get()});
 }
 
 }  // namespace

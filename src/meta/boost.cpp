@@ -27,7 +27,7 @@ static_assert(std::size(kShiftFlags) == static_cast<size_t>(BoostKind::EasyCombo
 
 bool* ShiftFlagOf(Boost::BoostName kind) {
   const auto k = static_cast<size_t>(kind);
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   return lm && k < std::size(kShiftFlags) ? &(lm->*kShiftFlags[k]) : nullptr;
 }
 }  // namespace

@@ -224,7 +224,7 @@ TEST_F(ShiftResultTest, WonShiftIsSavedWithItsCoinsAndGem) {
 TEST_F(ShiftResultTest, WinNearTheTopHoldsCoinsGemsAndCountsAtTheLimit) {
   constexpr int32_t kTop = 2147483647;
   Open(MakeTier(Tiers::Type::Timer, 20, 4));
-  LevelManager* lm = LevelManager::Instance;
+  LevelManager* lm = LevelManager::Instance.get();
   lm->SetCurrentTotalCoins(2147483600);
   stats().SetGems(kTop);
   data().AchievementById(MyConstants::RestrauntRoyalty)->SetCurrentCount(2147483600);

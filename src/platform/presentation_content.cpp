@@ -8,6 +8,7 @@
 #include "platform/content_folder.h"
 #include "platform/content_table.h"
 #include "platform/engine_log.h"
+#include "platform/error.h"
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/scene_loader.h"
@@ -144,11 +145,6 @@ std::shared_ptr<PresentationContent>& DefaultContent() {
   return content;
 }
 
-// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
-bool Fail(std::string& error, std::string line) {
-  error = std::move(line);
-  return false;
-}
 }  // namespace
 
 void Sprite::Fields(FieldVisitor& v) {

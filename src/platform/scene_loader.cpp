@@ -9,6 +9,7 @@
 
 #include "platform/component_registry.h"
 #include "platform/engine_log.h"
+#include "platform/error.h"
 #include "platform/files.h"
 
 namespace ks {
@@ -904,15 +905,11 @@ std::vector<std::string> ContentCheckers::Names() {
 }
 
 bool CheckContent(const std::string& contentDir, std::string& error) {
-  auto fail = [&error](std::string line) {
-    error = std::move(line);
-    return false;
-  };
   std::error_code ec;
   if (!fs::is_directory(contentDir, ec))
-    return fail("content folder '" + contentDir + "' does not exist");
+    return Fail(error, "content folder '" + contentDir + "' does not exist");
   for (const std::string& name : ComponentRegistry::Duplicates())
-    return fail("component type '" + name + "' is registered twice");
+    return Fail(error, "component type '" + name + "' is registered twice");
   // Every JSON file but the scenes and templates must at least parse; the part that owns it
   // checks the rest. Syntax
   // first, then the tables, so a scene is never blamed for a table it could not read.
@@ -925,16 +922,16 @@ bool CheckContent(const std::string& contentDir, std::string& error) {
       if (rel.starts_with("scenes/") || rel.starts_with("templates/")) continue;
       paths.push_back(it->path().generic_string());
     }
-    if (ec) return fail(contentDir + ": cannot list the folder: " + ec.message());
+    if (ec) return Fail(error, contentDir + ": cannot list the folder: " + ec.message());
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths) {
       std::optional<std::string> text = files::ReadAll(path);
-      if (!text) return fail(path + ": cannot read the file");
+      if (!text) return Fail(error, path + ": cannot read the file");
       try {
         json parsed = json::parse(*text, nullptr, true, /*ignore_comments=*/true);
         (void)parsed;
       } catch (const json::exception& e) {
-        return fail(path + ": bad JSON: " + StripJsonPrefix(e.what()));
+        return Fail(error, path + ": bad JSON: " + StripJsonPrefix(e.what()));
       }
     }
   }
@@ -947,7 +944,7 @@ bool CheckContent(const std::string& contentDir, std::string& error) {
          it.increment(ec))
       if (it->is_regular_file(ec) && it->path().extension() == ".json")
         paths.push_back(it->path().generic_string());
-    if (ec) return fail(dir + ": cannot list the folder: " + ec.message());
+    if (ec) return Fail(error, dir + ": cannot list the folder: " + ec.message());
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths)
       if (!scene_files::CheckFile(path, kind, contentDir, error)) return false;

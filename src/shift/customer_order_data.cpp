@@ -3,6 +3,7 @@
 #include "data/game_data_asset.h"
 #include "platform/component_registry.h"
 #include "platform/content_table.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -12,12 +13,6 @@ namespace ks {
 KS_REGISTER_COMPONENT(CustomerOrderData);
 
 namespace {
-
-// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
-bool Fail(std::string& error, std::string line) {
-  error = std::move(line);
-  return false;
-}
 
 struct TableFields {
   std::vector<Levels>& levels;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/scene_loader.h"
 
@@ -15,12 +16,6 @@ namespace ks {
 namespace {
 
 using nlohmann::json;
-
-// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
-bool Fail(std::string& error, std::string line) {
-  error = std::move(line);
-  return false;
-}
 
 /// The arrays a component needs, with the fewest entries the game reads.
 struct Need {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/my_constants.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/scene_loader.h"
 
@@ -21,12 +22,6 @@ namespace ks {
 namespace {
 
 using nlohmann::json;
-
-// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
-bool Fail(std::string& error, std::string line) {
-  error = std::move(line);
-  return false;
-}
 
 std::optional<json> ReadJson(const std::string& path) {
   auto text = files::ReadAll(path);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/my_constants.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/scene_loader.h"
 #include "shift/customer_order_data.h"
@@ -18,12 +19,6 @@
 namespace ks {
 
 namespace {
-
-// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
-bool Fail(std::string& error, std::string line) {
-  error = std::move(line);
-  return false;
-}
 
 constexpr size_t kExitLayers = 4;  // "CustomerExitLayer1" to "CustomerExitLayer4"
 

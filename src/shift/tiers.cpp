@@ -3,6 +3,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "platform/content_table.h"
+#include "platform/error.h"
 #include "platform/files.h"
 
 namespace ks {
@@ -56,12 +57,6 @@ int LevelPin::CurrentTierNo() const {
 }
 
 namespace {
-
-// Sets the error line of a failed check; false, so that a check can `return Fail(error, ...)`.
-bool Fail(std::string& error, std::string line) {
-  error = std::move(line);
-  return false;
-}
 
 struct TableFields {
   std::vector<LevelPin>& levels;

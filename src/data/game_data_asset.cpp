@@ -6,6 +6,7 @@
 
 #include "platform/content_folder.h"
 #include "platform/content_table.h"
+#include "platform/error.h"
 #include "platform/fields.h"
 #include "platform/files.h"
 
@@ -104,28 +105,29 @@ struct AssetFile {
 
 // Every list entry's id is its position from 1: the game finds entries by id.
 template <class T>
-std::optional<std::string> IdsArePositions(const std::vector<T>& list, const std::string& at) {
+bool IdsArePositions(const std::vector<T>& list, const std::string& at, std::string& error) {
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].id != static_cast<int32_t>(i + 1))
-      return fmt::format("field '{}[{}].id': is {}, but must be its position {} in the list", at, i,
-                         list[i].id, i + 1);
-  return std::nullopt;
+      return Fail(error,
+                  fmt::format("field '{}[{}].id': is {}, but must be its position {} in the list",
+                              at, i, list[i].id, i + 1));
+  return true;
 }
 
-std::optional<std::string> CheckIds(const Data& d) {
+bool CheckIds(const Data& d, std::string& error) {
   const auto& countries = d._Worlds._Countries;
-  if (auto bad = IdsArePositions(countries, "_Worlds._Countries")) return bad;
+  if (!IdsArePositions(countries, "_Worlds._Countries", error)) return false;
   for (size_t c = 0; c < countries.size(); ++c) {
     const std::string at = fmt::format("_Worlds._Countries[{}]", c);
-    if (auto bad = IdsArePositions(countries[c]._Stores, at + "._Stores")) return bad;
+    if (!IdsArePositions(countries[c]._Stores, at + "._Stores", error)) return false;
     for (size_t s = 0; s < countries[c]._Stores.size(); ++s)
-      if (auto bad = IdsArePositions(countries[c]._Stores[s]._StoreItem,
-                                     fmt::format("{}._Stores[{}]._StoreItem", at, s)))
-        return bad;
-    if (auto bad = IdsArePositions(countries[c]._Stars, at + "._Stars")) return bad;
-    if (auto bad = IdsArePositions(countries[c]._Levels, at + "._Levels")) return bad;
+      if (!IdsArePositions(countries[c]._Stores[s]._StoreItem,
+                           fmt::format("{}._Stores[{}]._StoreItem", at, s), error))
+        return false;
+    if (!IdsArePositions(countries[c]._Stars, at + "._Stars", error)) return false;
+    if (!IdsArePositions(countries[c]._Levels, at + "._Levels", error)) return false;
   }
-  return IdsArePositions(d._Achievement, "_Achievement");
+  return IdsArePositions(d._Achievement, "_Achievement", error);
 }
 
 // The shape the rest of the game relies on (the old version's import fills these lists).
@@ -176,10 +178,8 @@ bool ParseGameDataAsset(std::string_view text, std::string_view fileName, Data& 
     if (error) *error = err;
     return false;
   }
-  std::optional<std::string> bad = CheckIds(d);
-  if (!bad && !CheckShape(d, err)) bad = err;
-  if (bad) {
-    if (error) *error = content_table::Error(label, *bad);
+  if (!CheckIds(d, err) || !CheckShape(d, err)) {
+    if (error) *error = content_table::Error(label, err);
     return false;
   }
   out = std::move(d);

@@ -50,12 +50,9 @@ bool MyConstants::LoadAddresses(const std::string& contentDir, std::string* erro
   return true;
 }
 
-std::optional<std::string> MyConstants::CheckAddresses(const std::string& contentDir) {
+bool MyConstants::CheckAddresses(const std::string& contentDir, std::string& error) {
   AddressFile file;
-  std::string error;
-  if (content_table::LoadInto(files::Join(contentDir, kAddressesFile), file, error))
-    return std::nullopt;
-  return error;
+  return content_table::LoadInto(files::Join(contentDir, kAddressesFile), file, error);
 }
 
 void MyConstants::ResetRuntimeState() {

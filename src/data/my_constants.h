@@ -167,7 +167,7 @@ struct MyConstants {
   static bool LoadAddresses(const std::string& contentDir, std::string* error = nullptr);
   /// Reads the file as LoadAddresses does but sets nothing (the content check): the error line,
   /// or nullopt when the file is good.
-  static std::optional<std::string> CheckAddresses(const std::string& contentDir);
+  static bool CheckAddresses(const std::string& contentDir, std::string& error);
 
   // Run-time state: set at start, written by the game while it runs, never stored.
   static inline int32_t CountryId = 1;                 // the one country

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace ks::art_source {
 
 namespace {
@@ -138,34 +140,31 @@ std::string EmojiText(std::string_view code) {
   return out;
 }
 
-std::optional<std::string> CheckEmoji(std::string_view code) {
+bool CheckEmoji(std::string_view code, std::string& error) {
   const std::string bad =
       "'" + std::string(code) + "' is not an emoji or its code points in hex (\"1F369\")";
   std::string text = EmojiText(code);
-  if (text.empty()) return bad;
+  if (text.empty()) return Fail(error, bad);
   auto points = DecodeUtf8(text);
-  if (!points || points->empty()) return bad;
+  if (!points || points->empty()) return Fail(error, bad);
   if (points->size() > kMaxEmojiCodePoints)
-    return "'" + std::string(code) + "' has more than " + std::to_string(kMaxEmojiCodePoints) +
-           " code points";
+    return Fail(error, "'" + std::string(code) + "' has more than " +
+                           std::to_string(kMaxEmojiCodePoints) + " code points");
   // Letters, spaces and controls are not emoji (a keycap's digit, '#' or '*' is).
   bool pictographic = false;
   for (uint32_t cp : *points) {
-    if (cp < 0x80 && !(std::isdigit(static_cast<int>(cp)) || cp == '#' || cp == '*')) return bad;
+    if (cp < 0x80 && !(std::isdigit(static_cast<int>(cp)) || cp == '#' || cp == '*'))
+      return Fail(error, bad);
     if (cp >= 0x80) pictographic = true;
   }
-  if (!pictographic) return bad;
-  return std::nullopt;
+  if (!pictographic) return Fail(error, bad);
+  return true;
 }
 
-std::optional<std::string> CheckSource(std::string_view source) {
-  if (source.starts_with("emoji:")) return CheckEmoji(source.substr(6));
-  if (source.starts_with("shape:")) {
-    std::string error;
-    if (!ParseShape(source.substr(6), &error)) return error;
-    return std::nullopt;
-  }
-  return std::nullopt;  // an image file: the drawing backend looks for it
+bool CheckSource(std::string_view source, std::string& error) {
+  if (source.starts_with("emoji:")) return CheckEmoji(source.substr(6), error);
+  if (source.starts_with("shape:")) return ParseShape(source.substr(6), &error).has_value();
+  return true;  // an image file: the drawing backend looks for it
 }
 
 }  // namespace ks::art_source

@@ -33,11 +33,12 @@ std::optional<Shape> ParseShape(std::string_view spec, std::string* error = null
 std::string EmojiText(std::string_view code);
 
 /// Checks an emoji spec (without "emoji:"): a glyph the emoji font has a chance of drawing,
-/// i.e. code points in hex or the glyph's own text, not plain letters. The problem, or nullopt.
-std::optional<std::string> CheckEmoji(std::string_view code);
+/// i.e. code points in hex or the glyph's own text, not plain letters. False with the problem in
+/// `error` when it is not.
+bool CheckEmoji(std::string_view code, std::string& error);
 
-/// Checks a sprite source ("emoji:...", "shape:..." or an image file name). The problem, or
-/// nullopt.
-std::optional<std::string> CheckSource(std::string_view source);
+/// Checks a sprite source ("emoji:...", "shape:..." or an image file name). False with the
+/// problem in `error` when it is bad.
+bool CheckSource(std::string_view source, std::string& error);
 
 }  // namespace ks::art_source

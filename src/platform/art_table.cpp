@@ -2,6 +2,7 @@
 
 #include "platform/art_source.h"
 #include "platform/content_table.h"
+#include "platform/error.h"
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/presentation_content.h"
@@ -27,7 +28,7 @@ struct ArtEntry {
     if (emoji.has_value() == shape.has_value())
       return v.FailField(emoji ? "shape" : "emoji", "give exactly one of 'emoji' or 'shape'");
     if (emoji) {
-      if (auto bad = art_source::CheckEmoji(*emoji)) v.FailField("emoji", *bad);
+      if (std::string bad; !art_source::CheckEmoji(*emoji, bad)) v.FailField("emoji", bad);
     } else {
       std::string error;
       if (!art_source::ParseShape(*shape, &error)) v.FailField("shape", error);
@@ -94,13 +95,14 @@ std::optional<ArtTable> LoadArtTable(const std::string& contentDir, std::string&
   return table;
 }
 
-std::optional<std::string> CheckArtTable(const ArtTable& table, const PresentationContent& content,
-                                         const std::string& fileName) {
+bool CheckArtTable(const ArtTable& table, const PresentationContent& content,
+                   const std::string& fileName, std::string& error) {
   for (auto& [sprite, look] : table)
     if (!content.FindSprite(sprite))
-      return content_table::Error(
-          fileName, "sprite '" + sprite + "': field 'sprite': no such sprite in the sprite tables");
-  return std::nullopt;
+      return Fail(error, content_table::Error(fileName, "sprite '" + sprite +
+                                                            "': field 'sprite': no such sprite in "
+                                                            "the sprite tables"));
+  return true;
 }
 
 namespace {
@@ -108,17 +110,14 @@ namespace {
 [[maybe_unused]] const bool kChecked = [] {
   ContentCheckers::Add(
       "presentation.art",
-      [](const std::string& dir) -> std::optional<std::string> {
-        std::string error;
+      [](const std::string& dir, std::string& error) {
         auto sprites = PresentationContent::Load(dir, error);
-        if (!sprites) return error;  // the table's own error, as the presentation check says
-        if (!LoadArtTable(dir, error)) return error;
-        std::optional<std::string> unknown;
-        ForEachArtFile(dir, error, [&](const char*, const std::string& path, ArtTable& part) {
-          unknown = CheckArtTable(part, *sprites, path);
-          return !unknown;
-        });
-        return unknown;
+        if (!sprites) return false;  // the table's own error, as the presentation check says
+        if (!LoadArtTable(dir, error)) return false;
+        return ForEachArtFile(dir, error,
+                              [&](const char*, const std::string& path, ArtTable& part) {
+                                return CheckArtTable(part, *sprites, path, error);
+                              });
       },
       ContentCheckers::Stage::Tables);
   return true;

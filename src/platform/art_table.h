@@ -35,8 +35,9 @@ inline constexpr const char* kArtTableFiles[] = {"art.json", "kitchen-art.json"}
 std::optional<ArtTable> LoadArtTable(const std::string& contentDir, std::string& error);
 std::optional<ArtTable> ParseArtTable(const std::string& text, const std::string& fileName,
                                       std::string& error);
-/// Every entry names a sprite of `content`. The error line (naming `fileName`), or nullopt.
-std::optional<std::string> CheckArtTable(const ArtTable& table, const PresentationContent& content,
-                                         const std::string& fileName);
+/// Every entry names a sprite of `content`; else false with the error line (naming `fileName`)
+/// in `error`.
+bool CheckArtTable(const ArtTable& table, const PresentationContent& content,
+                   const std::string& fileName, std::string& error);
 
 }  // namespace ks

@@ -81,10 +81,8 @@ namespace {
 [[maybe_unused]] const bool kChecked = [] {
   ContentCheckers::Add(
       "presentation.backdrops",
-      [](const std::string& dir) -> std::optional<std::string> {
-        std::string error;
-        if (!BackdropTable::Load(dir, error)) return error;
-        return std::nullopt;
+      [](const std::string& dir, std::string& error) {
+        return BackdropTable::Load(dir, error).has_value();
       },
       ContentCheckers::Stage::Tables);
   return true;

@@ -63,20 +63,19 @@ constexpr const char* kSpriteTables[] = {"sprites.json", "kitchen-sprites.json"}
 // Named entries into the tables, each name once across the files of one table; `fileOf` tells
 // which file each name read so far came from.
 template <class T, class Add>
-std::optional<std::string> AddEach(std::vector<T>& list, const std::string& file,
-                                   const std::string& label, const char* kind,
-                                   std::map<std::string, std::string, std::less<>>& fileOf,
-                                   Add add) {
+bool AddEach(std::vector<T>& list, const std::string& file, const std::string& label,
+             const char* kind, std::map<std::string, std::string, std::less<>>& fileOf, Add add,
+             std::string& error) {
   for (T& entry : list) {
     if (auto it = fileOf.find(entry.name); it != fileOf.end())
-      return content_table::Error(label, std::string(kind) + " '" + entry.name +
-                                             "': field 'name': " +
-                                             (it->second == file ? "listed twice"
-                                                                 : "also listed in " + it->second));
+      return Fail(error, content_table::Error(
+                             label, std::string(kind) + " '" + entry.name + "': field 'name': " +
+                                        (it->second == file ? "listed twice"
+                                                            : "also listed in " + it->second)));
     fileOf.emplace(entry.name, file);
     add(std::move(entry));
   }
-  return std::nullopt;
+  return true;
 }
 
 bool ReadTables(const std::string& contentDir, PresentationContent& out, std::string& error) {
@@ -87,11 +86,10 @@ bool ReadTables(const std::string& contentDir, PresentationContent& out, std::st
     if (!files::Exists(path(table))) continue;
     SpriteFile file;
     if (!content_table::LoadInto(path(table), file, error)) return false;
-    if (auto bad = AddEach(file.sprites, table, path(table), "sprite", spriteFile,
-                           [&](Sprite s) { out.AddSprite(std::move(s)); })) {
-      error = *bad;
+    if (!AddEach(
+            file.sprites, table, path(table), "sprite", spriteFile,
+            [&](Sprite s) { out.AddSprite(std::move(s)); }, error))
       return false;
-    }
   }
   if (files::Exists(path("sorting-layers.json"))) {
     LayerFile file;
@@ -102,11 +100,10 @@ bool ReadTables(const std::string& contentDir, PresentationContent& out, std::st
     ClipFile file;
     if (!content_table::LoadInto(path("audio-clips.json"), file, error)) return false;
     std::map<std::string, std::string, std::less<>> clipFile;
-    if (auto bad = AddEach(file.clips, "audio-clips.json", path("audio-clips.json"), "clip",
-                           clipFile, [&](AudioClipInfo c) { out.AddClip(std::move(c)); })) {
-      error = *bad;
+    if (!AddEach(
+            file.clips, "audio-clips.json", path("audio-clips.json"), "clip", clipFile,
+            [&](AudioClipInfo c) { out.AddClip(std::move(c)); }, error))
       return false;
-    }
   }
   return true;
 }
@@ -154,7 +151,7 @@ void Sprite::Fields(FieldVisitor& v) {
   v("pivot", pivot, kPivot);
   v("pixelsPerUnit", pixelsPerUnit, kPixelsPerUnit);
   if (v.reading() && v.ok())
-    if (auto bad = art_source::CheckSource(source)) v.FailField("source", *bad);
+    if (std::string bad; !art_source::CheckSource(source, bad)) v.FailField("source", bad);
 }
 
 void AudioClipInfo::Fields(FieldVisitor& v) {

@@ -66,9 +66,9 @@ int CheckContentOnly(const std::string& contentDir) {
 // otherwise show up as an empty shift, or mid-shift when it is first copied. Checked before the
 // data folder is touched, so a refusal leaves the save as it was.
 bool ContentIsPlayable(const std::string& contentDir) {
-  auto error = CheckContent(contentDir);
-  if (!error) return true;
-  std::fprintf(stderr, "kitchen-shift: cannot start on this content: %s\n", error->c_str());
+  std::string error;
+  if (CheckContent(contentDir, error)) return true;
+  std::fprintf(stderr, "kitchen-shift: cannot start on this content: %s\n", error.c_str());
   return false;
 }
 

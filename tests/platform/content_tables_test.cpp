@@ -106,13 +106,21 @@ TEST(ArtSource, ShapesTakeTheirNumberInRangeAndNothingElse) {
 
 TEST(ArtSource, EmojiAreGlyphsOrTheirCodePoints) {
   for (const char* good :
-       {"1F369", "U+1F369", "1F469-1F3FD-200D-1F373", "\xF0\x9F\x8D\xA9", "0023-FE0F-20E3"})
-    EXPECT_EQ(art_source::CheckEmoji(good), std::nullopt) << good;
-  for (const char* bad : {"ZZZZ", "", "1F369-", "110000", "41", "donut", "\xF0\x9F", "D800"})
-    EXPECT_NE(art_source::CheckEmoji(bad), std::nullopt) << bad;
-  EXPECT_EQ(art_source::CheckSource("kitchen/plate.png"), std::nullopt);  // an image file
-  EXPECT_NE(art_source::CheckSource("emoji:ZZZZ"), std::nullopt);
-  EXPECT_NE(art_source::CheckSource("shape:rounded:0.9"), std::nullopt);
+       {"1F369", "U+1F369", "1F469-1F3FD-200D-1F373", "\xF0\x9F\x8D\xA9", "0023-FE0F-20E3"}) {
+    std::string error;
+    EXPECT_TRUE(art_source::CheckEmoji(good, error)) << good << ": " << error;
+  }
+  for (const char* bad : {"ZZZZ", "", "1F369-", "110000", "41", "donut", "\xF0\x9F", "D800"}) {
+    std::string error;
+    EXPECT_FALSE(art_source::CheckEmoji(bad, error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+  std::string error;
+  EXPECT_TRUE(art_source::CheckSource("kitchen/plate.png", error)) << error;  // an image file
+  EXPECT_FALSE(art_source::CheckSource("emoji:ZZZZ", error));
+  error.clear();
+  EXPECT_FALSE(art_source::CheckSource("shape:rounded:0.9", error));
+  EXPECT_FALSE(error.empty()) << "a bad shape says why";
 }
 
 TEST(ArtTable, ReadsLooksAndRefusesUnknownSprites) {
@@ -127,8 +135,8 @@ TEST(ArtTable, ReadsLooksAndRefusesUnknownSprites) {
 
   PresentationContent sprites;
   sprites.AddSprite(Sprite{"Coin", "emoji:1FA99"});
-  EXPECT_EQ(CheckArtTable(*table, sprites, "art.json").value_or(""),
-            "art.json: sprite 'Plate': field 'sprite': no such sprite in the sprite tables");
+  EXPECT_FALSE(CheckArtTable(*table, sprites, "art.json", error));
+  EXPECT_EQ(error, "art.json: sprite 'Plate': field 'sprite': no such sprite in the sprite tables");
 
   EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "A", "shape": "circle"},
       {"sprite": "A", "shape": "rect"}]})",

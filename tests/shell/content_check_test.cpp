@@ -114,7 +114,8 @@ TEST_P(ContentCheck, NamesTheBrokenFileAndField) {
   std::string bad = good;
   bad.replace(at, std::string_view(edit.from).size(), edit.to);
   ASSERT_TRUE(files::WriteAllAtomic(path, bad));
-  const std::string error = CheckContent(copy_->path()).value_or("content passed");
+  std::string error;
+  if (CheckContent(copy_->path(), error)) error = "content passed";
   ASSERT_TRUE(files::WriteAllAtomic(path, good));
   EXPECT_NE(error.find(copy_->File(edit.expected)), std::string::npos) << error;
 }

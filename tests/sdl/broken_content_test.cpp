@@ -12,14 +12,14 @@
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/scene_drawer.h"
 #include "platform/sprite.h"
-#include "test_world.h"
+#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
-TEST(BrokenContentWindow, BadArtAndBackdropsAreLoggedAndTheWindowDrawsOn) {
-  std::string why;
-  if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+using BrokenContentWindow = WindowTest;
+
+TEST_F(BrokenContentWindow, BadArtAndBackdropsAreLoggedAndTheWindowDrawsOn) {
   test::TempDir content;
   // A shape that is not text once threw out of the window's start.
   ASSERT_TRUE(files::WriteAllAtomic(
@@ -27,8 +27,7 @@ TEST(BrokenContentWindow, BadArtAndBackdropsAreLoggedAndTheWindowDrawsOn) {
       R"({"backdrops": [{"scene": "*", "layers": [{"shape": 7, "color": "#FFFFFF"}]}]})"));
   ASSERT_TRUE(files::WriteAllAtomic(content.File("art.json"),
                                     R"({"art": [{"sprite": "Plate", "shape": ["circle"]}]})"));
-  test::TestWorld tw;
-  World& w = tw.world();
+  World& w = world();
   auto tables = std::make_shared<PresentationContent>();
   tables->AddSprite({"Plate", "shape:circle", {160, 160}, {0.5f, 0.5f}, 100});
   w.SetService(tables);
@@ -37,25 +36,17 @@ TEST(BrokenContentWindow, BadArtAndBackdropsAreLoggedAndTheWindowDrawsOn) {
   cam->AddComponent<Camera>()->orthographicSize = 5;
   w.CreateObject("Plate")->AddComponent<SpriteRenderer>()->SetSprite("Plate");
 
-  WindowOptions o;
-  o.software = true;
-  o.hidden = true;
-  o.audio = false;
-  o.fixedStep = true;
-  std::string error;
-  auto window = GameWindow::Open(w, o, content.path(), error);
-  ASSERT_TRUE(window) << error;
-  for (int i = 0; i < 3; ++i)
-    window->RunFrame();
-  window->Draw();
-  EXPECT_TRUE(tw.log().Contains(
+  ASSERT_TRUE(OpenWindow(content.path()));
+  Frames(3);
+  window_->Draw();
+  EXPECT_TRUE(tw_.log().Contains(
       log::Level::Error, content.File("backdrops.json") +
                              ": backdrop '*': layer 0: field 'shape': 7 is not a declared value"));
   EXPECT_TRUE(
-      tw.log().Contains(log::Level::Error, content.File("art.json") + ": sprite 'Plate': field"));
-  EXPECT_EQ(window->drawer().backdrops().For("Sample"), nullptr);
-  EXPECT_EQ(window->drawer().stats().sprites, 1);  // drawn from its own table entry
-  EXPECT_EQ(window->drawer().art().SourceOf("Plate"), "shape:circle");
+      tw_.log().Contains(log::Level::Error, content.File("art.json") + ": sprite 'Plate': field"));
+  EXPECT_EQ(window_->drawer().backdrops().For("Sample"), nullptr);
+  EXPECT_EQ(window_->drawer().stats().sprites, 1);  // drawn from its own table entry
+  EXPECT_EQ(window_->drawer().art().SourceOf("Plate"), "shape:circle");
 }
 
 }  // namespace

@@ -760,6 +760,13 @@ bool ValidName(std::string_view name) {
 
 // ---- ContentSceneSource ----
 
+struct ContentSceneSource::Prepared {
+  std::string name;
+  int stepsDone = 0;
+  std::string text;
+  std::shared_ptr<FileDesc> desc;
+};
+
 ContentSceneSource::ContentSceneSource(std::string contentDir)
     : contentDir_(std::move(contentDir)) {}
 ContentSceneSource::~ContentSceneSource() = default;
@@ -783,8 +790,46 @@ bool ContentSceneSource::Build(World& world, const std::string& name, int /*scen
     error = "scene '" + name + "' does not exist (" + ScenePath(name) + ")";
     return false;
   }
-  auto desc = LoadFile(ScenePath(name), Kind::Scene, contentDir_, error);
+  std::shared_ptr<FileDesc> desc;
+  if (prepared_ && prepared_->name == name && prepared_->stepsDone == kPrepareSteps) desc = prepared_->desc;
+  prepared_.reset();
+  if (!desc) desc = LoadFile(ScenePath(name), Kind::Scene, contentDir_, error);
   return desc && BuildDesc(world, *desc, nullptr, error).has_value();
+}
+
+bool ContentSceneSource::Prepare(const std::string& name, int step, std::string& error) {
+  if (!prepared_ || prepared_->name != name || prepared_->stepsDone != step) {
+    prepared_ = std::make_unique<Prepared>();
+    prepared_->name = name;
+    step = 0;  // out of turn: start again from the file
+  }
+  Prepared& p = *prepared_;
+  const std::string path = ScenePath(name);
+  bool ok = true;
+  switch (step) {
+    case 0:
+      if (auto text = files::ReadAll(path)) {
+        p.text = std::move(*text);
+      } else {
+        error = path + ": cannot read the file";
+        ok = false;
+      }
+      break;
+    case 1:
+      p.desc = ParseText(p.text, Kind::Scene, path, contentDir_, error);
+      p.text.clear();
+      ok = p.desc != nullptr;
+      break;
+    default:
+      ok = Validate(*p.desc, error);
+      break;
+  }
+  if (!ok) {
+    prepared_.reset();
+    return false;
+  }
+  ++p.stepsDone;
+  return true;
 }
 
 GameObject* ContentSceneSource::Instantiate(World& world, std::string_view name, GameObject* parent,

@@ -49,6 +49,9 @@ class ContentSceneSource : public SceneSource {
 
   bool Build(World& world, const std::string& name, int sceneIndex, std::string& error) override;
   bool Exists(const std::string& name) const override;
+  /// Reads the scene file (step 0), parses it (1) and checks it (2); the next Build of that
+  /// scene then only creates its objects.
+  bool Prepare(const std::string& name, int step, std::string& error) override;
 
   const std::string& contentDir() const { return contentDir_; }
   std::string ScenePath(std::string_view name) const;
@@ -62,6 +65,9 @@ class ContentSceneSource : public SceneSource {
 
  private:
   std::string contentDir_;
+  // The scene read ahead by Prepare, until its Build.
+  struct Prepared;
+  std::unique_ptr<Prepared> prepared_;
   // Templates already read and checked, by name: a template is copied many times per shift.
   std::map<std::string, std::shared_ptr<const scene_files::FileDesc>, std::less<>> templates_;
 };

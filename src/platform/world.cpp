@@ -658,6 +658,8 @@ bool World::LoadSceneAsync(const std::string& name) {
     return false;
   }
   asyncScene_ = name;
+  asyncStep_ = 0;
+  lastSceneError_.clear();
   asyncProgress_ = 0;
   return true;
 }
@@ -668,10 +670,17 @@ void World::ApplyPendingSceneLoad() {
     ReplaceScene(name);
   }
   if (!asyncScene_.empty()) {
-    // Loading reports progress over a few frames before the new scene takes over, as a
-    // streaming load would; the loading screen shows it.
-    if (asyncProgress_ < 0.9f) {
-      asyncProgress_ = std::min(0.9f, asyncProgress_ + 0.3f);
+    constexpr int steps = SceneSource::kPrepareSteps;
+    if (asyncStep_ < steps) {
+      std::string error;
+      if (!sceneSource_->Prepare(asyncScene_, asyncStep_, error)) {
+        lastSceneError_ = error.empty() ? "scene '" + asyncScene_ + "' failed to load" : error;
+        engine_log::Error(lastSceneError_);
+        asyncScene_.clear();
+        return;
+      }
+      ++asyncStep_;
+      asyncProgress_ = 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps);
     } else {
       std::string name = std::exchange(asyncScene_, {});
       ReplaceScene(name);

@@ -27,6 +27,16 @@ class SceneSource {
   /// scene remains, `error` says why (file, object path, field) and it returns false.
   virtual bool Build(World& world, const std::string& name, int sceneIndex, std::string& error) = 0;
   virtual bool Exists(const std::string& name) const = 0;
+
+  /// An asynchronous load reads ahead in this many steps, one a frame, before the frame that
+  /// builds the scene; its progress rises by an equal part with each.
+  static constexpr int kPrepareSteps = 3;
+  /// Step `step` (0 to kPrepareSteps - 1) of reading scene `name` ahead of its Build, so no
+  /// single frame of a load does the whole work. False, with `error`, when the scene cannot be
+  /// built; the current scene then stays. A source that reads nothing ahead keeps the default.
+  virtual bool Prepare(const std::string& /*name*/, int /*step*/, std::string& /*error*/) {
+    return true;
+  }
 };
 
 /// A pointer event from the platform, in screen pixels, or aimed straight at an object (tests
@@ -108,8 +118,10 @@ class World {
   /// Replaces the loaded scene with `name` at the end of this frame (at once outside a frame).
   /// Kept-alive objects stay. Returns false when the scene does not exist.
   bool LoadScene(const std::string& name);
-  /// Loads over several frames; `LoadProgress()` rises from 0 to 1, then the scene replaces the
-  /// current one.
+  /// Loads over several frames: the scene source reads ahead one step a frame while the current
+  /// scene runs on (a loading screen shows `LoadProgress()`, rising from 0 to 0.9), then the
+  /// scene is built and replaces the current one (progress 1). A scene found bad while reading
+  /// ahead is not loaded: `LastSceneError()` says why and the current scene stays.
   bool LoadSceneAsync(const std::string& name);
   float LoadProgress() const { return asyncProgress_; }
   bool IsLoading() const { return !asyncScene_.empty(); }
@@ -225,6 +237,7 @@ class World {
   std::string activeSceneName_;
   std::string pendingScene_;
   std::string asyncScene_;
+  int asyncStep_ = 0;
   float asyncProgress_ = 0;
   std::string lastSceneError_;
   bool inFrame_ = false;

@@ -1,0 +1,83 @@
+#include "meta/content_objects.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace ks::content {
+
+namespace {
+
+using nlohmann::json;
+using Check = std::function<std::optional<std::string>(const ComponentAt&)>;
+
+std::optional<std::string> Walk(const json& o, const std::string& file, const std::string& parent,
+                                const Check& check) {
+  if (!o.is_object()) return std::nullopt;
+  const std::string name = o.value("name", std::string("?"));
+  const std::string path = parent.empty() ? name : parent + "/" + name;
+  static const json kNoFields = json::object();
+  if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+    for (const json& c : *comps) {
+      if (!c.is_object()) continue;
+      const std::string type = c.value("type", std::string());
+      auto f = c.find("fields");
+      const json& fields = f != c.end() && f->is_object() ? *f : kNoFields;
+      if (auto e = check(ComponentAt{file, path, type, fields})) return e;
+    }
+  }
+  if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
+    for (const json& k : *kids)
+      if (auto e = Walk(k, file, path, check)) return e;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FirstProblem(const std::string& contentDir, const Check& check) {
+  namespace fs = std::filesystem;
+  for (auto [folder, scene] : {std::pair{"scenes", true}, std::pair{"templates", false}}) {
+    const fs::path root = fs::path(contentDir) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) continue;
+    std::vector<fs::path> found;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file() && it->path().extension() == ".json") found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    for (const fs::path& f : found) {
+      const std::string label =
+          "content/" + std::string(folder) + "/" + fs::relative(f, root, ec).generic_string();
+      auto text = files::ReadAll(f.string());
+      if (!text) continue;
+      json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+      if (doc.is_discarded()) continue;
+      if (!scene) {
+        if (auto e = Walk(doc, label, "", check)) return e;
+        continue;
+      }
+      if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+        for (const json& o : *objects)
+          if (auto e = Walk(o, label, "", check)) return e;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string FieldLabel(const ComponentAt& at, const std::string& field) {
+  return at.file + ": object '" + at.path + "': component " + at.type + ": field '" + field +
+         "': ";
+}
+
+size_t NamedEntries(const json& fields, const std::string& field, size_t* total) {
+  auto it = fields.find(field);
+  if (total) *total = it != fields.end() && it->is_array() ? it->size() : 0;
+  if (it == fields.end() || !it->is_array()) return 0;
+  return static_cast<size_t>(
+      std::count_if(it->begin(), it->end(), [](const json& e) { return !e.is_null(); }));
+}
+
+}  // namespace ks::content

@@ -1,0 +1,34 @@
+#pragma once
+// A walk over every object of the scene and template files of a content folder, for content
+// checks that look at designer fields the scene loader cannot judge (how many entries a list
+// needs, which entries may be empty).
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace ks::content {
+
+/// One component of one object, as the file holds it.
+struct ComponentAt {
+  const std::string& file;  ///< "content/scenes/SelectionScreen.json"
+  const std::string& path;  ///< the object's path in the file, "Canvas/TopBar/Energy"
+  const std::string& type;  ///< the component's type name
+  const nlohmann::json& fields;  ///< its "fields" object (empty when it has none)
+};
+
+/// Calls `check` for every component of every object of every scene and template of
+/// `contentDir`, files in name order, until it returns an error line. Files that are not JSON
+/// are left to the scene loader's own check.
+std::optional<std::string> FirstProblem(
+    const std::string& contentDir,
+    const std::function<std::optional<std::string>(const ComponentAt&)>& check);
+
+/// "file: object 'path': component Type: field 'name': " for an error line.
+std::string FieldLabel(const ComponentAt& at, const std::string& field);
+
+/// How many entries the list field holds that name something (nulls and absent: none).
+size_t NamedEntries(const nlohmann::json& fields, const std::string& field, size_t* total = nullptr);
+
+}  // namespace ks::content

@@ -1,0 +1,41 @@
+// The content check of the energy bar ("meta.energy"): an EnergyController needs a slot for
+// every unit, since the unit being regenerated picks its slot by the energy held.
+#include <optional>
+#include <string>
+
+#include "data/my_constants.h"
+#include "meta/content_objects.h"
+#include "platform/scene_loader.h"
+
+namespace ks {
+
+namespace {
+
+std::optional<std::string> CheckEnergyBars(const content::ComponentAt& at) {
+  if (at.type != "EnergyController") return std::nullopt;
+  size_t total = 0;
+  const size_t named = content::NamedEntries(at.fields, "EnergyBars", &total);
+  const auto need = static_cast<size_t>(MyConstants::MaxEnergyCount);
+  if (named >= need && named == total) return std::nullopt;
+  if (named != total) {
+    const auto& bars = at.fields["EnergyBars"];
+    size_t empty = 0;
+    while (empty < bars.size() && !bars[empty].is_null())
+      ++empty;
+    return content::FieldLabel(at, "EnergyBars") + "entry " + std::to_string(empty) +
+           " names no energy slot";
+  }
+  return content::FieldLabel(at, "EnergyBars") + "needs at least " + std::to_string(need) +
+         " energy slots, has " + std::to_string(total);
+}
+
+[[maybe_unused]] const bool kRegistered = (ContentCheckers::Add("meta.energy",
+                                                                [](const std::string& dir) {
+                                                                  return content::FirstProblem(
+                                                                      dir, CheckEnergyBars);
+                                                                }),
+                                           true);
+
+}  // namespace
+
+}  // namespace ks

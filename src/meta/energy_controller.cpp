@@ -1,0 +1,174 @@
+#include "meta/energy_controller.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "data/numbers.h"
+#include "meta/restore_energy.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(Energy);
+KS_REGISTER_COMPONENT(EnergyController);
+
+namespace {
+Data::MyUserStats* Stats() {
+  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+}
+
+double SecondsOf(DateTime stamp) {
+  return static_cast<double>(stamp.time_since_epoch().count());
+}
+
+void SetText(const Ref<Text>& label, std::string value) {
+  if (Text* t = label.get()) t->text = std::move(value);
+}
+
+void Show(Energy* slot, bool on) {
+  if (slot && slot->bar) slot->bar->SetActive(on);
+}
+}  // namespace
+
+void EnergyController::DeclareFields(FieldVisitor& v) {
+  v("EnergyBars", EnergyBars);
+  v("timeRemaining", timeRemaining);
+  v("EnergyRemainText", EnergyRemainText);
+  v("t", t);
+  v("deltaTime", deltaTime);
+  v("timeText", timeText);
+}
+
+void EnergyController::DeclareMethods(MethodTable& table) {
+  table.Add("UpdateUI", [this] { UpdateUI(); });
+  table.Add("Consume", [this] { Consume(); });
+  table.Add("AddOneEnergy", [this] { AddOneEnergy(); });
+}
+
+int32_t EnergyController::EnergyCount() const {
+  const Data::MyUserStats* s = Stats();
+  return s ? s->Energy() : 0;
+}
+
+void EnergyController::SetEnergyCount(int32_t value) {
+  if (Data::MyUserStats* s = Stats()) s->SetEnergy(value);
+}
+
+DateTime EnergyController::LastEnergyTimeSaved() const {
+  const Data::MyUserStats* s = Stats();
+  return s ? s->LastEnergyTimeSaved() : DateTime{};
+}
+
+void EnergyController::SetLastEnergyTimeSaved(DateTime value) {
+  if (Data::MyUserStats* s = Stats()) s->SetLastEnergyTimeSaved(value);
+}
+
+void EnergyController::OnEnable() {
+  RestoreEnergy::OnUpdateUI.Add(this, &EnergyController::UpdateUI);
+}
+
+void EnergyController::OnDisable() {
+  RestoreEnergy::OnUpdateUI.Remove(this, &EnergyController::UpdateUI);
+}
+
+double EnergyController::NowSeconds() const {
+  return world().utc().NowSeconds();
+}
+
+Energy* EnergyController::Slot(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= EnergyBars.size()) return nullptr;
+  return EnergyBars[static_cast<size_t>(index)].get();
+}
+
+double EnergyController::GetRemainingTimeisSeconds() const {
+  return NowSeconds() - SecondsOf(LastEnergyTimeSaved());
+}
+
+bool EnergyController::HaveValidEnergyCount() const {
+  return EnergyCount() < MyConstants::MaxEnergyCount;
+}
+
+void EnergyController::Initialize() {
+  if (!Stats()) {
+    log::Error("EnergyController: no game data; the energy clock does not run");
+    return;
+  }
+  log::Info("Energy Count :{}", EnergyCount());
+  t = GetRemainingTimeisSeconds();
+  if (t < 0) {
+    // A stamp ahead of the clock would hold back every later absence until the clock caught
+    // up with it. The slot restarts from now instead: nothing is given for the missing time.
+    log::Warn("EnergyController: the last energy time lies {:.0f} s ahead of the clock; counting "
+              "from now",
+              -t);
+    SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
+    t = 0;
+  }
+  if (HaveValidEnergyCount()) {
+    if (Energy* slot = Slot(EnergyCount()))
+      timeRemaining = slot->totalTime;
+    else
+      log::Error("EnergyController on '{}': no energy slot {} in EnergyBars ({} entries)",
+                 gameObject().Path(), EnergyCount(), EnergyBars.size());
+  }
+  SetText(EnergyRemainText, std::to_string(EnergyCount()) + " x");
+}
+
+void EnergyController::Update() {
+  if (!Stats()) return;
+  deltaTime = world().time().deltaTime;
+  if (t > static_cast<double>(0.001f)) deltaTime += static_cast<float>(t);
+  const int32_t energy = EnergyCount();
+  if (energy < MyConstants::MaxEnergyCount) {
+    Energy* slot = Slot(energy);
+    if (!slot) return;  // reported when the map opened
+    t = 0;
+    const float r = timeRemaining - deltaTime;
+    timeRemaining = r;
+    if (r < 0) {
+      Show(slot, true);
+      timeRemaining = slot->totalTime;
+      SetEnergyCount(energy + 1);
+      if (energy + 1 < MyConstants::MaxEnergyCount) timeRemaining += r;
+      SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
+    }
+  }
+  if (EnergyCount() < MyConstants::MaxEnergyCount)
+    SetText(timeText, Numbers::SecToString(static_cast<int32_t>(std::ceil(timeRemaining))));
+  else
+    SetText(timeText, "00:00");
+}
+
+void EnergyController::UpdateUI() {
+  SetText(EnergyRemainText, std::to_string(EnergyCount()) + " x");
+}
+
+void EnergyController::Consume() {
+  log::Info("Consumed");
+  const int32_t energy = EnergyCount();
+  if (energy < 1) return;
+  SetEnergyCount(energy - 1);
+  if (energy - 1 < MyConstants::MaxEnergyCount) {
+    Energy* slot = Slot(energy - 1);
+    Show(slot, false);
+    if (slot) timeRemaining = slot->totalTime;
+  }
+}
+
+void EnergyController::AddOneEnergy() {
+  const int32_t energy = EnergyCount();
+  if (energy < MyConstants::MaxEnergyCount) {
+    SetEnergyCount(energy + 1);
+    for (int32_t i = 0; i < energy + 1; ++i)
+      Show(Slot(i), true);
+  }
+  SetText(EnergyRemainText, std::to_string(EnergyCount()));
+}
+
+}  // namespace ks

@@ -1,0 +1,75 @@
+#pragma once
+// Energy on the level map: the five slots of the energy bar and the clock that brings units back
+// one at a time, also for the time the game was closed.
+//
+// The player holds 0 to MyConstants::MaxEnergyCount units (saved at every change). While below
+// the cap a countdown runs towards the next unit; each frame takes its frame time off it, and the
+// first frame after the map opens also takes off the seconds since the last saved stamp. A frame
+// completes at most one unit: the overshoot is carried into the next slot, so a long absence fills
+// one slot per frame until the remainder turns positive or the bar is full.
+#include <vector>
+
+#include "data/game_data.h"
+#include "platform/fields.h"
+#include "platform/object.h"
+
+namespace ks {
+
+class Text;
+
+/// One slot of the energy bar: how long it takes to regenerate, and its filled visual.
+class Energy : public Component {
+  KS_COMPONENT(Energy)
+ public:
+  float totalTime = 0;  ///< seconds to regenerate this slot
+  Ref<GameObject> bar;  ///< shown while the slot is filled
+
+  void DeclareFields(FieldVisitor& v) override {
+    v("totalTime", totalTime);
+    v("bar", bar);
+  }
+};
+
+class EnergyController : public Component {
+  KS_COMPONENT(EnergyController)
+ public:
+  /// Entry i fills when the energy goes from i to i + 1 (at least MaxEnergyCount entries).
+  std::vector<Ref<Energy>> EnergyBars;
+  float timeRemaining = 0;  ///< seconds until the next unit
+  Ref<Text> EnergyRemainText;
+  double t = 0;         ///< offline seconds still to apply to the countdown
+  float deltaTime = 0;  ///< seconds applied in the current frame
+  Ref<Text> timeText;
+
+  int32_t EnergyCount() const;
+  void SetEnergyCount(int32_t value);
+  DateTime LastEnergyTimeSaved() const;
+  void SetLastEnergyTimeSaved(DateTime value);
+
+  /// Measures the offline time from the saved stamp and starts the slot being filled. A stamp
+  /// that lies in the future (the device clock was moved back) is taken as now and saved so:
+  /// the slot restarts in full, no unit is given for it and the clock runs on from here.
+  void Initialize();
+  /// Seconds from the saved stamp to now, with fractions (the time elapsed since the stamp).
+  double GetRemainingTimeisSeconds() const;
+  /// The clock is running: energy below the cap.
+  bool HaveValidEnergyCount() const;
+  void UpdateUI();
+  /// Takes one unit and restarts the emptied slot's countdown; the stamp stays.
+  void Consume();
+  /// The one-unit reward: one more unit while below the cap; the countdown and stamp stay.
+  void AddOneEnergy();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override { Initialize(); }
+  void Update() override;
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+
+ private:
+  Energy* Slot(int32_t index) const;
+  double NowSeconds() const;
+};
+
+}  // namespace ks

@@ -1,0 +1,73 @@
+#include "meta/restore_energy.h"
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "shift/shift_hooks.h"
+#include "shift/ui_handler.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(RestoreEnergy);
+
+namespace {
+Data::MyUserStats* Stats() {
+  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+}
+}  // namespace
+
+int32_t RestoreEnergy::CurrentTotalGems() const {
+  const Data::MyUserStats* s = Stats();
+  return s ? s->Gems() : 0;
+}
+
+void RestoreEnergy::SetCurrentTotalGems(int32_t value) {
+  if (Data::MyUserStats* s = Stats()) s->SetGems(value);
+}
+
+int32_t RestoreEnergy::EnergyCount() const {
+  const Data::MyUserStats* s = Stats();
+  return s ? s->Energy() : 0;
+}
+
+void RestoreEnergy::SetEnergyCount(int32_t value) {
+  if (Data::MyUserStats* s = Stats()) s->SetEnergy(value);
+}
+
+void RestoreEnergy::RestoreCompleteEnergy() {
+  if (!Stats()) {
+    log::Error("RestoreEnergy: no game data");
+    return;
+  }
+  // The map's screen controller shows and hides its popups; without one they switch at once.
+  UIHandler* screen = world().FindObjectOfType<UIHandler>();
+  auto* analytics = ShiftHook<ShiftAnalytics>(world());
+  auto send = [&](const char* event) {
+    if (!analytics) return;
+    try {
+      analytics->LogEvent(event, "", "");
+    } catch (...) {
+      log::Warn("RestoreEnergy: analytics failed on {}", event);
+    }
+  };
+  if (CurrentTotalGems() < MyConstants::RestoreEnergyCostInGems) {
+    if (screen)
+      screen->MoveIn(OutOfGemPanel.get());
+    else if (OutOfGemPanel)
+      OutOfGemPanel->SetActive(true);
+    send("SelectionScreen-OutOfGems");
+    return;
+  }
+  SetCurrentTotalGems(CurrentTotalGems() - MyConstants::RestoreEnergyCostInGems);
+  SetEnergyCount(MyConstants::MaxEnergyCount);
+  OnUpdateUI.Raise();
+  if (screen)
+    screen->MoveOut(&gameObject());
+  else
+    gameObject().SetActive(false);
+  send("SelectionScreen-LifeRewardedCompleteRestoreClicked");
+}
+
+}  // namespace ks

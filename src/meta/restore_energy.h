@@ -1,0 +1,35 @@
+#pragma once
+// The refill popup of the level map: all energy back for gems.
+#include <cstdint>
+
+#include "platform/event.h"
+#include "platform/fields.h"
+#include "platform/object.h"
+
+namespace ks {
+
+class RestoreEnergy : public Component {
+  KS_COMPONENT(RestoreEnergy)
+ public:
+  /// Raised after a refill: the energy label and the map's counters redraw.
+  static inline Event<> OnUpdateUI;
+
+  Ref<GameObject> OutOfGemPanel;  ///< the out-of-gems popup
+
+  int32_t CurrentTotalGems() const;
+  void SetCurrentTotalGems(int32_t value);
+  int32_t EnergyCount() const;
+  void SetEnergyCount(int32_t value);
+
+  /// The refill button: with at least MyConstants::RestoreEnergyCostInGems gems, pays them and
+  /// fills the energy to the cap, then closes this popup; with fewer, opens OutOfGemPanel and
+  /// changes nothing. The energy stamp, the countdown and the slot visuals stay as they are.
+  void RestoreCompleteEnergy();
+
+  void DeclareFields(FieldVisitor& v) override { v("OutOfGemPanel", OutOfGemPanel); }
+  void DeclareMethods(MethodTable& t) override {
+    t.Add("RestoreCompleteEnergy", [this] { RestoreCompleteEnergy(); });
+  }
+};
+
+}  // namespace ks

@@ -1,0 +1,151 @@
+#include "shell/change_scene.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/my_constants.h"
+#include "data/singleton.h"
+#include "meta/store_manager.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(ChangeScene);
+
+namespace {
+// The loading screen runs on real time: a change asked for from a paused game still goes on.
+constexpr float kBeforeAdSeconds = 0.5f;
+constexpr float kAdSeconds = 2.0f;
+constexpr float kTipSeconds = 2.0f;
+
+constexpr std::array<std::string_view, 4> kRestaurants = {"DonutGP", "BurgerGP", "BreakfastGP",
+                                                          "SteakGP"};
+
+/// The restaurant number of a scene name, 0 for any other scene.
+int32_t RestaurantOf(std::string_view scene) {
+  for (size_t i = 0; i < kRestaurants.size(); ++i)
+    if (kRestaurants[i] == scene) return static_cast<int32_t>(i) + 1;
+  return 0;
+}
+
+void RefreshStores() {
+  if (StoreManager* store = Singleton<StoreManager>::Instance()) store->UpdateInfo();
+}
+}  // namespace
+
+std::string_view ChangeScene::NameOf(SceneName scene) {
+  if (scene == SceneName::SelectionScreen) return "SelectionScreen";
+  const auto i = static_cast<size_t>(scene) - 1;
+  return i < kRestaurants.size() ? kRestaurants[i] : std::string_view("SelectionScreen");
+}
+
+void ChangeScene::DeclareFields(FieldVisitor& v) {
+  v("GpId", GpId);
+  v("sceneName", sceneName);
+  v("LoadingCanvas", LoadingCanvas);
+  v("LoadingGO", LoadingGO);
+  v("loadingText", loadingText);
+  v("fill", fill);
+  v("tipsText", tipsText);
+  v("Tips", Tips);
+}
+
+void ChangeScene::DeclareMethods(MethodTable& t) {
+  t.Add("ChangeSceneTo", [this] { ChangeSceneTo(); });
+  t.Add("ChangeSceneToScene", [this](const std::string& scene) { ChangeSceneTo(scene); });
+  t.Add("GenerateTips", [this] { GenerateTips(); });
+}
+
+LoadingScreenAds* ChangeScene::Ads() const {
+  return world().Service<LoadingScreenAds>();
+}
+
+bool ChangeScene::IsChanging() const {
+  return IsRoutineRunning(load_);
+}
+
+void ChangeScene::ChangeSceneTo() {
+  const std::string name(NameOf(sceneName));
+  log::Info("Scene Name : {}", name);
+  RefreshStores();
+  MyConstants::StoreId = static_cast<int32_t>(sceneName);
+  if (RestaurantOf(world().ActiveSceneName()) != 0)
+    if (LoadingScreenAds* ads = Ads()) {
+      ads->HideBannerAd();
+      ads->HideMREC();
+    }
+  ActiveLoading(GpId, name);
+}
+
+void ChangeScene::ChangeSceneTo(const std::string& scene) {
+  RefreshStores();
+  if (int32_t restaurant = RestaurantOf(scene)) MyConstants::StoreId = restaurant;
+  ActiveLoading(MyConstants::StoreId, scene);
+}
+
+void ChangeScene::ActiveLoading(int32_t id, const std::string& scene) {
+  log::Info("ID : {} {}", id, gameObject().name);
+  if (IsChanging()) {
+    log::Warn("ChangeScene: already changing scene; '{}' ignored", scene);
+    return;
+  }
+  if (id >= 1 && static_cast<size_t>(id) <= LoadingGO.size() && LoadingGO[id - 1])
+    LoadingGO[id - 1]->SetActive(true);
+  else
+    log::Warn("ChangeScene on '{}': no loading picture for restaurant {}", gameObject().Path(), id);
+  if (LoadingCanvas) LoadingCanvas->SetActive(true);
+  if (tipsText) tips_ = StartRoutine(RotateTips());
+  load_ = StartRoutine(Load(scene));
+}
+
+void ChangeScene::GenerateTips() {
+  Text* label = tipsText.get();
+  if (!label || Tips.empty()) return;
+  std::string tip = Tips[static_cast<size_t>(world().random().Range(0, static_cast<int>(Tips.size())))];
+  for (size_t at = tip.find("\\n"); at != std::string::npos; at = tip.find("\\n", at + 1))
+    tip.replace(at, 2, "\n");
+  label->text = std::move(tip);
+}
+
+Routine ChangeScene::RotateTips() {
+  while (true) {
+    GenerateTips();
+    co_await WaitRealSeconds{kTipSeconds};
+  }
+}
+
+void ChangeScene::ShowProgress() {
+  const float progress = std::clamp(world().LoadProgress() / 0.9f, 0.0f, 1.0f);
+  if (Image* bar = fill.get()) bar->SetFillAmount(progress);
+  if (Text* label = loadingText.get())
+    label->text = std::to_string(static_cast<int>(progress * 100)) + "%";
+}
+
+Routine ChangeScene::Load(std::string scene) {
+  co_await WaitRealSeconds{kBeforeAdSeconds};
+  if (LoadingScreenAds* ads = Ads()) ads->ShowMREC();
+  co_await WaitRealSeconds{kAdSeconds};
+  if (LoadingScreenAds* ads = Ads()) {
+    ads->HideBannerAd();
+    ads->HideMREC();
+  }
+  if (!world().LoadSceneAsync(scene)) {
+    // No such scene: the loading screen would wait for ever; the player stays where they are.
+    StopRoutine(tips_);
+    if (LoadingCanvas) LoadingCanvas->SetActive(false);
+    co_return;
+  }
+  while (world().IsLoading()) {
+    ShowProgress();
+    co_await NextFrame{};
+  }
+  // Still here: the next scene could not be read, and the world kept this one.
+  StopRoutine(tips_);
+  if (LoadingCanvas) LoadingCanvas->SetActive(false);
+  log::Error("ChangeScene: '{}' did not load: {}", scene, world().LastSceneError());
+}
+
+}  // namespace ks

@@ -5,6 +5,7 @@
 
 #include "data/my_constants.h"
 #include "meta/content_objects.h"
+#include "meta/energy_controller.h"
 #include "platform/scene_loader.h"
 
 namespace ks {
@@ -29,13 +30,15 @@ std::optional<std::string> CheckEnergyBars(const content::ComponentAt& at) {
          " energy slots, has " + std::to_string(total);
 }
 
-[[maybe_unused]] const bool kRegistered = (ContentCheckers::Add("meta.energy",
-                                                                [](const std::string& dir) {
-                                                                  return content::FirstProblem(
-                                                                      dir, CheckEnergyBars);
-                                                                }),
-                                           true);
+}  // namespace
 
+std::optional<std::string> CheckEnergyContent(const std::string& contentDir) {
+  return content::FirstProblem(contentDir, CheckEnergyBars);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    (ContentCheckers::Add("meta.energy", CheckEnergyContent), true);
 }  // namespace
 
 }  // namespace ks

@@ -7,6 +7,8 @@
 // first frame after the map opens also takes off the seconds since the last saved stamp. A frame
 // completes at most one unit: the overshoot is carried into the next slot, so a long absence fills
 // one slot per frame until the remainder turns positive or the bar is full.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "data/game_data.h"
@@ -71,5 +73,9 @@ class EnergyController : public Component {
   Energy* Slot(int32_t index) const;
   double NowSeconds() const;
 };
+
+/// The content check "meta.energy": every EnergyController of the scenes and templates of
+/// `contentDir` has a slot for each unit. The first problem, naming file, object and field.
+std::optional<std::string> CheckEnergyContent(const std::string& contentDir);
 
 }  // namespace ks

@@ -15,7 +15,7 @@ using nlohmann::json;
 using Check = std::function<std::optional<std::string>(const ComponentAt&)>;
 
 std::optional<std::string> Walk(const json& o, const std::string& file, const std::string& parent,
-                                const Check& check) {
+                                const json& doc, const Check& check) {
   if (!o.is_object()) return std::nullopt;
   const std::string name = o.value("name", std::string("?"));
   const std::string path = parent.empty() ? name : parent + "/" + name;
@@ -26,16 +26,64 @@ std::optional<std::string> Walk(const json& o, const std::string& file, const st
       const std::string type = c.value("type", std::string());
       auto f = c.find("fields");
       const json& fields = f != c.end() && f->is_object() ? *f : kNoFields;
-      if (auto e = check(ComponentAt{file, path, type, fields})) return e;
+      if (auto e = check(ComponentAt{file, path, type, fields, doc})) return e;
     }
   }
   if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
     for (const json& k : *kids)
-      if (auto e = Walk(k, file, path, check)) return e;
+      if (auto e = Walk(k, file, path, doc, check)) return e;
   return std::nullopt;
 }
 
+const json* ById(const json& o, int64_t id) {
+  if (!o.is_object()) return nullptr;
+  if (auto it = o.find("id"); it != o.end() && it->is_number() && it->get<int64_t>() == id)
+    return &o;
+  if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
+    for (const json& k : *kids)
+      if (const json* found = ById(k, id)) return found;
+  return nullptr;
+}
+
+const json* ChildNamed(const json& list, std::string_view name) {
+  if (!list.is_array()) return nullptr;
+  for (const json& o : list)
+    if (o.is_object() && o.value("name", std::string()) == name) return &o;
+  return nullptr;
+}
+
 }  // namespace
+
+const json* FindObject(const json& document, const json& ref) {
+  const bool scene = document.contains("objects");
+  const json empty = json::array();
+  const json& roots = scene ? document["objects"] : empty;
+  if (ref.is_number_integer()) {
+    if (!scene) return ById(document, ref.get<int64_t>());
+    for (const json& o : roots)
+      if (const json* found = ById(o, ref.get<int64_t>())) return found;
+    return nullptr;
+  }
+  if (!ref.is_string()) return nullptr;
+  std::string path = ref.get<std::string>();
+  path = path.substr(0, path.find('#'));
+  const json* at = nullptr;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view name(path.data() + start, slash - start);
+    if (!at) {
+      at = scene ? ChildNamed(roots, name)
+                 : (document.value("name", std::string()) == name ? &document : nullptr);
+    } else {
+      auto kids = at->find("children");
+      at = kids != at->end() ? ChildNamed(*kids, name) : nullptr;
+    }
+    if (!at) return nullptr;
+    start = slash + 1;
+  }
+  return at;
+}
 
 std::optional<std::string> FirstProblem(const std::string& contentDir, const Check& check) {
   namespace fs = std::filesystem;
@@ -56,12 +104,12 @@ std::optional<std::string> FirstProblem(const std::string& contentDir, const Che
       json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
       if (doc.is_discarded()) continue;
       if (!scene) {
-        if (auto e = Walk(doc, label, "", check)) return e;
+        if (auto e = Walk(doc, label, "", doc, check)) return e;
         continue;
       }
       if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
         for (const json& o : *objects)
-          if (auto e = Walk(o, label, "", check)) return e;
+          if (auto e = Walk(o, label, "", doc, check)) return e;
     }
   }
   return std::nullopt;

@@ -16,7 +16,12 @@ struct ComponentAt {
   const std::string& path;  ///< the object's path in the file, "Canvas/TopBar/Energy"
   const std::string& type;  ///< the component's type name
   const nlohmann::json& fields;  ///< its "fields" object (empty when it has none)
+  const nlohmann::json& document;  ///< the whole file
 };
+
+/// The object a reference field names inside `document` (an id, or a path from the top of the
+/// file, with any "#Component" part ignored), or null.
+const nlohmann::json* FindObject(const nlohmann::json& document, const nlohmann::json& ref);
 
 /// Calls `check` for every component of every object of every scene and template of
 /// `contentDir`, files in name order, until it returns an error line. Files that are not JSON

@@ -786,13 +786,14 @@ bool ContentSceneSource::TemplateExists(std::string_view name) const {
 
 bool ContentSceneSource::Build(World& world, const std::string& name, int /*sceneIndex*/,
                                std::string& error) {
-  if (!Exists(name)) {
+  std::shared_ptr<FileDesc> desc;
+  if (prepared_ && prepared_->name == name && prepared_->stepsDone == kPrepareSteps)
+    desc = prepared_->desc;
+  prepared_.reset();
+  if (!desc && !Exists(name)) {
     error = "scene '" + name + "' does not exist (" + ScenePath(name) + ")";
     return false;
   }
-  std::shared_ptr<FileDesc> desc;
-  if (prepared_ && prepared_->name == name && prepared_->stepsDone == kPrepareSteps) desc = prepared_->desc;
-  prepared_.reset();
   if (!desc) desc = LoadFile(ScenePath(name), Kind::Scene, contentDir_, error);
   return desc && BuildDesc(world, *desc, nullptr, error).has_value();
 }

@@ -680,7 +680,10 @@ void World::ApplyPendingSceneLoad() {
         return;
       }
       ++asyncStep_;
-      asyncProgress_ = 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps);
+      // Read ahead in full is 0.9 exactly, as a loading screen divides by it to show 100%.
+      asyncProgress_ = asyncStep_ == steps ? 0.9f
+                                           : 0.9f * static_cast<float>(asyncStep_) /
+                                                 static_cast<float>(steps);
     } else {
       std::string name = std::exchange(asyncScene_, {});
       ReplaceScene(name);

@@ -5,6 +5,7 @@
 // the next scene over several frames. One per scene; others reach it through
 // Singleton<ChangeScene>.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,5 +74,10 @@ KS_ENUM_NAMES(ChangeScene::SceneName, {{"SelectionScreen", ChangeScene::SceneNam
                                        {"BurgerGP", ChangeScene::SceneName::BurgerGP},
                                        {"BreakfastGP", ChangeScene::SceneName::BreakfastGP},
                                        {"SteakGP", ChangeScene::SceneName::SteakGP}})
+
+/// The content check "shell.loading": every ChangeScene of the scenes and templates of
+/// `contentDir` has its loading screen and a drawn picture for each restaurant. The first
+/// problem, naming file, object and field.
+std::optional<std::string> CheckLoadingScreenContent(const std::string& contentDir);
 
 }  // namespace ks

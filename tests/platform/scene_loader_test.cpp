@@ -471,6 +471,49 @@ TEST_F(SceneLoaderTest, CopyOfAnUnregisteredComponentFails) {
                             "cannot copy 'Odd': component type Unregistered is not registered"));
 }
 
+TEST_F(SceneLoaderTest, AnAsynchronousLoadReadsAheadWhileTheOldSceneRuns) {
+  WriteScene("Map", R"({"objects": [{"name": "Pin", "components": [{"type": "TestProbe"}]}]})");
+  world_.CreateObject("Kitchen");
+  ASSERT_TRUE(world_.LoadSceneAsync("Map"));
+  std::vector<float> progress;
+  for (int frame = 0; frame < 3; ++frame) {
+    world_.Step(0.1f);
+    progress.push_back(world_.LoadProgress());
+    EXPECT_NE(world_.FindByPath("Kitchen"), nullptr);  // the old scene plays on meanwhile
+    EXPECT_EQ(TestProbe::awakes, 0);
+  }
+  ASSERT_EQ(progress.size(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(progress[i], 0.3f * static_cast<float>(i + 1), 1e-6f);
+  EXPECT_EQ(progress.back(), 0.9f);
+  // Read and checked ahead: the file may go, the build no longer needs it.
+  std::filesystem::remove(source_->ScenePath("Map"));
+  world_.Step(0.1f);
+  EXPECT_FALSE(world_.IsLoading());
+  EXPECT_EQ(world_.ActiveSceneName(), "Map");
+  EXPECT_EQ(world_.FindByPath("Kitchen"), nullptr);
+  EXPECT_NE(Probe("Pin"), nullptr);
+  EXPECT_EQ(TestProbe::awakes, 1);
+}
+
+TEST_F(SceneLoaderTest, ABadSceneFoundWhileReadingAheadKeepsTheCurrentOne) {
+  for (const char* text : {R"({"objects": [{"name": "Pin")",
+                           R"({"objects": [{"name": "Pin", "components": [{"type": "Nope"}]}]})"}) {
+    WriteScene("Map", text);
+    world_.BeginScene("Kitchen");
+    world_.CreateObject("Stove");
+    ASSERT_TRUE(world_.LoadSceneAsync("Map"));
+    for (int frame = 0; frame < 6; ++frame)
+      world_.Step(0.1f);
+    EXPECT_FALSE(world_.IsLoading());
+    EXPECT_EQ(world_.ActiveSceneName(), "Kitchen");
+    EXPECT_NE(world_.FindByPath("Stove"), nullptr);
+    EXPECT_NE(world_.LastSceneError().find("Map.json"), std::string::npos)
+        << world_.LastSceneError();
+    world_.DestroyImmediate(world_.FindByPath("Stove"));
+  }
+}
+
 TEST(EventList, CallsInOrderWithArgumentsAndSkipsDestroyedTargets) {
   test::TempDir dir;
   log::Capture log;

@@ -698,11 +698,27 @@ void ScrollRect::ScrollBy(Vec2 delta) {
   SetNormalizedPosition(n);
 }
 
+void ScrollRect::OnDrag(const PointerDrag& drag) {
+  RectTransform* v = View();
+  if (!v) return;
+  // Screen pixels to the view's canvas units.
+  const Vec3 scale = v->transform().lossyScale();
+  ScrollBy({scale.x != 0 ? drag.delta.x / scale.x : 0, scale.y != 0 ? drag.delta.y / scale.y : 0});
+}
+
+void ScrollRect::OnScroll(Vec2 /*position*/, Vec2 wheel) {
+  // Turning the wheel away shows what lies above; a sideways view takes it as "further left".
+  Vec2 move{-wheel.x * scrollSensitivity, -wheel.y * scrollSensitivity};
+  if (horizontal && !vertical) move = {(wheel.y - wheel.x) * scrollSensitivity, 0};
+  ScrollBy(move);
+}
+
 void ScrollRect::DeclareFields(FieldVisitor& v) {
   v("content", content);
   v("viewport", viewport);
   v("horizontal", horizontal);
   v("vertical", vertical);
+  v("scrollSensitivity", scrollSensitivity);
 }
 
 // ---- grid layout ----

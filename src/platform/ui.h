@@ -25,6 +25,7 @@
 #include "platform/fields.h"
 #include "platform/geometry.h"
 #include "platform/object.h"
+#include "platform/pointer_drag.h"
 
 namespace ks {
 
@@ -387,14 +388,22 @@ class InputField : public Selectable {
   bool focused_ = false;
 };
 
-/// A scroll view: `content` moves inside `viewport` (which usually carries a RectMask2D).
-class ScrollRect : public Component, public UiPointerHandler {
+/// A scroll view: `content` moves inside `viewport` (which usually carries a RectMask2D). A drag
+/// anywhere on it (its buttons included) moves the content with the pointer, and the mouse wheel
+/// moves it `scrollSensitivity` units a notch (the wheel turns a view that only scrolls sideways
+/// sideways); the content always stays within its bounds.
+class ScrollRect : public Component, public UiPointerHandler, public DragHandler,
+                   public ScrollHandler {
   KS_COMPONENT(ScrollRect)
  public:
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;  ///< default: this object's rectangle
   bool horizontal = true;
   bool vertical = true;
+  float scrollSensitivity = 60;  ///< canvas units per wheel notch
+
+  void OnDrag(const PointerDrag& drag) override;
+  void OnScroll(Vec2 position, Vec2 wheel) override;
 
   /// 0..1 along each axis: (0, 0) shows the bottom-left end, (0, 1) the top.
   Vec2 normalizedPosition() const;

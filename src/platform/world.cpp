@@ -5,6 +5,7 @@
 
 #include "platform/assert.h"
 #include "platform/engine_log.h"
+#include "platform/pointer_drag.h"
 
 namespace ks {
 
@@ -411,6 +412,39 @@ void World::RunStarts() {
   }
 }
 
+namespace {
+// Calls `hook` on every live component of `g` (a copy of the list: a hook may add or remove).
+template <class Fn>
+void ForEachLive(GameObject* g, Fn fn) {
+  std::vector<Ref<Component>> comps;
+  for (auto& c : g->components())
+    comps.emplace_back(c.get());
+  for (auto& ref : comps)
+    if (Component* c = ref.get(); c && c->isActiveAndEnabled() && !c->IsDestroying()) fn(*c);
+}
+
+// The nearest object at or above `g` with a live component that is a `Handler`.
+template <class Handler>
+GameObject* HandlerAbove(GameObject* g) {
+  for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent()) {
+    GameObject& o = t->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    for (auto& c : o.components())
+      if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying())
+        return &o;
+  }
+  return nullptr;
+}
+
+template <class Handler, class Fn>
+void ToHandlers(GameObject* g, Fn fn) {
+  if (!g) return;
+  ForEachLive(g, [&](Component& c) {
+    if (auto* h = dynamic_cast<Handler*>(&c)) fn(*h);
+  });
+}
+}  // namespace
+
 void World::DeliverPointers() {
   auto events = std::move(pointerQueue_);
   pointerQueue_.clear();
@@ -422,12 +456,38 @@ void World::DeliverPointers() {
       if (Component* c = ref.get(); c && c->live_ && !c->destroying_) (c->*hook)();
   };
   for (auto& e : events) {
+    if (e.kind == PointerEvent::Kind::Move) {
+      DeliverMove(e.screen);
+      continue;
+    }
+    if (e.kind == PointerEvent::Kind::Scroll) {
+      pointerPosition_ = e.screen;
+      Ref<GameObject> hit = e.target ? e.target : (hitTester_ ? hitTester_(e.screen) : nullptr);
+      ToHandlers<ScrollHandler>(HandlerAbove<ScrollHandler>(hit.get()),
+                                [&](ScrollHandler& h) { h.OnScroll(e.screen, e.wheel); });
+      continue;
+    }
+    // A release away from the last move first moves there, so a drag ends where it was let go.
+    if (e.kind == PointerEvent::Kind::Release && pointerHeld_ && !e.target) DeliverMove(e.screen);
     Ref<GameObject> hit = e.target ? e.target : (hitTester_ ? hitTester_(e.screen) : nullptr);
     if (e.kind == PointerEvent::Kind::Press) {
       pressed_ = hit;
+      pointerHeld_ = true;
+      pointerPosition_ = pressPosition_ = e.screen;
+      dragging_ = false;
+      dragTarget_ = Ref<GameObject>(HandlerAbove<DragHandler>(hit.get()));
       if (GameObject* g = hit.get(); g && g->activeInHierarchy())
         deliver(g, &Component::OnPointerDown);
     } else {
+      pointerHeld_ = false;
+      if (!e.target) pointerPosition_ = e.screen;
+      if (dragging_) {
+        dragging_ = false;
+        const PointerDrag drag{pointerPosition_, pressPosition_, {}};
+        ToHandlers<DragHandler>(dragTarget_.get(),
+                                [&](DragHandler& h) { h.OnEndDrag(drag); });
+      }
+      dragTarget_.reset();
       Ref<GameObject> pressed = pressed_;
       pressed_.reset();
       if (GameObject* g = pressed.get()) {
@@ -436,6 +496,28 @@ void World::DeliverPointers() {
       }
     }
   }
+}
+
+void World::DeliverMove(Vec2 screen) {
+  const Vec2 last = pointerPosition_;
+  pointerPosition_ = screen;
+  if (!pointerHeld_ || !dragTarget_ || (dragging_ && screen == last)) return;
+  Vec2 delta = screen - last;
+  if (!dragging_) {
+    if ((screen - pressPosition_).Length() < dragThreshold_) return;
+    dragging_ = true;
+    delta = screen - pressPosition_;
+    const PointerDrag begin{screen, pressPosition_, delta};
+    ToHandlers<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.OnBeginDrag(begin); });
+    // Dragging something above the pressed object takes the press from it: no tap follows.
+    if (pressed_ && pressed_ != dragTarget_) {
+      Ref<GameObject> pressed = std::exchange(pressed_, {});
+      if (GameObject* g = pressed.get())
+        ForEachLive(g, [](Component& c) { c.OnPointerUp(); });
+    }
+  }
+  const PointerDrag drag{screen, pressPosition_, delta};
+  ToHandlers<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.OnDrag(drag); });
 }
 
 void World::DeliverApplicationPause(bool paused) {

@@ -40,11 +40,17 @@ class SceneSource {
 };
 
 /// A pointer event from the platform, in screen pixels, or aimed straight at an object (tests
-/// and scripted taps).
+/// and scripted taps). Move is the pointer moving (held or not); Scroll is a wheel turn of
+/// `wheel` notches at `screen`.
 struct PointerEvent {
-  enum class Kind { Press, Release } kind = Kind::Press;
+  enum class Kind { Press, Release, Move, Scroll };
+  PointerEvent() = default;
+  PointerEvent(Kind k, Vec2 at, Ref<GameObject> aimedAt = {}, Vec2 turned = {})
+      : kind(k), screen(at), target(std::move(aimedAt)), wheel(turned) {}
+  Kind kind = Kind::Press;
   Vec2 screen;
   Ref<GameObject> target;  // when set, the hit test is skipped
+  Vec2 wheel;
 };
 
 class World {
@@ -99,6 +105,12 @@ class World {
   void Step(float realDelta);
   void DeliverApplicationPause(bool paused);
   void QueuePointer(PointerEvent e) { pointerQueue_.push_back(std::move(e)); }
+  /// Where the pointer was last seen (screen pixels) and whether it is held down.
+  Vec2 PointerPosition() const { return pointerPosition_; }
+  bool IsPointerHeld() const { return pointerHeld_; }
+  /// Pixels a held pointer must move before its drag begins (a steadier tap stays a tap).
+  void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
+  float DragThreshold() const { return dragThreshold_; }
   /// Maps a screen position to the object under it (UI first, then world colliders).
   void SetHitTester(std::function<Ref<GameObject>(Vec2)> tester) { hitTester_ = std::move(tester); }
   /// Registers a per-frame system for a phase; systems run in registration order.
@@ -191,6 +203,7 @@ class World {
   };
 
   void DeliverPointers();
+  void DeliverMove(Vec2 screen);
   void RunStarts();
   void RunInvokes();
   void RunRoutines();
@@ -225,6 +238,12 @@ class World {
   std::vector<PointerEvent> pointerQueue_;
   std::function<Ref<GameObject>(Vec2)> hitTester_;
   Ref<GameObject> pressed_;
+  Ref<GameObject> dragTarget_;  // takes the held pointer's drag
+  bool dragging_ = false;
+  Vec2 pressPosition_;
+  Vec2 pointerPosition_{-1, -1};
+  bool pointerHeld_ = false;
+  float dragThreshold_ = 3;
   std::vector<std::shared_ptr<void>> services_;  // by ServiceSlotOf<T>()
   std::shared_ptr<SceneSource> sceneSource_;
   std::shared_ptr<UtcClock> utc_;

@@ -125,4 +125,25 @@ void TestWorld::TapAtWorld(Vec2 world) {
   Frames(1);
 }
 
+void TestWorld::MoveAt(Vec2 screen) {
+  world_->QueuePointer({PointerEvent::Kind::Move, screen});
+}
+
+void TestWorld::DragAt(Vec2 from, Vec2 to, int steps) {
+  PressAt(from);
+  Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(steps);
+    MoveAt(from + (to - from) * f);
+    Frames(1);
+  }
+  ReleaseAt(to);
+  Frames(1);
+}
+
+void TestWorld::ScrollAt(Vec2 screen, Vec2 wheel) {
+  world_->QueuePointer({PointerEvent::Kind::Scroll, screen, {}, wheel});
+  Frames(1);
+}
+
 }  // namespace ks::test

@@ -80,6 +80,13 @@ class TestWorld {
   /// Press then release at the screen / world position, then one frame.
   void TapAt(Vec2 screen);
   void TapAtWorld(Vec2 world);
+  /// The pointer moves to a screen position (held or not); it lands with the next frame.
+  void MoveAt(Vec2 screen);
+  /// A drag as a hand makes it: press at `from`, a frame, then `steps` even moves to `to` one
+  /// frame apart, then the release at `to` and one more frame.
+  void DragAt(Vec2 from, Vec2 to, int steps = 5);
+  /// A turn of the mouse wheel by `wheel` notches over the screen position, then one frame.
+  void ScrollAt(Vec2 screen, Vec2 wheel);
 
  private:
   TempDir data_;

@@ -185,6 +185,12 @@ void GameWindow::Pointer(Vec2 p, bool press) {
   }
 }
 
+void GameWindow::Moved(Vec2 p) {
+  EventSystem::Of(world_).SetPointerPosition(p);
+  // Off the game view the pointer matters only to a drag under way.
+  if (pointerDown_ || InsideView(p, view_)) world_.QueuePointer({PointerEvent::Kind::Move, p});
+}
+
 void GameWindow::Key(SDL_Keycode key, bool down, bool repeat) {
   ks::Key k = ToKey(key);
   auto& keys = KeyInput::Of(world_);
@@ -251,14 +257,37 @@ bool GameWindow::PumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        Pointer(ToGameView(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                e.type == SDL_MOUSEBUTTONDOWN);
+        mouse_ = ToGameView(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        Pointer(*mouse_, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        EventSystem::Of(world_).SetPointerPosition(
-            ToGameView(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        mouse_ = ToGameView(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        Moved(*mouse_);
         break;
+      case SDL_FINGERMOTION:
+        if (e.tfinger.fingerId == finger_) {
+          int ww = 0, wh = 0;
+          SDL_GetWindowSize(window_, &ww, &wh);
+          Moved(ToGameView(e.tfinger.x * static_cast<float>(ww),
+                           e.tfinger.y * static_cast<float>(wh)));
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        if (!mouse_) {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          mouse_ = ToGameView(static_cast<float>(mx), static_cast<float>(my));
+        }
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        // SDL counts x to the right and y away from the player, as the world does.
+        const Vec2 wheel{flip * static_cast<float>(e.wheel.x),
+                         flip * static_cast<float>(e.wheel.y)};
+        const Vec2 at = *mouse_;
+        if (InsideView(at, view_)) world_.QueuePointer({PointerEvent::Kind::Scroll, at, {}, wheel});
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP: {
         bool down = e.type == SDL_FINGERDOWN;
@@ -298,6 +327,33 @@ void GameWindow::PushMouse(Vec2 gameView, bool press) {
   e.button.clicks = 1;
   e.button.x = static_cast<Sint32>(std::lround(at.x));
   e.button.y = static_cast<Sint32>(std::lround(at.y));
+  SDL_PushEvent(&e);
+}
+
+void GameWindow::PushMouseMotion(Vec2 gameView) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  Vec2 at = GameViewToWindow(gameView, {static_cast<float>(ww), static_cast<float>(wh)},
+                             {static_cast<float>(dw), static_cast<float>(dh)}, view_);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(window_);
+  e.motion.which = 0;
+  e.motion.state = pointerDown_ ? SDL_BUTTON_LMASK : 0;
+  e.motion.x = static_cast<Sint32>(std::lround(at.x));
+  e.motion.y = static_cast<Sint32>(std::lround(at.y));
+  SDL_PushEvent(&e);
+}
+
+void GameWindow::PushWheel(Vec2 notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(window_);
+  e.wheel.which = 0;
+  e.wheel.x = static_cast<Sint32>(notches.x);
+  e.wheel.y = static_cast<Sint32>(notches.y);
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
   SDL_PushEvent(&e);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The game's window: opens SDL video, keeps the game view at 16:9 inside a resizable,
-// high-DPI window (bars around it), turns mouse, touch and keys into the world's input, pauses
-// the world and the audio while the window is minimised or loses focus, runs frames with vsync
-// and a frame cap, and writes screenshots.
+// high-DPI window (bars around it), turns the mouse (buttons, motion, wheel), touch and keys
+// into the world's input, pauses the world and the audio while the window is minimised or loses
+// focus, runs frames with vsync and a frame cap, and writes screenshots.
 //
 // Keys: F11 toggles fullscreen, F12 saves a screenshot beside the log; every key also reaches
 // the game through KeyInput (Esc opens the pause popup in a shift).
@@ -69,6 +69,10 @@ class GameWindow {
   void SetScript(TapScript script) { script_ = std::move(script); }
   /// Sends a press or release at a game-view position (pixels, y up) as an SDL mouse event.
   void PushMouse(Vec2 gameView, bool press);
+  /// Moves the mouse to a game-view position (pixels, y up) as an SDL motion event.
+  void PushMouseMotion(Vec2 gameView);
+  /// Turns the mouse wheel by whole notches (y away from the player) where the mouse last was.
+  void PushWheel(Vec2 notches);
   /// The same as a finger of a touch screen.
   void PushTouch(Vec2 gameView, bool press);
 
@@ -92,6 +96,7 @@ class GameWindow {
   void UpdateView();
   Vec2 ToGameView(float windowX, float windowY) const;
   void Pointer(Vec2 gameView, bool press);
+  void Moved(Vec2 gameView);
   void Key(SDL_Keycode key, bool down, bool repeat);
   void ApplyScript();
 
@@ -106,6 +111,7 @@ class GameWindow {
   bool quit_ = false;
   bool pointerDown_ = false;
   SDL_FingerID finger_ = -1;
+  std::optional<Vec2> mouse_;  // the last mouse position seen, in the game view
   std::optional<TapScript> script_;
   std::vector<ScriptedInput> pendingReleases_;
   int64_t frames_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "shell/fade.h"
+#include "shift/ui_handler_gp.h"
 
 namespace ks::test {
 namespace {
@@ -41,6 +42,8 @@ class MapContent {
     for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
       fs::create_symlink(entry.path(), fs::path(dir_.File("scenes")) / entry.path().filename());
     Write("scenes/MapForTest.json", R"({"objects": [{"name": "MapMarker"}]})");
+    if (!fs::exists(shipped / "scenes" / "SelectionScreen.json"))
+      Write("scenes/SelectionScreen.json", R"({"objects": [{"name": "MapMarker"}]})");
     Write("scenes/Broken.json", R"({"objects": [{"name": "Half")");
   }
   const std::string& path() const { return dir_.path(); }
@@ -229,6 +232,24 @@ TEST_F(ChangeSceneTest, ASceneThatCannotBeReadLeavesThePlayerWhereTheyAre) {
   EXPECT_EQ(marker, tw_.Find("StillHere"));
   EXPECT_FALSE(c->LoadingCanvas->activeSelf());
   EXPECT_TRUE(tw_.log().Contains(log::Level::Error, "Broken.json"));
+}
+
+TEST_F(ChangeSceneTest, TheKitchensHomeButtonLeavesThroughItsLoadingScreen) {
+  Choose(MakeTier(Tiers::Type::Customer, 50, 6));
+  ASSERT_TRUE(world().LoadScene("BreakfastGP")) << world().LastSceneError();
+  tw_.Frames(1);
+  auto* hud = world().FindObjectOfType<UIHandlerGP>();
+  ASSERT_NE(hud, nullptr);
+  data()._MyUserStats.SetEnergy(3);
+  hud->HomeClicked();
+  auto* c = Singleton<ChangeScene>::Instance();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(MyConstants::StoreId, 0);
+  EXPECT_TRUE(c->LoadingCanvas->activeSelf());
+  EXPECT_EQ(Pictures(c), (std::vector<bool>{false, false, true, false}));
+  EXPECT_EQ(data()._MyUserStats.Energy(), 2);
+  RunLoad(c);
+  EXPECT_EQ(world().ActiveSceneName(), "SelectionScreen");
 }
 
 TEST_F(ChangeSceneTest, NoPictureForTheStoreIsAWarningNotACrash) {

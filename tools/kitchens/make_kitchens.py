@@ -463,7 +463,8 @@ def crate(name, pos, pal, icon_layers, comps):
 def kitchen_scene(k):
     pal = art.PALETTES[k.scene]
     return {"objects": (shift_objects(pal) + plate_objects(k, pal) + stove_objects(k, pal) +
-                        bin_objects(k, pal) + side_objects(k, pal) + hud_objects())}
+                        bin_objects(k, pal) + side_objects(k, pal) + hud_objects() +
+                        loading_objects(k))}
 
 
 def shift_objects(pal):
@@ -687,8 +688,19 @@ def hud_objects():
         obj("DazzlerFX", [0, 1.5, -1], [
             comp("ParticleSystem", emitter="Fireworks", playOnAwake=False)]),
         template_ref("KitchenHUD",
-                     overrides={"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"}}),
+                     overrides={"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"},
+                                # home and the result popups leave through the loading screen
+                                "KitchenHUD#UIHandlerGP": {"changeScene": [
+                                    {"target": "LoadingScreen", "component": "ChangeScene",
+                                     "method": "ChangeSceneTo"}]}}),
     ]
+
+
+def loading_objects(k):
+    """The loading screen (templates/LoadingScreen.json, hand-written): leaving the kitchen shows
+    this restaurant's picture on the way back to the map."""
+    return [template_ref("LoadingScreen", overrides={"LoadingScreen#ChangeScene": {
+        "GpId": k.store, "sceneName": "SelectionScreen"}})]
 
 
 # ---------------------------------------------------------------------------------------------

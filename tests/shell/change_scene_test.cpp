@@ -369,6 +369,20 @@ TEST_F(FadeTest, EveryFadeFormOnItsOwnClock) {
   }
 }
 
+TEST_F(FadeTest, TheShippedFadeImageClearsTheSceneWithoutTakingTaps) {
+  PresentationContent::RegisterWithContentChecks();
+  tw.UseContent();
+  GameObject* g = Instantiate(tw.world(), "ScreenFade");
+  ASSERT_NE(g, nullptr);
+  image = g->transform().Find("FadeImage")->gameObject().GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(image->raycastTarget);
+  tw.Frames(1);
+  EXPECT_NEAR(Alpha(), 1, 0.02);
+  Until(2.1);
+  EXPECT_FALSE(image->enabled());
+}
+
 TEST_F(FadeTest, TheDelayedStartWaitsBeforeFadingFromBlack) {
   Fade* f = Make(/*delayed=*/true);
   f->delayAmount = 1;

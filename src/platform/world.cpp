@@ -473,7 +473,8 @@ void World::DeliverPointers() {
     if (e.kind == PointerEvent::Kind::Press) {
       pressed_ = hit;
       pointerHeld_ = true;
-      pointerPosition_ = pressPosition_ = e.screen;
+      if (!e.target) pointerPosition_ = e.screen;  // a press aimed at an object has no place
+      pressPosition_ = pointerPosition_;
       dragging_ = false;
       dragTarget_ = Ref<GameObject>(HandlerAbove<DragHandler>(hit.get()));
       if (GameObject* g = hit.get(); g && g->activeInHierarchy())

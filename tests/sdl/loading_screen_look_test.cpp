@@ -1,0 +1,85 @@
+// The loading screen as the window draws it when a kitchen's home button is pressed: dark over
+// the whole kitchen, the restaurant's picture with its dishes and name, a tip, and the bar.
+// Set KS_SDL_TEST_SHOTS to a folder to keep the picture.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "data/data_manager.h"
+#include "platform/draw_list.h"
+#include "platform/presentation.h"
+#include "platform/presentation_content.h"
+#include "platform/scene_loader.h"
+#include "platform/sdl/game_window.h"
+#include "shell/change_scene.h"
+#include "test_world.h"
+
+namespace ks::sdl {
+namespace {
+
+TEST(LoadingScreenLook, LeavingTheSteakHouseShowsItsPictureATipAndTheBar) {
+  std::string why;
+  if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
+  test::TestWorld tw;
+  World& w = tw.world();
+  const std::string content = PresentationContent::DefaultContentDir();
+  w.SetSceneSource(std::make_shared<ContentSceneSource>(content));
+  presentation::Install(w);
+  ASSERT_TRUE(w.LoadScene("SteakGP")) << w.LastSceneError();
+  WindowOptions o;
+  o.software = true;
+  o.hidden = true;
+  o.audio = false;
+  o.fixedStep = true;
+  std::string error;
+  auto window = GameWindow::Open(w, o, content, error);
+  ASSERT_TRUE(window) << error;
+  for (int i = 0; i < 5; ++i)
+    window->RunFrame();
+  auto* change = w.FindObjectOfType<ChangeScene>();
+  ASSERT_NE(change, nullptr);
+  change->ChangeSceneTo();
+  for (int i = 0; i < 20; ++i)
+    window->RunFrame();
+  window->Draw();
+
+  // What the interface draws: the steak house's dishes and name, a tip, the percent.
+  std::set<std::string> sprites;
+  std::string lines;
+  for (const DrawItem& item : BuildDrawList(w).ui) {
+    sprites.insert(item.sprite);
+    for (const auto& l : item.lines)
+      lines += l + "\n";
+  }
+  for (const char* dish : {"SteakGrilled", "PotatoBaked", "Wine"})
+    EXPECT_TRUE(sprites.count(dish)) << dish << " is not drawn";
+  for (const char* other : {"DonutFried", "Burger", "Pancakes"})
+    EXPECT_FALSE(sprites.count(other)) << other << " of another restaurant is drawn";
+  EXPECT_NE(lines.find("Steak House"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Chef's tip"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("0%"), std::string::npos) << lines;
+  EXPECT_GT(change->tipsText->text.size(), 20u);
+
+  // The pixels: the screen's corners are the loading screen's dark brown, not the kitchen.
+  const int width = static_cast<int>(window->view().width);
+  const int height = static_cast<int>(window->view().height);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  SDL_Rect all{0, 0, width, height};
+  SDL_RenderReadPixels(window->renderer(), &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
+  auto dark = [&](int x, int y) {
+    auto* p = reinterpret_cast<const uint8_t*>(&pixels[static_cast<size_t>(y) * width + x]);
+    return p[0] < 70 && p[1] < 45 && p[2] < 35;
+  };
+  EXPECT_TRUE(dark(10, 10));
+  EXPECT_TRUE(dark(width - 10, height - 10));
+  EXPECT_FALSE(dark(width / 2, height / 2 - height * 150 / 1080));  // the picture's paper
+  if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
+    ASSERT_TRUE(window->SaveScreenshot(std::string(dir) + "/LoadingScreen.png", error)) << error;
+  }
+}
+
+}  // namespace
+}  // namespace ks::sdl

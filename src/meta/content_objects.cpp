@@ -116,8 +116,7 @@ std::optional<std::string> FirstProblem(const std::string& contentDir, const Che
 }
 
 std::string FieldLabel(const ComponentAt& at, const std::string& field) {
-  return at.file + ": object '" + at.path + "': component " + at.type + ": field '" + field +
-         "': ";
+  return at.file + ": object '" + at.path + "': component " + at.type + ": field '" + field + "': ";
 }
 
 size_t NamedEntries(const json& fields, const std::string& field, size_t* total) {

@@ -12,10 +12,10 @@ namespace ks::content {
 
 /// One component of one object, as the file holds it.
 struct ComponentAt {
-  const std::string& file;  ///< "content/scenes/SelectionScreen.json"
-  const std::string& path;  ///< the object's path in the file, "Canvas/TopBar/Energy"
-  const std::string& type;  ///< the component's type name
-  const nlohmann::json& fields;  ///< its "fields" object (empty when it has none)
+  const std::string& file;         ///< "content/scenes/SelectionScreen.json"
+  const std::string& path;         ///< the object's path in the file, "Canvas/TopBar/Energy"
+  const std::string& type;         ///< the component's type name
+  const nlohmann::json& fields;    ///< its "fields" object (empty when it has none)
   const nlohmann::json& document;  ///< the whole file
 };
 
@@ -34,6 +34,7 @@ std::optional<std::string> FirstProblem(
 std::string FieldLabel(const ComponentAt& at, const std::string& field);
 
 /// How many entries the list field holds that name something (nulls and absent: none).
-size_t NamedEntries(const nlohmann::json& fields, const std::string& field, size_t* total = nullptr);
+size_t NamedEntries(const nlohmann::json& fields, const std::string& field,
+                    size_t* total = nullptr);
 
 }  // namespace ks::content

@@ -104,9 +104,10 @@ void EnergyController::Initialize() {
   if (t < 0) {
     // A stamp ahead of the clock would hold back every later absence until the clock caught
     // up with it. The slot restarts from now instead: nothing is given for the missing time.
-    log::Warn("EnergyController: the last energy time lies {:.0f} s ahead of the clock; counting "
-              "from now",
-              -t);
+    log::Warn(
+        "EnergyController: the last energy time lies {:.0f} s ahead of the clock; counting "
+        "from now",
+        -t);
     SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
     t = 0;
   }

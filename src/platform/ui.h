@@ -392,7 +392,9 @@ class InputField : public Selectable {
 /// anywhere on it (its buttons included) moves the content with the pointer, and the mouse wheel
 /// moves it `scrollSensitivity` units a notch (the wheel turns a view that only scrolls sideways
 /// sideways); the content always stays within its bounds.
-class ScrollRect : public Component, public UiPointerHandler, public DragHandler,
+class ScrollRect : public Component,
+                   public UiPointerHandler,
+                   public DragHandler,
                    public ScrollHandler {
   KS_COMPONENT(ScrollRect)
  public:

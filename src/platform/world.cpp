@@ -485,8 +485,7 @@ void World::DeliverPointers() {
       if (dragging_) {
         dragging_ = false;
         const PointerDrag drag{pointerPosition_, pressPosition_, {}};
-        ToHandlers<DragHandler>(dragTarget_.get(),
-                                [&](DragHandler& h) { h.OnEndDrag(drag); });
+        ToHandlers<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.OnEndDrag(drag); });
       }
       dragTarget_.reset();
       Ref<GameObject> pressed = pressed_;
@@ -513,8 +512,7 @@ void World::DeliverMove(Vec2 screen) {
     // Dragging something above the pressed object takes the press from it: no tap follows.
     if (pressed_ && pressed_ != dragTarget_) {
       Ref<GameObject> pressed = std::exchange(pressed_, {});
-      if (GameObject* g = pressed.get())
-        ForEachLive(g, [](Component& c) { c.OnPointerUp(); });
+      if (GameObject* g = pressed.get()) ForEachLive(g, [](Component& c) { c.OnPointerUp(); });
     }
   }
   const PointerDrag drag{screen, pressPosition_, delta};
@@ -764,9 +762,9 @@ void World::ApplyPendingSceneLoad() {
       }
       ++asyncStep_;
       // Read ahead in full is 0.9 exactly, as a loading screen divides by it to show 100%.
-      asyncProgress_ = asyncStep_ == steps ? 0.9f
-                                           : 0.9f * static_cast<float>(asyncStep_) /
-                                                 static_cast<float>(steps);
+      asyncProgress_ = asyncStep_ == steps
+                           ? 0.9f
+                           : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps);
     } else {
       std::string name = std::exchange(asyncScene_, {});
       ReplaceScene(name);

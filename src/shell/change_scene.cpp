@@ -104,7 +104,8 @@ void ChangeScene::ActiveLoading(int32_t id, const std::string& scene) {
 void ChangeScene::GenerateTips() {
   Text* label = tipsText.get();
   if (!label || Tips.empty()) return;
-  std::string tip = Tips[static_cast<size_t>(world().random().Range(0, static_cast<int>(Tips.size())))];
+  std::string tip =
+      Tips[static_cast<size_t>(world().random().Range(0, static_cast<int>(Tips.size())))];
   for (size_t at = tip.find("\\n"); at != std::string::npos; at = tip.find("\\n", at + 1))
     tip.replace(at, 2, "\n");
   label->text = std::move(tip);

@@ -33,7 +33,13 @@ class ChangeScene : public Component {
  public:
   /// The scenes a controller's own change can go to; the numbers are the restaurants' (0: the
   /// level map) and each name is its scene's.
-  enum class SceneName { SelectionScreen = 0, DonutGP = 1, BurgerGP = 2, BreakfastGP = 3, SteakGP = 4 };
+  enum class SceneName {
+    SelectionScreen = 0,
+    DonutGP = 1,
+    BurgerGP = 2,
+    BreakfastGP = 3,
+    SteakGP = 4
+  };
 
   int32_t GpId = 1;  ///< this scene's restaurant (1 to 4): its picture shows when leaving
   SceneName sceneName = SceneName::SelectionScreen;  ///< where ChangeSceneTo() goes

@@ -40,8 +40,8 @@ std::optional<std::string> CheckLoadingScreen(const content::ComponentAt& at) {
   auto pictures = at.fields.find("LoadingGO");
   const size_t have = pictures != at.fields.end() && pictures->is_array() ? pictures->size() : 0;
   for (size_t i = 0; i < kRestaurants; ++i) {
-    const std::string restaurant = std::string(ChangeScene::NameOf(
-        static_cast<ChangeScene::SceneName>(static_cast<int>(i) + 1)));
+    const std::string restaurant = std::string(
+        ChangeScene::NameOf(static_cast<ChangeScene::SceneName>(static_cast<int>(i) + 1)));
     if (i >= have || (*pictures)[i].is_null())
       return content::FieldLabel(at, "LoadingGO") + "no loading picture for restaurant " +
              std::to_string(i + 1) + " (" + restaurant + ")";

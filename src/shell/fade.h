@@ -14,11 +14,11 @@ class Image;
 class Fade : public Component {
   KS_COMPONENT(Fade)
  public:
-  Ref<Image> imgOfFade;        ///< taken from this object when it starts
+  Ref<Image> imgOfFade;  ///< taken from this object when it starts
   bool delayFadeInStart = false;
-  float delayAmount = 1;       ///< seconds before the delayed ScreenLoad
+  float delayAmount = 1;  ///< seconds before the delayed ScreenLoad
   bool isImgLoopFadingAnim = false;
-  bool isFadingImg = false;    ///< ends the blinking loop
+  bool isFadingImg = false;  ///< ends the blinking loop
 
   void Start() override;
   void DeclareFields(FieldVisitor& v) override;

@@ -276,16 +276,18 @@ struct SlotCase {
 
 TEST(EnergyContentCheck, ShippedContentPassesAndShortBarsAreReported) {
   EXPECT_EQ(CheckEnergyContent(ContentFolder()), std::nullopt);
-  for (SlotCase c : {SlotCase{"four slots", "[1, 2, 3, 4]",
-                              "field 'EnergyBars': needs at least 5 energy slots, has 4"},
-                     SlotCase{"none", "[]", "field 'EnergyBars': needs at least 5 energy slots, has 0"},
-                     SlotCase{"an empty slot", "[1, 2, null, 4, 5]",
-                              "field 'EnergyBars': entry 2 names no energy slot"}}) {
+  for (SlotCase c :
+       {SlotCase{"four slots", "[1, 2, 3, 4]",
+                 "field 'EnergyBars': needs at least 5 energy slots, has 4"},
+        SlotCase{"none", "[]", "field 'EnergyBars': needs at least 5 energy slots, has 0"},
+        SlotCase{"an empty slot", "[1, 2, null, 4, 5]",
+                 "field 'EnergyBars': entry 2 names no energy slot"}}) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("scenes"));
     const std::string text = std::string(R"({"objects": [{"name": "Canvas", "children": [
         {"name": "TopBar", "components": [{"type": "EnergyController", "fields": {
-          "EnergyBars": )") + c.bars + "}}]}]}]}";
+          "EnergyBars": )") + c.bars +
+                             "}}]}]}]}";
     ASSERT_TRUE(files::WriteAllAtomic(dir.File("scenes/SelectionScreen.json"), text));
     auto error = CheckEnergyContent(dir.path());
     ASSERT_TRUE(error) << c.label;

@@ -127,7 +127,9 @@ class ScrollViewTest : public ::testing::Test {
     scroll->SetNormalizedPosition({0, 0.5f});
     // The map's picture and a pin on it.
     MakeImage(w, "Picture", &content->gameObject(), {0, 0}, {1200, 600});
-    pin = MakeImage(w, "Pin", &content->gameObject(), {-500, 0}, {80, 80})->gameObject().AddComponent<Button>();
+    pin = MakeImage(w, "Pin", &content->gameObject(), {-500, 0}, {80, 80})
+              ->gameObject()
+              .AddComponent<Button>();
     pin->onClick.AddListener([this] { ++clicks; });
     tw.Frames(1);
   }

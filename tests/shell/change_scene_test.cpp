@@ -269,27 +269,33 @@ TEST(ChangeSceneContentCheck, ShippedContentPassesAndMissingPicturesAreReported)
     const char* expected;
   };
   for (Case c : {
-           Case{"three pictures", R"("LoadingCanvas": "L/S", "LoadingGO": ["L/S/A", "L/S/A", "L/S/A"])",
+           Case{"three pictures",
+                R"("LoadingCanvas": "L/S", "LoadingGO": ["L/S/A", "L/S/A", "L/S/A"])",
                 "field 'LoadingGO': no loading picture for restaurant 4 (SteakGP)"},
-           Case{"an empty entry", R"("LoadingCanvas": "L/S", "LoadingGO": ["L/S/A", null, "L/S/A", "L/S/A"])",
+           Case{"an empty entry",
+                R"("LoadingCanvas": "L/S", "LoadingGO": ["L/S/A", null, "L/S/A", "L/S/A"])",
                 "field 'LoadingGO': no loading picture for restaurant 2 (BurgerGP)"},
-           Case{"a blank picture", R"("LoadingCanvas": "L/S", "LoadingGO": ["L/S/A", "L/S/A", "L/S/Blank", 7])",
-                "field 'LoadingGO': entry 2 ('Blank') draws no picture for restaurant 3 (BreakfastGP)"},
+           Case{"a blank picture",
+                R"("LoadingCanvas": "L/S", "LoadingGO": ["L/S/A", "L/S/A", "L/S/Blank", 7])",
+                "field 'LoadingGO': entry 2 ('Blank') draws no picture for restaurant 3 "
+                "(BreakfastGP)"},
            Case{"no screen", R"("LoadingGO": [7, 7, 7, 7])",
                 "field 'LoadingCanvas': names no loading screen"},
        }) {
     TempDir dir;
     std::filesystem::create_directories(dir.File("templates/Screens"));
     const std::string text = std::string(R"({"name": "L", "components": [{"type": "ChangeScene",
-        "fields": {)") + c.fields + R"(}}], "children": [{"name": "S", "children": [
+        "fields": {)") + c.fields +
+                             R"(}}], "children": [{"name": "S", "children": [
           {"name": "A", "children": [{"name": "Pic", "components": [{"type": "Image", "fields": {"sprite": "Burger"}}]}]},
           {"id": 7, "name": "B", "components": [{"type": "Image", "fields": {"sprite": "Wine"}}]},
           {"name": "Blank", "components": [{"type": "Image"}]}]}]})";
     ASSERT_TRUE(files::WriteAllAtomic(dir.File("templates/Screens/Loading.json"), text));
     auto error = CheckLoadingScreenContent(dir.path());
     ASSERT_TRUE(error) << c.label;
-    EXPECT_NE(error->find("content/templates/Screens/Loading.json: object 'L': component ChangeScene: "),
-              std::string::npos)
+    EXPECT_NE(
+        error->find("content/templates/Screens/Loading.json: object 'L': component ChangeScene: "),
+        std::string::npos)
         << *error;
     EXPECT_NE(error->find(c.expected), std::string::npos) << c.label << ": " << *error;
   }

@@ -19,7 +19,7 @@ void AnalyticsService::LogEvent(std::string_view event, std::string_view paramet
   }
 }
 
-bool SceneService::ChangeScene(World& world, const std::string& name) {
+bool SceneService::ChangeTo(World& world, const std::string& name) {
   SceneSource* source = world.sceneSource();
   if (name.empty() || !source || !source->Exists(name)) return false;
   world.LoadScene(name);

@@ -64,6 +64,8 @@ class AdService {
  public:
   virtual ~AdService() = default;
   virtual void HideBanner() {}
+  /// The medium rectangle shown while a scene loads.
+  virtual void ShowMediumRectangle() {}
   virtual void HideMediumRectangle() {}
   virtual void ShowInterstitial() {}
   /// Asks for a rewarded video: `onReward` runs when it was watched, `onFailed` when none could
@@ -138,8 +140,9 @@ class ScreenService {
 class SceneService {
  public:
   virtual ~SceneService() = default;
-  /// Changes `world` to scene `name`; false (and no change) when there is no such scene.
-  virtual bool ChangeScene(World& world, const std::string& name);
+  /// Changes `world` to scene `name`; false (and no change) when there is no such scene. (Not
+  /// named ChangeScene: the scene flow's component of that name provides it.)
+  virtual bool ChangeTo(World& world, const std::string& name);
 };
 
 /// One service of a world: its provider, or the interface's defaults while there is none.

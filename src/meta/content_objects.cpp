@@ -12,11 +12,10 @@ namespace ks::content {
 namespace {
 
 using nlohmann::json;
-using Check = std::function<std::optional<std::string>(const ComponentAt&)>;
 
-std::optional<std::string> Walk(const json& o, const std::string& file, const std::string& parent,
-                                const json& doc, const Check& check) {
-  if (!o.is_object()) return std::nullopt;
+bool Walk(const json& o, const std::string& file, const std::string& parent, const json& doc,
+          const ComponentCheck& check, std::string& error) {
+  if (!o.is_object()) return true;
   const std::string name = o.value("name", std::string("?"));
   const std::string path = parent.empty() ? name : parent + "/" + name;
   static const json kNoFields = json::object();
@@ -26,13 +25,13 @@ std::optional<std::string> Walk(const json& o, const std::string& file, const st
       const std::string type = c.value("type", std::string());
       auto f = c.find("fields");
       const json& fields = f != c.end() && f->is_object() ? *f : kNoFields;
-      if (auto e = check(ComponentAt{file, path, type, fields, doc})) return e;
+      if (!check(ComponentAt{file, path, type, fields, doc}, error)) return false;
     }
   }
   if (auto kids = o.find("children"); kids != o.end() && kids->is_array())
     for (const json& k : *kids)
-      if (auto e = Walk(k, file, path, doc, check)) return e;
-  return std::nullopt;
+      if (!Walk(k, file, path, doc, check, error)) return false;
+  return true;
 }
 
 const json* ById(const json& o, int64_t id) {
@@ -85,7 +84,8 @@ const json* FindObject(const json& document, const json& ref) {
   return at;
 }
 
-std::optional<std::string> FirstProblem(const std::string& contentDir, const Check& check) {
+bool CheckComponents(const std::string& contentDir, const ComponentCheck& check,
+                     std::string& error) {
   namespace fs = std::filesystem;
   for (auto [folder, scene] : {std::pair{"scenes", true}, std::pair{"templates", false}}) {
     const fs::path root = fs::path(contentDir) / folder;
@@ -104,15 +104,15 @@ std::optional<std::string> FirstProblem(const std::string& contentDir, const Che
       json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
       if (doc.is_discarded()) continue;
       if (!scene) {
-        if (auto e = Walk(doc, label, "", doc, check)) return e;
+        if (!Walk(doc, label, "", doc, check, error)) return false;
         continue;
       }
       if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
         for (const json& o : *objects)
-          if (auto e = Walk(o, label, "", doc, check)) return e;
+          if (!Walk(o, label, "", doc, check, error)) return false;
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 std::string FieldLabel(const ComponentAt& at, const std::string& field) {

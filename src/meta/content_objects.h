@@ -3,7 +3,6 @@
 // checks that look at designer fields the scene loader cannot judge (how many entries a list
 // needs, which entries may be empty).
 #include <functional>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -23,12 +22,14 @@ struct ComponentAt {
 /// file, with any "#Component" part ignored), or null.
 const nlohmann::json* FindObject(const nlohmann::json& document, const nlohmann::json& ref);
 
+/// A check of one component: false with the error line when it is not sound.
+using ComponentCheck = std::function<bool(const ComponentAt&, std::string& error)>;
+
 /// Calls `check` for every component of every object of every scene and template of
-/// `contentDir`, files in name order, until it returns an error line. Files that are not JSON
-/// are left to the scene loader's own check.
-std::optional<std::string> FirstProblem(
-    const std::string& contentDir,
-    const std::function<std::optional<std::string>(const ComponentAt&)>& check);
+/// `contentDir`, files in name order, until one fails: then false with its line in `error`.
+/// Files that are not JSON are left to the scene loader's own check.
+bool CheckComponents(const std::string& contentDir, const ComponentCheck& check,
+                     std::string& error);
 
 /// "file: object 'path': component Type: field 'name': " for an error line.
 std::string FieldLabel(const ComponentAt& at, const std::string& field);

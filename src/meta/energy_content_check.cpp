@@ -1,6 +1,5 @@
 // The content check of the energy bar ("meta.energy"): an EnergyController needs a slot for
 // every unit, since the unit being regenerated picks its slot by the energy held.
-#include <optional>
 #include <string>
 
 #include "data/my_constants.h"
@@ -12,28 +11,30 @@ namespace ks {
 
 namespace {
 
-std::optional<std::string> CheckEnergyBars(const content::ComponentAt& at) {
-  if (at.type != "EnergyController") return std::nullopt;
+bool CheckEnergyBars(const content::ComponentAt& at, std::string& error) {
+  if (at.type != "EnergyController") return true;
   size_t total = 0;
   const size_t named = content::NamedEntries(at.fields, "EnergyBars", &total);
   const auto need = static_cast<size_t>(MyConstants::MaxEnergyCount);
-  if (named >= need && named == total) return std::nullopt;
+  if (named >= need && named == total) return true;
   if (named != total) {
     const auto& bars = at.fields["EnergyBars"];
     size_t empty = 0;
     while (empty < bars.size() && !bars[empty].is_null())
       ++empty;
-    return content::FieldLabel(at, "EnergyBars") + "entry " + std::to_string(empty) +
-           " names no energy slot";
+    error = content::FieldLabel(at, "EnergyBars") + "entry " + std::to_string(empty) +
+            " names no energy slot";
+    return false;
   }
-  return content::FieldLabel(at, "EnergyBars") + "needs at least " + std::to_string(need) +
-         " energy slots, has " + std::to_string(total);
+  error = content::FieldLabel(at, "EnergyBars") + "needs at least " + std::to_string(need) +
+          " energy slots, has " + std::to_string(total);
+  return false;
 }
 
 }  // namespace
 
-std::optional<std::string> CheckEnergyContent(const std::string& contentDir) {
-  return content::FirstProblem(contentDir, CheckEnergyBars);
+bool CheckEnergyContent(const std::string& contentDir, std::string& error) {
+  return content::CheckComponents(contentDir, CheckEnergyBars, error);
 }
 
 namespace {

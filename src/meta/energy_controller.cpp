@@ -70,11 +70,7 @@ void EnergyController::SetLastEnergyTimeSaved(DateTime value) {
 }
 
 void EnergyController::OnEnable() {
-  RestoreEnergy::OnUpdateUI.Add(this, &EnergyController::UpdateUI);
-}
-
-void EnergyController::OnDisable() {
-  RestoreEnergy::OnUpdateUI.Remove(this, &EnergyController::UpdateUI);
+  Listen(RestoreEnergy::OnUpdateUI, &EnergyController::UpdateUI);
 }
 
 double EnergyController::NowSeconds() const {

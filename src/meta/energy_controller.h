@@ -7,7 +7,6 @@
 // first frame after the map opens also takes off the seconds since the last saved stamp. A frame
 // completes at most one unit: the overshoot is carried into the next slot, so a long absence fills
 // one slot per frame until the remainder turns positive or the bar is full.
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,7 +62,6 @@ class EnergyController : public Component {
   void AddOneEnergy();
 
   void OnEnable() override;
-  void OnDisable() override;
   void Start() override { Initialize(); }
   void Update() override;
   void DeclareFields(FieldVisitor& v) override;
@@ -74,8 +72,9 @@ class EnergyController : public Component {
   double NowSeconds() const;
 };
 
-/// The content check "meta.energy": every EnergyController of the scenes and templates of
-/// `contentDir` has a slot for each unit. The first problem, naming file, object and field.
-std::optional<std::string> CheckEnergyContent(const std::string& contentDir);
+/// The content check "meta.energy": whether every EnergyController of the scenes and templates
+/// of `contentDir` has a slot for each unit; else false with the first problem in `error`,
+/// naming file, object and field.
+bool CheckEnergyContent(const std::string& contentDir, std::string& error);
 
 }  // namespace ks

@@ -2,10 +2,10 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "shift/shift_hooks.h"
 #include "shift/ui_handler.h"
 
 namespace ks {
@@ -43,14 +43,8 @@ void RestoreEnergy::RestoreCompleteEnergy() {
   }
   // The map's screen controller shows and hides its popups; without one they switch at once.
   UIHandler* screen = world().FindObjectOfType<UIHandler>();
-  auto* analytics = ShiftHook<ShiftAnalytics>(world());
   auto send = [&](const char* event) {
-    if (!analytics) return;
-    try {
-      analytics->LogEvent(event, "", "");
-    } catch (...) {
-      log::Warn("RestoreEnergy: analytics failed on {}", event);
-    }
+    GameServices::Of(world()).analytics->LogEvent(event, "", "");
   };
   if (CurrentTotalGems() < MyConstants::RestoreEnergyCostInGems) {
     if (screen)

@@ -59,8 +59,22 @@ void ChangeScene::DeclareMethods(MethodTable& t) {
   t.Add("GenerateTips", [this] { GenerateTips(); });
 }
 
-LoadingScreenAds* ChangeScene::Ads() const {
-  return world().Service<LoadingScreenAds>();
+AdService& ChangeScene::Ads() const {
+  return GameServices::Of(world()).ads.get();
+}
+
+void ChangeScene::Awake() {
+  GameServices::Of(world()).scenes.Provide(this);
+}
+
+bool ChangeScene::ChangeTo(World& /*world*/, const std::string& name) {
+  SceneSource* source = world().sceneSource();
+  if (name.empty() || !source || !source->Exists(name)) return false;
+  if (name == NameOf(sceneName))
+    ChangeSceneTo();
+  else
+    ChangeSceneTo(name);
+  return true;
 }
 
 bool ChangeScene::IsChanging() const {
@@ -72,11 +86,10 @@ void ChangeScene::ChangeSceneTo() {
   log::Info("Scene Name : {}", name);
   RefreshStores();
   MyConstants::StoreId = static_cast<int32_t>(sceneName);
-  if (RestaurantOf(world().ActiveSceneName()) != 0)
-    if (LoadingScreenAds* ads = Ads()) {
-      ads->HideBannerAd();
-      ads->HideMREC();
-    }
+  if (RestaurantOf(world().ActiveSceneName()) != 0) {
+    Ads().HideBanner();
+    Ads().HideMediumRectangle();
+  }
   ActiveLoading(GpId, name);
 }
 
@@ -127,12 +140,10 @@ void ChangeScene::ShowProgress() {
 
 Routine ChangeScene::Load(std::string scene) {
   co_await WaitRealSeconds{kBeforeAdSeconds};
-  if (LoadingScreenAds* ads = Ads()) ads->ShowMREC();
+  Ads().ShowMediumRectangle();
   co_await WaitRealSeconds{kAdSeconds};
-  if (LoadingScreenAds* ads = Ads()) {
-    ads->HideBannerAd();
-    ads->HideMREC();
-  }
+  Ads().HideBanner();
+  Ads().HideMediumRectangle();
   if (!world().LoadSceneAsync(scene)) {
     // No such scene: the loading screen would wait for ever; the player stays where they are.
     StopRoutine(tips_);

@@ -5,11 +5,11 @@
 // the next scene over several frames. One per scene; others reach it through
 // Singleton<ChangeScene>.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/services.h"
 #include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -19,16 +19,8 @@ namespace ks {
 class Text;
 class Image;
 
-/// The ad placements a scene change shows and hides (a world service; none: no ads).
-class LoadingScreenAds {
- public:
-  virtual ~LoadingScreenAds() = default;
-  virtual void ShowMREC() {}
-  virtual void HideMREC() {}
-  virtual void HideBannerAd() {}
-};
-
-class ChangeScene : public Component {
+/// Provides the game's scene changes (GameServices::scenes) while it lives.
+class ChangeScene : public Component, public SceneService {
   KS_COMPONENT(ChangeScene)
  public:
   /// The scenes a controller's own change can go to; the numbers are the restaurants' (0: the
@@ -62,7 +54,12 @@ class ChangeScene : public Component {
   /// A random tip in tipsText (nothing without tips).
   void GenerateTips();
   bool IsChanging() const;
+  /// The scene service: this controller's own change when `name` is its target (the kitchen's
+  /// home goes to the map with the kitchen's picture), else the change to that name. False,
+  /// and nothing shown, when there is no such scene.
+  bool ChangeTo(World& world, const std::string& name) override;
 
+  void Awake() override;
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
 
@@ -70,7 +67,7 @@ class ChangeScene : public Component {
   Routine Load(std::string scene);
   Routine RotateTips();
   void ShowProgress();
-  LoadingScreenAds* Ads() const;
+  AdService& Ads() const;
   RoutineId load_;
   RoutineId tips_;
 };
@@ -81,9 +78,9 @@ KS_ENUM_NAMES(ChangeScene::SceneName, {{"SelectionScreen", ChangeScene::SceneNam
                                        {"BreakfastGP", ChangeScene::SceneName::BreakfastGP},
                                        {"SteakGP", ChangeScene::SceneName::SteakGP}})
 
-/// The content check "shell.loading": every ChangeScene of the scenes and templates of
-/// `contentDir` has its loading screen and a drawn picture for each restaurant. The first
-/// problem, naming file, object and field.
-std::optional<std::string> CheckLoadingScreenContent(const std::string& contentDir);
+/// The content check "shell.loading": whether every ChangeScene of the scenes and templates of
+/// `contentDir` has its loading screen and a drawn picture for each restaurant; else false with
+/// the first problem in `error`, naming file, object and field.
+bool CheckLoadingScreenContent(const std::string& contentDir, std::string& error);
 
 }  // namespace ks

@@ -2,7 +2,6 @@
 // the restaurant being left or entered, so it needs one, with something drawn in it, for each of
 // the four restaurants, and the screen they sit on.
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "meta/content_objects.h"
@@ -32,32 +31,38 @@ bool DrawsAPicture(const json& o) {
   return false;
 }
 
-std::optional<std::string> CheckLoadingScreen(const content::ComponentAt& at) {
-  if (at.type != "ChangeScene") return std::nullopt;
+bool CheckLoadingScreen(const content::ComponentAt& at, std::string& error) {
+  if (at.type != "ChangeScene") return true;
   auto canvas = at.fields.find("LoadingCanvas");
-  if (canvas == at.fields.end() || canvas->is_null())
-    return content::FieldLabel(at, "LoadingCanvas") + "names no loading screen";
+  if (canvas == at.fields.end() || canvas->is_null()) {
+    error = content::FieldLabel(at, "LoadingCanvas") + "names no loading screen";
+    return false;
+  }
   auto pictures = at.fields.find("LoadingGO");
   const size_t have = pictures != at.fields.end() && pictures->is_array() ? pictures->size() : 0;
   for (size_t i = 0; i < kRestaurants; ++i) {
     const std::string restaurant = std::string(
         ChangeScene::NameOf(static_cast<ChangeScene::SceneName>(static_cast<int>(i) + 1)));
-    if (i >= have || (*pictures)[i].is_null())
-      return content::FieldLabel(at, "LoadingGO") + "no loading picture for restaurant " +
-             std::to_string(i + 1) + " (" + restaurant + ")";
+    if (i >= have || (*pictures)[i].is_null()) {
+      error = content::FieldLabel(at, "LoadingGO") + "no loading picture for restaurant " +
+              std::to_string(i + 1) + " (" + restaurant + ")";
+      return false;
+    }
     const json* picture = content::FindObject(at.document, (*pictures)[i]);
-    if (picture && !DrawsAPicture(*picture))
-      return content::FieldLabel(at, "LoadingGO") + "entry " + std::to_string(i) + " ('" +
-             picture->value("name", std::string("?")) + "') draws no picture for restaurant " +
-             std::to_string(i + 1) + " (" + restaurant + ")";
+    if (picture && !DrawsAPicture(*picture)) {
+      error = content::FieldLabel(at, "LoadingGO") + "entry " + std::to_string(i) + " ('" +
+              picture->value("name", std::string("?")) + "') draws no picture for restaurant " +
+              std::to_string(i + 1) + " (" + restaurant + ")";
+      return false;
+    }
   }
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
 
-std::optional<std::string> CheckLoadingScreenContent(const std::string& contentDir) {
-  return content::FirstProblem(contentDir, CheckLoadingScreen);
+bool CheckLoadingScreenContent(const std::string& contentDir, std::string& error) {
+  return content::CheckComponents(contentDir, CheckLoadingScreen, error);
 }
 
 namespace {

@@ -351,7 +351,7 @@ void UIHandlerGP::LeaveKitchen() {
     changeScene.Invoke();
     return;
   }
-  if (GameServices::Of(world()).scenes->ChangeScene(world(), homeScene)) return;
+  if (GameServices::Of(world()).scenes->ChangeTo(world(), homeScene)) return;
   log::Warn("UIHandlerGP: no scene to go back to ('{}')", homeScene);
 }
 

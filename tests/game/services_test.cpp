@@ -38,7 +38,7 @@ TEST(GameServices, AbsentServicesAnswerWithTheirDefaults) {
                                   [] { ADD_FAILURE() << "no ad manager, no failure notice"; });
   EXPECT_FALSE(services.boosts->IsDazzlerActive());
   EXPECT_FALSE(services.pointer->IsPointerOverUI());
-  EXPECT_FALSE(services.scenes->ChangeScene(tw.world(), "NoSuchScene"));
+  EXPECT_FALSE(services.scenes->ChangeTo(tw.world(), "NoSuchScene"));
 }
 
 TEST(GameServices, AComponentProviderNeverDangles) {

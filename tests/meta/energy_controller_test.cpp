@@ -275,7 +275,8 @@ struct SlotCase {
 };
 
 TEST(EnergyContentCheck, ShippedContentPassesAndShortBarsAreReported) {
-  EXPECT_EQ(CheckEnergyContent(ContentFolder()), std::nullopt);
+  std::string shipped;
+  EXPECT_TRUE(CheckEnergyContent(ContentFolder(), shipped)) << shipped;
   for (SlotCase c :
        {SlotCase{"four slots", "[1, 2, 3, 4]",
                  "field 'EnergyBars': needs at least 5 energy slots, has 4"},
@@ -289,13 +290,13 @@ TEST(EnergyContentCheck, ShippedContentPassesAndShortBarsAreReported) {
           "EnergyBars": )") + c.bars +
                              "}}]}]}]}";
     ASSERT_TRUE(files::WriteAllAtomic(dir.File("scenes/SelectionScreen.json"), text));
-    auto error = CheckEnergyContent(dir.path());
-    ASSERT_TRUE(error) << c.label;
-    EXPECT_NE(error->find("content/scenes/SelectionScreen.json: object 'Canvas/TopBar': "
-                          "component EnergyController: "),
+    std::string error;
+    ASSERT_FALSE(CheckEnergyContent(dir.path(), error)) << c.label;
+    EXPECT_NE(error.find("content/scenes/SelectionScreen.json: object 'Canvas/TopBar': "
+                         "component EnergyController: "),
               std::string::npos)
-        << *error;
-    EXPECT_NE(error->find(c.expected), std::string::npos) << *error;
+        << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
 }
 

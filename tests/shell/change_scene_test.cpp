@@ -20,13 +20,13 @@
 namespace ks::test {
 namespace {
 
-struct FakeAds : LoadingScreenAds {
+struct FakeAds : AdService {
   World* world = nullptr;
   std::vector<std::pair<std::string, double>> calls;
   void Note(const char* what) { calls.emplace_back(what, world->time().unscaledTime); }
-  void ShowMREC() override { Note("ShowMREC"); }
-  void HideMREC() override { Note("HideMREC"); }
-  void HideBannerAd() override { Note("HideBannerAd"); }
+  void ShowMediumRectangle() override { Note("ShowMREC"); }
+  void HideMediumRectangle() override { Note("HideMREC"); }
+  void HideBanner() override { Note("HideBannerAd"); }
 };
 
 /// The shipped content with two more scenes: a small map and one that cannot be read.
@@ -61,7 +61,7 @@ class ChangeSceneTest : public ShiftTest {
     ShiftTest::SetUp();
     world().SetSceneSource(std::make_shared<ContentSceneSource>(content_.path()));
     ads_->world = &world();
-    world().SetService<LoadingScreenAds>(ads_);
+    GameServices::Of(world()).ads.Provide(ads_);
   }
   /// The loading screen as a scene called `scene` holds it.
   ChangeScene* Screen(const std::string& scene, int gpId = 1,
@@ -252,6 +252,22 @@ TEST_F(ChangeSceneTest, TheKitchensHomeButtonLeavesThroughItsLoadingScreen) {
   EXPECT_EQ(world().ActiveSceneName(), "SelectionScreen");
 }
 
+TEST_F(ChangeSceneTest, TheScreenProvidesTheScenesServiceAndRefusesUnknownScenes) {
+  ChangeScene* c = Screen("DonutGP", 1);
+  SceneService& scenes = GameServices::Of(world()).scenes.get();
+  EXPECT_EQ(&scenes, static_cast<SceneService*>(c));
+  EXPECT_FALSE(scenes.ChangeTo(world(), "NoSuchScene"));
+  EXPECT_FALSE(c->LoadingCanvas->activeSelf());
+  EXPECT_FALSE(c->IsChanging());
+  // The result popup's continue asks for the map by name: the kitchen's own change runs.
+  MyConstants::StoreId = 1;
+  EXPECT_TRUE(scenes.ChangeTo(world(), "SelectionScreen"));
+  EXPECT_EQ(MyConstants::StoreId, 0);
+  EXPECT_EQ(Pictures(c), (std::vector<bool>{true, false, false, false}));
+  RunLoad(c);
+  EXPECT_EQ(world().ActiveSceneName(), "SelectionScreen");
+}
+
 TEST_F(ChangeSceneTest, NoPictureForTheStoreIsAWarningNotACrash) {
   ChangeScene* c = Screen("MapForTest");
   MyConstants::StoreId = 0;  // back from a restaurant's home button
@@ -262,7 +278,8 @@ TEST_F(ChangeSceneTest, NoPictureForTheStoreIsAWarningNotACrash) {
 }
 
 TEST(ChangeSceneContentCheck, ShippedContentPassesAndMissingPicturesAreReported) {
-  EXPECT_EQ(CheckLoadingScreenContent(ContentFolder()), std::nullopt);
+  std::string shipped;
+  EXPECT_TRUE(CheckLoadingScreenContent(ContentFolder(), shipped)) << shipped;
   struct Case {
     const char* label;
     const char* fields;
@@ -291,13 +308,13 @@ TEST(ChangeSceneContentCheck, ShippedContentPassesAndMissingPicturesAreReported)
           {"id": 7, "name": "B", "components": [{"type": "Image", "fields": {"sprite": "Wine"}}]},
           {"name": "Blank", "components": [{"type": "Image"}]}]}]})";
     ASSERT_TRUE(files::WriteAllAtomic(dir.File("templates/Screens/Loading.json"), text));
-    auto error = CheckLoadingScreenContent(dir.path());
-    ASSERT_TRUE(error) << c.label;
+    std::string error;
+    ASSERT_FALSE(CheckLoadingScreenContent(dir.path(), error)) << c.label;
     EXPECT_NE(
-        error->find("content/templates/Screens/Loading.json: object 'L': component ChangeScene: "),
+        error.find("content/templates/Screens/Loading.json: object 'L': component ChangeScene: "),
         std::string::npos)
-        << *error;
-    EXPECT_NE(error->find(c.expected), std::string::npos) << c.label << ": " << *error;
+        << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.label << ": " << error;
   }
 }
 

@@ -688,17 +688,14 @@ def hud_objects():
         obj("DazzlerFX", [0, 1.5, -1], [
             comp("ParticleSystem", emitter="Fireworks", playOnAwake=False)]),
         template_ref("KitchenHUD",
-                     overrides={"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"},
-                                # home and the result popups leave through the loading screen
-                                "KitchenHUD#UIHandlerGP": {"changeScene": [
-                                    {"target": "LoadingScreen", "component": "ChangeScene",
-                                     "method": "ChangeSceneTo"}]}}),
+                     overrides={"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"}}),
     ]
 
 
 def loading_objects(k):
-    """The loading screen (templates/LoadingScreen.json, hand-written): leaving the kitchen shows
-    this restaurant's picture on the way back to the map."""
+    """The loading screen (templates/LoadingScreen.json, hand-written). It provides the scene
+    changes, so the HUD's home and result buttons leave through it and show this restaurant's
+    picture on the way back to the map."""
     return [template_ref("LoadingScreen", overrides={"LoadingScreen#ChangeScene": {
         "GpId": k.store, "sceneName": "SelectionScreen"}})]
 

@@ -8,42 +8,26 @@
 #include <set>
 #include <string>
 
-#include "data/data_manager.h"
 #include "platform/draw_list.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/sdl/game_window.h"
 #include "shell/change_scene.h"
-#include "test_world.h"
+#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
-TEST(LoadingScreenLook, LeavingTheSteakHouseShowsItsPictureATipAndTheBar) {
-  std::string why;
-  if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
-  test::TestWorld tw;
-  World& w = tw.world();
-  const std::string content = PresentationContent::DefaultContentDir();
-  w.SetSceneSource(std::make_shared<ContentSceneSource>(content));
-  presentation::Install(w);
+using LoadingScreenLook = WindowTest;
+
+TEST_F(LoadingScreenLook, LeavingTheSteakHouseShowsItsPictureATipAndTheBar) {
+  World& w = world();
+  UseShippedContent();
   ASSERT_TRUE(w.LoadScene("SteakGP")) << w.LastSceneError();
-  WindowOptions o;
-  o.software = true;
-  o.hidden = true;
-  o.audio = false;
-  o.fixedStep = true;
-  std::string error;
-  auto window = GameWindow::Open(w, o, content, error);
-  ASSERT_TRUE(window) << error;
-  for (int i = 0; i < 5; ++i)
-    window->RunFrame();
+  ASSERT_TRUE(OpenWindow());
+  GameWindow* window = window_.get();
+  Frames(5);
   auto* change = w.FindObjectOfType<ChangeScene>();
   ASSERT_NE(change, nullptr);
   change->ChangeSceneTo();
-  for (int i = 0; i < 20; ++i)
-    window->RunFrame();
+  Frames(20);
   window->Draw();
 
   // What the interface draws: the steak house's dishes and name, a tip, the percent.
@@ -77,6 +61,7 @@ TEST(LoadingScreenLook, LeavingTheSteakHouseShowsItsPictureATipAndTheBar) {
   EXPECT_TRUE(dark(width - 10, height - 10));
   EXPECT_FALSE(dark(width / 2, height / 2 - height * 150 / 1080));  // the picture's paper
   if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
+    std::string error;
     ASSERT_TRUE(window->SaveScreenshot(std::string(dir) + "/LoadingScreen.png", error)) << error;
   }
 }

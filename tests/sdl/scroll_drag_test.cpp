@@ -7,20 +7,18 @@
 #include <memory>
 #include <vector>
 
-#include "platform/presentation_content.h"
-#include "platform/sdl/game_window.h"
 #include "platform/ui.h"
-#include "test_world.h"
+#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
-class ScrollDragWindowTest : public ::testing::Test {
+class ScrollDragWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
-    World& w = tw_.world();
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    World& w = world();
     w.SetService(std::make_shared<PresentationContent>());
     GameObject* canvas = w.CreateObject("Canvas");
     canvas->AddComponent<RectTransform>();
@@ -32,9 +30,9 @@ class ScrollDragWindowTest : public ::testing::Test {
     view->AddComponent<RectMask2D>();
     scroll_ = view->AddComponent<ScrollRect>();
     GameObject* content = w.CreateObject("Content", view);
-    content_ = content->AddComponent<RectTransform>();
-    content_->sizeDelta = {2400, 400};
-    scroll_->content = content_;
+    mapContent_ = content->AddComponent<RectTransform>();
+    mapContent_->sizeDelta = {2400, 400};
+    scroll_->content = mapContent_;
     scroll_->vertical = false;
     // A red district at the content's left end, the rest of the map green.
     GameObject* land = w.CreateObject("Land", content);
@@ -46,21 +44,10 @@ class ScrollDragWindowTest : public ::testing::Test {
     d->transform().localPosition = {-1100, 0, 0};
     district->AddComponent<Image>()->color = {0.9f, 0.1f, 0.1f, 1};
 
-    WindowOptions o;
-    o.software = true;
-    o.hidden = true;
-    o.audio = false;
-    o.fixedStep = true;
-    std::string error;
-    window_ = GameWindow::Open(w, o, "/nonexistent-content", error);
-    ASSERT_TRUE(window_) << error;
+    ASSERT_TRUE(OpenWindow("/nonexistent-content"));
     Frames(1);
     scroll_->SetNormalizedPosition({0, 0});
     Frames(1);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i)
-      window_->RunFrame();
   }
   /// Red pixels drawn in the column at game-view x (counted from the left), across the map.
   int RedAt(int x) {
@@ -81,10 +68,8 @@ class ScrollDragWindowTest : public ::testing::Test {
   /// Game-view pixels per canvas unit.
   float Scale() const { return window_->view().width / 1280.0f; }
 
-  test::TestWorld tw_;
   ScrollRect* scroll_ = nullptr;
-  RectTransform* content_ = nullptr;
-  std::unique_ptr<GameWindow> window_;
+  RectTransform* mapContent_ = nullptr;
 };
 
 TEST_F(ScrollDragWindowTest, AMouseDragOfMotionEventsScrollsTheMapAndItIsDrawnThere) {

@@ -116,6 +116,7 @@ void AddUi(World& world, std::vector<DrawItem>& out) {
     item.kind = DrawItem::Kind::Image;
     if (auto* image = dynamic_cast<Image*>(g)) {
       item.sprite = image->sprite.name;
+      item.preserveAspect = image->preserveAspect;
       // Bilinear over the (possibly turned) rectangle: u along the bottom, v up the side.
       Vec2 o{corners[0].x, corners[0].y};
       Vec2 du{corners[1].x - o.x, corners[1].y - o.y};

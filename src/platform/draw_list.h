@@ -32,6 +32,7 @@ struct DrawItem {
   std::vector<DrawVertex> vertices;
   Color color = Color::White();
   std::optional<Rect> clip;  ///< screen rectangle to clip to (scroll views)
+  bool preserveAspect = false;  ///< image items: the picture keeps its shape inside the quad
   // World items: their place in the drawing order.
   int sortingLayer = 0;
   int sortingOrder = 0;

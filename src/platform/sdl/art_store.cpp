@@ -175,9 +175,9 @@ std::string FindFontFile(std::initializer_list<const char*> names, const std::st
 ArtStore::ArtStore(SDL_Renderer* renderer, std::string contentDir)
     : renderer_(renderer), contentDir_(std::move(contentDir)) {
   if (!TTF_WasInit()) TTF_Init();
-  std::string path = FindFontFile({"NotoColorEmoji.ttf"}, contentDir_);
-  if (!path.empty()) emoji_ = TTF_OpenFont(path.c_str(), kEmojiPointSize);
-  if (!emoji_)
+  // The font is opened when a glyph is first made (a cached atlas needs none).
+  emojiPath_ = FindFontFile({"NotoColorEmoji.ttf"}, contentDir_);
+  if (emojiPath_.empty())
     log::Warn(
         "emoji font not found (package fonts-noto-color-emoji): emoji sprites show as "
         "placeholders");
@@ -188,7 +188,7 @@ ArtStore::ArtStore(SDL_Renderer* renderer, std::string contentDir)
     Unpack(px, c);
     px = Pack(170, 160, 150, c[3]);
   }
-  placeholder_.texture = Upload(grey);
+  placeholder_.texture = Upload(grey.width, grey.height, grey.pixels.data());
   placeholder_.pixels = {64, 64};
 }
 
@@ -198,11 +198,11 @@ ArtStore::~ArtStore() {
   if (emoji_) TTF_CloseFont(emoji_);
 }
 
-SDL_Texture* ArtStore::Upload(const Picture& p) {
+SDL_Texture* ArtStore::Upload(int width, int height, const void* pixels) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     p.width, p.height);
+                                     width, height);
   if (!t) return nullptr;
-  SDL_UpdateTexture(t, nullptr, p.pixels.data(), p.width * 4);
+  SDL_UpdateTexture(t, nullptr, pixels, width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   atlases_.push_back(t);
@@ -225,6 +225,11 @@ bool ArtStore::MakePicture(const std::string& source, Vec2 size, Picture& out, b
     if (text.empty()) {
       why = "malformed emoji '" + source + "'";
       return false;
+    }
+    if (!emoji_ && !emojiPath_.empty() && !emojiTried_) {
+      emojiTried_ = true;
+      emoji_ = TTF_OpenFont(emojiPath_.c_str(), kEmojiPointSize);
+      if (!emoji_) log::Warn("emoji font {} cannot be opened: {}", emojiPath_, TTF_GetError());
     }
     if (!emoji_) {
       why = "no emoji font";
@@ -263,25 +268,215 @@ const ArtRegion& ArtStore::ShapeAt(std::string_view spriteName, Vec2 size) {
   return region;
 }
 
-void ArtStore::Build(const PresentationContent& content) {
-  struct Item {
-    std::string name;
-    Picture picture;
-    bool keepAspect;
+namespace {
+
+// Bump when the way pictures are made or packed changes: every cached atlas is then rebuilt.
+constexpr uint32_t kArtCodeVersion = 1;
+constexpr char kCacheMagic[8] = {'K', 'S', 'A', 'R', 'T', 'C', 'A', '1'};
+
+// 64-bit FNV-1a over bytes; eight bytes a step over the long pixel runs.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 1099511628211ull;
+    }
+    for (; i < n; ++i)
+      h = (h ^ p[i]) * 1099511628211ull;
+  }
+  void Text(std::string_view t) {
+    Number(t.size());
+    Bytes(t.data(), t.size());
+  }
+  void Number(uint64_t v) { Bytes(&v, sizeof v); }
+};
+
+// A file's identity without reading it: its path, size and modification time.
+void FileIdentity(Hash& hash, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  hash.Text(path);
+  auto size = fs::file_size(path, ec);
+  hash.Number(ec ? ~0ull : size);
+  auto time = fs::last_write_time(path, ec);
+  hash.Number(ec ? 0 : static_cast<uint64_t>(time.time_since_epoch().count()));
+}
+
+// Writes and reads the cache file: a little-endian run of fixed-size numbers and texts.
+struct Writer {
+  std::string out;
+  void Number(uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+  void Text(std::string_view t) {
+    Number(static_cast<uint32_t>(t.size()));
+    out.append(t);
+  }
+};
+
+struct Reader {
+  std::string_view in;
+  size_t at = 0;
+  bool ok = true;
+  uint32_t Number() {
+    uint32_t v = 0;
+    if (at + 4 > in.size()) {
+      ok = false;
+      return 0;
+    }
+    std::memcpy(&v, in.data() + at, 4);
+    at += 4;
+    return v;
+  }
+  std::string_view Bytes(size_t n) {
+    if (!ok || n > in.size() - at) {
+      ok = false;
+      return {};
+    }
+    std::string_view v = in.substr(at, n);
+    at += n;
+    return v;
+  }
+  std::string_view Text() { return Bytes(Number()); }
+};
+
+// One picture's place in the atlas pages.
+struct Placement {
+  std::string name;
+  uint32_t page = 0;
+  SDL_Rect rect{};
+  bool keepAspect = true;
+};
+
+}  // namespace
+
+std::string ArtStore::CachePath() {
+  const std::string& folder = files::CurrentDataFolders().applicationData;
+  return folder.empty() ? std::string() : files::Join(folder, "art-cache.bin");
+}
+
+uint64_t ArtStore::InputsHash(const PresentationContent& content) const {
+  Hash hash;
+  hash.Number(kArtCodeVersion);
+  hash.Number(kAtlasSize);
+  hash.Number(kPadding);
+  hash.Number(kEmojiPointSize);
+  FileIdentity(hash, emojiPath_);
+  for (const std::string& name : content.SpriteNames()) {
+    const Sprite* sprite = content.FindSprite(name);
+    auto look = sources_.find(name);
+    if (!sprite || look == sources_.end()) continue;
+    hash.Text(name);
+    hash.Text(look->second.source);
+    hash.Number(static_cast<uint64_t>(sprite->size.x + 0.5f));
+    hash.Number(static_cast<uint64_t>(sprite->size.y + 0.5f));
+    const std::string& source = look->second.source;
+    if (source.rfind("shape:", 0) != 0 && source.rfind("emoji:", 0) != 0)
+      FileIdentity(hash, (std::filesystem::path(contentDir_) / "art" / source).string());
+  }
+  return hash.h;
+}
+
+bool ArtStore::LoadCache(const std::string& path, uint64_t key) {
+  auto bytes = files::ReadAll(path);
+  if (!bytes) return false;
+  auto refuse = [&](const char* why) {
+    log::Info("art cache {} {}: the atlas is made again", path, why);
+    return false;
   };
+  Reader r{*bytes};
+  std::string_view magic = r.Bytes(sizeof kCacheMagic);
+  if (!r.ok || magic != std::string_view(kCacheMagic, sizeof kCacheMagic))
+    return refuse("is not an art cache");
+  const uint64_t stored = r.Number() | (static_cast<uint64_t>(r.Number()) << 32);
+  const uint64_t sum = r.Number() | (static_cast<uint64_t>(r.Number()) << 32);
+  if (!r.ok) return refuse("is cut short");
+  if (stored != key) return refuse("was made from other art");
+  Hash check;
+  check.Bytes(bytes->data() + r.at, bytes->size() - r.at);
+  if (check.h != sum) return refuse("is damaged");
+  std::vector<Placement> placed(r.Number());
+  if (!r.ok || placed.size() > 100000) return refuse("is damaged");
+  for (Placement& p : placed) {
+    p.name = std::string(r.Text());
+    p.page = r.Number();
+    p.rect = {static_cast<int>(r.Number()), static_cast<int>(r.Number()),
+              static_cast<int>(r.Number()), static_cast<int>(r.Number())};
+    p.keepAspect = r.Number() != 0;
+  }
+  const uint32_t pageCount = r.Number();
+  if (!r.ok || pageCount > 64) return refuse("is damaged");
+  std::vector<std::pair<int, std::string_view>> pages;
+  for (uint32_t i = 0; i < pageCount && r.ok; ++i) {
+    const uint32_t height = r.Number();
+    if (height == 0 || height > kAtlasSize) return refuse("is damaged");
+    pages.emplace_back(static_cast<int>(height),
+                       r.Bytes(static_cast<size_t>(kAtlasSize) * height * 4));
+  }
+  if (!r.ok || r.at != bytes->size()) return refuse("is damaged");
+  for (const Placement& p : placed)
+    if (p.page >= pageCount || p.rect.x < 0 || p.rect.y < 0 || p.rect.w <= 0 || p.rect.h <= 0 ||
+        p.rect.x + p.rect.w > kAtlasSize || p.rect.y + p.rect.h > pages[p.page].first ||
+        !sources_.count(p.name))
+      return refuse("is damaged");
+  std::vector<SDL_Texture*> textures;
+  for (const auto& [height, pixels] : pages)
+    textures.push_back(Upload(kAtlasSize, height, pixels.data()));
+  for (const Placement& p : placed)
+    Place(p.name, textures[p.page], kAtlasSize, pages[p.page].first, p.rect, p.keepAspect);
+  return true;
+}
+
+void ArtStore::Place(const std::string& name, SDL_Texture* texture, int pageWidth, int pageHeight,
+                     const SDL_Rect& r, bool keepAspect) {
+  ArtRegion region;
+  region.texture = texture;
+  region.uv = {static_cast<float>(r.x) / pageWidth, static_cast<float>(r.y) / pageHeight,
+               static_cast<float>(r.x + r.w) / pageWidth, static_cast<float>(r.y + r.h) / pageHeight};
+  region.pixels = {static_cast<float>(r.w), static_cast<float>(r.h)};
+  region.keepAspect = keepAspect;
+  region.crispShape = !keepAspect;
+  const ArtOverride& look = sources_[name];
+  region.tint = look.tint;
+  region.flatRect = look.source == "shape:rect:flat";
+  regions_[name] = region;
+}
+
+void ArtStore::Build(const PresentationContent& content) {
   std::string error;
   auto overrides = LoadArtTable(contentDir_, error);
   if (!overrides) {
     log::Error("{}; sprites are drawn from their table entries", error);
     overrides.emplace();
   }
-  std::vector<Item> items;
   for (const std::string& name : content.SpriteNames()) {
     const Sprite* sprite = content.FindSprite(name);
     if (!sprite) continue;
     ArtOverride look{sprite->source, Color::White()};
     if (auto o = overrides->find(name); o != overrides->end()) look = o->second;
     sources_[name] = look;
+  }
+  // Making the pictures (above all the emoji glyphs) is most of the start-up: the packed pages
+  // are kept in the data folder, keyed by everything they are made from.
+  const std::string cache = CachePath();
+  const uint64_t key = InputsHash(content);
+  if (!cache.empty() && LoadCache(cache, key)) {
+    log::Info("art: {} sprites in {} atlas pages (from {})", regions_.size(),
+              atlases_.size() - 1, cache);
+    return;
+  }
+  struct Item {
+    std::string name;
+    Picture picture;
+    bool keepAspect;
+  };
+  std::vector<Item> items;
+  for (const std::string& name : content.SpriteNames()) {
+    const Sprite* sprite = content.FindSprite(name);
+    if (!sprite) continue;
+    const ArtOverride& look = sources_[name];
     Item item{name, {}, true};
     std::string why;
     if (!MakePicture(look.source, sprite->size, item.picture, item.keepAspect, why)) {
@@ -298,71 +493,86 @@ void ArtStore::Build(const PresentationContent& content) {
     items.push_back(std::move(item));
   }
   // Shelf packing, tallest first: simple and tight enough for a few hundred small pictures.
-  std::sort(items.begin(), items.end(),
-            [](const Item& a, const Item& b) { return a.picture.height > b.picture.height; });
-  Picture page;
-  std::vector<std::pair<const Item*, SDL_Rect>> placed;
+  // Places first, then each page at the height it uses (no full-size page in memory).
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.picture.height > b.picture.height; });
+  std::vector<Placement> placed;
+  std::vector<int> heights;
   int x = kPadding, y = kPadding, shelf = 0;
-  auto flush = [&] {
-    if (placed.empty()) return;
-    int usedHeight = 0;
-    for (auto& [item, r] : placed)
-      usedHeight = std::max(usedHeight, r.y + r.h + kPadding);
-    page.width = kAtlasSize;
-    page.height = usedHeight;
-    page.pixels.resize(static_cast<size_t>(page.width) * page.height);
-    SDL_Texture* texture = Upload(page);
-    for (auto& [item, r] : placed) {
-      ArtRegion region;
-      region.texture = texture;
-      region.uv = {static_cast<float>(r.x) / page.width, static_cast<float>(r.y) / page.height,
-                   static_cast<float>(r.x + r.w) / page.width,
-                   static_cast<float>(r.y + r.h) / page.height};
-      region.pixels = {static_cast<float>(r.w), static_cast<float>(r.h)};
-      region.keepAspect = item->keepAspect;
-      region.crispShape = !item->keepAspect;
-      region.tint = sources_[item->name].tint;
-      region.flatRect = sources_[item->name].source == "shape:rect:flat";
-      regions_[item->name] = region;
-    }
-    placed.clear();
-    page = Picture{};
-    x = y = kPadding;
-    shelf = 0;
-  };
-  page.width = kAtlasSize;
-  page.height = kAtlasSize;
-  page.pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
   for (const Item& item : items) {
     const Picture& p = item.picture;
+    if (heights.empty()) heights.push_back(0);
     if (x + p.width + kPadding > kAtlasSize) {
       x = kPadding;
       y += shelf + kPadding;
       shelf = 0;
     }
     if (y + p.height + kPadding > kAtlasSize) {
-      flush();
-      page.width = kAtlasSize;
-      page.height = kAtlasSize;
-      page.pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+      heights.push_back(0);
+      x = y = kPadding;
+      shelf = 0;
     }
-    for (int row = 0; row < p.height; ++row)
-      std::memcpy(&page.pixels[static_cast<size_t>(y + row) * kAtlasSize + x],
-                  &p.pixels[static_cast<size_t>(row) * p.width], static_cast<size_t>(p.width) * 4);
-    placed.push_back({&item, SDL_Rect{x, y, p.width, p.height}});
+    const auto page = static_cast<uint32_t>(heights.size() - 1);
+    placed.push_back({item.name, page, SDL_Rect{x, y, p.width, p.height}, item.keepAspect});
+    heights.back() = std::max(heights.back(), y + p.height + kPadding);
     x += p.width + kPadding;
     shelf = std::max(shelf, p.height);
   }
-  // The page was allocated full size; keep only the rows in use.
-  if (!placed.empty()) {
-    int usedHeight = 0;
-    for (auto& [item, r] : placed)
-      usedHeight = std::max(usedHeight, r.y + r.h + kPadding);
-    page.pixels.resize(static_cast<size_t>(kAtlasSize) * usedHeight);
+  // Only a complete atlas is kept: a picture that failed is tried (and named) again next time.
+  const bool keep = !cache.empty() && missing_.empty();
+  Writer file;
+  std::string pagesBytes;
+  std::vector<SDL_Texture*> textures;
+  std::vector<uint32_t> page;
+  for (size_t i = 0; i < heights.size(); ++i) {
+    page.assign(static_cast<size_t>(kAtlasSize) * heights[i], 0);
+    for (size_t k = 0; k < placed.size(); ++k) {
+      if (placed[k].page != i) continue;
+      const Picture& p = items[k].picture;
+      const SDL_Rect& r = placed[k].rect;
+      for (int row = 0; row < p.height; ++row)
+        std::memcpy(&page[static_cast<size_t>(r.y + row) * kAtlasSize + r.x],
+                    &p.pixels[static_cast<size_t>(row) * p.width], static_cast<size_t>(p.width) * 4);
+    }
+    textures.push_back(Upload(kAtlasSize, heights[i], page.data()));
+    if (keep) {
+      Writer w;
+      w.Number(static_cast<uint32_t>(heights[i]));
+      pagesBytes += w.out;
+      pagesBytes.append(reinterpret_cast<const char*>(page.data()), page.size() * 4);
+    }
   }
-  flush();
+  page = {};
+  for (const Placement& p : placed)
+    Place(p.name, textures[p.page], kAtlasSize, heights[p.page], p.rect, p.keepAspect);
   log::Info("art: {} sprites in {} atlas pages{}", regions_.size(), atlases_.size() - 1,
             missing_.empty() ? "" : fmt::format(", {} placeholders", missing_.size()));
+  if (!keep) return;
+  Writer body;
+  body.Number(static_cast<uint32_t>(placed.size()));
+  for (const Placement& p : placed) {
+    body.Text(p.name);
+    body.Number(p.page);
+    for (int v : {p.rect.x, p.rect.y, p.rect.w, p.rect.h})
+      body.Number(static_cast<uint32_t>(v));
+    body.Number(p.keepAspect ? 1 : 0);
+  }
+  body.Number(static_cast<uint32_t>(heights.size()));
+  body.out += pagesBytes;
+  pagesBytes = {};
+  Hash sum;
+  sum.Bytes(body.out.data(), body.out.size());
+  Writer head;
+  head.out.append(kCacheMagic, sizeof kCacheMagic);
+  head.Number(static_cast<uint32_t>(key));
+  head.Number(static_cast<uint32_t>(key >> 32));
+  head.Number(static_cast<uint32_t>(sum.h));
+  head.Number(static_cast<uint32_t>(sum.h >> 32));
+  head.out += body.out;
+  body.out = {};
+  std::string why;
+  if (!files::WriteAllAtomic(cache, head.out, &why))
+    log::Warn("art cache {} not written: {}", cache, why);
 }
 
 const ArtRegion& ArtStore::Find(std::string_view spriteName) const {
@@ -379,7 +589,7 @@ const ArtRegion& ArtStore::FromSource(const std::string& source, Vec2 size) {
   std::string why;
   ArtRegion region = placeholder_;
   if (MakePicture(source, size, p, keep, why)) {
-    region.texture = Upload(p);
+    region.texture = Upload(p.width, p.height, p.pixels.data());
     region.uv = {};
     region.pixels = {static_cast<float>(p.width), static_cast<float>(p.height)};
     region.keepAspect = keep;

@@ -67,8 +67,13 @@ class ArtStore {
   ArtStore(const ArtStore&) = delete;
   ArtStore& operator=(const ArtStore&) = delete;
 
-  /// Makes the picture of every sprite of the table and packs them into atlases.
+  /// Makes the picture of every sprite of the table and packs them into atlases. The packed
+  /// atlas is kept in the data folder ("art-cache.bin" under its data/) and read back next time
+  /// when nothing it was made from changed (sprite and art tables, picture files, the emoji
+  /// font, this code); a damaged or stale one is made again and replaced.
   void Build(const PresentationContent& content);
+  /// Where the atlas is kept ("" without a data folder: it is made every time).
+  static std::string CachePath();
   /// The picture of a sprite (a placeholder when it could not be made).
   const ArtRegion& Find(std::string_view spriteName) const;
   /// A picture for a source outside the table (an emoji in a tool, for example), made once.
@@ -79,18 +84,24 @@ class ArtStore {
   std::string SourceOf(std::string_view spriteName) const;
 
   size_t AtlasCount() const { return atlases_.size(); }
-  bool HasEmojiFont() const { return emoji_ != nullptr; }
+  bool HasEmojiFont() const { return !emojiPath_.empty(); }
   /// Names of sprites whose picture could not be made.
   const std::vector<std::string>& Missing() const { return missing_; }
 
  private:
   bool MakePicture(const std::string& source, Vec2 size, Picture& out, bool& keepAspect,
                    std::string& why);
-  SDL_Texture* Upload(const Picture& p);
+  SDL_Texture* Upload(int width, int height, const void* pixels);
+  uint64_t InputsHash(const PresentationContent& content) const;
+  bool LoadCache(const std::string& path, uint64_t key);
+  void Place(const std::string& name, SDL_Texture* texture, int pageWidth, int pageHeight,
+             const SDL_Rect& r, bool keepAspect);
 
   SDL_Renderer* renderer_;
   std::string contentDir_;
+  std::string emojiPath_;
   TTF_Font* emoji_ = nullptr;
+  bool emojiTried_ = false;
   std::vector<SDL_Texture*> atlases_;
   std::map<std::string, ArtRegion, std::less<>> regions_;
   std::map<std::string, ArtOverride, std::less<>> sources_;  // sprite -> source and tint

@@ -85,7 +85,8 @@ bool DisplayAvailable(std::string* why) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Video stays up for the window that follows: starting it again costs a connection to the
+  // display and its set-up.
   return true;
 }
 

@@ -39,7 +39,8 @@ struct WindowOptions {
   bool fullscreen = false;
 };
 
-/// Whether SDL video can open here; `why` says what is missing when not.
+/// Whether SDL video can open here; `why` says what is missing when not. When it can, video
+/// is left initialised for the window to come.
 bool DisplayAvailable(std::string* why = nullptr);
 
 class GameWindow {

@@ -402,6 +402,57 @@ void Painter::ImagePolygon(SDL_Texture* texture, const UvRect& uv, const Quad& q
   Geometry(texture, vertices_, indices_);
 }
 
+void Painter::Copy(SDL_Texture* texture, const UvRect& part, const Rect& r, Color tint,
+                   bool flipX, bool flipY) {
+  if (!texture || tint.a <= 0 || !(r.width > 0) || !(r.height > 0)) return;
+  if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
+      !std::isfinite(r.height))
+    return;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+  // A copy takes whole texels: the part is rounded to them and the screen rectangle follows the
+  // rounding, so the picture keeps its scale (a fill's edge moves by less than a texel).
+  const float sx0 = part.u0 * static_cast<float>(tw), sx1 = part.u1 * static_cast<float>(tw);
+  const float sy0 = part.v0 * static_cast<float>(th), sy1 = part.v1 * static_cast<float>(th);
+  if (!(sx1 - sx0 > 0) || !(sy1 - sy0 > 0)) return;
+  SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), 0, 0};
+  src.w = static_cast<int>(std::lround(sx1)) - src.x;
+  src.h = static_cast<int>(std::lround(sy1)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return;
+  const float kx = r.width / (sx1 - sx0), ky = r.height / (sy1 - sy0);
+  const float left = (static_cast<float>(src.x) - sx0) * kx;  // moves of the part's edges
+  const float right = (static_cast<float>(src.x + src.w) - sx1) * kx;
+  const float top = (static_cast<float>(src.y) - sy0) * ky;
+  const float bottom = (static_cast<float>(src.y + src.h) - sy1) * ky;
+  SDL_FRect dst{r.x, r.y, r.width, r.height};
+  if (flipX) {
+    dst.x -= right;
+    dst.w += right - left;
+  } else {
+    dst.x += left;
+    dst.w += right - left;
+  }
+  if (flipY) {
+    dst.y -= bottom;
+    dst.h += bottom - top;
+  } else {
+    dst.y += top;
+    dst.h += bottom - top;
+  }
+  SDL_Color c = ToSdl(tint);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (flip == 0)
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  // Triangles of the same atlas take their colour from their vertices only.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void Painter::Fan(SDL_Texture* texture, const std::vector<Vec2>& positions,
                   const std::vector<Vec2>& texcoords, Color color) {
   if (positions.size() < 3 || positions.size() != texcoords.size() || color.a <= 0) return;

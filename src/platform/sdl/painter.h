@@ -87,6 +87,11 @@ class Painter {
   void Fan(SDL_Texture* texture, const std::vector<Vec2>& positions,
            const std::vector<Vec2>& texcoords, Color color);
 
+  /// The `part` of a texture (texture units) on an upright rectangle `r` (pixels, y down),
+  /// tinted and mirrored: a plain copy, the cheap way to draw a picture that is not turned.
+  void Copy(SDL_Texture* texture, const UvRect& part, const Rect& r, Color tint, bool flipX,
+            bool flipY);
+
   /// The outline of a rounded rectangle as points (used by the fill and the stroke).
   static std::vector<Vec2> RoundedRectPath(const Rect& r, float radius);
   static std::vector<Vec2> CirclePath(Vec2 centre, float radius);

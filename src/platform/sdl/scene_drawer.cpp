@@ -61,12 +61,12 @@ SceneDrawer::~SceneDrawer() {
   if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
 }
 
-void SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
+bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
   const int w = static_cast<int>(viewSize.x), h = static_cast<int>(viewSize.y);
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return true;
   if (backdropTexture_ && backdropDrawn_ == &backdrop && backdropSize_ == viewSize) {
     SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr);
-    return;
+    return true;
   }
   if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
   backdropTexture_ =
@@ -74,12 +74,13 @@ void SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
   SDL_Rect viewport{};
   SDL_RenderGetViewport(renderer_, &viewport);
   if (!backdropTexture_ || SDL_SetRenderTarget(renderer_, backdropTexture_) != 0) {
-    // No render targets here: paint it every frame.
+    // No render targets here: it is painted every frame over the clear.
     if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
     backdropTexture_ = nullptr;
-    PaintBackdrop(painter_, backdrop, viewSize);
-    return;
+    return false;
   }
+  // Opaque everywhere (painted over black): copied without blending.
+  SDL_SetTextureBlendMode(backdropTexture_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   PaintBackdrop(painter_, backdrop, viewSize);
@@ -88,6 +89,7 @@ void SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
   backdropDrawn_ = &backdrop;
   backdropSize_ = viewSize;
   SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr);
+  return true;
 }
 
 void SceneDrawer::Prepare(const PresentationContent& content) {
@@ -102,12 +104,18 @@ void SceneDrawer::Prepare(const PresentationContent& content) {
 void SceneDrawer::Draw(World& world, Vec2 viewSize) {
   stats_ = {};
   DrawList list = BuildDrawList(world);
-  SDL_Color c = ToSdl(list.world.empty() && list.ui.empty() ? Color{0.98f, 0.91f, 0.82f, 1}
-                                                            : list.clearColor);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderFillRect(renderer_, nullptr);
-  if (const Backdrop* b = backdrops_.For(world.ActiveSceneName()))
-    PaintBackdropCached(*b, viewSize);
+  // The backdrop's picture covers the whole view; without one the view is cleared (opaque:
+  // nothing shows through, so no blending).
+  const Backdrop* backdrop = backdrops_.For(world.ActiveSceneName());
+  if (!backdrop || !PaintBackdropCached(*backdrop, viewSize)) {
+    SDL_Color c = ToSdl(list.world.empty() && list.ui.empty() ? Color{0.98f, 0.91f, 0.82f, 1}
+                                                              : list.clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (backdrop) PaintBackdrop(painter_, *backdrop, viewSize);
+  }
   bool clipped = false;
   for (const auto* items : {&list.world, &list.ui})
     for (const DrawItem& item : *items) {
@@ -124,13 +132,13 @@ void SceneDrawer::Draw(World& world, Vec2 viewSize) {
       if (item.kind == DrawItem::Kind::Text)
         DrawText(item, viewSize);
       else
-        DrawPicture(world, item, viewSize);
+        DrawPicture(item, viewSize);
     }
   if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
 }
 
-void SceneDrawer::DrawPicture(World& world, const DrawItem& item, Vec2 viewSize) {
+void SceneDrawer::DrawPicture(const DrawItem& item, Vec2 viewSize) {
   if (item.vertices.size() < 3) return;
   const ArtRegion* art = nullptr;
   Affine map = AffineOf(item.vertices);
@@ -143,9 +151,7 @@ void SceneDrawer::DrawPicture(World& world, const DrawItem& item, Vec2 viewSize)
     }
   }
   bool fit = art && art->keepAspect;
-  if (!fit && art && item.kind == DrawItem::Kind::Image)
-    if (GameObject* o = item.object.get())
-      if (auto* image = o->GetComponent<Image>()) fit = image->preserveAspect;
+  if (!fit && art && item.kind == DrawItem::Kind::Image) fit = item.preserveAspect;
   float du = 1, dv = 1;
   if (fit && map.valid && art->pixels.x > 0 && art->pixels.y > 0) {
     float qw = map.du.Length(), qh = map.dv.Length();
@@ -155,39 +161,6 @@ void SceneDrawer::DrawPicture(World& world, const DrawItem& item, Vec2 viewSize)
     else
       du = ra / qa;
   }
-  // A flat-colour rectangle (the kitchens' blocks, dimmers, bars) that is not turned is a plain
-  // fill, far cheaper than textured triangles on the software renderer.
-  if (art && art->flatRect && !fit && map.valid && std::fabs(map.du.y) < 1e-3f &&
-      std::fabs(map.dv.x) < 1e-3f && item.vertices.size() == 4) {
-    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-    for (const DrawVertex& v : item.vertices) {
-      x0 = std::min(x0, v.position.x);
-      x1 = std::max(x1, v.position.x);
-      y0 = std::min(y0, v.position.y);
-      y1 = std::max(y1, v.position.y);
-    }
-    painter_.FillRect({x0, viewSize.y - y1, x1 - x0, y1 - y0}, Mul(item.color, art->tint));
-    if (item.kind == DrawItem::Kind::Sprite)
-      ++stats_.sprites;
-    else if (item.kind == DrawItem::Kind::Particle)
-      ++stats_.particles;
-    else
-      ++stats_.images;
-    return;
-  }
-  std::vector<Vec2> positions, texcoords;
-  positions.reserve(item.vertices.size());
-  texcoords.reserve(item.vertices.size());
-  UvRect uv = art ? art->uv : UvRect{};
-  for (const DrawVertex& v : item.vertices) {
-    Vec2 p = v.position;
-    if (fit && map.valid) p = map.At({0.5f + (v.uv.x - 0.5f) * du, 0.5f + (v.uv.y - 0.5f) * dv});
-    positions.push_back({p.x, viewSize.y - p.y});
-    texcoords.push_back({uv.u0 + v.uv.x * (uv.u1 - uv.u0), uv.v1 - v.uv.y * (uv.v1 - uv.v0)});
-  }
-  Color color = art ? Mul(item.color, art->tint) : item.color;
-  painter_.Fan(art ? art->texture : nullptr, positions, texcoords, color);
-  (void)world;
   switch (item.kind) {
     case DrawItem::Kind::Sprite:
       ++stats_.sprites;
@@ -199,12 +172,59 @@ void SceneDrawer::DrawPicture(World& world, const DrawItem& item, Vec2 viewSize)
       ++stats_.images;
       break;
   }
+  // A picture that is not turned (most sprites, panels and bars, and horizontal or vertical
+  // fills) is a plain copy of its part of the atlas: far cheaper than textured triangles on the
+  // software renderer, which cuts large ones into many small ones.
+  const bool upright = map.valid && item.vertices.size() == 4 && std::fabs(map.du.y) < 1e-3f &&
+                       std::fabs(map.dv.x) < 1e-3f;
+  if (upright) {
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    float u0 = x0, v0 = x0, u1 = -x0, v1 = -x0;
+    for (const DrawVertex& v : item.vertices) {
+      Vec2 p = v.position;
+      if (fit) p = map.At({0.5f + (v.uv.x - 0.5f) * du, 0.5f + (v.uv.y - 0.5f) * dv});
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+      u0 = std::min(u0, v.uv.x);
+      u1 = std::max(u1, v.uv.x);
+      v0 = std::min(v0, v.uv.y);
+      v1 = std::max(v1, v.uv.y);
+    }
+    const Rect screen{x0, viewSize.y - y1, x1 - x0, y1 - y0};
+    if (!art || !art->texture || (art->flatRect && !fit)) {
+      // A flat colour (the kitchens' blocks, dimmers, bars) is a plain fill.
+      painter_.FillRect(screen, art ? Mul(item.color, art->tint) : item.color);
+      return;
+    }
+    const UvRect& a = art->uv;
+    const UvRect part{a.u0 + u0 * (a.u1 - a.u0), a.v1 - v1 * (a.v1 - a.v0),
+                      a.u0 + u1 * (a.u1 - a.u0), a.v1 - v0 * (a.v1 - a.v0)};
+    painter_.Copy(art->texture, part, screen, Mul(item.color, art->tint), map.du.x < 0,
+                  map.dv.y < 0);
+    return;
+  }
+  UvRect uv = art ? art->uv : UvRect{};
+  positions_.clear();
+  texcoords_.clear();
+  for (const DrawVertex& v : item.vertices) {
+    Vec2 p = v.position;
+    if (fit && map.valid) p = map.At({0.5f + (v.uv.x - 0.5f) * du, 0.5f + (v.uv.y - 0.5f) * dv});
+    positions_.push_back({p.x, viewSize.y - p.y});
+    texcoords_.push_back({uv.u0 + v.uv.x * (uv.u1 - uv.u0), uv.v1 - v.uv.y * (uv.v1 - uv.v0)});
+  }
+  Color color = art ? Mul(item.color, art->tint) : item.color;
+  painter_.Fan(art ? art->texture : nullptr, positions_, texcoords_, color);
 }
 
 void SceneDrawer::DrawText(const DrawItem& item, Vec2 viewSize) {
-  std::string joined;
-  for (size_t i = 0; i < item.lines.size(); ++i)
-    joined += (i ? "\n" : "") + item.lines[i];
+  std::string& joined = joined_;  // kept between frames: no allocation for a steady text
+  joined.clear();
+  for (size_t i = 0; i < item.lines.size(); ++i) {
+    if (i) joined += '\n';
+    joined += item.lines[i];
+  }
   if (joined.empty()) return;
   Rect box = FlipY(item.box, viewSize.y);
   int px = std::max(4, static_cast<int>(std::lround(item.fontSizePixels)));

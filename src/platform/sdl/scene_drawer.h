@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/art_store.h"
 #include "platform/sdl/backdrop.h"
@@ -47,7 +48,7 @@ class SceneDrawer {
   const BackdropTable& backdrops() const { return backdrops_; }
 
  private:
-  void DrawPicture(World& world, const DrawItem& item, Vec2 viewSize);
+  void DrawPicture(const DrawItem& item, Vec2 viewSize);
   void DrawText(const DrawItem& item, Vec2 viewSize);
 
   SDL_Renderer* renderer_;
@@ -56,9 +57,13 @@ class SceneDrawer {
   ArtStore art_;
   TextCache text_;
   BackdropTable backdrops_;
-  void PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize);
+  /// False when the backdrop cannot be kept as a picture (no render targets).
+  bool PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize);
 
   DrawStats stats_;
+  // Scratch space reused by every frame.
+  std::vector<Vec2> positions_, texcoords_;
+  std::string joined_;
   // The painted backdrop is the same every frame: kept as a picture of the view's size.
   SDL_Texture* backdropTexture_ = nullptr;
   const Backdrop* backdropDrawn_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -342,6 +343,24 @@ struct Reader {
   std::string_view Text() { return Bytes(Number()); }
 };
 
+// The whole file in one read of its size (a cache file is megabytes of pixels).
+std::optional<std::string> ReadWhole(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string out;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+      out.resize(static_cast<size_t>(size));
+      if (std::fread(out.data(), 1, out.size(), f) != out.size()) out.clear();
+    }
+  }
+  std::fclose(f);
+  return out;
+}
+
+constexpr char kPictureMagic[8] = {'K', 'S', 'P', 'I', 'C', 'T', 'R', '1'};
+
 // One picture's place in the atlas pages.
 struct Placement {
   std::string name;
@@ -352,9 +371,74 @@ struct Placement {
 
 }  // namespace
 
-std::string ArtStore::CachePath() {
+namespace picture_cache {
+
+std::string PathOf(std::string_view name) {
   const std::string& folder = files::CurrentDataFolders().applicationData;
-  return folder.empty() ? std::string() : files::Join(folder, "art-cache.bin");
+  return folder.empty() ? std::string() : files::Join(folder, name);
+}
+
+uint64_t Key(std::initializer_list<std::string_view> texts,
+             std::initializer_list<std::string> paths) {
+  Hash hash;
+  hash.Number(kArtCodeVersion);
+  for (std::string_view t : texts)
+    hash.Text(t);
+  for (const std::string& p : paths)
+    FileIdentity(hash, p);
+  return hash.h;
+}
+
+bool Read(const std::string& path, uint64_t key, Picture& out) {
+  auto bytes = ReadWhole(path);
+  if (!bytes) return false;
+  Reader r{*bytes};
+  const bool magic = r.Bytes(sizeof kPictureMagic) == std::string_view(kPictureMagic, 8);
+  const uint64_t stored = r.Number() | (static_cast<uint64_t>(r.Number()) << 32);
+  const uint64_t sum = r.Number() | (static_cast<uint64_t>(r.Number()) << 32);
+  const uint32_t width = r.Number(), height = r.Number();
+  if (!r.ok || !magic || stored != key) return false;
+  if (width == 0 || height == 0 || width > 8192 || height > 8192 ||
+      bytes->size() - r.at != static_cast<size_t>(width) * height * 4) {
+    log::Info("picture cache {} is damaged: made again", path);
+    return false;
+  }
+  Hash check;
+  check.Bytes(bytes->data() + r.at, bytes->size() - r.at);
+  if (check.h != sum) {
+    log::Info("picture cache {} is damaged: made again", path);
+    return false;
+  }
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
+  out.pixels.resize(static_cast<size_t>(width) * height);
+  std::memcpy(out.pixels.data(), bytes->data() + r.at, out.pixels.size() * 4);
+  return true;
+}
+
+bool Write(const std::string& path, uint64_t key, const Picture& p) {
+  Hash sum;
+  sum.Bytes(p.pixels.data(), p.pixels.size() * 4);
+  Writer w;
+  w.out.reserve(28 + p.pixels.size() * 4);
+  w.out.append(kPictureMagic, sizeof kPictureMagic);
+  for (uint64_t v : {key, sum.h}) {
+    w.Number(static_cast<uint32_t>(v));
+    w.Number(static_cast<uint32_t>(v >> 32));
+  }
+  w.Number(static_cast<uint32_t>(p.width));
+  w.Number(static_cast<uint32_t>(p.height));
+  w.out.append(reinterpret_cast<const char*>(p.pixels.data()), p.pixels.size() * 4);
+  std::string why;
+  if (files::WriteAllAtomic(path, w.out, &why)) return true;
+  log::Warn("picture cache {} not written: {}", path, why);
+  return false;
+}
+
+}  // namespace picture_cache
+
+std::string ArtStore::CachePath() {
+  return picture_cache::PathOf("art-cache.bin");
 }
 
 uint64_t ArtStore::InputsHash(const PresentationContent& content) const {
@@ -380,7 +464,7 @@ uint64_t ArtStore::InputsHash(const PresentationContent& content) const {
 }
 
 bool ArtStore::LoadCache(const std::string& path, uint64_t key) {
-  auto bytes = files::ReadAll(path);
+  auto bytes = ReadWhole(path);
   if (!bytes) return false;
   auto refuse = [&](const char* why) {
     log::Info("art cache {} {}: the atlas is made again", path, why);
@@ -581,9 +665,11 @@ const ArtRegion& ArtStore::Find(std::string_view spriteName) const {
 }
 
 const ArtRegion& ArtStore::FromSource(const std::string& source, Vec2 size) {
-  std::string key = source + "@" + std::to_string(static_cast<int>(size.x)) + "x" +
-                    std::to_string(static_cast<int>(size.y));
-  if (auto it = bySource_.find(key); it != bySource_.end()) return it->second;
+  // Asked for every frame by interface shapes: found without building a key string.
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  if (auto it = bySource_.find(std::tuple<std::string_view, int, int>(source, w, h));
+      it != bySource_.end())
+    return it->second;
   Picture p;
   bool keep = true;
   std::string why;
@@ -596,7 +682,7 @@ const ArtRegion& ArtStore::FromSource(const std::string& source, Vec2 size) {
   } else {
     log::Warn("picture '{}': {}", source, why);
   }
-  return bySource_[key] = region;
+  return bySource_.emplace(std::tuple<std::string, int, int>(source, w, h), region).first->second;
 }
 
 }  // namespace ks::sdl

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/art_source.h"
@@ -50,6 +51,19 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  ///< SDL_PIXELFORMAT_RGBA32 order in memory
 };
+
+/// Pictures kept between runs in the data folder (its data/ part): each file carries a key made
+/// from everything the picture is made of and a checksum, and is read back only when both
+/// match; anything else is made again and written over it (atomically).
+namespace picture_cache {
+/// The file of that name in the cache folder ("" without a data folder: nothing is kept).
+std::string PathOf(std::string_view name);
+/// A key from texts and from files' identities (path, size, modification time).
+uint64_t Key(std::initializer_list<std::string_view> texts,
+             std::initializer_list<std::string> files = {});
+bool Read(const std::string& path, uint64_t key, Picture& out);
+bool Write(const std::string& path, uint64_t key, const Picture& picture);
+}  // namespace picture_cache
 
 /// Draws a shape source (without "shape:") at this size; false when it is not a shape spec.
 bool MakeShape(std::string_view code, int width, int height, Picture& out);
@@ -105,7 +119,7 @@ class ArtStore {
   std::vector<SDL_Texture*> atlases_;
   std::map<std::string, ArtRegion, std::less<>> regions_;
   std::map<std::string, ArtOverride, std::less<>> sources_;  // sprite -> source and tint
-  std::map<std::string, ArtRegion, std::less<>> bySource_;
+  std::map<std::tuple<std::string, int, int>, ArtRegion, std::less<>> bySource_;  // source, size
   std::vector<std::string> missing_;
   ArtRegion placeholder_;
 };

@@ -1,7 +1,9 @@
 #include "platform/sdl/scene_drawer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/draw_list.h"
@@ -61,7 +63,8 @@ SceneDrawer::~SceneDrawer() {
   if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
 }
 
-bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
+bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, const std::string& scene,
+                                      Vec2 viewSize) {
   const int w = static_cast<int>(viewSize.x), h = static_cast<int>(viewSize.y);
   if (w <= 0 || h <= 0) return true;
   if (backdropTexture_ && backdropDrawn_ == &backdrop && backdropSize_ == viewSize) {
@@ -69,6 +72,30 @@ bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
     return true;
   }
   if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+  backdropTexture_ = nullptr;
+  // Painting a kitchen's backdrop takes longer than the rest of the first frame: the picture
+  // is kept in the data folder, keyed by the backdrop table, the scene and the view's size.
+  std::string safe;
+  for (char c : scene)
+    safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  const std::string cache = picture_cache::PathOf("backdrop-" + safe + ".bin");
+  const uint64_t key = picture_cache::Key(
+      {"backdrop", scene, std::to_string(w) + "x" + std::to_string(h)},
+      {(std::filesystem::path(contentDir_) / BackdropTable::kFile).string()});
+  Picture picture;
+  if (!cache.empty() && picture_cache::Read(cache, key, picture) && picture.width == w &&
+      picture.height == h) {
+    backdropTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (backdropTexture_) {
+      SDL_UpdateTexture(backdropTexture_, nullptr, picture.pixels.data(), w * 4);
+      SDL_SetTextureBlendMode(backdropTexture_, SDL_BLENDMODE_NONE);
+      backdropDrawn_ = &backdrop;
+      backdropSize_ = viewSize;
+      SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr);
+      return true;
+    }
+  }
   backdropTexture_ =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   SDL_Rect viewport{};
@@ -84,6 +111,14 @@ bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   PaintBackdrop(painter_, backdrop, viewSize);
+  if (!cache.empty()) {
+    picture.width = w;
+    picture.height = h;
+    picture.pixels.resize(static_cast<size_t>(w) * h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.pixels.data(),
+                             w * 4) == 0)
+      picture_cache::Write(cache, key, picture);
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &viewport);
   backdropDrawn_ = &backdrop;
@@ -107,7 +142,7 @@ void SceneDrawer::Draw(World& world, Vec2 viewSize) {
   // The backdrop's picture covers the whole view; without one the view is cleared (opaque:
   // nothing shows through, so no blending).
   const Backdrop* backdrop = backdrops_.For(world.ActiveSceneName());
-  if (!backdrop || !PaintBackdropCached(*backdrop, viewSize)) {
+  if (!backdrop || !PaintBackdropCached(*backdrop, world.ActiveSceneName(), viewSize)) {
     SDL_Color c = ToSdl(list.world.empty() && list.ui.empty() ? Color{0.98f, 0.91f, 0.82f, 1}
                                                               : list.clearColor);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

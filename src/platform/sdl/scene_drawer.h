@@ -58,7 +58,7 @@ class SceneDrawer {
   TextCache text_;
   BackdropTable backdrops_;
   /// False when the backdrop cannot be kept as a picture (no render targets).
-  bool PaintBackdropCached(const Backdrop& backdrop, Vec2 viewSize);
+  bool PaintBackdropCached(const Backdrop& backdrop, const std::string& scene, Vec2 viewSize);
 
   DrawStats stats_;
   // Scratch space reused by every frame.

@@ -42,8 +42,10 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
 const TextImage& TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                 Align align) {
   if (text.empty()) return empty_;
-  Key key{text, pixelSize, bold, std::max(wrapWidth, 0), static_cast<int>(align)};
-  if (auto it = images_.find(key); it != images_.end()) {
+  // Found without copying the text: a steady counter costs no allocation a frame.
+  const std::tuple<std::string_view, int, bool, int, int> probe{
+      text, pixelSize, bold, std::max(wrapWidth, 0), static_cast<int>(align)};
+  if (auto it = images_.find(probe); it != images_.end()) {
     it->second.lastUsed = frame_;
     return it->second.image;
   }
@@ -67,6 +69,7 @@ const TextImage& TextCache::Get(const std::string& text, int pixelSize, bool bol
       }
     }
   }
+  Key key{text, pixelSize, bold, std::max(wrapWidth, 0), static_cast<int>(align)};
   return images_.emplace(std::move(key), entry).first->second.image;
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 typedef struct _TTF_Font TTF_Font;
@@ -47,7 +48,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   std::string regularPath_, boldPath_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::map<Key, Entry> images_;
+  std::map<Key, Entry, std::less<>> images_;
   int64_t frame_ = 0;
   TextImage empty_;
 };

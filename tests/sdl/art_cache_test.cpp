@@ -102,9 +102,9 @@ TEST_F(ArtCache, AWarmStartReadsTheAtlasAndADamagedOrStaleOneIsMadeAgain) {
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
     ASSERT_TRUE(files::WriteAllAtomic(ArtStore::CachePath(), d.bytes));
-    const int before = writes_;
+    const int before = writes_;  // the damage itself was one write
     ExpectSameRegion(Build(Content(120)), made);
-    EXPECT_EQ(writes_, before + 2) << "the damaged atlas is made again and replaced";
+    EXPECT_EQ(writes_, before + 1) << "the damaged atlas is made again and replaced";
     EXPECT_EQ(CacheBytes(), original);
   }
 

@@ -19,8 +19,9 @@ BENCHMARK(BM_PresentationTables)->Name("Content/PresentationTables")->Unit(bench
 
 void BM_CheckContent(benchmark::State& state) {
   const std::string dir = ks::ContentFolder();
+  std::string error;
   for (auto _ : state)
-    if (auto error = ks::CheckContent(dir)) state.SkipWithError(error->c_str());
+    if (!ks::CheckContent(dir, error)) state.SkipWithError(error.c_str());
   state.SetLabel("vs Content/PresentationTables");
 }
 BENCHMARK(BM_CheckContent)->Name("Content/CheckAll")->Unit(benchmark::kMillisecond);

@@ -1,12 +1,13 @@
 // Save file costs. Needs: ks_data, ks_platform, benchmark::benchmark (libbenchmark-dev).
 //
-//   WriteThrough/Gems  one persisting setter on a save of realistic size (the first-run file):
-//                      read, parse, change one attribute, write atomically
-//   BareAtomicWrite    the same bytes written atomically (temporary file, flush, rename)
-//   FirstRun           a whole first start: shipped data, defaults, import, full saves
+//   WriteThrough/Gems/<fs>  one persisting setter on a save of realistic size (the first-run
+//                           file): change one attribute, write the file atomically
+//   BareAtomicWrite/<fs>    the same bytes written atomically (temporary file, flush, rename)
+//   FirstRun                a whole first start: shipped data, defaults, import, one write
 //
-// The write-through names the bare write as its baseline, so the bench program prints the ratio
-// of the two after the table.
+// <fs> is "tmpfs" (/dev/shm: fast storage, where the flush costs nothing and the game's own work
+// shows) and "disk" (the build folder, with a real flush). Each write-through names the bare
+// write on the same storage as its baseline, so the report gives the ratio of the two.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,10 +29,11 @@ namespace fs = std::filesystem;
 // A fresh data folder (the save lands in its root) with in-memory preferences.
 class Folder {
  public:
-  Folder() : prefs_(ks::Prefs::InMemory()) {
+  explicit Folder(const std::string& base = fs::temp_directory_path().string())
+      : prefs_(ks::Prefs::InMemory()) {
     static int counter = 0;
-    path_ = (fs::temp_directory_path() / ("kitchen-shift-bench-" + std::to_string(::getpid()) +
-                                          "-" + std::to_string(counter++)))
+    path_ = (fs::path(base) / ("kitchen-shift-bench-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++)))
                 .string();
     fs::remove_all(path_);
     fs::create_directories(path_);
@@ -60,24 +62,37 @@ const ks::Data& Shipped() {
   return data;
 }
 
+// Where each kind of storage is tried.
+std::string Base(int64_t storage) {
+  return storage == 0 ? std::string("/dev/shm") : std::string(KS_BENCH_DISK_DIR);
+}
+
 void BM_WriteThroughGems(benchmark::State& state) {
-  Folder folder;
+  Folder folder(Base(state.range(0)));
   ks::SaveStore store(Shipped());
   ks::SaveStore::SetCurrent(&store);
   store.Load();
   state.counters["file_bytes"] =
       static_cast<double>(ks::files::ReadAll(store.WritePath()).value_or("").size());
-  state.SetLabel("vs Save/BareAtomicWrite");
+  state.SetLabel(state.range(0) == 0 ? "vs Save/BareAtomicWrite/tmpfs"
+                                     : "vs Save/BareAtomicWrite/disk");
   ks::log::SetLevel(ks::log::Level::Warn);
   int32_t gems = 0;
   for (auto _ : state)
     store._Data._MyUserStats.SetGems(++gems);
   ks::SaveStore::SetCurrent(nullptr);
 }
-BENCHMARK(BM_WriteThroughGems)->Name("Save/WriteThrough/Gems")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteThroughGems)
+    ->Name("Save/WriteThrough/Gems/tmpfs")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteThroughGems)
+    ->Name("Save/WriteThrough/Gems/disk")
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BareAtomicWrite(benchmark::State& state) {
-  Folder folder;
+  Folder folder(Base(state.range(0)));
   ks::SaveStore store(Shipped());
   ks::SaveStore::SetCurrent(&store);
   store.Load();
@@ -87,7 +102,14 @@ void BM_BareAtomicWrite(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(ks::files::WriteAllAtomic(path, bytes));
 }
-BENCHMARK(BM_BareAtomicWrite)->Name("Save/BareAtomicWrite")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareAtomicWrite)
+    ->Name("Save/BareAtomicWrite/tmpfs")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareAtomicWrite)
+    ->Name("Save/BareAtomicWrite/disk")
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FirstRun(benchmark::State& state) {
   Folder folder;

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Runs the benchmark program of a build folder (default build/bench) and prints its figures,
-# followed by the ratios against the baselines measured in the same run.
+# then the table of every figure against its baseline and goal (tools/bench/report.py).
 set -euo pipefail
 dir=${1:-build/bench}
-"$dir/bench/ks_bench" --benchmark_min_time=0.2
+here=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$dir/bench/ks_bench" --benchmark_min_time=0.2 --benchmark_out="$out/ks_bench.json" \
+  --benchmark_out_format=json
 if [[ -x "$dir/bench/ks_window_bench" ]]; then
   echo
   tests/sdl/with-display.sh "$dir/bench/ks_window_bench" 300
 fi
+python3 "$here/bench/report.py" "$out"/*.json

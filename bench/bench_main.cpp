@@ -30,7 +30,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nRatios against baselines measured in this run:\n");
     for (auto& [name, base] : pairs_) {
       auto a = times_.find(name);
+      // A baseline with arguments is named by its name without them.
       auto b = times_.find(base);
+      if (b == times_.end())
+        for (auto it = times_.begin(); it != times_.end(); ++it)
+          if (it->first.rfind(base + "/", 0) == 0) {
+            b = it;
+            break;
+          }
       if (a == times_.end() || b == times_.end() || b->second <= 0) {
         std::printf("  %-44s (baseline %s not run)\n", name.c_str(), base.c_str());
         continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -449,7 +450,9 @@ class SaveWalker {
 
 // ---- the file format ----
 
-std::string WriteSaveText(const Data& data) {
+namespace {
+
+xml::Document SaveDocument(const Data& data) {
   xml::Document doc;
   Element root = doc.CreateRoot("root");
 
@@ -527,17 +530,18 @@ std::string WriteSaveText(const Data& data) {
     e.SetAttribute(C::gotReward, save::FormatBool(a.gotReward));
     e.SetAttribute(C::isSingleUpgrade, save::FormatBool(a.isSingleUpgrade));
   }
-  return doc.ToString();
+  return doc;
 }
 
-SaveReadResult ReadSaveText(Data& data, std::string_view text, std::string_view fileName) {
+// ReadSaveText, leaving the parsed file in `doc`.
+SaveReadResult ReadSave(Data& data, std::string_view text, std::string_view fileName,
+                        xml::Document& doc) {
   SaveReadResult result;
   if (text.size() > kMaxSaveBytes) {
     result.error = fmt::format("Save file {} holds {} bytes, more than a save can ({} bytes)",
                                fileName, text.size(), kMaxSaveBytes);
     return result;
   }
-  xml::Document doc;
   if (xml::ParseResult parsed = doc.Parse(text); !parsed) {
     result.error = fmt::format("Save file {} is not well-formed XML: {} at byte {}", fileName,
                                parsed.message, parsed.offset);
@@ -564,13 +568,24 @@ SaveReadResult ReadSaveText(Data& data, std::string_view text, std::string_view 
   return result;
 }
 
+}  // namespace
+
+std::string WriteSaveText(const Data& data) {
+  return SaveDocument(data).ToString();
+}
+
+SaveReadResult ReadSaveText(Data& data, std::string_view text, std::string_view fileName) {
+  xml::Document doc;
+  return ReadSave(data, text, fileName, doc);
+}
+
 // ---- SaveStore ----
 
-struct SaveStore::Pending {
-  std::optional<xml::Document> doc;  // set once a write-through changed the file in memory
-  std::string text;                  // else the whole text, from a full save (when `full`)
-  bool full = false;
-  bool dirty = false;
+struct SaveStore::Held {
+  std::string path;
+  xml::Document doc;
+  std::string text;        // the document as written; empty until first needed
+  files::FileStamp stamp;  // of the file as read or last written (zero: not on disk)
 };
 
 SaveStore::SaveStore() = default;
@@ -605,19 +620,52 @@ SaveStore::Batch::~Batch() {
 }
 
 void SaveStore::BeginBatch() {
-  if (batchDepth_++ == 0) pending_ = std::make_unique<Pending>();
+  if (batchDepth_++ == 0) batchDirty_ = batchFull_ = false;
 }
 
 void SaveStore::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  std::unique_ptr<Pending> pending = std::move(pending_);
-  if (!pending || !pending->dirty || inLoading) return;
-  if (pending->doc) {
-    if (!pending->doc->Root().FirstChild()) return;
-    WriteFile(WritePath(), pending->doc->ToString(), "the changes");
-  } else if (pending->full) {
-    WriteFile(WritePath(), pending->text, "the save file");
+  const bool dirty = std::exchange(batchDirty_, false);
+  if (!dirty || inLoading || !held_) return;
+  if (!held_->doc.Root().FirstChild()) return;
+  WriteFile(held_->path, HeldText(), batchFull_ ? "the save file" : "the changes");
+}
+
+void SaveStore::Hold(const std::string& path, xml::Document doc) {
+  if (!held_) held_ = std::make_unique<Held>();
+  held_->path = path;
+  held_->doc = std::move(doc);
+  held_->text.clear();
+  held_->stamp = {};
+}
+
+const std::string& SaveStore::HeldText() {
+  if (held_->text.empty()) held_->text = held_->doc.ToString();
+  return held_->text;
+}
+
+SaveStore::Held* SaveStore::HeldFile(const std::string& path,
+                                     const std::function<std::string()>& what) {
+  // The file is read again only when something else changed it (an open batch's changes are
+  // the newer ones): in the game nothing does, as it holds the data folder's lock.
+  if (held_ && held_->path == path && (batchDirty_ || files::Stamp(path) == held_->stamp))
+    return held_.get();
+  held_.reset();
+  const files::FileStamp stamp = files::Stamp(path).value_or(files::FileStamp{});
+  const std::optional<std::string> text = files::ReadAll(path);
+  if (!text) {
+    log::Error("Cannot save {}: {} cannot be read", what(), path);
+    return nullptr;
   }
+  xml::Document doc;
+  if (xml::ParseResult parsed = doc.Parse(*text); !parsed) {
+    log::Error("Cannot save {}: {} is not well-formed XML ({} at byte {})", what(), path,
+               parsed.message, parsed.offset);
+    return nullptr;
+  }
+  Hold(path, std::move(doc));
+  held_->stamp = stamp;
+  return held_.get();
 }
 
 std::string SaveStore::PathForDocumentsFile(std::string_view filename) {
@@ -664,6 +712,7 @@ void SaveStore::Load() {
 }
 
 void SaveStore::ReadSaveFile(const std::string& path) {
+  const files::FileStamp stamp = files::Stamp(path).value_or(files::FileStamp{});
   const std::optional<std::string> text = files::ReadAll(path);
   if (!text) {
     loadFailed_ = true;
@@ -671,8 +720,15 @@ void SaveStore::ReadSaveFile(const std::string& path) {
     log::Error("{}; progress will not be saved during this run", loadError_);
     return;
   }
-  SaveReadResult r = ReadSaveText(_Data, *text, path);
+  xml::Document doc;
+  SaveReadResult r = ReadSave(_Data, *text, path, doc);
   saveFileVersion = r.saveFileVersion;
+  if (r.ok) {
+    Hold(path, std::move(doc));
+    held_->stamp = stamp;
+  } else {
+    held_.reset();
+  }
   if (!r.ok) {
     loadFailed_ = true;  // inLoading stays true: the damaged file is never overwritten
     loadError_ = r.error;
@@ -724,22 +780,24 @@ void SaveStore::KeepDamagedCopy(const std::string& path, const std::string& text
 
 bool SaveStore::WriteFile(const std::string& path, const std::string& text, std::string_view what) {
   std::string error;
-  if (files::WriteAllAtomic(path, text, &error)) return true;
+  files::FileStamp stamp;
+  if (files::WriteAllAtomic(path, text, &error, &stamp)) {
+    if (held_ && held_->path == path) held_->stamp = stamp;
+    return true;
+  }
   log::Error("Cannot write {} to {}: {}; the previous file is kept", what, path, error);
   return false;
 }
 
 void SaveStore::Save() {
   if (inLoading) return;
+  Hold(WritePath(), SaveDocument(_Data));
   if (batchDepth_ > 0) {
-    pending_->doc.reset();
-    pending_->text = WriteSaveText(_Data);
-    pending_->full = true;
-    pending_->dirty = true;
+    batchDirty_ = batchFull_ = true;
     return;
   }
   // The root always has its three children, so the file is always written.
-  WriteFile(WritePath(), WriteSaveText(_Data), "the save file");
+  WriteFile(held_->path, HeldText(), "the save file");
 }
 
 void SaveStore::LoadDataFirstTime() {
@@ -835,36 +893,16 @@ void SaveStore::WriteThrough(std::string_view parentNodeTag, const Target& node,
   if (inLoading) return;
 
   const std::string path = WritePath();
-  const std::string what = fmt::format("\"{}\" of {}", attributeName, node.tag);
-  // Outside a batch the file is read, changed and written back at once; inside one the batch's
-  // own copy is changed and written when the batch ends.
-  xml::Document own;
-  xml::Document* doc = &own;
-  if (batchDepth_ > 0 && pending_->doc) {
-    doc = &*pending_->doc;
-  } else {
-    std::optional<std::string> text;
-    if (batchDepth_ > 0 && pending_->full)
-      text = pending_->text;
-    else
-      text = files::ReadAll(path);
-    if (!text) {
-      log::Error("Cannot save {}: {} cannot be read", what, path);
-      return;
-    }
-    if (xml::ParseResult parsed = own.Parse(*text); !parsed) {
-      log::Error("Cannot save {}: {} is not well-formed XML ({} at byte {})", what, path,
-                 parsed.message, parsed.offset);
-      return;
-    }
-    if (batchDepth_ > 0) {
-      pending_->doc = std::move(own);
-      doc = &*pending_->doc;
-    }
-  }
+  // Named only in error lines, so built only for them.
+  const auto what = [&] { return fmt::format("\"{}\" of {}", attributeName, node.tag); };
+  // Outside a batch the held file is changed and written at once; inside one it is written
+  // when the batch ends.
+  Held* held = HeldFile(path, what);
+  if (!held) return;
+  xml::Document* doc = &held->doc;
   Element parent = doc->FindFirst(parentNodeTag);
   if (!parent) {
-    log::Error("Cannot save {}: {} has no \"{}\" element", what, path, parentNodeTag);
+    log::Error("Cannot save {}: {} has no \"{}\" element", what(), path, parentNodeTag);
     return;
   }
   auto find = [](Element in, const Target& t) {
@@ -879,24 +917,31 @@ void SaveStore::WriteThrough(std::string_view parentNodeTag, const Target& node,
   Element target = find(parent, node);
   if (beta) {
     if (!target) {
-      log::Error("Cannot save {}: {} has no \"{}\" with id {} in \"{}\"", what, path, node.tag,
+      log::Error("Cannot save {}: {} has no \"{}\" with id {} in \"{}\"", what(), path, node.tag,
                  node.id, parentNodeTag);
       return;
     }
     target = find(target, *beta);
   }
   if (target) {
+    // The text changes with the document; when it cannot be changed in place it is written
+    // again from the document when next needed.
+    if (!held->text.empty() &&
+        !xml::SetAttributeInText(held->text, target.Ordinal(), attributeName, attributeValue))
+      held->text.clear();
     target.SetAttribute(attributeName, attributeValue);
+    assert(held->text.empty() || held->text == doc->ToString());
   } else {
     const Target& missing = beta ? *beta : node;
-    log::Debug("Saving {}: {} has no such \"{}\"{}; the file is written back unchanged", what, path,
-               missing.tag, missing.byId ? fmt::format(" with id {}", missing.id) : "");
+    log::Debug("Saving {}: {} has no such \"{}\"{}; the file is written back unchanged", what(),
+               path, missing.tag, missing.byId ? fmt::format(" with id {}", missing.id) : "");
   }
   if (batchDepth_ > 0) {
-    pending_->dirty = true;
+    batchDirty_ = true;
+    batchFull_ = false;
     return;
   }
-  if (doc->Root().FirstChild()) WriteFile(path, doc->ToString(), what);
+  if (doc->Root().FirstChild()) WriteFile(path, HeldText(), what());
 }
 
 }  // namespace ks

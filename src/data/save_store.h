@@ -3,9 +3,12 @@
 //
 // At start the save file is read into Data (or, on the first run, built from the shipped data,
 // the first-run defaults and the old version's files). After that the whole file is never
-// written again: every persisting setter of Data re-reads the file, changes one attribute and
-// writes the file back (SaveAttributeValue...). Every write goes to a temporary file that is
-// flushed and renamed over the save, so a crash never leaves half a file. An operation that
+// written again from Data: every persisting setter of Data changes one attribute of the file
+// and writes the file back (SaveAttributeValue...). The store keeps the file as it last read or
+// wrote it, parsed and as text, and changes both in memory, so a change never reads the disk:
+// while the game runs it holds the data folder's lock (FolderLock), so nothing else writes the
+// save. Every write goes to a temporary file that is flushed and renamed over the save, so a
+// crash never leaves half a file. An operation that
 // changes several values at once (a judged shift, a purchase, a reward) holds a
 // SaveStore::Batch, so its changes reach the file together in one such write.
 //
@@ -23,6 +26,10 @@
 #include "data/game_data.h"
 
 namespace ks {
+
+namespace xml {
+class Document;
+}
 
 /// The whole save file as text, from `data` (ids written as positions + 1).
 std::string WriteSaveText(const Data& data);
@@ -135,6 +142,12 @@ class SaveStore {
   };
   void WriteThrough(std::string_view parentNodeTag, const Target& node, const Target* beta,
                     std::string_view attributeName, std::string_view attributeValue);
+  // The held file of `path` (read and parsed when none is held for it), or nullptr after an
+  // error line about the change `what` names.
+  struct Held;
+  Held* HeldFile(const std::string& path, const std::function<std::string()>& what);
+  void Hold(const std::string& path, xml::Document doc);
+  const std::string& HeldText();
   bool WriteFile(const std::string& path, const std::string& text, std::string_view what);
   void ReadSaveFile(const std::string& path);
   void KeepDamagedCopy(const std::string& path, const std::string& text);
@@ -142,11 +155,14 @@ class SaveStore {
   void BeginBatch();
   void EndBatch();
 
-  // The open batch: the file's text as the batch has changed it (a parsed document once a
-  // write-through needed one, else the text of a full save), and whether it needs writing.
-  struct Pending;
+  // The save file as last read or written (and as an open batch has changed it): the parsed
+  // document, and its text as written (built again from the document only when a change
+  // cannot be made in the text itself).
+  std::unique_ptr<Held> held_;
+  // The open batch: whether it changed the file, and whether its last change was a full save.
   int batchDepth_ = 0;
-  std::unique_ptr<Pending> pending_;
+  bool batchDirty_ = false;
+  bool batchFull_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   bool loaded_ = false;

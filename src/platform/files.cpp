@@ -99,7 +99,27 @@ std::optional<std::string> ReadAll(const std::string& path) {
   return std::move(buffer).str();
 }
 
-bool WriteAllAtomic(const std::string& path, std::string_view data, std::string* error) {
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+  FileStamp s;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<uint64_t>(st.st_size);
+  s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+}  // namespace
+
+std::optional<FileStamp> Stamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return StampOf(st);
+}
+
+bool WriteAllAtomic(const std::string& path, std::string_view data, std::string* error,
+                    FileStamp* written) {
   if (path.empty()) {
     SetError(error, "empty file path");
     return false;
@@ -138,6 +158,9 @@ bool WriteAllAtomic(const std::string& path, std::string_view data, std::string*
   if (::fsync(fd) != 0) return fail("cannot flush " + tempPath, errno);
   // mkstemp makes the file private (0600); a save should carry the usual file mode.
   ::fchmod(fd, 0644);
+  // The rename keeps the inode and the modification time, so this is the stamp of the result.
+  struct stat st {};
+  const bool stamped = written && ::fstat(fd, &st) == 0;
   int closeResult = ::close(fd);
   fd = -1;
   if (closeResult != 0) return fail("cannot close " + tempPath, errno);
@@ -150,6 +173,7 @@ bool WriteAllAtomic(const std::string& path, std::string_view data, std::string*
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  if (written) *written = stamped ? StampOf(st) : FileStamp{};
   NotifyWritten(path);
   return true;
 }

@@ -7,6 +7,7 @@
 // renames a fresh file over the name (a link there is replaced, its target untouched), and a
 // file opened for appending is refused when the name is a link.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,11 +22,25 @@ bool Exists(const std::string& path);
 /// The whole file as bytes, or nullopt when it cannot be opened or read.
 std::optional<std::string> ReadAll(const std::string& path);
 
+/// What tells one version of a file from another: a file renamed over it is another inode, a
+/// change in place another size or modification time.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the file at `path` (following links), or nullopt when there is none.
+std::optional<FileStamp> Stamp(const std::string& path);
+
 /// Writes `data` to a temporary file in the same folder, flushes it to disk and renames it over
 /// `path`, so a crash or a full disk never leaves a half-written file behind. Creates missing
 /// parent folders. On failure the old file is untouched, `error` (when given) says why, and the
-/// function returns false.
-bool WriteAllAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
+/// function returns false. On success `written` (when given) is the new file's stamp.
+bool WriteAllAtomic(const std::string& path, std::string_view data, std::string* error = nullptr,
+                    FileStamp* written = nullptr);
 
 /// Moves `path` aside to `path + suffix` (replacing an older one). Returns false on failure.
 bool MoveAside(const std::string& path, const std::string& suffix);

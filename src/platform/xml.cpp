@@ -2,8 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <sstream>
-
 namespace ks::xml {
 namespace {
 
@@ -100,6 +98,97 @@ void Element::SetAttribute(std::string_view name, std::string_view value) {
   a.set_value(std::string(value).c_str());
 }
 
+size_t Element::Ordinal() const {
+  size_t n = 0;
+  if (!node_) return n;
+  pugi::xml_node target = Node(node_);
+  pugi::xml_node root = target.root();
+  // Preorder over the element nodes, without recursion.
+  for (pugi::xml_node e = root.first_child(); e;) {
+    if (e.type() == pugi::node_element) {
+      if (e == target) return n;
+      ++n;
+      if (pugi::xml_node c = e.first_child()) {
+        e = c;
+        continue;
+      }
+    }
+    while (e && !e.next_sibling())
+      e = e.parent();
+    if (!e || e == root) break;
+    e = e.next_sibling();
+  }
+  return n;
+}
+
+namespace {
+
+// Characters an attribute value is written with as they are: anything else is escaped by the
+// writer, and then the text is written whole.
+bool PlainInAttribute(std::string_view value) {
+  for (unsigned char c : value)
+    if (c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+  return true;
+}
+
+}  // namespace
+
+bool SetAttributeInText(std::string& text, size_t ordinal, std::string_view name,
+                        std::string_view value) {
+  if (!PlainInAttribute(value)) return false;
+  // In written text every '<' starts a tag, except inside CDATA sections (comments,
+  // declarations and processing instructions are dropped when a document is read). Start tags
+  // are '<' and a name character.
+  size_t pos = 0;
+  size_t seen = 0;
+  const size_t n = text.size();
+  for (;;) {
+    pos = text.find('<', pos);
+    if (pos == std::string::npos || pos + 1 >= n) return false;
+    const char next = text[pos + 1];
+    if (next == '!') {
+      const size_t end =
+          text.compare(pos, 9, "<![CDATA[") == 0 ? text.find("]]>", pos) : text.find('>', pos);
+      if (end == std::string::npos) return false;
+      pos = end + 1;
+      continue;
+    }
+    if (next == '/' || next == '?') {
+      ++pos;
+      continue;
+    }
+    if (seen++ == ordinal) break;
+    ++pos;
+  }
+  // The tag: '<' name, then ` attribute="value"` pairs (a value holds no '"'), then " />" or
+  // ">".
+  size_t i = pos + 1;
+  while (i < n && text[i] != ' ' && text[i] != '>' && text[i] != '/')
+    ++i;
+  size_t afterLast = i;
+  while (i < n && text[i] == ' ') {
+    const size_t nameStart = i + 1;
+    size_t eq = nameStart;
+    while (eq < n && text[eq] != '=' && text[eq] != ' ' && text[eq] != '/' && text[eq] != '>')
+      ++eq;
+    // Anything but `name="` here is the closing " />": the tag has no more attributes.
+    if (eq + 1 >= n || text[eq] != '=' || text[eq + 1] != '"' || eq == nameStart) break;
+    const size_t close = text.find('"', eq + 2);
+    if (close == std::string::npos) return false;
+    if (std::string_view(text).substr(nameStart, eq - nameStart) == name) {
+      text.replace(eq + 2, close - (eq + 2), value);
+      return true;
+    }
+    afterLast = close + 1;
+    i = afterLast;
+  }
+  std::string added;
+  added.reserve(name.size() + value.size() + 4);
+  added.append(" ").append(name).append("=\"").append(value).append("\"");
+  text.insert(afterLast, added);
+  return true;
+}
+
 Document::Document() : doc_(std::make_unique<pugi::xml_document>()) {}
 Document::~Document() = default;
 Document::Document(Document&&) noexcept = default;
@@ -134,11 +223,29 @@ Element Document::FindFirst(std::string_view name) const {
   return Element(found.internal_object());
 }
 
+namespace {
+
+// Collects the written document straight into a string (no stream in between: the save file is
+// written this way on every change).
+class StringWriter : public pugi::xml_writer {
+ public:
+  explicit StringWriter(std::string& out) : out_(out) {}
+  void write(const void* data, size_t size) override {
+    out_.append(static_cast<const char*>(data), size);
+  }
+
+ private:
+  std::string& out_;
+};
+
+}  // namespace
+
 std::string Document::ToString(bool indent) const {
-  std::ostringstream out;
+  std::string text;
+  StringWriter out(text);
   unsigned flags = pugi::format_no_declaration | (indent ? pugi::format_indent : pugi::format_raw);
   doc_->save(out, "  ", flags, pugi::encoding_utf8);
-  return std::move(out).str();
+  return text;
 }
 
 }  // namespace ks::xml

@@ -65,12 +65,24 @@ class Element {
   Element AppendChild(std::string_view name);
   /// Sets the attribute, adding it at the end when missing.
   void SetAttribute(std::string_view name, std::string_view value);
+  /// The element's place among all elements of its document in document order (the document
+  /// element is 0).
+  size_t Ordinal() const;
 
  private:
   friend class Document;
   explicit Element(pugi::xml_node_struct* node) : node_(node) {}
   pugi::xml_node_struct* node_ = nullptr;
 };
+
+/// Changes `text`, the indented ToString() of a document, as SetAttribute(name, value) on its
+/// element number `ordinal` (Element::Ordinal) changes that ToString(): the attribute's value
+/// replaced, or the attribute added at the end when missing; nothing else of the text is
+/// touched, so the change costs no more than the attribute. Returns false and leaves the text
+/// as it was when it cannot do that exactly (a value that needs escaping, no such element):
+/// then write the document again instead.
+bool SetAttributeInText(std::string& text, size_t ordinal, std::string_view name,
+                        std::string_view value);
 
 class Document {
  public:

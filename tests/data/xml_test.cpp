@@ -77,3 +77,57 @@ TEST(XmlDocument, BuildsAndWritesBack) {
 }
 
 }  // namespace
+
+// A change made in the written text must give exactly the text the changed document writes.
+TEST(XmlDocument, SetAttributeInTextMatchesWritingTheDocumentAgain) {
+  const std::string source =
+      R"(<root><![CDATA[<Fake a="1"/>]]><Stats><Gems value="3"/><Energy value="5"></Energy>)"
+      R"(<Note>a &lt; b</Note></Stats><Store id="1" x="y"><Item id="2" a="1" ab="2"/></Store>)"
+      R"(<Empty/></root>)";
+  struct Case {
+    const char* element;
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"Gems", "value", "12"},                   // a shorter value
+      {"Gems", "value", "01/05/2026 13:04:09"},  // a longer one, blanks and colons
+      {"Energy", "value", ""},                   // emptied
+      {"Item", "ab", "7"},                       // not the attribute whose name it begins
+      {"Item", "b", "7"},                        // missing: added at the end
+      {"Empty", "value", "1"},                   // added to an element without attributes
+      {"Store", "value", "1"},                   // added to an element with children
+      {"root", "v", "True"},
+  };
+  for (const Case& c : cases) {
+    Document doc;
+    ASSERT_TRUE(doc.Parse(source));
+    std::string text = doc.ToString();
+    Element e = doc.FindFirst(c.element);
+    ASSERT_TRUE(e) << c.element;
+    EXPECT_TRUE(ks::xml::SetAttributeInText(text, e.Ordinal(), c.name, c.value)) << c.element;
+    e.SetAttribute(c.name, c.value);
+    EXPECT_EQ(text, doc.ToString()) << c.element << " " << c.name;
+  }
+  // What the writer would escape, and elements that are not there, are left to it.
+  Document doc;
+  ASSERT_TRUE(doc.Parse(source));
+  const std::string text = doc.ToString();
+  for (const char* value : {"a&b", "<", "\"", "line\nbreak"}) {
+    std::string copy = text;
+    EXPECT_FALSE(ks::xml::SetAttributeInText(copy, 1, "value", value)) << value;
+    EXPECT_EQ(copy, text);
+  }
+  std::string copy = text;
+  EXPECT_FALSE(ks::xml::SetAttributeInText(copy, 99, "value", "1"));
+  EXPECT_EQ(copy, text);
+}
+
+TEST(XmlDocument, OrdinalCountsElementsInDocumentOrder) {
+  Document doc;
+  ASSERT_TRUE(doc.Parse("<root>t<a><b/><c/></a><!-- x --><d/></root>"));
+  EXPECT_EQ(doc.Root().Ordinal(), 0u);
+  EXPECT_EQ(doc.FindFirst("a").Ordinal(), 1u);
+  EXPECT_EQ(doc.FindFirst("c").Ordinal(), 3u);
+  EXPECT_EQ(doc.FindFirst("d").Ordinal(), 4u);
+}

@@ -1,5 +1,8 @@
 #include "platform/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/component_registry.h"
 #include "platform/world.h"
 
@@ -15,9 +18,31 @@ Display& Display::Of(World& world) {
   return *raw;
 }
 
+namespace {
+
+// Every camera alive in the process, in creation order (the order of the world's component
+// list). Main thread only, as the worlds are.
+std::vector<Camera*>& AllCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() {
+  AllCameras().push_back(this);
+}
+
+Camera::~Camera() {
+  auto& all = AllCameras();
+  all.erase(std::find(all.begin(), all.end(), this));
+}
+
 Camera* Camera::Main(World& world) {
+  // As FindObjectsOfType<Camera> would list them: live, active and enabled, in creation order.
   Camera* first = nullptr;
-  for (Camera* c : world.FindObjectsOfType<Camera>()) {
+  for (Camera* c : AllCameras()) {
+    if (&c->world() != &world || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
     if (c->gameObject().tag == "MainCamera") return c;
     if (!first) first = c;
   }

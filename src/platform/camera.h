@@ -32,10 +32,17 @@ struct Ray {
 class Camera : public Component {
   KS_COMPONENT(Camera)
  public:
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+
   float orthographicSize = 5;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
 
-  /// The active camera tagged "MainCamera", else the first active camera, else nullptr.
+  /// The active camera tagged "MainCamera", else the first active camera, else nullptr. Asked
+  /// every frame by every world-space canvas and collider test: it walks the cameras only,
+  /// never the scene's components.
   static Camera* Main(World& world);
 
   /// Half the visible height and width in world units.

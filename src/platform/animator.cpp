@@ -104,8 +104,11 @@ void Animator::Enter(const AnimatorStateDef* s) {
 }
 
 void Animator::ApplyFrame(const std::string& sprite) {
-  if (auto* r = GetComponent<SpriteRenderer>()) r->SetSprite(sprite);
-  if (auto* i = GetComponent<Image>()) i->SetSprite(sprite);
+  // Called every frame of a sprite swap: the name is assigned only when it changes, into the
+  // string the renderer already has (no copy made per frame).
+  if (auto* r = GetComponent<SpriteRenderer>(); r && r->sprite.name != sprite)
+    r->sprite.name = sprite;
+  if (auto* i = GetComponent<Image>(); i && i->sprite.name != sprite) i->sprite.name = sprite;
 }
 
 void Animator::ApplyAlpha(float a) {

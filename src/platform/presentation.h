@@ -31,17 +31,44 @@ class LiveList {
   void Remove(T* item) {
     std::erase_if(items_, [item](const Ref<T>& r) { return r.get() == item || !r; });
   }
-  /// The live ones, active and enabled.
-  std::vector<T*> Items() const {
+  /// The live ones, active and enabled, as of the call (a pass may enable or destroy others).
+  class Snapshot {
+   public:
+    Snapshot(const LiveList& list, std::vector<T*> items)
+        : list_(&list), items_(std::move(items)) {}
+    ~Snapshot() {
+      // The buffer goes back to the list for the next pass, so a steady frame allocates none.
+      items_.clear();
+      list_->spare_.push_back(std::move(items_));
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    T* operator[](size_t i) const { return items_[i]; }
+
+   private:
+    const LiveList* list_;
+    std::vector<T*> items_;
+  };
+  Snapshot Items() const {
     std::vector<T*> out;
+    if (!spare_.empty()) {
+      out = std::move(spare_.back());
+      spare_.pop_back();
+    }
     out.reserve(items_.size());
     for (auto& r : items_)
       if (T* t = r.get(); t && !t->IsDestroying() && t->isActiveAndEnabled()) out.push_back(t);
-    return out;
+    return Snapshot(*this, std::move(out));
   }
 
  private:
   std::vector<Ref<T>> items_;
+  // Buffers of finished snapshots (one per pass running at once, usually one).
+  mutable std::vector<std::vector<T*>> spare_;
 };
 
 namespace presentation {

@@ -50,6 +50,10 @@ struct FileDesc {
   std::string contentDir;
   std::vector<ObjectDesc> roots;
   bool liveCopy = false;  // made from live objects: handles to outside objects are allowed
+  // Built once without error: the template and asset names it uses were found then. A template
+  // is read once per content source and kept (ContentSceneSource), so its later copies skip
+  // those checks: they stat and list the content folder, far more than the copy itself costs.
+  mutable bool namesChecked = false;
 };
 
 }  // namespace scene_files
@@ -542,7 +546,7 @@ class ReadContext : public FieldContext {
   void WriteRef(const Object*, json& out) override { out = nullptr; }
 
   bool CheckTemplate(const std::string& name, std::string& error) override {
-    if (spec_.liveCopy || spec_.contentDir.empty()) return true;
+    if (spec_.liveCopy || spec_.namesChecked || spec_.contentDir.empty()) return true;
     ContentSceneSource source(spec_.contentDir);
     if (source.TemplateExists(name)) return true;
     error = "no template '" + name + "' (" + source.TemplatePath(name) + ")";
@@ -550,7 +554,7 @@ class ReadContext : public FieldContext {
   }
 
   bool CheckAsset(std::string_view kind, const std::string& name, std::string& error) override {
-    if (spec_.liveCopy) return true;
+    if (spec_.liveCopy || spec_.namesChecked) return true;
     auto it = assets_.find(kind);
     if (it == assets_.end()) {
       std::optional<std::set<std::string>> names;
@@ -848,6 +852,7 @@ GameObject* ContentSceneSource::Instantiate(World& world, std::string_view name,
     templates_.emplace(std::string(name), desc);
   }
   auto roots = BuildDesc(world, *desc, parent, error);
+  if (roots) desc->namesChecked = true;
   return roots && !roots->empty() ? roots->front() : nullptr;
 }
 

@@ -255,6 +255,34 @@ TEST_F(SceneLoaderTest, ABadFileGivesOneLineAndBuildsNothing) {
   }
 }
 
+// Listing a kind's names reads the content folder (the art tables stat some twenty files): a
+// template read once is checked once, not again at every copy made while a shift runs.
+TEST_F(SceneLoaderTest, ATemplateChecksItsAssetAndTemplateNamesAtItsFirstCopyOnly) {
+  int listings = 0;
+  AssetCatalog::RegisterKind("test-asset", [&listings](const std::string&) {
+    ++listings;
+    return std::vector<std::string>{"chef"};
+  });
+  WriteTemplate("Donut", R"({"name": "Donut"})");
+  WriteTemplate("Chef", R"({"name": "Chef", "components": [{"type": "TestProbe",
+    "fields": {"asset": "chef", "prefab": "Donut"}}]})");
+  WriteTemplate("Bad", R"({"name": "Bad", "components": [{"type": "TestProbe",
+    "fields": {"asset": "nope"}}]})");
+  ASSERT_NE(Instantiate(world_, "Chef"), nullptr);
+  const int first = listings;
+  EXPECT_GT(first, 0);
+  for (int i = 0; i < 3; ++i)
+    ASSERT_NE(Instantiate(world_, "Chef"), nullptr);
+  EXPECT_EQ(listings, first);
+  // A template that failed its check is checked (and refused) every time.
+  EXPECT_EQ(Instantiate(world_, "Bad"), nullptr);
+  const int afterBad = listings;
+  EXPECT_GT(afterBad, first);
+  EXPECT_EQ(Instantiate(world_, "Bad"), nullptr);
+  EXPECT_GT(listings, afterBad);
+  EXPECT_EQ(log_.Count(log::Level::Error), 2u);
+}
+
 TEST_F(SceneLoaderTest, TemplateCopiesAreFreshWithReferencesIntoTheCopy) {
   WriteTemplate("Plate", R"({"id": 1, "name": "Plate", "transform": {"position": [0, 1, 0]},
     "components": [{"type": "TestProbe", "fields": {

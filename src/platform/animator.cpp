@@ -59,11 +59,11 @@ void Animator::OnDisable() {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  triggers_.insert(std::string(name));
+  triggers_.Insert(name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+  triggers_.Erase(name);
 }
 
 bool Animator::Play(std::string_view name) {
@@ -161,9 +161,9 @@ void Animator::Step(float dt) {
   const AnimatorStateDef* s = def->FindState(state_);
   // Transitions: the first (in file order) whose trigger is set and which leaves this state.
   for (auto& tr : def->transitions) {
-    if (!triggers_.count(tr.trigger)) continue;
+    if (!triggers_.Contains(tr.trigger)) continue;
     if (tr.from != "*" && tr.from != state_) continue;
-    triggers_.erase(triggers_.find(tr.trigger));
+    triggers_.Erase(tr.trigger);
     Enter(def->FindState(tr.to));
     return;
   }

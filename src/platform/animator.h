@@ -7,8 +7,11 @@
 // reset, as designers expect. A state that does not loop moves on to its `next` state (or holds
 // its last pose) after its duration. Motion clips work around the pose the object had when the
 // state began and put it back when the state ends.
-#include <set>
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -32,7 +35,7 @@ class Animator : public Component {
 
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
-  bool IsTriggerSet(std::string_view name) const { return triggers_.count(std::string(name)) > 0; }
+  bool IsTriggerSet(std::string_view name) const { return triggers_.Contains(name); }
   /// Jumps to the state at once. False (and a warning) when the set-up has no such state.
   bool Play(std::string_view state);
   const std::string& CurrentState() const { return state_; }
@@ -59,7 +62,35 @@ class Animator : public Component {
 
   std::string state_;
   float stateTime_ = 0;
-  std::set<std::string, std::less<>> triggers_;
+  // The triggers set and not yet taken. A figure sets its mood's trigger every frame, so the
+  // set keeps the strings of taken triggers to reuse (no allocation per set trigger).
+  class Triggers {
+   public:
+    bool Contains(std::string_view name) const {
+      return std::find(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(count_),
+                       name) != slots_.begin() + static_cast<std::ptrdiff_t>(count_);
+    }
+    void Insert(std::string_view name) {
+      if (Contains(name)) return;
+      if (count_ < slots_.size())
+        slots_[count_].assign(name);
+      else
+        slots_.emplace_back(name);
+      ++count_;
+    }
+    void Erase(std::string_view name) {
+      for (size_t i = 0; i < count_; ++i)
+        if (slots_[i] == name) {
+          std::swap(slots_[i], slots_[--count_]);
+          return;
+        }
+    }
+
+   private:
+    std::vector<std::string> slots_;
+    size_t count_ = 0;  // slots_[0, count_) are set
+  };
+  Triggers triggers_;
   // The pose motion clips work around.
   Vec3 basePosition_, baseScale_{1, 1, 1};
   float baseAlpha_ = 1;

@@ -312,6 +312,12 @@ int Customer::CalculateTip() {
 }
 
 void Customer::StartLeaving() {
+  // Update asks every frame once patience is out; after the first time only the idle mood is
+  // set again, without a routine that would end at once.
+  if (isLeaving) {
+    CallDefaultIdle();
+    return;
+  }
   StartRoutine(Leaving());
 }
 

@@ -75,7 +75,7 @@ void BM_KitchenCustomers(benchmark::State& state) {
     return;
   }
   shift.Step();
-  ks::CustomerController* cc = ks::CustomerController::instance;
+  ks::CustomerController* cc = ks::CustomerController::instance.get();
   if (!cc || cc->CustomersOutsideList.empty()) {
     state.SkipWithError("the donut kitchen has no customer controller or figures");
     return;

@@ -98,15 +98,27 @@ class Event {
   }
 
   void Raise(Args... args) {
-    auto snapshot = state_->entries;  // shared_ptr copies: entries outlive removal mid-raise
+    if (state_->entries.empty()) return;
+    const std::shared_ptr<State> state = state_;  // a listener may destroy the event itself
+    // The snapshot holds shared_ptr copies, so entries outlive removal mid-raise. Its buffer is
+    // one the state kept from an earlier raise (one per raise running at once), so an event
+    // raised every frame allocates nothing.
+    std::vector<std::shared_ptr<Entry>> snapshot;
+    if (!state->spare.empty()) {
+      snapshot = std::move(state->spare.back());
+      state->spare.pop_back();
+    }
+    snapshot.assign(state->entries.begin(), state->entries.end());
     for (auto& e : snapshot) {
       if (e->removed) continue;
       if (e->handle.index != 0 && !ObjectTable::Resolve(e->handle)) {
-        Erase(*state_, e.get());
+        Erase(*state, e.get());
         continue;
       }
       e->fn(args...);
     }
+    snapshot.clear();
+    state->spare.push_back(std::move(snapshot));
   }
 
   /// True when at least one listener would be called.
@@ -140,6 +152,7 @@ class Event {
   };
   struct State {
     std::vector<std::shared_ptr<Entry>> entries;
+    std::vector<std::vector<std::shared_ptr<Entry>>> spare;  // snapshot buffers to reuse
   };
 
   template <class F>

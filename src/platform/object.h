@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -142,6 +143,12 @@ class Component : public Object {
   virtual void Start() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
+  /// Which of Update and LateUpdate the component's class overrides (FrameHook bits). The
+  /// world calls each hook only on components that have it, so the frame costs nothing for
+  /// the many that have neither. KS_COMPONENT works it out; the default (both) is always safe.
+  virtual unsigned FrameHooks() const { return kUpdateHook | kLateUpdateHook; }
+  static constexpr unsigned kUpdateHook = 1;
+  static constexpr unsigned kLateUpdateHook = 2;
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   /// The application went to the background (true) or came back (false).
@@ -308,11 +315,21 @@ T* GameObject::GetComponentInParent() const {
 }
 
 /// Declares the type name of a component class: put it in the class body.
-#define KS_COMPONENT(Type)                             \
- public:                                               \
-  static constexpr std::string_view kTypeName = #Type; \
-  std::string_view TypeName() const override {         \
-    return kTypeName;                                  \
+// FrameHooks: a class that does not override a hook names the base's member (Component's).
+#define KS_COMPONENT(Type)                                                          \
+ public:                                                                            \
+  static constexpr std::string_view kTypeName = #Type;                              \
+  std::string_view TypeName() const override {                                      \
+    return kTypeName;                                                               \
+  }                                                                                 \
+  unsigned FrameHooks() const override {                                            \
+    using Own = Type;                                                               \
+    return (std::is_same_v<decltype(&Own::Update), void (::ks::Component::*)()>     \
+                ? 0u                                                                \
+                : ::ks::Component::kUpdateHook) |                                   \
+           (std::is_same_v<decltype(&Own::LateUpdate), void (::ks::Component::*)()> \
+                ? 0u                                                                \
+                : ::ks::Component::kLateUpdateHook);                                \
   }
 
 }  // namespace ks

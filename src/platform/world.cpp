@@ -103,6 +103,9 @@ World::~World() {
   routines_.clear();
   objects_.clear();
   components_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  unstarted_.clear();
   if (CurrentWorld() == this) CurrentWorld() = previousCurrent_;
 }
 
@@ -170,6 +173,10 @@ void World::Awaken(Component& c) {
 
 void World::OnAttached(Component& c) {
   components_.push_back(&c);
+  const unsigned hooks = c.FrameHooks();
+  if (hooks & Component::kUpdateHook) updaters_.push_back(&c);
+  if (hooks & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
+  unstarted_.push_back(&c);
   if (constructionDepth_ > 0) {
     constructed_.emplace_back(&c);
     return;
@@ -274,7 +281,7 @@ void World::DestroyComponentNow(Component& c) {
   if (!ref) return;
   StopRoutinesOf(c);
   CancelInvokes(c);
-  std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+  Forget(&c);
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -330,7 +337,7 @@ void World::DisableAndDestroy(GameObject& root) {
 
 void World::EraseObject(GameObject* object) {
   for (auto& c : object->components_)
-    std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+    Forget(c.get());
   if (Transform* p = object->transform().parent()) std::erase(p->children_, &object->transform());
   for (Transform* child : object->transform().children_)
     child->parent_ = nullptr;
@@ -357,6 +364,9 @@ void World::FlushDestroys() {
   }
   if (!inFrame_) {
     std::erase(components_, nullptr);
+    std::erase(updaters_, nullptr);
+    std::erase(lateUpdaters_, nullptr);
+    std::erase(unstarted_, nullptr);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   }
 }
@@ -377,9 +387,9 @@ void World::Step(float realDelta) {
   DeliverPointers();
   // 2. Start for components that have not run yet, then Update.
   RunStarts();
-  size_t n = components_.size();
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c && c->live_ && c->started_ && !c->destroying_) c->Update();
   }
   RunSystems(FramePhase::AfterUpdate);
@@ -387,9 +397,9 @@ void World::Step(float realDelta) {
   RunInvokes();
   RunRoutines();
   // 4. Late update.
-  n = components_.size();
+  n = lateUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c && c->live_ && c->started_ && !c->destroying_) c->LateUpdate();
   }
   // 5. Tweens and animators; 6. render.
@@ -403,13 +413,23 @@ void World::Step(float realDelta) {
 }
 
 void World::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // Components made by a Start are started in the same pass, as they are appended.
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c && c->live_ && !c->started_ && !c->destroying_) {
       c->started_ = true;
       c->Start();
     }
   }
+  // Destroyed ones are nulled and go with the other lists' nulls.
+  std::erase_if(unstarted_, [](Component* c) { return c && c->started_; });
+}
+
+void World::Forget(Component* c) {
+  std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(unstarted_.begin(), unstarted_.end(), c, static_cast<Component*>(nullptr));
 }
 
 namespace {

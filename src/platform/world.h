@@ -205,6 +205,7 @@ class World {
   void DeliverPointers();
   void DeliverMove(Vec2 screen);
   void RunStarts();
+  void Forget(Component* c);  // a destroyed component leaves every list (nulled in place)
   void RunInvokes();
   void RunRoutines();
   void RunSystems(FramePhase phase);
@@ -231,6 +232,11 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
   std::vector<Component*> components_;                // every component, creation order
+  // The components whose class has Update / LateUpdate, and those not started yet: subsets of
+  // components_ in its order, so the frame walks only these (see "Hot paths").
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> unstarted_;
   std::vector<Handle> pendingDestroy_;
   std::vector<std::unique_ptr<RoutineRecord>> routines_;  // stable while routines run
   std::vector<InvokeRecord> invokes_;

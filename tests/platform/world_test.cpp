@@ -411,3 +411,49 @@ TEST(Contracts, ABrokenContractStopsWithFileLineAndMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A class with its hooks from a base that is no component of its own, and classes with one
+// hook each: the frame must still call each hook it has, in creation order.
+class Ticking : public Component {
+ public:
+  explicit Ticking(std::vector<std::string>* journal, std::string label)
+      : journal_(journal), label_(std::move(label)) {}
+  void Update() override { journal_->push_back(label_ + ":Update"); }
+
+ protected:
+  std::vector<std::string>* journal_;
+  std::string label_;
+};
+class InheritedTick : public Ticking {
+  KS_COMPONENT(InheritedTick)
+ public:
+  using Ticking::Ticking;
+};
+class LateOnly : public Ticking {
+  KS_COMPONENT(LateOnly)
+ public:
+  using Ticking::Ticking;
+  void Update() override { Ticking::Update(); }
+  void LateUpdate() override { journal_->push_back(label_ + ":LateUpdate"); }
+};
+class Quiet : public Component {
+  KS_COMPONENT(Quiet)
+};
+
+}  // namespace
+
+TEST(World, FrameHooksReachEveryClassThatHasThemInCreationOrder) {
+  EXPECT_EQ(Quiet().FrameHooks(), 0u);
+  std::vector<std::string> journal;
+  TestWorld tw;
+  GameObject* g = tw.world().CreateObject("G");
+  g->AddComponent<InheritedTick>(&journal, "a");
+  g->AddComponent<Quiet>();
+  g->AddComponent<LateOnly>(&journal, "b");
+  tw.world().CreateObject("H")->AddComponent<InheritedTick>(&journal, "c");
+  tw.world().Step(1.0f / 60);
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"a:Update", "b:Update", "c:Update", "b:LateUpdate"}));
+}

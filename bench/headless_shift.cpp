@@ -30,10 +30,14 @@ std::string KitchenTapsPath(int level) {
 
 HeadlessShift::HeadlessShift(int level, bool busy, uint64_t seed) : prefs_(Prefs::InMemory()) {
   static int counter = 0;
-  folder_ =
-      (fs::temp_directory_path() / ("kitchen-shift-bench-shift-" + std::to_string(::getpid()) +
-                                    "-" + std::to_string(counter++)))
-          .string();
+  // On tmpfs when there is one: a shift's saves (served orders, coins) then cost what the game
+  // does for them, not the disk's flush, which the save benchmarks weigh on their own.
+  std::error_code ec;
+  const fs::path base =
+      fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  folder_ = (base / ("kitchen-shift-bench-shift-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter++)))
+                .string();
   fs::remove_all(folder_);
   files::SetCurrentDataFolders(files::ResolveDataFolders(folder_));
   files::MakeFolders(files::CurrentDataFolders().persistentData);

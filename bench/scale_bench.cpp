@@ -8,9 +8,11 @@
 
 #include <string>
 
+#include "data/game_data_asset.h"
 #include "platform/camera.h"
 #include "platform/draw_list.h"
 #include "platform/presentation.h"
+#include "platform/presentation_content.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -64,6 +66,14 @@ BENCHMARK(BM_CanvasesXComponents)
 
 void BM_DrawList(benchmark::State& state) {
   ks::World world;
+  std::string error;
+  auto tables = ks::PresentationContent::Load(ks::ContentFolder(), error);
+  if (!tables || tables->SpriteNames().empty()) {
+    state.SkipWithError(("no sprite table: " + error).c_str());
+    return;
+  }
+  const std::string sprite = tables->SpriteNames().front();
+  world.SetService(tables);
   ks::presentation::Install(world);
   AddCamera(world);
   const int sprites = static_cast<int>(state.range(0));
@@ -77,9 +87,13 @@ void BM_DrawList(benchmark::State& state) {
       parent = g;
     }
     parent->transform().localPosition = {static_cast<float>(s % 20) - 10, 0, 0};
-    parent->AddComponent<ks::SpriteRenderer>();
+    parent->AddComponent<ks::SpriteRenderer>()->SetSprite(sprite);
   }
   world.Step(1.0f / 60.0f);
+  if (ks::BuildDrawList(world).world.size() != static_cast<size_t>(sprites)) {
+    state.SkipWithError("the sprites are not all in the draw list");
+    return;
+  }
   for (auto _ : state) {
     ks::DrawList list = ks::BuildDrawList(world);
     benchmark::DoNotOptimize(list.world.data());

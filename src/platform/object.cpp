@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/engine_log.h"
@@ -64,8 +65,46 @@ Vec3 Quat::ToEuler() const {
 
 // ---- Transform ----
 
+namespace {
+
+bool SameBits(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+}  // namespace
+
+const Transform::WorldCache& Transform::World() const {
+  const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
+  WorldCache& c = world_;
+  if (c.version != 0 && c.parent == parent_ && (!parent || c.parentVersion == parent->version) &&
+      SameBits(c.localPosition, localPosition) && SameBits(c.localEulerAngles, localEulerAngles) &&
+      SameBits(c.localScale, localScale))
+    return c;
+  // As the recursive definitions: position = parent's TransformPoint(localPosition), rotation =
+  // parent's rotation * local, scale = parent's scale scaled by the local one.
+  const Quat local = Quat::FromEuler(localEulerAngles);
+  if (parent) {
+    c.position = parent->position + parent->rotation.Rotate(parent->scale.Scaled(localPosition));
+    c.rotation = parent->rotation * local;
+    c.scale = parent->scale.Scaled(localScale);
+    c.parentVersion = parent->version;
+  } else {
+    c.position = localPosition;
+    c.rotation = local;
+    c.scale = localScale;
+    c.parentVersion = 0;
+  }
+  c.parent = parent_;
+  c.localPosition = localPosition;
+  c.localEulerAngles = localEulerAngles;
+  c.localScale = localScale;
+  static uint64_t versions = 0;  // one counter for all, so a new parent never repeats a version
+  c.version = ++versions;
+  return c;
+}
+
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  return World().position;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -73,8 +112,7 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-  Quat local = Quat::FromEuler(localEulerAngles);
-  return parent_ ? parent_->rotation() * local : local;
+  return World().rotation;
 }
 
 void Transform::SetEulerAngles(Vec3 worldDegrees) {
@@ -84,11 +122,12 @@ void Transform::SetEulerAngles(Vec3 worldDegrees) {
 }
 
 Vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale().Scaled(localScale) : localScale;
+  return World().scale;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation().Rotate(lossyScale().Scaled(local));
+  const WorldCache& w = World();
+  return w.position + w.rotation.Rotate(w.scale.Scaled(local));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

@@ -80,9 +80,25 @@ class Transform {
 
  private:
   friend class World;
+  // The world position, rotation and scale as last worked out, with what they came from: the
+  // local values (bit for bit), the parent and the parent's version. A query checks these up
+  // the chain and works out again only what changed, with the same arithmetic as from scratch,
+  // so a point costs a walk of comparisons instead of a rotation per ancestor per ancestor.
+  struct WorldCache {
+    Vec3 localPosition, localEulerAngles, localScale;
+    const Transform* parent = nullptr;
+    uint64_t parentVersion = 0;
+    uint64_t version = 0;  // 0: never worked out
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldCache& World() const;
+
   GameObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable WorldCache world_;
 };
 
 /// Argument of a method called by name (designer event lists, Invoke).

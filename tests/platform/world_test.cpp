@@ -457,3 +457,42 @@ TEST(World, FrameHooksReachEveryClassThatHasThemInCreationOrder) {
   EXPECT_EQ(journal,
             (std::vector<std::string>{"a:Update", "b:Update", "c:Update", "b:LateUpdate"}));
 }
+
+// World positions are kept between queries: every change of a local value anywhere up the
+// chain, and every change of parent, must show in the next answer, exactly as if worked out
+// from scratch.
+TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  TestWorld tw;
+  GameObject* root = tw.world().CreateObject("R");
+  GameObject* mid = tw.world().CreateObject("M", root);
+  GameObject* leaf = tw.world().CreateObject("L", mid);
+  leaf->transform().localPosition = {1, 0, 0};
+  ks::Transform& t = leaf->transform();
+  EXPECT_NEAR(t.position().x, 1, 1e-5);
+
+  root->transform().localPosition = {10, 0, 0};
+  EXPECT_NEAR(t.position().x, 11, 1e-5);
+  mid->transform().localScale = {3, 3, 1};
+  EXPECT_NEAR(t.position().x, 13, 1e-5);
+  EXPECT_NEAR(t.lossyScale().x, 3, 1e-5);
+  root->transform().localEulerAngles = {0, 0, 90};
+  EXPECT_NEAR(t.position().x, 10, 1e-4);
+  EXPECT_NEAR(t.position().y, 3, 1e-4);
+  EXPECT_NEAR(t.eulerAngles().z, 90, 1e-3);
+  leaf->transform().localPosition = {2, 0, 0};
+  EXPECT_NEAR(t.position().y, 6, 1e-4);
+
+  // A new parent (and the old one moving afterwards) shows at once.
+  GameObject* other = tw.world().CreateObject("O");
+  other->transform().localPosition = {-5, 0, 0};
+  t.SetParent(&other->transform(), false);
+  EXPECT_NEAR(t.position().x, -3, 1e-5);
+  EXPECT_NEAR(t.position().y, 0, 1e-5);
+  root->transform().localPosition = {100, 0, 0};
+  EXPECT_NEAR(t.position().x, -3, 1e-5);
+  other->transform().localPosition = {0, 0, 0};
+  EXPECT_NEAR(t.TransformPoint({1, 0, 0}).x, 3, 1e-5);
+  // A signed zero is a change too: the answer is the one worked out from the new value.
+  other->transform().localEulerAngles = {0, 0, -0.0f};
+  EXPECT_NEAR(t.position().x, 2, 1e-5);
+}

@@ -107,6 +107,7 @@ BENCHMARK(BM_DrawList)
     ->Args({100, 1})
     ->Args({100, 8})
     ->Args({100, 32})
+    ->Args({200, 8})
     ->Args({400, 8});
 
 }  // namespace

@@ -55,7 +55,7 @@ ROWS = [
      "bench": "Scale/CanvasesXComponents/", "steps": ["8/100", "64/100"],
      "against": ["8/1000", "64/1000"], "units": [8, 64], "goal": 1.5},
     {"figure": "Draw list against sprites (depth 8)", "kind": "scale", "bench": "Scale/DrawList/",
-     "steps": ["100/8", "400/8"], "units": [100, 400], "goal": 1.5},
+     "steps": ["100/8", "200/8", "400/8"], "units": [100, 200, 400], "goal": 1.5},
     {"figure": "Draw list against depth (100 sprites)", "kind": "scale",
      "bench": "Scale/DrawList/", "steps": ["100/1", "100/8", "100/32"], "units": [1, 8, 32],
      "goal": 1.5},

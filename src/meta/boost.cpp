@@ -39,6 +39,7 @@ void Boost::DeclareFields(FieldVisitor& v) {
   v("lockGO", lockGO);
   v("boostGO", boostGO);
   v("qtyText", qtyText);
+  v("qtyBadge", qtyBadge);
   v("boostName", boostName);
   v("toggle", toggle);
 }
@@ -107,6 +108,7 @@ void Boost::OnClick() {
   }
   const bool on = toggle && toggle->isOn();
   if (qtyText) qtyText->gameObject().SetActive(!on);
+  if (qtyBadge) qtyBadge->SetActive(!on);
   SetShiftFlag(on);
 }
 

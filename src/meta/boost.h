@@ -37,6 +37,7 @@ class Boost : public Component {
   Ref<GameObject> lockGO;
   Ref<GameObject> boostGO;
   Ref<Text> qtyText;
+  Ref<GameObject> qtyBadge;  ///< optional: the disc behind the count, shown and hidden with it
   BoostName boostName = BoostName::PriceDoubler;
   Ref<Toggle> toggle;
 

@@ -70,13 +70,14 @@ struct State {
   std::shared_ptr<spdlog::logger> logger;
   std::string filePath;
   Level level = Level::Info;
+  Level terminalLevel = Level::Warn;
   int captures = 0;
 
   State() {
     dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
     stderrSink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
     stderrSink->set_pattern(kPattern);
-    stderrSink->set_level(ToSpd(level));
+    stderrSink->set_level(ToSpd(terminalLevel));
     dist->add_sink(stderrSink);
     logger = std::make_shared<spdlog::logger>("kitchen-shift", dist);
     logger->set_level(spdlog::level::trace);
@@ -84,9 +85,11 @@ struct State {
   }
 
   void ApplyLevels() {
-    stderrSink->set_level(ToSpd(level));
+    stderrSink->set_level(ToSpd(terminalLevel));
     if (fileSink) fileSink->set_level(ToSpd(level));
-    logger->set_level(captures > 0 ? spdlog::level::trace : ToSpd(level));
+    // Without a file only the terminal decides what is worth formatting.
+    const Level lowest = fileSink ? std::min(level, terminalLevel) : terminalLevel;
+    logger->set_level(captures > 0 ? spdlog::level::trace : ToSpd(lowest));
   }
 };
 
@@ -211,6 +214,7 @@ void Shutdown() {
     s.fileSink.reset();
     s.filePath.clear();
   }
+  s.ApplyLevels();
 }
 
 void SetLevel(Level level) {
@@ -224,6 +228,19 @@ Level GetLevel() {
   State& s = GetState();
   std::lock_guard lock(s.mutex);
   return s.level;
+}
+
+void SetTerminalLevel(Level level) {
+  State& s = GetState();
+  std::lock_guard lock(s.mutex);
+  s.terminalLevel = level;
+  s.ApplyLevels();
+}
+
+Level GetTerminalLevel() {
+  State& s = GetState();
+  std::lock_guard lock(s.mutex);
+  return s.terminalLevel;
 }
 
 std::string FilePath() {

@@ -1,6 +1,8 @@
 #pragma once
 // The game log: lines go to stderr and, once Init has run, to "kitchen-shift.log" in the
 // persistent data folder. Safe to use before Init (stderr only). Tests collect lines with Capture.
+// The terminal and the file have levels of their own: by default the file takes information
+// lines and the terminal only warnings and errors, so normal play leaves the terminal quiet.
 #include <fmt/format.h>
 
 #include <memory>
@@ -22,16 +24,20 @@ std::optional<Level> ParseLevel(std::string_view text);
 std::string_view LevelName(Level level);
 
 /// Opens (appending) "kitchen-shift.log" in `folder`, creating the folder, and sets the level of
-/// stderr and file output. Calling it again moves the file output to the new folder. Returns
+/// the file output (the terminal keeps its own, `SetTerminalLevel`). Calling it again moves the file output to the new folder. Returns
 /// false when the file cannot be opened; logging then continues on stderr only.
 bool Init(const std::string& folder, Level level = Level::Info);
 
 /// Flushes and closes the log file; stderr output continues.
 void Shutdown();
 
-/// The level below which lines are not written to stderr or the file.
+/// The level below which lines are not written to the file.
 void SetLevel(Level level);
 Level GetLevel();
+
+/// The level below which lines are not written to stderr; `Level::Warn` until set.
+void SetTerminalLevel(Level level);
+Level GetTerminalLevel();
 
 /// The path of the open log file, or empty before Init.
 std::string FilePath();

@@ -162,7 +162,13 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
     std::fprintf(stderr, "kitchen-shift: unknown log level '%s'\n", o.logLevel.c_str());
     return 2;
   }
+  auto terminalLevel = log::ParseLevel(o.terminalLogLevel);
+  if (!terminalLevel) {
+    std::fprintf(stderr, "kitchen-shift: unknown log level '%s'\n", o.terminalLogLevel.c_str());
+    return 2;
+  }
   log::SetLevel(*level);
+  log::SetTerminalLevel(*terminalLevel);
   // Resolved once: every table, scene and asset of the run comes from this folder.
   const std::string contentDir = ResolveContentDir(o.contentDir, programPath);
   content_folder::SetCurrent(contentDir);

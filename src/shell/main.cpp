@@ -18,7 +18,10 @@ int main(int argc, char** argv) {
   app.add_flag("--check-content", o.checkContent, "Check every content file and exit");
   app.add_option("--content", o.contentDir, "Content folder to use");
   app.add_option("--data-dir", o.dataDir, "Folder for the save file, preferences and log");
-  app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off");
+  app.add_option("--log-level", o.logLevel,
+                 "Level of the log file: trace, debug, info (default), warn, error or off");
+  app.add_option("--terminal-log-level", o.terminalLogLevel,
+                 "Level of the terminal, the same names (default: warn)");
   app.add_option("--level", o.level, "Start a kitchen shift of this level");
   app.add_option("--tier", o.tier, "Tier of that level, from 0 (default: its next tier)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");

@@ -16,6 +16,7 @@ void ComboController::DeclareFields(FieldVisitor& v) {
   v("comboReward", comboReward);
   v("circleImage", circleImage);
   v("bars", bars);
+  v("countText", countText);
 }
 
 void ComboController::OnEnable() {
@@ -36,6 +37,7 @@ void ComboController::CheckCombo() {
       bars[static_cast<size_t>(comboCount)]->SetActive(true);
     ++comboCount;
   }
+  if (countText) countText->text = "x" + std::to_string(comboCount);
 }
 
 void ComboController::SetFill(float fill) {
@@ -54,6 +56,7 @@ void ComboController::Update() {
   SetFill(0);
   for (const Ref<GameObject>& bar : bars)
     if (bar) bar->SetActive(false);
+  if (countText && !countText->text.empty()) countText->text.clear();
 }
 
 }  // namespace ks

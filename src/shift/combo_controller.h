@@ -26,6 +26,7 @@ class ComboController : public Component {
   int comboReward = 0;
   Ref<Image> circleImage;             ///< radial timer; its fill is the elapsed part
   std::vector<Ref<GameObject>> bars;  ///< at least five
+  Ref<Text> countText;                ///< optional: "x3" while a window is open, empty otherwise
 
   float ComboDuration() const { return comboDuration; }
   void SetComboDuration(float value) { comboDuration = value; }

@@ -235,7 +235,7 @@ Customer* CustomerController::GetCustomerWithMinPatience() {
   Customer* best = CustomersInsideList.front().get();
   for (const Ref<Customer>& c : CustomersInsideList)
     if (c->currentPatience < best->currentPatience) best = c.get();
-  log::Error("{}", best->gameObject().name);
+  log::Info("Least patient customer: {}", best->gameObject().name);
   return best;
 }
 

@@ -252,6 +252,9 @@ void UIHandlerGP::SetScaleFraction(GameObject* bar, float fraction) {
 
 void UIHandlerGP::UpdateTargetUI(int amount) {
   LevelManager* lm = LevelManager::Instance.get();
+  // A cleared shift (Continue on a result popup) has no progress to show; the bar keeps the
+  // shift's last figures while the popup is still over it.
+  if (lm && lm->type.empty()) return;
   const int target = lm ? lm->target : 0;
   SetText(targetText.get(), std::to_string(amount) + "/" + std::to_string(target));
   // A zero target is reached from the start: the bar shows full.

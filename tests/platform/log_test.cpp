@@ -23,8 +23,10 @@ class Log : public ::testing::Test {
   void TearDown() override {
     ks::log::Shutdown();
     ks::log::SetLevel(saved_);
+    ks::log::SetTerminalLevel(savedTerminal_);
   }
   Level saved_ = ks::log::GetLevel();
+  Level savedTerminal_ = ks::log::GetTerminalLevel();
 };
 
 TEST_F(Log, CaptureKeepsTheMessageAndItsLevel) {
@@ -55,6 +57,7 @@ TEST_F(Log, CaptureKeepsTheMessageAndItsLevel) {
 
 TEST_F(Log, CaptureSeesEveryLevelWhateverTheOutputLevel) {
   ks::log::SetLevel(Level::Off);
+  ks::log::SetTerminalLevel(Level::Off);
   EXPECT_FALSE(ks::log::Enabled(Level::Error));
   ks::log::Capture capture;
   EXPECT_TRUE(ks::log::Enabled(Level::Trace));
@@ -94,6 +97,33 @@ TEST_F(Log, InitWritesAppendingLinesAtTheChosenLevelToTheFile) {
   EXPECT_NE(text.find("second run"), std::string::npos) << "the file is appended, not replaced";
   ks::log::Info("after shutdown goes to stderr only");
   EXPECT_EQ(ks::files::ReadAll(folder + "/kitchen-shift.log"), text);
+}
+
+// Normal play writes information lines; they belong in the file, and the terminal shows only
+// what needs a look.
+TEST_F(Log, TheTerminalShowsWarningsAndErrorsWhileTheFileTakesInformation) {
+  TempDir dir;
+  const std::string folder = dir.File("files");
+  EXPECT_EQ(ks::log::GetTerminalLevel(), Level::Warn) << "the terminal's level out of the box";
+  ASSERT_TRUE(ks::log::Init(folder, Level::Info));
+  ::testing::internal::CaptureStderr();
+  ks::log::Info("an order of two burgers");
+  ks::log::Warn("a loud warning");
+  ks::log::Error("a real error");
+  const std::string terminal = ::testing::internal::GetCapturedStderr();
+  ks::log::Shutdown();
+  const std::string file = ks::files::ReadAll(folder + "/kitchen-shift.log").value_or("");
+  EXPECT_EQ(terminal.find("an order of two burgers"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("a loud warning"), std::string::npos) << terminal;
+  EXPECT_NE(terminal.find("a real error"), std::string::npos) << terminal;
+  EXPECT_NE(file.find("an order of two burgers"), std::string::npos) << file;
+  EXPECT_NE(file.find("a loud warning"), std::string::npos) << file;
+
+  // Asked for, the terminal shows information too.
+  ks::log::SetTerminalLevel(Level::Info);
+  ::testing::internal::CaptureStderr();
+  ks::log::Info("now shown");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("now shown"), std::string::npos);
 }
 
 TEST_F(Log, KilledRunKeepsItsLastLinesInTheFile) {

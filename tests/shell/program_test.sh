@@ -34,11 +34,16 @@ out=$("$program" --headless --level 1 --frames 120 --seed 3 --data-dir "$data" 2
 check "a primed shift runs headless" test $? -eq 0
 check "the shift opens the level's kitchen" grep -q "scene 'DonutGP'" <<<"$out"
 check "the save file lands in the data root" test -s "$data/GameData.dat"
+# Normal play keeps the terminal quiet: information lines go to the log file only.
+check "no information lines on the terminal" test "$(grep -c '\[info\]' <<<"$out")" -eq 0
+check "no error lines in normal play" test "$(grep -c '\[error\]' <<<"$out")" -eq 0
+check "information lines in the log file" grep -q "Shift primed" "$data/files/kitchen-shift.log"
 # With the level's first tier won, the level alone starts its next tier; --tier 0 replays the first.
 sed -i 's/<Level id="1" currentLevel="0"/<Level id="1" currentLevel="1"/' "$data/GameData.dat"
-out=$("$program" --headless --level 1 --frames 1 --data-dir "$data" 2>&1)
+out=$("$program" --headless --level 1 --frames 1 --data-dir "$data" --terminal-log-level info 2>&1)
 check "the level alone starts its next tier" grep -q "Shift primed: level 1 tier 1 " <<<"$out"
-out=$("$program" --headless --level 1 --tier 0 --frames 1 --data-dir "$data" 2>&1)
+out=$("$program" --headless --level 1 --tier 0 --frames 1 --data-dir "$data" \
+  --terminal-log-level info 2>&1)
 check "--tier 0 replays the first tier" grep -q "Shift primed: level 1 tier 0 " <<<"$out"
 out=$("$program" --headless --level 9999 --frames 1 --data-dir "$data" 2>&1)
 check "an unknown level is refused" test $? -ne 0

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
+#include "platform/log.h"
 #include "shift/cupcake_boost_controller.h"
 #include "shift/dazzler_boost_controller.h"
 
@@ -77,7 +78,9 @@ TEST_F(BoostButtonsTest, CupcakeRefillsTheFirstOfTheLeastPatient) {
   Inside(2)->currentPatience = 4;
   int shown = -1;
   auto ui = CupCakeBoostController::OnUpdateUI.Subscribe([&](int n) { shown = n; });
+  log::Capture lines;
   TapHud("TopBar/CupcakeButton");
+  EXPECT_EQ(lines.Count(log::Level::Error), 0u) << "a cupcake is normal play, not an error";
   // The tap's frame drains everyone a little after the refill.
   EXPECT_NEAR(Inside(1)->currentPatience, Inside(1)->patience, 0.05f);
   EXPECT_NEAR(Inside(2)->currentPatience, 4, 0.05f);

@@ -71,9 +71,16 @@ TEST_F(ComboControllerTest, SevenPlatesLightFiveBars) {
   LoadKitchen();
   tw_.Frames(1);
   auto* combo = world().FindObjectOfType<ComboController>();
-  for (int i = 0; i < 7; ++i)
+  // The meter's multiplier counts the plates with the bars.
+  GameObject* count = world().CreateObject("ComboCount");
+  combo->countText = Ref<Text>(count->AddComponent<Text>());
+  OrderServingEvents::OnComboExecute.Raise();
+  OrderServingEvents::OnComboExecute.Raise();
+  EXPECT_EQ(combo->countText->text, "x2");
+  for (int i = 0; i < 5; ++i)
     OrderServingEvents::OnComboExecute.Raise();
   EXPECT_EQ(combo->ComboCount(), 5);
+  EXPECT_EQ(combo->countText->text, "x5") << "no multiplier past the fifth bar";
   int shown = 0;
   for (auto& bar : combo->bars)
     shown += bar->activeSelf() ? 1 : 0;
@@ -85,6 +92,7 @@ TEST_F(ComboControllerTest, SevenPlatesLightFiveBars) {
   EXPECT_EQ(combo->circleImage->fillAmount(), 0.0f);
   for (auto& bar : combo->bars)
     EXPECT_FALSE(bar->activeSelf());
+  EXPECT_EQ(combo->countText->text, "") << "an idle meter shows no multiplier";
 }
 
 }  // namespace

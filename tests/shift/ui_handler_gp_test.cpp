@@ -156,9 +156,14 @@ TEST_F(HudTest, HomeTakesOneEnergyRaisesTheCheckAndLocksItsButton) {
 
 TEST_F(HudTest, CloseRaisesTheResetThatClearsTheShift) {
   Open(CoinsTier(Tiers::Type::Customer, 50, 6));
+  LevelManager::Instance->AddCoinTemerorily(20);
   hud_gp_->CloseClick();
   EXPECT_EQ(LevelManager::Instance->target, 0);
   EXPECT_TRUE(LevelManager::Instance->type.empty());
+  // The top bar stays visible behind the result popup until the scene changes: it keeps the
+  // shift's last progress rather than showing the cleared state.
+  EXPECT_EQ(TextOf("TopBar/TargetBar/TargetText"), "20/50");
+  EXPECT_FLOAT_EQ(Hud("TopBar/TargetBar/Fill")->transform().localScale.x, 0.4f);
 }
 
 // 6 customers: 6, then 5 the moment the first is created, and never below 0.

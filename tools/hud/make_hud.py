@@ -5,8 +5,11 @@ controllers. The four kitchen scenes refer to it as one root object "KitchenHUD"
 reference: the scene builds a copy of it). The file starts with a line saying it is generated.
 Run it from anywhere: python3 tools/hud/make_hud.py [--out DIR]
 
-Layout is in canvas pixels of a 1920 x 1080 reference screen, origin in the middle. The top-left
-corner stays free for the combo timer and bars of the kitchen's own canvas.
+Layout is in canvas pixels of a 1920 x 1080 reference screen, origin in the middle. Everything
+of the HUD that stays on screen during a shift sits in the top bar, so nothing covers a seat or
+an order bubble; the top-left corner below the bar stays free for the combo meter of the
+kitchen's own canvas. Text colours are chosen against the fill under them for a contrast of at
+least 4.5:1 (the window tests measure it).
 """
 import math
 import os
@@ -23,6 +26,7 @@ DARK = "#2A140A"
 CREAM = "#FFF4E4"
 GOLD = "#F6B93B"
 WHITE = "#FFFFFF"
+DEEP_RED = "#9B2C1F"
 
 
 def path(*names):
@@ -63,8 +67,10 @@ def call(target, method, argument=None, component="UIHandlerGP"):
 
 
 def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36, children=None,
-           interactable=True):
-    kids = [label("Label", caption, [0, 0], w - 20, h - 10, size)] if caption else []
+           interactable=True, caption_at=0, caption_w=None):
+    """A button with its caption centred, or moved right by `caption_at` (room for an icon)."""
+    kids = ([label("Label", caption, [caption_at, 0], caption_w or w - 20, h - 10, size)]
+            if caption else [])
     fields = {"onClick": calls}
     if not interactable:
         fields["interactable"] = False
@@ -85,10 +91,12 @@ def panel(name, w, h, children, pos=(0, 0)):
 
 
 def bar(name, w, h, fill_name, pos, with_text=None):
+    """A progress bar; its figures (`with_text`) stand right of it on the top bar, since no one
+    text colour reads on both the dark track and the gold fill."""
     kids = [obj(fill_name, [-w / 2, 0], [
         rect(w, h, pivot=[0, 0.5]), image("PatienceBar", GOLD, raycast=False)], scale=[0, 1, 1])]
     if with_text:
-        kids.append(label(with_text, "0/0", [0, 0], w, h, 26))
+        kids.append(label(with_text, "0/0", [w / 2 + 84, 0], 150, 60, 32, align="MiddleLeft"))
     return obj(name, pos, [rect(w + 8, h + 8), image("PatienceBar", DARK, raycast=False)],
                children=kids)
 
@@ -99,52 +107,66 @@ def bar(name, w, h, fill_name, pos, with_text=None):
 
 def top_bar():
     tb = "TopBar"
-    return obj(tb, [0, 490], [rect(1880, 92), image("PopupBackground", "#5A3A22E6")], children=[
-        icon("TargetIcon", "Coin", [-780, 0], 64),
-        bar("TargetBar", 360, 34, "Fill", [-540, 0], with_text="TargetText"),
-        icon("CountDownIcon", "IconCustomers", [-250, 0], 60),
-        obj("Clock", [-250, 0], [rect(84, 84), image("TimerRing", "#7BD66B", raycast=False,
+    return obj(tb, [0, 490], [rect(1880, 92), image("PopupBackground", BROWN)], children=[
+        icon("TargetIcon", "Coin", [-880, 0], 64),
+        bar("TargetBar", 300, 34, "Fill", [-680, 0], with_text="TargetText"),
+        icon("CountDownIcon", "IconCustomers", [-330, 0], 60),
+        obj("Clock", [-330, 0], [rect(84, 84), image("TimerRing", "#7BD66B", raycast=False,
                                                    type="Filled", fillMethod="Radial360",
                                                    fillOrigin=2)], active=False),
-        label("CountDownText", "0", [-160, 0], 110, 80, 44, align="MiddleLeft"),
-        obj("Condition", [20, 0], [rect(76, 76), image("ToggleOff", "#FFFFFF", raycast=False)],
+        label("CountDownText", "0", [-225, 0], 110, 80, 44, align="MiddleLeft"),
+        obj("Condition", [-120, 0], [rect(76, 76), image("ToggleOff", "#FFFFFF", raycast=False)],
             children=[icon("ConditionIcon", "IconNoBurn", [0, 0], 56)], active=False),
-        button("CupcakeButton", None, [380, 0],
+        button("CupcakeButton", None, [480, 0],
                [call(HUD, "CupCakeBoostClick", component="CupCakeBoostController")], w=130, h=76,
                children=[icon("Icon", "IconCupcake", [-28, 0], 54),
                          label("Qty", "0", [32, 0], 60, 60, 32)]),
-        button("DazzlerButton", None, [530, 0],
+        button("DazzlerButton", None, [630, 0],
                [call(HUD, "DazzlerBoostClick", path("TopBar", "DazzlerButton"),
                      component="DazzlerBoostController")], w=130, h=76,
                children=[icon("Icon", "IconDazzler", [-28, 0], 54),
                          label("Qty", "0", [32, 0], 60, 60, 32)]),
-        button("PauseButton", None, [790, 0], [call(HUD, "PauseClick")], w=86, h=76,
+        button("PauseButton", None, [860, 0], [call(HUD, "PauseClick")], w=86, h=76,
                sprite="ButtonRed", children=[icon("Icon", "IconPause", [0, 0], 50)]),
     ])
 
 
-BOOSTS = [("PriceDoubler", "IconPriceDoubler"), ("InstaCook", "IconInstaCook"),
-          ("BurnProofer", "IconBurnProofer"), ("Waiter", "IconWaiter"),
-          ("EasyCombo", "IconEasyCombo")]
+BOOSTS = [("PriceDoubler", "IconPriceDoubler", "Double prices"),
+          ("InstaCook", "IconInstaCook", "Instant cooking"),
+          ("BurnProofer", "IconBurnProofer", "Nothing burns"),
+          ("Waiter", "IconWaiter", "Self-serving plates"),
+          ("EasyCombo", "IconEasyCombo", "Longer combos")]
+
+
+def boost_hint(caption):
+    """The boost's name under its button, shown while the button is held (HoldHint)."""
+    return obj("Hint", [0, -92], [rect(300, 54), image("PopupBackground", DARK, raycast=False)],
+               children=[label("Label", caption, [0, 0], 280, 50, 28, CREAM)], active=False)
 
 
 def boosts_row():
+    """The pre-shift boosts that came along, in the top bar between the constraint icon and the
+    cupcake: each shows its count on a red badge and its name while held."""
     items = []
-    for i, (name, sprite) in enumerate(BOOSTS):
+    for i, (name, sprite, caption) in enumerate(BOOSTS):
         p = ("BoostsOn", name)
-        items.append(obj(name, [-180 + 90 * i, 0], [
-            rect(72, 72), image("ToggleOff", WHITE),
+        items.append(obj(name, [-76 * 2 + 76 * i, 0], [
+            rect(64, 64), image("ToggleOff", WHITE),
             comp("Toggle", isOn=False, interactable=False, graphic=path(*p, "On") + "#Image",
                  onValueChanged=[call(path(*p), "OnClick", component="Boost")]),
             comp("Boost", id=i + 1, unlockInLevel=1, boostName=name, lockGO=path(*p, "Lock"),
-                 boostGO=path(*p, "Picture"), qtyText=path(*p, "Qty"), toggle=path(*p)),
+                 boostGO=path(*p, "Picture"), qtyText=path(*p, "Qty"),
+                 qtyBadge=path(*p, "QtyBadge"), toggle=path(*p)),
+            comp("HoldHint", hint=path(*p, "Hint")),
         ], children=[
-            icon("On", "ToggleOn", [0, 0], 72),
-            icon("Picture", sprite, [0, 0], 48, active=False),
-            obj("Qty", [26, -26], [rect(40, 30), text("0", 22, WHITE)]),
-            icon("Lock", "IconLock", [0, 0], 40),
+            icon("On", "ToggleOn", [0, 0], 64),
+            icon("Picture", sprite, [0, 0], 44, active=False),
+            icon("Lock", "IconLock", [0, 0], 36),
+            icon("QtyBadge", "Badge", [24, -22], 34),
+            obj("Qty", [24, -22], [rect(34, 34), text("0", 24, WHITE)]),
+            boost_hint(caption),
         ]))
-    return obj("BoostsOn", [720, 394], [rect(460, 80)], children=items)
+    return obj("BoostsOn", [208, 490], [rect(380, 80)], children=items)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -183,10 +205,10 @@ def offer_popup(layer_name, popup, title, hint, sprite, anim, use_method, use_ca
 
 def card(name, title, comment):
     kids = [
-        label("Title", title, [0, 70], 560, 50, 34, BROWN),
+        label("Title", title, [0, 70], 520, 50, 34, BROWN),
         icon("CoinIcon", "Coin", [-200, 5], 54),
         label("Coins", "0", [-110, 5], 130, 56, 40, BROWN, align="MiddleLeft"),
-        label("Combo", "+0  COMBO", [90, 5], 220, 56, 30, "#C0392B"),
+        label("Combo", "+0  COMBO", [100, 5], 240, 56, 30, DEEP_RED),
         icon("GemIcon", "Gem", [-200, -60], 50),
         label("Gems", "0", [-110, -60], 130, 56, 40, BROWN, align="MiddleLeft"),
     ]
@@ -194,7 +216,7 @@ def card(name, title, comment):
         kids.append(obj("CommentCard", [170, -60], [rect(90, 60), image("PopupBackground",
                                                                            GOLD, raycast=False)],
                         children=[icon("Star", "Star", [0, 0], 44)]))
-    return obj(name, [0, 170], [rect(620, 200), image("PopupBackground", "#FFE2B8",
+    return obj(name, [0, 170], [rect(560, 200), image("PopupBackground", "#FFE2B8",
                                                        raycast=False)],
                children=kids, active=False)
 
@@ -232,18 +254,20 @@ def reward_spin():
         button("StopButton", "Stop!", [-150, -170],
                [call(path(*rs, "Arrow"), "StopRotation", component="RewardArrowRotation")],
                w=240, h=80),
-        button("Coins2xButton", "Watch video", [150, -170],
-               [call(HUD, "ShowRewardedVideoWithDelay", 0.3)], w=260, h=80, size=30,
-               children=[icon("Icon", "IconVideo", [-105, 0], 40)]),
+        button("Coins2xButton", "Watch video", [160, -170],
+               [call(HUD, "ShowRewardedVideoWithDelay", 0.3)], w=280, h=80, size=30,
+               caption_at=24, caption_w=212,
+               children=[icon("Icon", "IconVideo", [-108, 0], 40)]),
     ])
 
 
 def success_popup():
-    return layer("LevelSuccessLayer", panel("LevelSuccessPopup", 920, 900, [
-        label("Title", "Shift complete!", [0, 385], 800, 90, 60, BROWN),
-        obj("HappyChef", [-330, 300], [rect(150, 150), image("ChefHappy1", raycast=False),
+    # The chef stands left of the card, clear of it and of the title, so it shows whole.
+    return layer("LevelSuccessLayer", panel("LevelSuccessPopup", 1000, 900, [
+        label("Title", "Shift complete!", [60, 385], 640, 90, 60, BROWN),
+        obj("HappyChef", [-375, 335], [rect(180, 180), image("ChefHappy1", raycast=False),
                                        comp("Animator", controller="Chef")]),
-        obj("Card0", [0, 170], [rect(620, 200)], active=False),
+        obj("Card0", [0, 170], [rect(560, 200)], active=False),
         card("Card1", "You earned", False),
         card("Card2", "You earned a comment card!", True),
         reward_spin(),
@@ -257,11 +281,12 @@ def fail_popup():
         label("Title", "Shift over", [0, 280], 700, 90, 60, BROWN),
         obj("SadChef", [0, 150], [rect(150, 150), image("ChefSad1", raycast=False),
                                   comp("Animator", controller="Chef")]),
-        label("GoalCaption", "Goal reached", [0, 40], 600, 50, 32, BROWN),
+        label("GoalCaption", "Your goal", [0, 40], 600, 50, 32, BROWN),
         bar("GoalBar", 440, 40, "Fill", [0, -20]),
         label("GoalsAchieved", "0 / 0", [0, -80], 400, 56, 40, BROWN),
-        obj("Condition", [260, -20], [rect(76, 76), image("ToggleOff", WHITE, raycast=False)],
-            children=[icon("ConditionIcon", "IconNoBurn", [0, 0], 56)]),
+        # Only the house rule's icon, beside the bar: a shift without one shows nothing there.
+        obj("Condition", [290, -20], [rect(76, 76)],
+            children=[icon("ConditionIcon", "IconNoBurn", [0, 0], 64)]),
         button("ContinueButton", "Continue", [0, -250],
                [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=360, h=96),
     ]))

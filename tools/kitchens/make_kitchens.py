@@ -482,19 +482,13 @@ def shift_objects(pal):
     # (a second copy of either destroys itself when the run already has one).
     objects.append(obj("LevelManager", components=[comp("LevelManager")]))
     objects.append(obj("CustomerOrderData", components=[comp("CustomerOrderData")]))
-    bars = [obj(f"Bar{i}", [-120 + 60 * i, 0, 0],
-                [comp("RectTransform", sizeDelta=[50, 20]), comp("Image", sprite="White")],
-                active=False) for i in range(1, 6)]
-    objects.append(obj("Canvas", components=[comp("Canvas"), comp("RectTransform")], children=[
-        obj("ComboTimer", [-820, 420, 0], [comp("RectTransform", sizeDelta=[90, 90]),
-                                           comp("Image", sprite="TimerRing", type="Filled",
-                                                fillAmount=0)]),
-        obj("ComboBars", [-820, 350, 0], [comp("RectTransform", sizeDelta=[320, 30])],
-            children=bars)]))
+    objects.append(obj("Canvas", components=[comp("Canvas"), comp("RectTransform")],
+                       children=[combo_meter()]))
     objects.append(obj("GameManager", components=[comp("GameManager", canvas="Canvas")]))
     objects.append(obj("ComboController", components=[comp(
-        "ComboController", circleImage="Canvas/ComboTimer",
-        bars=[f"Canvas/ComboBars/Bar{i}" for i in range(1, 6)])]))
+        "ComboController", circleImage="Canvas/ComboMeter/ComboTimer",
+        bars=[f"Canvas/ComboMeter/ComboBars/Bar{i}" for i in range(1, 6)],
+        countText="Canvas/ComboMeter/ComboTimer/Count")]))
     figures = [f"Customer{i}" for i in range(1, 7)]
     objects.append(obj("CustomerController", components=[comp(
         "CustomerController",
@@ -507,6 +501,43 @@ def shift_objects(pal):
     objects.append(obj("EntryLeft", [-10, 0.78, 0]))
     objects.append(obj("EntryRight", [10, 0.78, 0]))
     return objects
+
+
+def combo_meter():
+    """The combo meter, on the kitchen's screen canvas (pixels of the 1920 x 1080 reference, origin
+    in the middle): a dark plate in the top-left corner, under the HUD's top bar and left of the
+    first seat's order bubble. Its ring fills while a combo window is open, the multiplier ("x3")
+    stands in the ring, and five slots light one by one, each popping in."""
+    slot = dict(sprite="PatienceBar", color=[0.23, 0.14, 0.08, 1])
+    bars = [obj(f"Slot{i}", [-88 + 44 * (i - 1), 0, 0],
+                [comp("RectTransform", sizeDelta=[34, 24]), comp("Image", **slot)])
+            for i in range(1, 6)]
+    bars += [obj(f"Bar{i}", [-88 + 44 * (i - 1), 0, 0], [
+        comp("RectTransform", sizeDelta=[34, 24]),
+        comp("Image", sprite="PatienceBar", color=[0.96, 0.73, 0.23, 1]),
+        comp("PlayITween", callType="OnEnable", tweenType="ScaleFrom", tweenValue=[1.8, 1.8, 1],
+             duration=0.25, easeType="easeOutBack", playFromInitialValues=True)],
+        active=False) for i in range(1, 6)]
+    return obj("ComboMeter", [-850, 322, 0], [
+        comp("RectTransform", sizeDelta=[210, 215]),
+        comp("Image", sprite="PopupBackground", color=[0.35, 0.23, 0.13, 1])], children=[
+        obj("Ring", [0, 48, 0], [comp("RectTransform", sizeDelta=[96, 96]),
+                                 comp("Image", sprite="TimerRing", color=[0.23, 0.14, 0.08, 1])]),
+        obj("ComboTimer", [0, 48, 0], [
+            comp("RectTransform", sizeDelta=[96, 96]),
+            comp("Image", sprite="TimerRing", color=[0.96, 0.73, 0.23, 1], type="Filled",
+                 fillMethod="Radial360", fillOrigin=2, fillAmount=0)],
+            children=[obj("Count", [0, 0, 0], [
+                comp("RectTransform", sizeDelta=[80, 60]),
+                comp("Text", text="", fontSize=34, color=[1, 0.96, 0.89, 1],
+                     alignment="MiddleCenter")])]),
+        obj("ComboBars", [0, -37, 0], [comp("RectTransform", sizeDelta=[210, 30])],
+            children=bars),
+        obj("Caption", [0, -78, 0], [
+            comp("RectTransform", sizeDelta=[190, 40]),
+            comp("Text", text="COMBO", fontSize=28, color=[1, 0.96, 0.89, 1],
+                 alignment="MiddleCenter")]),
+    ])
 
 
 def plate_objects(k, pal):

@@ -41,8 +41,11 @@ class WindowTest : public ::testing::Test {
   }
 
   /// Opens the window over the world; its art comes from `contentDir`.
-  ::testing::AssertionResult OpenWindow(const std::string& contentDir) {
+  ::testing::AssertionResult OpenWindow(const std::string& contentDir, int width = 1280,
+                                        int height = 720) {
     WindowOptions o;
+    o.width = width;
+    o.height = height;
     o.software = true;
     o.hidden = true;
     o.audio = false;

@@ -180,7 +180,7 @@ def pause_popup():
         label("Hint", "The kitchen waits for you", [0, 110], 560, 60, 30, BROWN),
         button("ResumeButton", "Resume", [0, -10], [call(HUD, "ClosePop")], w=380, h=104),
         button("HomeButton", "Home", [0, -150], [call(HUD, "HomeClicked")], w=380, h=104,
-               sprite="ButtonRed", children=[icon("Icon", "IconHome", [-130, 0], 56)]),
+               sprite="ButtonRed", caption_at=30, caption_w=260, children=[icon("Icon", "IconHome", [-130, 0], 56)]),
     ]))
 
 
@@ -188,10 +188,10 @@ def offer_popup(layer_name, popup, title, hint, sprite, anim, use_method, use_ca
     p = (layer_name, popup)
     return layer(layer_name, panel(popup, 760, 620, [
         label("Title", title, [0, 225], 700, 90, 52, BROWN),
-        label("Hint", hint, [0, 150], 700, 60, 30, BROWN),
-        obj("Icon", [0, 30], [rect(150, 150), image(sprite, WHITE, raycast=False),
+        label("Hint", hint, [0, 138], 700, 84, 30, BROWN),
+        obj("Icon", [0, 20], [rect(140, 140), image(sprite, WHITE, raycast=False),
                              comp("Animator", enabled=False, controller="OfferIcon")]),
-        obj("Owned", [0, -70], [rect(260, 50), image("PatienceBar", DARK, raycast=False)],
+        obj("Owned", [0, -92], [rect(260, 50), image("PatienceBar", DARK, raycast=False)],
             children=[label("Caption", "Owned", [-50, 0], 140, 50, 28, CREAM),
                       label("Count", "0", [70, 0], 80, 50, 32, GOLD)]),
         button("UseButton", use_caption, [-170, -200],

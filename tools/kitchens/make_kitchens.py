@@ -509,13 +509,13 @@ def combo_meter():
     first seat's order bubble. Its ring fills while a combo window is open, the multiplier ("x3")
     stands in the ring, and five slots light one by one, each popping in."""
     slot = dict(sprite="PatienceBar", color=[0.23, 0.14, 0.08, 1])
-    bars = [obj(f"Slot{i}", [-88 + 44 * (i - 1), 0, 0],
-                [comp("RectTransform", sizeDelta=[34, 24]), comp("Image", **slot)])
+    bars = [obj(f"Slot{i}", [-80 + 40 * (i - 1), 0, 0],
+                [comp("RectTransform", sizeDelta=[30, 24]), comp("Image", **slot)])
             for i in range(1, 6)]
-    bars += [obj(f"Bar{i}", [-88 + 44 * (i - 1), 0, 0], [
-        comp("RectTransform", sizeDelta=[34, 24]),
+    bars += [obj(f"Bar{i}", [-80 + 40 * (i - 1), 0, 0], [
+        comp("RectTransform", sizeDelta=[30, 24]),
         comp("Image", sprite="PatienceBar", color=[0.96, 0.73, 0.23, 1]),
-        comp("PlayITween", callType="OnEnable", tweenType="ScaleFrom", tweenValue=[1.8, 1.8, 1],
+        comp("PlayITween", callType="OnEnable", tweenType="ScaleFrom", tweenValue=[1.4, 1.4, 1],
              duration=0.25, easeType="easeOutBack", playFromInitialValues=True)],
         active=False) for i in range(1, 6)]
     return obj("ComboMeter", [-850, 322, 0], [

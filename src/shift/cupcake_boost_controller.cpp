@@ -4,6 +4,7 @@
 #include "data/my_constants.h"
 #include "game/services.h"
 #include "platform/component_registry.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "shift/customer.h"
@@ -14,6 +15,10 @@
 namespace ks {
 
 KS_REGISTER_COMPONENT(CupCakeBoostController);
+
+void CupCakeBoostController::DeclareFields(FieldVisitor& v) {
+  v("effect", effect);
+}
 
 void CupCakeBoostController::DeclareMethods(MethodTable& t) {
   t.Add("CupCakeBoostClick", [this] { CupCakeBoostClick(); });
@@ -38,6 +43,11 @@ void CupCakeBoostController::CupCakeBoostClick() {
   log::Info("CupCake given to {}", customer->gameObject().name);
   customer->IncreasePatience();
   customer->CallDefaultIdle();
+  if (effect) {
+    // Over the customer's head, where the refilled patience bar is.
+    effect->transform().SetPosition(customer->transform().position() + Vec3{0, 1.4f, -1});
+    effect->Play();
+  }
 }
 
 }  // namespace ks

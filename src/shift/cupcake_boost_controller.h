@@ -4,6 +4,8 @@
 #include "data/boost_kind.h"
 #include "platform/event.h"
 #include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/ref.h"
 
 namespace ks {
 
@@ -21,6 +23,10 @@ class CupCakeBoostController : public Component {
   /// restaurant: one cupcake less, and the least patient customer is refilled. Otherwise nothing.
   void CupCakeBoostClick();
 
+  /// Optional, in the kitchen's world: sparkles played over the customer who got the cupcake.
+  Ref<ParticleSystem> effect;
+
+  void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
 };
 

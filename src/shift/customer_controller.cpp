@@ -8,6 +8,7 @@
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "shift/customer.h"
@@ -15,6 +16,7 @@
 #include "shift/game_manager.h"
 #include "shift/level_manager.h"
 #include "shift/text_mesh_controller.h"
+#include "shift/ui_handler_gp.h"
 
 namespace ks {
 
@@ -27,6 +29,8 @@ void CustomerController::DeclareFields(FieldVisitor& v) {
   v("seatPositions", seatPositions);
   v("customersHolder", customersHolder);
   v("coinTemplate", coinTemplate);
+  v("coinFlyTemplate", coinFlyTemplate);
+  v("coinFlyCount", coinFlyCount);
   v("customerGenLeftPoint", customerGenLeftPoint);
   v("customerGenRightPoint", customerGenRightPoint);
 }
@@ -194,6 +198,7 @@ void CustomerController::GenerateTip(Vec3 pos, int tip) {
       text->transform().SetPosition(OnCanvas(world(), *canvas, pos));
     }
   }
+  if (canvas) FlyCoins(*canvas, OnCanvas(world(), *canvas, pos));
   if (LevelManager* lm = LevelManager::Instance.get()) {
     lm->CheckAchievement(MyConstants::BigTipper, tip);
     lm->AddCoinTemerorily(tip);
@@ -225,6 +230,30 @@ void CustomerController::ResetDetails(Customer* c) {
   log::Info("Customer Gone Count : {}", lm->customerGoneCount);
   if (lm->customerGoneCount <= 0 && lm->type == MyConstants::CustomerType)
     OnLevelComplete.Raise(true, false);
+}
+
+void CustomerController::FlyCoins(GameObject& canvas, Vec3 from) {
+  UIHandlerGP* hud = UIHandlerGP::Instance().get();
+  Image* icon = hud ? hud->targetTypeImage.get() : nullptr;
+  if (!coinFlyTemplate || !icon) return;
+  // Screen canvases share one space (pixels), so the HUD's icon is a place on this canvas too.
+  const Vec3 to = icon->transform().position();
+  for (int i = 0; i < coinFlyCount; ++i) {
+    GameObject* coin = Instantiate(world(), coinFlyTemplate, &canvas);
+    if (!coin) return;
+    const float spread = static_cast<float>(i - coinFlyCount / 2) * 24.0f;
+    coin->transform().SetPosition(from + Vec3{spread, 0, 0});
+    TweenSettings s;
+    s.duration = 0.7f;
+    s.delay = 0.1f * static_cast<float>(i);
+    s.ease = EaseType::easeInOutQuad;
+    Ref<GameObject> flying(coin);
+    World* w = &world();
+    s.onComplete = [flying, w] {
+      if (flying) w->Destroy(flying.get());
+    };
+    tween::MoveTo(coin, to, s);
+  }
 }
 
 // ---- serving order ----

@@ -39,6 +39,9 @@ class CustomerController : public Component {
   std::vector<Vec3> seatPositions;  ///< in the customers' parent space
   Ref<GameObject> customersHolder;
   TemplateRef coinTemplate;  ///< the floating tip text
+  /// Optional: a coin picture that flies from the paying customer to the top bar's goal icon.
+  TemplateRef coinFlyTemplate;
+  int coinFlyCount = 3;
   Ref<GameObject> customerGenLeftPoint;
   Ref<GameObject> customerGenRightPoint;
 
@@ -54,6 +57,8 @@ class CustomerController : public Component {
   /// Pays `tip` coins and floats "+tip" up from kitchen point `pos` as the camera shows it, on
   /// the HUD canvas.
   void GenerateTip(Vec3 pos, int tip);
+  /// Sends `coinFlyCount` coins from `from` (a position on `canvas`) to the HUD's goal icon.
+  void FlyCoins(GameObject& canvas, Vec3 from);
   void ResetDetails(Customer* c);
   Customer* GetCustomerWithMinPatience();
   /// Sorts CustomersInsideList in place in serving order and returns it.

@@ -3,6 +3,7 @@
 
 #include "hud_fixture.h"
 #include "platform/log.h"
+#include "platform/particles.h"
 #include "shift/cupcake_boost_controller.h"
 #include "shift/dazzler_boost_controller.h"
 
@@ -78,6 +79,12 @@ TEST_F(BoostButtonsTest, CupcakeRefillsTheFirstOfTheLeastPatient) {
   Inside(2)->currentPatience = 4;
   int shown = -1;
   auto ui = CupCakeBoostController::OnUpdateUI.Subscribe([&](int n) { shown = n; });
+  // The kitchen's sparkles, which play over the customer who gets the cupcake.
+  GameObject* fx = world().CreateObject("CupcakeFX");
+  auto* sparkles = fx->AddComponent<ParticleSystem>();
+  sparkles->playOnAwake = false;
+  sparkles->emitter.name = "CupcakeSparkle";
+  world().FindObjectOfType<CupCakeBoostController>()->effect = Ref<ParticleSystem>(sparkles);
   log::Capture lines;
   TapHud("TopBar/CupcakeButton");
   EXPECT_EQ(lines.Count(log::Level::Error), 0u) << "a cupcake is normal play, not an error";
@@ -88,6 +95,9 @@ TEST_F(BoostButtonsTest, CupcakeRefillsTheFirstOfTheLeastPatient) {
   EXPECT_EQ(stats().BoostCount(BoostKind::CupCake), 2);
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(TextOf("TopBar/CupcakeButton/Qty"), "2");
+  EXPECT_TRUE(sparkles->IsPlaying());
+  EXPECT_NEAR(fx->transform().position().x, Inside(1)->transform().position().x, 0.01f)
+      << "over the refilled customer";
   EXPECT_EQ(data()._Achievement.at(MyConstants::SweetVictory - 1).CurrentCount(), 1);
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "hud_fixture.h"
+#include "data/singleton.h"
 #include "platform/key_input.h"
+#include "shift/game_manager.h"
 #include "shift/timer_controller.h"
 
 namespace ks::test {
@@ -227,6 +229,31 @@ TEST_F(HudTest, TargetProgressTextAndBar) {
   LevelManager::Instance->target = 0;
   hud_gp_->UpdateTargetUI(0);
   EXPECT_EQ(bar->transform().localScale, Vec3::One()) << "a zero target shows a full bar";
+}
+
+// A paid tip sends coins from the customer to the top bar's goal icon; they go when they land.
+TEST_F(HudTest, ATipSendsCoinsFromTheCustomerToTheGoalIcon) {
+  Open(CoinsTier(Tiers::Type::Customer, 50, 6));
+  cc_->coinFlyTemplate = TemplateRef{"CoinFly"};
+  GameObject* canvas = Singleton<GameManager>::Instance()->canvas.get();
+  ASSERT_NE(canvas, nullptr);
+  auto coins = [&] {
+    std::vector<Ref<GameObject>> out;
+    for (Transform* t : canvas->transform().children())
+      if (t->gameObject().name.rfind("CoinFly", 0) == 0) out.emplace_back(&t->gameObject());
+    return out;
+  };
+  cc_->GenerateTip({2, 1, 0}, 5);
+  const auto flying = coins();
+  ASSERT_EQ(flying.size(), 3u);
+  const Vec3 icon = Hud("TopBar/TargetIcon")->transform().position();
+  const float start = Distance(flying[0]->transform().position(), icon);
+  tw_.Seconds(0.4);
+  ASSERT_TRUE(flying[0]);
+  EXPECT_LT(Distance(flying[0]->transform().position(), icon), start * 0.8f) << "on its way";
+  tw_.Seconds(1.2);
+  EXPECT_TRUE(coins().empty()) << "every coin is gone once it has landed";
+  EXPECT_EQ(LevelManager::Instance->temporaryCoins, 5);
 }
 
 // ---- offers ----

@@ -431,8 +431,18 @@ def customer_template(i):
         obj("Body", [0, 0.32, 0], [sprite(WHITE, "CustomerFrontLayer", 0, f"Guest{i}"),
                                    comp("Animator", controller=f"Guest{i}")]),
         bubble,
-        obj("Like", [0.95, 1.5, -0.1], [sprite(WHITE, "Popups", 3, "Heart")], active=False),
+        like_object(),
     ])
+
+
+def like_object():
+    """The heart over a customer who gives a like: it pops in and bursts into small hearts."""
+    return obj("Like", [0.95, 1.5, -0.1], [
+        sprite(WHITE, "Popups", 3, "Heart"),
+        comp("PlayITween", callType="OnEnable", tweenType="PunchScale", tweenValue=[0.8, 0.8, 0],
+             duration=0.6, playFromInitialValues=True),
+        comp("ParticleSystem", emitter="HeartBurst", sortingLayerName="Popups",
+             sortingOrder=4)], active=False)
 
 
 def shared_templates():
@@ -495,7 +505,7 @@ def shift_objects(pal):
         CustomerList=figures, CustomersOutsideList=figures,
         availableSeatForCustomers=[True] * 4,
         seatPositions=[[-5.5, 0.78, 0], [-2, 0.78, 0], [1.5, 0.78, 0], [5, 0.78, 0]],
-        customersHolder="Customers", coinTemplate="TipText",
+        customersHolder="Customers", coinTemplate="TipText", coinFlyTemplate="CoinFly",
         customerGenLeftPoint="EntryLeft", customerGenRightPoint="EntryRight")]))
     objects.append(obj("Customers", [0, 0.4, 0]))
     objects.append(obj("EntryLeft", [-10, 0.78, 0]))
@@ -715,11 +725,22 @@ def hud_objects():
     """The dazzler boost's sparkles and the shift's HUD: the scene refers to the HUD template
     (templates/KitchenHUD.json, written by tools/hud/make_hud.py), whose dazzler controller
     plays the sparkles of this scene."""
+    return boost_effects() + [
+        template_ref("KitchenHUD",
+                     overrides={"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"},
+                                "KitchenHUD#CupCakeBoostController": {"effect": "CupcakeFX"}}),
+    ]
+
+
+def boost_effects():
+    """The particles the in-shift boosts play in the kitchen: the dazzler's sparkles over the
+    seats, and the cupcake's over the customer who gets it (the cupcake controller moves them)."""
     return [
         obj("DazzlerFX", [0, 1.5, -1], [
             comp("ParticleSystem", emitter="Fireworks", playOnAwake=False)]),
-        template_ref("KitchenHUD",
-                     overrides={"KitchenHUD#DazzlerBoostController": {"dazzlerPS": "DazzlerFX"}}),
+        obj("CupcakeFX", [0, 2.5, -1], [
+            comp("ParticleSystem", emitter="CupcakeSparkle", playOnAwake=False,
+                 sortingLayerName="Popups", sortingOrder=5)]),
     ]
 
 

@@ -4,6 +4,8 @@
 #include "meta/upgrade_readers.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/tween.h"
 #include "platform/world.h"
 #include "shift/ingredient.h"
 #include "shift/kitchen_view.h"
@@ -79,6 +81,7 @@ void TimerForCooking::DeclareFields(FieldVisitor& v) {
   v("cookedSprites", cookedSprites);
   v("burnedSprites", burnedSprites);
   v("_Ingredient", _Ingredient);
+  v("burnWarnAt", burnWarnAt);
 }
 
 void TimerForCooking::OnEnable() {
@@ -115,6 +118,7 @@ void TimerForCooking::ScaleDown() {
     StartRoutine(ChangeSprites());
     return;
   }
+  StopWarning();
   if (shift::DontBurn()) OnLevelComplete.Raise(shift::IsCustomerType(), true);
 }
 
@@ -126,8 +130,36 @@ Routine TimerForCooking::ChangeSprites() {
   UpgradeTimer* times = Times();
   const int32_t burnTime = times ? times->CurrentBurnTimerValue() : 0;
   log::Debug("CurrentBurnTimerValue :{}", burnTime);
-  if (!shift::IsBurnProofer() && !MyConstants::stopBurnTimer)
+  if (!shift::IsBurnProofer() && !MyConstants::stopBurnTimer) {
     TimerStart(static_cast<float>(burnTime));
+    if (burnWarnAt > 0) StartRoutine(WarnBeforeBurning());
+  }
+}
+
+Routine TimerForCooking::WarnBeforeBurning() {
+  co_await NextFrame{};  // the burn run has begun and set its progress back to 0
+  while (progress() < burnWarnAt)
+    co_await NextFrame{};
+  if (progress() >= 1) co_return;
+  SpriteRenderer* item = _Ingredient ? _Ingredient->GetComponent<SpriteRenderer>() : nullptr;
+  if (!item) co_return;
+  // The tween belongs to the timer, so it ends with the item; ScaleDown ends it at the burn.
+  TweenSettings s;
+  s.duration = 0.22f;
+  s.ease = EaseType::easeInOutSine;
+  s.loop = LoopType::pingPong;
+  Ref<SpriteRenderer> target(item);
+  warning_ = tween::ValueTo(&gameObject(), 0, 1, s, [target](float t) {
+    if (target) target->color = {1, 1 - 0.55f * t, 1 - 0.65f * t, 1};
+  });
+}
+
+void TimerForCooking::StopWarning() {
+  if (!warning_) return;
+  TweenService::Of(world()).Stop(warning_);
+  warning_ = {};
+  if (_Ingredient)
+    if (auto* item = _Ingredient->GetComponent<SpriteRenderer>()) item->color = Color::White();
 }
 
 // ---- TimerForProcessing ----

@@ -9,6 +9,7 @@
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 #include "platform/routine.h"
 #include "shift/shift_events.h"
 
@@ -62,6 +63,9 @@ class TimerForCooking : public TimerController, public TimerForCookingEvents {
   std::vector<SpriteRef> cookedSprites;  ///< per upgrade level
   std::vector<SpriteRef> burnedSprites;  ///< per upgrade level
   Ref<CookingIngredient> _Ingredient;
+  /// Part of the burn timer after which the item blinks red to warn that it will burn soon
+  /// (0: no warning).
+  float burnWarnAt = 0;
 
   void OnEnable() override;
   void DeclareFields(FieldVisitor& v) override;
@@ -74,7 +78,10 @@ class TimerForCooking : public TimerController, public TimerForCookingEvents {
  private:
   void OnStartTimer(CookingIngredient* i) { TimerSet(i); }
   Routine ChangeSprites();
+  Routine WarnBeforeBurning();
+  void StopWarning();
   int32_t Level();
+  TweenId warning_;
 };
 
 /// The timer of a side machine: one run per production.

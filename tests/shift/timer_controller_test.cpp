@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kitchen_fixture.h"
 #include "platform/animator.h"
 #include "platform/sprite.h"
@@ -56,6 +58,32 @@ TEST_F(TimerTest, CooksThenBurnsOnTheStationsTimes) {
   EXPECT_EQ(c->status, "cooked");
   tw_.Seconds(0.4);
   EXPECT_EQ(c->status, "burned");
+}
+
+// A cooked item blinks red in the last part of its burn time, and the blink ends with the burn.
+TEST_F(TimerTest, ACookedItemBlinksBeforeItBurns) {
+  OpenDonuts();
+  CookingIngredient* c = PutDonut();
+  ASSERT_NE(c, nullptr);
+  TimerForCooking* timer = TimerOf(c);
+  ASSERT_GT(timer->burnWarnAt, 0) << "the kitchen's items warn before they burn";
+  auto* look = c->GetComponent<SpriteRenderer>();
+  auto reddest = [&](double seconds) {
+    float least = 1;
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+      tw_.Frames(1);
+      least = std::min(least, look->color.g);
+    }
+    return least;
+  };
+  tw_.Seconds(CookTime() + 0.5);
+  ASSERT_EQ(c->status, "cooked");
+  EXPECT_EQ(reddest(BurnTime() * timer->burnWarnAt * 0.9), 1.0f) << "no blink early on";
+  EXPECT_LT(reddest(BurnTime() * (1 - timer->burnWarnAt) * 0.8), 0.7f) << "blinks near the end";
+  tw_.Seconds(BurnTime() * 0.3);
+  ASSERT_EQ(c->status, "burned");
+  tw_.Frames(2);
+  EXPECT_EQ(look->color, Color::White()) << "a burned item stops blinking";
 }
 
 TEST_F(TimerTest, InstaCookSkipsCookingButNotBurning) {

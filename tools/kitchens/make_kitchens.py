@@ -270,6 +270,10 @@ def timer_ring(size):
                      fillMethod="Radial360", fillOrigin=2, fillClockwise=True, fillAmount=0)]
 
 
+# Part of the burn time after which a cooked item on the stove blinks red: it is about to burn.
+BURN_WARN_AT = 0.6
+
+
 def raw_template(prefix, stove):
     raw_name = f"{prefix}_{stove.ing}Raw"
     look = art.RAW_LOOKS[raw_name]
@@ -290,7 +294,7 @@ def raw_template(prefix, stove):
                  burnSpriteBG="TimerDiscBurn", burnSpriteFG="TimerRingBurn",
                  statusArray=["cooked", "burned"],
                  cookedSprites=[look.cooked] * 5, burnedSprites=[look.burnt] * 5,
-                 _Ingredient=f"{raw_name}#CookingIngredient"),
+                 _Ingredient=f"{raw_name}#CookingIngredient", burnWarnAt=BURN_WARN_AT),
             comp("RectTransform", sizeDelta=[ring, ring]),
             comp("Canvas", renderMode="WorldSpace", sortingOrder=-10),
         ], children=timer_ring(ring), scale=[0, 0, 0]),

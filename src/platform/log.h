@@ -24,8 +24,9 @@ std::optional<Level> ParseLevel(std::string_view text);
 std::string_view LevelName(Level level);
 
 /// Opens (appending) "kitchen-shift.log" in `folder`, creating the folder, and sets the level of
-/// the file output (the terminal keeps its own, `SetTerminalLevel`). Calling it again moves the file output to the new folder. Returns
-/// false when the file cannot be opened; logging then continues on stderr only.
+/// the file output (the terminal keeps its own, `SetTerminalLevel`). Calling it again moves the
+/// file output to the new folder. Returns false when the file cannot be opened; logging then
+/// continues on stderr only.
 bool Init(const std::string& folder, Level level = Level::Info);
 
 /// Flushes and closes the log file; stderr output continues.

@@ -20,8 +20,8 @@ struct LaunchOptions {
   bool checkContent = false;  ///< check every content file and exit
   std::string contentDir;     ///< empty: the installed content, else the source tree's
   std::string dataDir;        ///< empty: KITCHEN_SHIFT_DATA_DIR, else XDG data home
-  std::string logLevel = "info";          ///< the log file's level
-  std::string terminalLogLevel = "warn";  ///< the terminal's level
+  std::string logLevel = "info";
+  std::string terminalLogLevel = "warn";
   int level = 0;           ///< with `tier`: start a kitchen shift of this level
   int tier = -1;           ///< negative: the level's next tier (0 is the first tier)
   std::string screenshot;  ///< write a PNG after the last frame (window builds)

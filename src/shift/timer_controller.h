@@ -9,8 +9,8 @@
 #include "platform/event.h"
 #include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/tween.h"
 #include "platform/routine.h"
+#include "platform/tween.h"
 #include "shift/shift_events.h"
 
 namespace ks {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -34,8 +35,7 @@ struct Box {
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   bool empty() const { return x1 <= x0 || y1 <= y0; }
   void Add(Vec2 p) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
-    y1 = std::max(y1, p.y);
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
   }
   void Add(const Box& b) {
     if (b.empty()) return;
@@ -199,8 +199,8 @@ class KitchenLayout : public WindowTest,
       EXPECT_TRUE(plain) << t.object->Path() << " stands on a picture, not a plain fill";
       const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
       EXPECT_GE(ratio, 4.5f) << "\"" << (t.lines.empty() ? "" : t.lines[0]) << "\" ("
-                             << t.object->Path() << ") on " << top->object->Path() << ": "
-                             << ratio << ":1";
+                             << t.object->Path() << ") on " << top->object->Path() << ": " << ratio
+                             << ":1";
     }
   }
 
@@ -211,8 +211,8 @@ class KitchenLayout : public WindowTest,
       if (t.kind != DrawItem::Kind::Text || !Under(t, root)) continue;
       Vec2 size;
       const Box ink = Ink(t, &size);
-      const std::string what = "\"" + (t.lines.empty() ? "" : t.lines[0]) + "\" (" +
-                               t.object->Path() + ")";
+      const std::string what =
+          "\"" + (t.lines.empty() ? "" : t.lines[0]) + "\" (" + t.object->Path() + ")";
       EXPECT_LE(size.x, t.box.width + 1) << what << " is wider than its box";
       EXPECT_LE(size.y, t.box.height + 1) << what << " is taller than its box";
       EXPECT_TRUE(ink.Inside(View())) << what << " leaves the view: " << ink;
@@ -300,7 +300,8 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
   Box topBar;
   for (const DrawItem& item : list.ui) {
     const Box b = item.kind == DrawItem::Kind::Text ? Ink(item) : Bounds(item);
-    if (Under(item, w.FindByPath("KitchenHUD/TopBar")) || Under(item, w.FindByPath("KitchenHUD/BoostsOn")))
+    if (Under(item, w.FindByPath("KitchenHUD/TopBar")) ||
+        Under(item, w.FindByPath("KitchenHUD/BoostsOn")))
       topBar.Add(b);
     for (GameObject* p : parts)
       if (Under(item, p)) controls[p->Path()].Add(b);
@@ -348,7 +349,9 @@ TEST_P(KitchenLayout, PopupsLayOutWithoutClipping) {
     SCOPED_TRACE(std::string(p.panel) + (p.shown.empty() ? "" : std::string(" ") + p.shown[0]));
     GameObject* layer = w.FindByPath(std::string("KitchenHUD/") + p.layer);
     ASSERT_NE(layer, nullptr);
-    GameObject* panel = layer->transform().Find(p.panel) ? &layer->transform().Find(p.panel)->gameObject() : nullptr;
+    GameObject* panel = layer->transform().Find(p.panel)
+                            ? &layer->transform().Find(p.panel)->gameObject()
+                            : nullptr;
     ASSERT_NE(panel, nullptr);
     layer->GetComponent<Image>()->SetEnabled(true);
     panel->transform().localPosition = {0, panel->transform().localPosition.y, 0};
@@ -369,11 +372,18 @@ TEST_P(KitchenLayout, PopupsLayOutWithoutClipping) {
       }
     ExpectTextsFitAndShow(list, panel);
     ExpectReadableTexts(list, panel);
+    if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
+      std::string error;
+      const std::string name = std::string(dir) + "/" + std::get<0>(GetParam()).scene + "-" +
+                               p.panel + (p.shown.empty() ? "" : p.shown[0]) + ".png";
+      EXPECT_TRUE(window_->SaveScreenshot(name, error)) << error;
+    }
     for (size_t i = 0; i < list.ui.size(); ++i) {
       const DrawItem& chef = list.ui[i];
       if (!chef.object || chef.object->name.find("Chef") == std::string::npos) continue;
       for (size_t j = i + 1; j < list.ui.size(); ++j)
-        if (list.ui[j].kind == DrawItem::Kind::Image && Bounds(list.ui[j]).Overlaps(Bounds(chef), 2))
+        if (list.ui[j].kind == DrawItem::Kind::Image &&
+            Bounds(list.ui[j]).Overlaps(Bounds(chef), 2))
           ADD_FAILURE() << "the chef is covered by " << list.ui[j].object->Path();
     }
     for (const char* part : p.shown)

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "hud_fixture.h"
 #include "data/singleton.h"
+#include "hud_fixture.h"
 #include "platform/key_input.h"
 #include "shift/game_manager.h"
 #include "shift/timer_controller.h"

@@ -256,6 +256,20 @@ TEST_F(HudTest, ATipSendsCoinsFromTheCustomerToTheGoalIcon) {
   EXPECT_EQ(LevelManager::Instance->temporaryCoins, 5);
 }
 
+// The boosts that came along are small icons: holding one shows its name, letting go hides it.
+TEST_F(HudTest, AHeldBoostShowsItsName) {
+  Open(CoinsTier(Tiers::Type::Customer, 50, 6));
+  GameObject* boost = Hud("BoostsOn/Waiter");
+  EXPECT_FALSE(Shown("BoostsOn/Waiter/Hint"));
+  tw_.Press(boost);
+  tw_.Frames(1);
+  EXPECT_TRUE(Shown("BoostsOn/Waiter/Hint"));
+  EXPECT_EQ(TextOf("BoostsOn/Waiter/Hint/Label"), "Self-serving plates");
+  tw_.Release(boost);
+  tw_.Frames(1);
+  EXPECT_FALSE(Shown("BoostsOn/Waiter/Hint"));
+}
+
 // ---- offers ----
 
 TEST_F(HudTest, AddCustomersExtendsAShortCustomerTierAndJudgesAgain) {

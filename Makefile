@@ -12,8 +12,8 @@ release: deps
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_TESTS=OFF
 	$(CMAKE) --build build/release -j $(JOBS) --target kitchen-shift
 
-# Until the map and menu exist, play opens a donut-kitchen shift (level 1, first tier).
-PLAY_ARGS ?= --level 1 --tier 0
+# Until the menu exists, play opens the map.
+PLAY_ARGS ?= --scene SelectionScreen
 
 play: release
 	./build/release/src/shell/kitchen-shift $(PLAY_ARGS)

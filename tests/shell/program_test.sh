@@ -48,6 +48,35 @@ check "--tier 0 replays the first tier" grep -q "Shift primed: level 1 tier 0 " 
 out=$("$program" --headless --level 9999 --frames 1 --data-dir "$data" 2>&1)
 check "an unknown level is refused" test $? -ne 0
 
+out=$("$program" --headless --scene SelectionScreen --frames 60 --data-dir "$data" 2>&1)
+check "the map runs headless" grep -q "ran 60 frames of scene 'SelectionScreen'" <<<"$out"
+echo '{"taps": [{"frame": 10, "target": "Canvas/FirstTime/Welcome/StartButton"}]}' >"$data/first.json"
+out=$("$program" --headless --scene SelectionScreen --frames 60 --script "$data/first.json" \
+  --data-dir "$(mktemp -d -p "$data")" 2>&1)
+check "the map's first-time control plays level 1" grep -q "of scene 'DonutGP'" <<<"$out"
+
+# A map pin with two tiers is reported with the file, the pin and the field.
+cp -r "$source_dir/content" "$data/content"
+python3 - "$data/content/scenes/SelectionScreen.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+marker, body = open(path).read().split("\n", 1)
+scene = json.loads(body)
+def walk(o):
+    for c in o.get("components", []):
+        if c["type"] == "LevelInfo" and c["fields"]["id"] == 5:
+            del c["fields"]["_Tiers"][2]
+            return True
+    return any(walk(k) for k in o.get("children", []))
+assert any(walk(o) for o in scene["objects"])
+open(path, "w").write(marker + "\n" + json.dumps(scene))
+PY
+out=$("$program" --check-content --content "$data/content" 2>&1)
+check "a pin of two tiers fails the checker" test $? -ne 0
+check "the line names the map, the pin and its tiers" grep -q \
+  "SelectionScreen.json: object 'Canvas/MapView/MapContent/District1/Pins/Pin5/Button': component LevelInfo: field '_Tiers': 2 tiers, 3 needed" \
+  <<<"$out"
+
 echo '{"taps": [{"frame": 30, "target": "Wheel"}, {"frame": 40, "viewport": [0.5, 0.5]}]}' >"$data/taps.json"
 out=$("$program" --headless --scene Sample --frames 60 --script "$data/taps.json" --data-dir "$data" 2>&1)
 check "a tap script replays headless" test $? -eq 0

@@ -147,13 +147,15 @@ TEST_F(HudTest, HomeTakesOneEnergyRaisesTheCheckAndLocksItsButton) {
   const int energy = stats().Energy();
   int checks = 0;
   auto check = UIHandlerGP::OnCheckBoostConsumption.Subscribe([&] { ++checks; });
+  // The HUD is checked where it stays: with no map to go back to, the kitchen remains.
+  hud_gp_->homeScene = "NoMapHere";
   TapHud("TopBar/PauseButton");
   tw_.Seconds(0.6);
   TapHud("PauseLayer/PausePopup/HomeButton");
   EXPECT_EQ(stats().Energy(), energy - 1);
   EXPECT_EQ(checks, 1);
   EXPECT_FALSE(hud_gp_->homeButton->interactable);
-  EXPECT_TRUE(tw_.log().Contains("no scene to go back to")) << "no selection screen in tests";
+  EXPECT_TRUE(tw_.log().Contains("no scene to go back to"));
 }
 
 TEST_F(HudTest, CloseRaisesTheResetThatClearsTheShift) {

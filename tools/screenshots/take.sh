@@ -18,3 +18,17 @@ for shot in donut:1 burger:11 breakfast:41 steak:76; do
   rm -rf "$data"
   echo "docs/screenshots/$kitchen-kitchen.png"
 done
+
+# The map of a player on level 6 who has finished level 1, won two shifts of level 2 and one
+# of levels 3 to 5 (the first-time flows are behind them).
+data=$(mktemp -d)
+run --scene SelectionScreen --frames 2 --data-dir "$data"
+sed -i -e "s/\(<Country id=\"1\" [^>]*\)currentLevel=\"1\"/\1currentLevel=\"6\"/" \
+  -e 's/<Level id="1" currentLevel="0" gotCommentCard="False"/<Level id="1" currentLevel="3" gotCommentCard="True"/' \
+  -e 's/<Level id="2" currentLevel="0" gotCommentCard="False"/<Level id="2" currentLevel="2" gotCommentCard="True"/' \
+  -e 's/<Level id="\([345]\)" currentLevel="0"/<Level id="\1" currentLevel="1"/' "$data/GameData.dat"
+printf '{"floats": {}, "ints": {"loadfirsttime": 1, "Level1Done": 1, "FirstTimeSelection": 0}, "texts": {}}\n' \
+  >"$data/files/prefs.json"
+run --scene SelectionScreen --frames 150 --data-dir "$data" --screenshot "$root/docs/screenshots/map.png"
+rm -rf "$data"
+echo "docs/screenshots/map.png"

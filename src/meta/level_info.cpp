@@ -1,0 +1,98 @@
+#include "meta/level_info.h"
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "meta/selection_services.h"
+#include "meta/ui_handler_selection.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(LevelInfo);
+
+namespace {
+Data::World::Country* Country() {
+  return DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+}
+Data::World::Country::Level* LevelData(int id) {
+  Data::World::Country* c = Country();
+  return c ? c->LevelById(id) : nullptr;
+}
+}  // namespace
+
+void LevelInfo::DeclareFields(FieldVisitor& v) {
+  v("id", id);
+  v("snapFactor", snapFactor);
+  v("store", store);
+  v("kitchen", kitchen);
+  v("commentCardImg", commentCardImg);
+  v("cardInTierNo", cardInTierNo);
+  v("_Tiers", _Tiers);
+}
+
+void LevelInfo::DeclareMethods(MethodTable& t) {
+  t.Add("OnClick", [this] { OnClick(); });
+}
+
+int LevelInfo::EnergyCount() const {
+  return DataManager::Instance ? DataManager::Instance->_Data._MyUserStats.Energy() : 0;
+}
+int LevelInfo::CurrentLevelNo() const {
+  const Data::World::Country* c = Country();
+  return c ? c->CurrentLevelNo() : 0;
+}
+int LevelInfo::CurrentTierNo() const {
+  const auto* l = LevelData(id);
+  return l ? l->CurrentTierLevel() : 0;
+}
+bool LevelInfo::GotCommentCard() const {
+  const auto* l = LevelData(id);
+  return l && l->GotCommentCard();
+}
+bool LevelInfo::IsExtraShift() const {
+  const auto* l = LevelData(id);
+  return l && l->IsExtraShift();
+}
+
+LevelPin LevelInfo::Pin() const {
+  LevelPin pin;
+  pin.id = id;
+  pin.kitchen = kitchen;
+  pin._Tiers = _Tiers;
+  return pin;
+}
+
+void LevelInfo::UpdateLook() {
+  const bool unlocked = id <= CurrentLevelNo();
+  if (!GotCommentCard() && unlocked && commentCardImg) commentCardImg->SetActive(true);
+  UIHandlerSelection* screen = UIHandlerSelection::Instance();
+  if (auto* image = GetComponent<Image>(); image && screen) {
+    const auto& sprites = screen->pinSprites;
+    const int tiers = CurrentTierNo();
+    if (!sprites.empty()) {
+      const size_t i = tiers <= MyConstants::maxTierCount ? static_cast<size_t>(tiers)
+                                                          : sprites.size() - 1;
+      if (i < sprites.size())
+        image->sprite = sprites[i];
+      else
+        log::Error("LevelInfo: level {} has no pin sprite {}", id, i);
+    }
+  }
+  if (unlocked)
+    if (auto* button = GetComponent<Button>()) button->interactable = true;
+}
+
+void LevelInfo::OnClick() {
+  selection::PlayTapSound(world());
+  if (EnergyCount() <= 0) {
+    UIHandlerSelection* screen = UIHandlerSelection::Instance();
+    OnOutOfEnergy.Raise(screen ? screen->OutOfEnergyPopup.get() : nullptr);
+    return;
+  }
+  OnLevelClicked.Raise(this);
+  selection::AdvanceTutorial("PlayLevelTutorial");
+}
+
+}  // namespace ks

@@ -1,0 +1,16 @@
+#pragma once
+// The content check of the map's designer data ("meta.map"): every level pin has a tier for
+// each shift it can offer and a comment-card badge, every restaurant carousel gives each
+// restaurant a panel, an angle and a label, and every map controller has a pin sprite for each
+// count of tiers won.
+#include <optional>
+#include <string>
+
+namespace ks {
+
+/// The first problem in the pins, carousels and map controllers of the scenes and templates of
+/// `contentDir`, naming the file, the object and the field.
+std::optional<std::string> CheckMapContent(const std::string& contentDir);
+void RegisterMapContentChecks();
+
+}  // namespace ks

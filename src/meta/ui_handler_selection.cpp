@@ -1,0 +1,386 @@
+#include "meta/ui_handler_selection.h"
+
+#include <string>
+#include <utility>
+
+#include "data/boost_kind.h"
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "data/my_utils.h"
+#include "data/singleton.h"
+#include "data/strings_manager.h"
+#include "meta/level_info.h"
+#include "meta/selection_manager.h"
+#include "meta/selection_services.h"
+#include "meta/store_item_info.h"
+#include "meta/store_manager.h"
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/presentation_content.h"
+#include "platform/world.h"
+#include "shift/kitchen_view.h"
+#include "shift/level_manager.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(UIHandlerSelection);
+
+namespace {
+
+Data::MyUserStats* Stats() {
+  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+}
+Data::World::Country* Country() {
+  return DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+}
+
+void Show(const Ref<GameObject>& g, bool shown) {
+  if (g) g->SetActive(shown);
+}
+
+void Write(const Ref<Text>& t, int value) {
+  if (t) t->text = std::to_string(value);
+}
+
+}  // namespace
+
+UIHandlerSelection* UIHandlerSelection::Instance() {
+  if (UIHandlerSelection* live = instance.get()) return live;
+  World* world = World::Current();
+  UIHandlerSelection* found =
+      world ? world->FindObjectOfType<UIHandlerSelection>(/*includeInactive=*/true) : nullptr;
+  instance = Ref<UIHandlerSelection>(found);
+  return found;
+}
+
+// ---- progress ----
+
+int UIHandlerSelection::EnergyCount() const {
+  return Stats() ? Stats()->Energy() : 0;
+}
+int UIHandlerSelection::CurrentCommentCardCount() const {
+  return Country() ? Country()->CommentCardCount() : 0;
+}
+int UIHandlerSelection::CurrentTotalCoins() const {
+  return Country() ? Country()->Coins() : 0;
+}
+void UIHandlerSelection::SetCurrentTotalCoins(int value) {
+  if (auto* c = Country()) c->SetCoins(value);
+}
+int UIHandlerSelection::CurrentTotalGems() const {
+  return Stats() ? Stats()->Gems() : 0;
+}
+void UIHandlerSelection::SetCurrentTotalGems(int value) {
+  if (auto* s = Stats()) s->SetGems(value);
+}
+int UIHandlerSelection::CurrentCupcakeCount() const {
+  return Stats() ? Stats()->BoostCount(BoostKind::CupCake) : 0;
+}
+int UIHandlerSelection::CurrentLevelNo() const {
+  return Country() ? Country()->CurrentLevelNo() : 0;
+}
+
+// ---- lifetime ----
+
+void UIHandlerSelection::DeclareFields(FieldVisitor& v) {
+  v("TotalCoins", TotalCoins);
+  v("TotalGems", TotalGems);
+  v("BurnProoferQtyText", BurnProoferQtyText);
+  v("DazzlerQtyText", DazzlerQtyText);
+  v("TimerQtyText", TimerQtyText);
+  v("CustomerQtyText", CustomerQtyText);
+  v("PriceDoublerQtyText", PriceDoublerQtyText);
+  v("InstaCookQtyText", InstaCookQtyText);
+  v("SecondChanceQtyText", SecondChanceQtyText);
+  v("InstantServeQtyText", InstantServeQtyText);
+  v("cupcakeQtyText", cupcakeQtyText);
+  v("noRewardedVideoAvailablePanel", noRewardedVideoAvailablePanel);
+  v("energyController", energyController);
+  v("OutOfEnergyPopup", OutOfEnergyPopup);
+  v("TargetPopupGO", TargetPopupGO);
+  v("TargetPanelGO", TargetPanelGO);
+  v("FindAJobPanelGO", FindAJobPanelGO);
+  v("levelNoText", levelNoText);
+  v("targetText", targetText);
+  v("dontTrashConstraint", dontTrashConstraint);
+  v("dontBurnConstraint", dontBurnConstraint);
+  v("dontLoosecustConstraint", dontLoosecustConstraint);
+  v("timerConstraint", timerConstraint);
+  v("Dishes", Dishes);
+  v("targetTypeImage", targetTypeImage);
+  v("lastLevelFailedHelp", lastLevelFailedHelp);
+  v("pinSprites", pinSprites);
+  v("levelsPins", levelsPins);
+  v("sceneName", sceneName);
+  v("store", store);
+  v("storeId", storeId);
+  v("donutRestaurant", donutRestaurant);
+  v("tutorial1Object", tutorial1Object);
+  v("transparencyWithSuraakhTut1", transparencyWithSuraakhTut1);
+  v("playButtonCircle", playButtonCircle);
+  v("tutorialPlayerPrefKeys", tutorialPlayerPrefKeys);
+}
+
+void UIHandlerSelection::DeclareMethods(MethodTable& t) {
+  auto popupArg = [this](void (UIHandlerSelection::*fn)(GameObject*)) {
+    return [this, fn](Ref<Object> o) { (this->*fn)(dynamic_cast<GameObject*>(o.get())); };
+  };
+  t.Add("MoveIn", popupArg(&UIHandlerSelection::MoveIn));
+  t.Add("MoveOut", popupArg(&UIHandlerSelection::MoveOut));
+  t.Add("UpdateUI", [this] { UpdateUI(); });
+  t.Add("Reset", [this] { Reset(); });
+  t.Add("PlayClicked", [this] { PlayClicked(); });
+  t.Add("UpgradeClicked", [this] { UpgradeClicked(); });
+  t.Add("LoadLevel1ForFirstTime", [this] { LoadLevel1ForFirstTime(); });
+  t.Add("CheckForTutorials", [this] { CheckForTutorials(); });
+  t.Add("StartNewLevelPinAnimation", [this] { StartNewLevelPinAnimation(); });
+  t.Add("ShowRewardedVideo_OneEnergy", [this] { ShowRewardedVideo_OneEnergy(); });
+  t.Add("GiveReward_OneEnergy", [this] { GiveReward_OneEnergy(); });
+}
+
+void UIHandlerSelection::Awake() {
+  instance = Ref<UIHandlerSelection>(this);
+  selection::HideAds(world());
+}
+
+void UIHandlerSelection::OnDestroy() {
+  if (instance.get() == this) instance = {};
+}
+
+void UIHandlerSelection::OnEnable() {
+  UIHandler::OnEnable();
+  SelectionManager::OnUpdateUI.Add(this, &UIHandlerSelection::UpdateUI);
+  LevelInfo::OnLevelClicked.Add(this, &UIHandlerSelection::DisplayInfo);
+  LevelInfo::OnOutOfEnergy.Add(this, &UIHandlerSelection::MoveIn);
+  StoreItemInfo::OnUpdateUI.Add(this, &UIHandlerSelection::UpdateUI);
+  NewCategoryUnlock::moveIn = [this](GameObject* popup) { MoveIn(popup); };
+}
+
+void UIHandlerSelection::OnDisable() {
+  UIHandler::OnDisable();
+  SelectionManager::OnUpdateUI.Remove(this, &UIHandlerSelection::UpdateUI);
+  LevelInfo::OnLevelClicked.Remove(this, &UIHandlerSelection::DisplayInfo);
+  LevelInfo::OnOutOfEnergy.Remove(this, &UIHandlerSelection::MoveIn);
+  StoreItemInfo::OnUpdateUI.Remove(this, &UIHandlerSelection::UpdateUI);
+  NewCategoryUnlock::moveIn = nullptr;
+}
+
+void UIHandlerSelection::Start() {
+  selection::HideAds(world());
+  selection::PlayMenuMusic(world());
+  Invoke("StartNewLevelPinAnimation", 1);
+  CheckForTutorials();
+}
+
+// ---- counters ----
+
+void UIHandlerSelection::UpdateUI() {
+  Write(TotalCoins, CurrentTotalCoins());
+  Write(TotalGems, CurrentTotalGems());
+  Data::MyUserStats* s = Stats();
+  if (!s) return;
+  // The easy-combo count has no counter on this screen.
+  const std::pair<const Ref<Text>*, BoostKind> counters[] = {
+      {&BurnProoferQtyText, BoostKind::BurnProofer},
+      {&DazzlerQtyText, BoostKind::Dazzler},
+      {&TimerQtyText, BoostKind::Add30Seconds},
+      {&CustomerQtyText, BoostKind::Add3Customers},
+      {&PriceDoublerQtyText, BoostKind::PriceDoubler},
+      {&InstaCookQtyText, BoostKind::InstaCook},
+      {&SecondChanceQtyText, BoostKind::SecondChance},
+      {&InstantServeQtyText, BoostKind::Waiter},
+      {&cupcakeQtyText, BoostKind::CupCake},
+  };
+  for (const auto& [text, kind] : counters)
+    Write(*text, s->BoostCount(kind));
+}
+
+// ---- the target popup ----
+
+void UIHandlerSelection::DisplayInfo(LevelInfo* levelInfo) {
+  if (!levelInfo) return;
+  MoveIn(TargetPopupGO.get());
+  sceneName = std::string(KitchenSceneName(levelInfo->kitchen));
+  store = levelInfo->store;
+  Store* storeTab = store ? store->GetComponent<Store>() : nullptr;
+  storeId = storeTab ? storeTab->id : 0;
+  MyConstants::CurrentLevelNo = levelInfo->id;
+  const int t = levelInfo->CurrentTierNo();
+  if (t >= MyConstants::maxTierCount) {
+    Show(TargetPanelGO, false);
+    Show(FindAJobPanelGO, true);
+    return;
+  }
+  Show(TargetPanelGO, true);
+  Show(FindAJobPanelGO, false);
+  if (t < 0 || static_cast<size_t>(t) >= levelInfo->_Tiers.size()) {
+    log::Error("UIHandlerSelection: level {} has no tier {}", levelInfo->id, t);
+    return;
+  }
+  const Tiers& tier = levelInfo->_Tiers[static_cast<size_t>(t)];
+  if (levelNoText)
+    levelNoText->text = std::string(MyConstants::LevelStr) + " " + std::to_string(levelInfo->id);
+  if (targetText) targetText->text = std::to_string(tier.goal);
+  if (!levelInfo->GotCommentCard() && tier.commentCard) Show(levelInfo->commentCardImg, true);
+  OnSetInfoEvent.Raise(levelInfo->Pin());
+  if (static_cast<size_t>(t) < Dishes.size()) Show(Dishes[static_cast<size_t>(t)], true);
+  if (tier.dontBurn) Show(dontBurnConstraint, true);
+  if (tier.dontLooseCustomer) Show(dontLoosecustConstraint, true);
+  if (tier.dontTrash) Show(dontTrashConstraint, true);
+  if (tier.timer) Show(timerConstraint, true);
+  if (Image* image = targetTypeImage.get()) {
+    image->sprite = tier.targetTypeSprite;
+    if (const Sprite* sprite = PresentationContent::Of(world()).FindSprite(tier.targetTypeSprite.name))
+      if (auto* rect = image->rectTransform()) rect->sizeDelta = sprite->size;
+  }
+  if (MyConstants::lastLevelWasFailed && CurrentLevelNo() >= 4) Show(lastLevelFailedHelp, true);
+}
+
+void UIHandlerSelection::Reset() {
+  if (LevelManager::Instance) LevelManager::Instance->Reset();
+  StartRoutine(ClearTargetPopup());
+}
+
+Routine UIHandlerSelection::ClearTargetPopup() {
+  co_await WaitSeconds{kResetClearSeconds};
+  for (auto* g : {&dontBurnConstraint, &dontLoosecustConstraint, &dontTrashConstraint,
+                  &timerConstraint, &TargetPanelGO, &FindAJobPanelGO})
+    Show(*g, false);
+  for (const auto& d : Dishes)
+    Show(d, false);
+  MyConstants::lastLevelWasFailed = false;
+  Show(lastLevelFailedHelp, false);
+}
+
+void UIHandlerSelection::PlayClicked() {
+  PlayTapSound();
+  if (LevelManager::Instance && LevelManager::Instance->currentLevel == 2)
+    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+  MyConstants::lastLevelWasFailed = false;
+  selection::AdvanceTutorial("PlayLevelTutorial");
+  selection::ChangeScene(world(), sceneName);
+}
+
+void UIHandlerSelection::UpgradeClicked() {
+  PlayTapSound();
+  MyConstants::lastLevelWasFailed = false;
+  Show(lastLevelFailedHelp, false);
+  if (CurrentLevelNo() < 4) {
+    if (NewCategoryUnlock* donut = donutRestaurant.get()) donut->UnderConstructionOnClick();
+    return;
+  }
+  if (auto* manager = world().FindObjectOfType<StoreManager>(/*includeInactive=*/true))
+    manager->UpdateInfo();
+  MyConstants::StoreId = storeId;
+  Show(store, true);
+  selection::AdvanceTutorial("StoreUpgradeTutorial");
+}
+
+// ---- popups ----
+
+void UIHandlerSelection::MoveIn(GameObject* popup) {
+  UIHandler::MoveIn(popup);
+  if (popup && popup->name == "StoreItemInfoPopup") selection::AdvanceTutorial("StoreUpgradeTutorial");
+}
+
+// ---- first-time flows and tutorials ----
+
+LevelInfo* UIHandlerSelection::PinInfo(int n) const {
+  if (n < 1 || static_cast<size_t>(n) > levelsPins.size()) return nullptr;
+  GameObject* pin = levelsPins[static_cast<size_t>(n - 1)].get();
+  return pin ? pin->GetComponentInChildren<LevelInfo>(/*includeInactive=*/true) : nullptr;
+}
+
+void UIHandlerSelection::TapPin(int n) {
+  if (LevelInfo* info = PinInfo(n))
+    info->OnClick();
+  else
+    log::Warn("UIHandlerSelection: no pin for level {}", n);
+}
+
+void UIHandlerSelection::LoadLevel1ForFirstTime() {
+  TapPin(1);
+  PlayClicked();
+}
+
+bool UIHandlerSelection::TutorialCompleted(size_t sequence) const {
+  return sequence < tutorialPlayerPrefKeys.size() &&
+         MyUtils::GetBool(tutorialPlayerPrefKeys[sequence], false);
+}
+
+void UIHandlerSelection::CheckForTutorials() {
+  if (!MyUtils::GetBool(StringsManager::level1Done, false)) {
+    Show(tutorial1Object, true);
+    return;
+  }
+  if (MyUtils::GetBool(StringsManager::firstTimeSelection, true)) {
+    StartRoutine(Level2FirstTime());
+    return;
+  }
+  const int n = CurrentLevelNo();
+  Data::World::Country* c = Country();
+  auto tiersOf = [c](int level) {
+    auto* l = c ? c->LevelById(level) : nullptr;
+    return l ? l->CurrentTierLevel() : -1;
+  };
+  if (n == 4 && !TutorialCompleted(0))
+    StartRoutine(OpenPinThenTutorial(4, 0));
+  else if (n >= 7 && tiersOf(7) == 1 && !TutorialCompleted(1))
+    StartRoutine(TutorialAfter(0.75f, 1));
+  else if (n >= 10 && tiersOf(10) == 1 && !TutorialCompleted(2))
+    StartRoutine(TutorialAfter(0.75f, 2));
+}
+
+Routine UIHandlerSelection::Level2FirstTime() {
+  co_await WaitSeconds{0.75f};
+  TapPin(2);
+  co_await WaitSeconds{0.5f};
+  Show(transparencyWithSuraakhTut1, true);
+  Show(playButtonCircle, true);
+}
+
+Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {
+  co_await WaitSeconds{0.75f};
+  TapPin(pin);
+  co_await WaitSeconds{0.75f};
+  selection::StartTutorial(world(), tutorial);
+}
+
+Routine UIHandlerSelection::TutorialAfter(float seconds, int tutorial) {
+  co_await WaitSeconds{seconds};
+  selection::StartTutorial(world(), tutorial);
+}
+
+void UIHandlerSelection::StartNewLevelPinAnimation() {
+  const int n = CurrentLevelNo();
+  if (n < 1 || static_cast<size_t>(n) > levelsPins.size()) return;
+  view::SetAnimatorEnabled(levelsPins[static_cast<size_t>(n - 1)].get(), true);
+}
+
+// ---- energy ----
+
+void UIHandlerSelection::ShowRewardedVideo_OneEnergy() {
+  Ref<UIHandlerSelection> self(this);
+  selection::ShowRewardedVideo(
+      world(),
+      [self] {
+        if (auto* s = self.get()) s->GiveReward_OneEnergy();
+      },
+      [self] {
+        if (auto* s = self.get()) s->MoveIn(s->noRewardedVideoAvailablePanel.get());
+      });
+}
+
+void UIHandlerSelection::GiveReward_OneEnergy() {
+  AddOneEnergy();
+  MoveOut(OutOfEnergyPopup.get());
+}
+
+void UIHandlerSelection::AddOneEnergy() {
+  // One energy, only while below the maximum.
+  Data::MyUserStats* s = Stats();
+  if (s && s->Energy() < MyConstants::MaxEnergyCount) s->SetEnergy(s->Energy() + 1);
+  UpdateUI();
+}
+
+}  // namespace ks

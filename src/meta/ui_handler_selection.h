@@ -1,0 +1,118 @@
+#pragma once
+// The controller of the map screen: its counters, the level target popup that primes and
+// starts a shift, the restaurant's upgrade store, the first-time flows and tutorial starts, and
+// the out-of-energy popup with its rewarded video. The events of the pins, store items and
+// boosts end here as popups and counter refreshes. The boost shop's handlers sit beside it
+// (BoostShop), with the shop's popups.
+#include <string>
+#include <vector>
+
+#include "meta/boost.h"
+#include "platform/event.h"
+#include "platform/fields.h"
+#include "platform/routine.h"
+#include "platform/ui.h"
+#include "shift/shift_events.h"
+#include "shift/ui_handler.h"
+
+namespace ks {
+
+class LevelInfo;
+class NewCategoryUnlock;
+
+class UIHandlerSelection : public UIHandler,
+                           public UIHandlerSelectionEvents,
+                           public UIHandlerSelectionBoostEvents {
+  KS_COMPONENT(UIHandlerSelection)
+ public:
+  using SetInfoEvent = Event<const LevelPin&>::Handler;
+  using CheckBoostConsumption = Event<>::Handler;
+  using LevelTargetBoostUpdateUI = Event<>::Handler;
+
+  /// Backing store of Instance().
+  static inline Ref<UIHandlerSelection> instance;
+  /// The screen's controller: `instance`, else the first one in the loaded scenes.
+  static UIHandlerSelection* Instance();
+
+  // ---- counters ----
+  Ref<Text> TotalCoins, TotalGems, BurnProoferQtyText, DazzlerQtyText, TimerQtyText,
+      CustomerQtyText, PriceDoublerQtyText, InstaCookQtyText, SecondChanceQtyText,
+      InstantServeQtyText, cupcakeQtyText;
+  // ---- energy ----
+  Ref<GameObject> noRewardedVideoAvailablePanel;
+  Ref<GameObject> energyController;
+  Ref<GameObject> OutOfEnergyPopup;
+  // ---- target popup ----
+  Ref<GameObject> TargetPopupGO, TargetPanelGO, FindAJobPanelGO;
+  Ref<Text> levelNoText, targetText;
+  Ref<GameObject> dontTrashConstraint, dontBurnConstraint, dontLoosecustConstraint,
+      timerConstraint;
+  std::vector<Ref<GameObject>> Dishes;  ///< one marker per tier number
+  Ref<Image> targetTypeImage;
+  Ref<GameObject> lastLevelFailedHelp;
+  // ---- map ----
+  std::vector<SpriteRef> pinSprites;  ///< pin look by tiers won (at least 4)
+  std::vector<Ref<GameObject>> levelsPins;  ///< entry i is level i + 1
+  // ---- chosen level ----
+  std::string sceneName;
+  Ref<GameObject> store;
+  int storeId = 0;
+  // ---- store lock ----
+  Ref<NewCategoryUnlock> donutRestaurant;
+  // ---- first-time flows (the tutorial manager's objects while it has none of its own) ----
+  Ref<GameObject> tutorial1Object;
+  Ref<GameObject> transparencyWithSuraakhTut1;
+  Ref<GameObject> playButtonCircle;
+  /// The stored preference that marks tutorial sequence k as completed.
+  std::vector<std::string> tutorialPlayerPrefKeys;
+
+  // ---- progress, read from and written through the game data ----
+  int EnergyCount() const;
+  int CurrentCommentCardCount() const;
+  int CommentCardCount() const { return CurrentCommentCardCount(); }
+  int CurrentTotalCoins() const;
+  void SetCurrentTotalCoins(int value);
+  int CurrentTotalGems() const;
+  void SetCurrentTotalGems(int value);
+  int CurrentCupcakeCount() const;
+  /// The country's highest unlocked level.
+  int CurrentLevelNo() const;
+
+  /// Seconds the target popup takes to clear after closing.
+  static constexpr float kResetClearSeconds = 0.6f;
+
+  void UpdateUI();
+  void DisplayInfo(LevelInfo* levelInfo);
+  void Reset();
+  void PlayClicked();
+  void UpgradeClicked();
+  void LoadLevel1ForFirstTime();
+  void CheckForTutorials();
+  void StartNewLevelPinAnimation();
+  void MoveIn(GameObject* popup);
+  void MoveOut(GameObject* popup) { UIHandler::MoveOut(popup); }
+  void ShowRewardedVideo_OneEnergy();
+  void GiveReward_OneEnergy();
+
+  /// The LevelInfo of level `n`'s pin (on the pin or a child), or nullptr.
+  LevelInfo* PinInfo(int n) const;
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+
+ private:
+  void TapPin(int n);
+  void AddOneEnergy();
+  bool TutorialCompleted(size_t sequence) const;
+  Routine ClearTargetPopup();
+  Routine Level2FirstTime();
+  Routine OpenPinThenTutorial(int pin, int tutorial);
+  Routine TutorialAfter(float seconds, int tutorial);
+};
+
+}  // namespace ks

@@ -1,0 +1,865 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/SelectionScreen.json: the map of every level pin, grouped by
+restaurant in districts painted like their kitchens, the four-restaurant carousel with its
+level panels, the top bar, the level target popup with the boost toggles, the boost shop, the
+upgrade stores and the screen's other popups. The pin and icon sprites it names are
+hand-written rows of content/sprites.json and content/art.json.
+
+The pins come from content/levels/level-pins.json and the stores' items and upgrade tables
+from content/templates/UpgradeStore.json (written by tools/kitchens/make_kitchens.py): nothing
+of either is copied by hand. Run it again after changing either file (and after
+tools/kitchens/make_kitchens.py); --out DIR writes into another content folder.
+
+Layout is in canvas pixels of a 1920 x 1080 reference screen, origin in the middle: the map
+scrolls in the left part, the carousel turns in world space in the right column (the camera
+shows 5.4 world units above the centre, so a world unit is 100 reference pixels).
+"""
+import json
+import os
+import sys
+from typing import NamedTuple
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+from scene_json import CONTENT, comp, obj, output_folder, write_json  # noqa: E402
+
+TOOL = "tools/map/make_map.py"
+CANVAS = "Canvas"
+STAGE = "CarouselStage"
+
+BROWN = "#5A3A22"
+DARK = "#2A140A"
+CREAM = "#FFF4E4"
+GOLD = "#F6B93B"
+WHITE = "#FFFFFF"
+
+
+class Restaurant(NamedTuple):
+    kitchen: str      # the kitchen scene and Kitchen name
+    title: str        # the name players read
+    store: int        # store number, the Kitchen value
+    wall: str         # the kitchen's wall colour (content/backdrops.json)
+    floor: str        # its floor colour
+    accent: str       # its trim colour
+    icons: tuple      # food and stations of its kitchen (content/sprites.json)
+    cards_needed: int  # comment cards that open it
+
+
+RESTAURANTS = [
+    Restaurant("DonutGP", "Donut Shop", 1, "#FCE3EC", "#F6E3D4", "#E8578A",
+               ("DonutFried", "GlazeTop", "Coffee", "ChocoTop"), 0),
+    Restaurant("BurgerGP", "Burger Bar", 2, "#FFE7B8", "#EBD3B0", "#D9412B",
+               ("Burger", "Fries", "Soda", "CheeseWedge"), 3),
+    Restaurant("BreakfastGP", "Breakfast Diner", 3, "#E3F1D9", "#F1E6C8", "#3E8E5A",
+               ("Pancakes", "Bacon", "Toast", "Juice"), 12),
+    Restaurant("SteakGP", "Steak House", 4, "#EADBCB", "#D9C2A7", "#7A2E12",
+               ("SteakGrilled", "PotatoBaked", "GravyBoat", "Wine"), 25),
+]
+BY_KITCHEN = {r.kitchen: r for r in RESTAURANTS}
+
+
+# The pin's look by tiers won: none, one, two, all three (content/sprites.json).
+PIN_SPRITES = ["Pin0", "Pin1", "Pin2", "Pin3"]
+
+TARGET_SPRITES = {"coins": "Coin", "dish": "IconDish", "likes": "IconLike"}
+BOOSTS = [("PriceDoubler", "IconPriceDoubler", 1), ("InstaCook", "IconInstaCook", 2),
+          ("BurnProofer", "IconBurnProofer", 3), ("Waiter", "IconWaiter", 5),
+          ("EasyCombo", "IconEasyCombo", 7)]
+
+
+class ShopCard(NamedTuple):
+    kind: str
+    sprite: str
+    title: str
+    cost: int
+    quantity: int
+    unlock: int
+
+
+SHOP = [
+    ShopCard("PriceDoubler", "IconPriceDoubler", "Price doubler", 6, 3, 1),
+    ShopCard("InstaCook", "IconInstaCook", "Insta-cook", 6, 3, 2),
+    ShopCard("BurnProofer", "IconBurnProofer", "Burn-proofer", 5, 3, 3),
+    ShopCard("Waiter", "IconWaiter", "Waiter", 8, 3, 5),
+    ShopCard("EasyCombo", "IconEasyCombo", "Easy combo", 5, 3, 7),
+    ShopCard("Add3Customers", "IconCustomers", "3 more guests", 4, 2, 1),
+    ShopCard("Add30Seconds", "IconAddTime", "30 more seconds", 4, 2, 4),
+    ShopCard("Dazzler", "IconDazzler", "Dazzler", 7, 2, 6),
+    ShopCard("SecondChance", "IconSecondChance", "Second chance", 9, 1, 8),
+]
+
+# Map geometry.
+VIEW_W, VIEW_H = 1360, 980
+VIEW_X, VIEW_Y = -280, -50
+ROW_H = 160
+COLS = 5
+COL_W = 240
+HEADER_H = 200
+DISTRICT_PAD = 60
+
+
+def path(*names):
+    return "/".join(names)
+
+
+def cpath(*names):
+    return path(CANVAS, *names)
+
+
+def rect(w, h, **extra):
+    return comp("RectTransform", sizeDelta=[w, h], **extra)
+
+
+def image(sprite="White", color=WHITE, raycast=True, **extra):
+    f = dict(sprite=sprite, color=color, **extra)
+    if not raycast:
+        f["raycastTarget"] = False
+    return comp("Image", **f)
+
+
+def text(s, size=32, color=WHITE, align="MiddleCenter"):
+    return comp("Text", text=s, fontSize=size, color=color, alignment=align)
+
+
+def label(name, s, pos, w, h, size=32, color=WHITE, align="MiddleCenter", active=True):
+    return obj(name, pos, [rect(w, h), text(s, size, color, align)], active=active)
+
+
+def icon(name, sprite, pos, size, color=WHITE, active=True):
+    return obj(name, pos, [rect(size, size), image(sprite, color, raycast=False)], active=active)
+
+
+def call(target, method, argument=None, component="UIHandlerSelection"):
+    c = {"target": target, "method": method}
+    if component:
+        c["component"] = component
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def screen(method, argument=None):
+    return call(CANVAS, method, argument)
+
+
+def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36, children=None,
+           extra=None, interactable=True):
+    kids = [label("Label", caption, [0, 0], w - 20, h - 10, size)] if caption else []
+    fields = {"onClick": calls}
+    if not interactable:
+        fields["interactable"] = False
+    return obj(name, pos, [rect(w, h), image(sprite), comp("Button", **fields)] + (extra or []),
+               children=kids + (children or []))
+
+
+def layer(name, popup):
+    """A full-screen dimmer (off while nothing shows) holding one popup, which starts hidden."""
+    return obj(name, components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=[popup])
+
+
+def panel(name, w, h, children, pos=(0, 0), color=CREAM):
+    return obj(name, list(pos), [rect(w, h), image("PopupBackground", color)], children=children,
+               active=False)
+
+
+def close_button(popup_path, pos, extra_calls=()):
+    return button("CloseButton", None, pos, list(extra_calls) + [screen("MoveOut", popup_path)],
+                  w=76, h=76, sprite="ButtonRed", children=[label("X", "X", [0, 0], 60, 60, 40)])
+
+
+def message_popup(layer_name, popup, title, message, w=700, h=380, buttons=None):
+    p = cpath(layer_name, popup)
+    kids = [label("Title", title, [0, h / 2 - 70], w - 80, 70, 48, BROWN),
+            label("Message", message, [0, 20], w - 80, 120, 30, BROWN)]
+    kids += buttons or [button("OkButton", "OK", [0, -h / 2 + 80], [screen("MoveOut", p)],
+                               w=240, h=90)]
+    return layer(layer_name, panel(popup, w, h, kids))
+
+
+# ---------------------------------------------------------------------------------------------
+# The data the map is made from
+
+
+def load_json(rel, folders=(CONTENT,)):
+    """A content file, from the first of `folders` that has it; the marker line and other
+    comment lines are skipped."""
+    path = next((os.path.join(d, rel) for d in folders if os.path.exists(os.path.join(d, rel))),
+                os.path.join(folders[-1], rel))
+    with open(path) as f:
+        t = f.read()
+    lines = [ln for ln in t.split("\n") if not ln.lstrip().startswith("//")]
+    return json.loads("\n".join(lines))
+
+
+class District(NamedTuple):
+    restaurant: Restaurant
+    pins: list  # the level pins of content/levels/level-pins.json, in level order
+    bottom: int  # y of its lower edge in the map content (from the content's bottom)
+    height: int
+
+
+def districts(pins):
+    """Groups the pins by restaurant in the order of the levels; each run of levels of one
+    restaurant becomes one district, stacked upwards from the bottom of the map."""
+    groups = []
+    for p in pins:
+        if groups and groups[-1][0] == p["kitchen"]:
+            groups[-1][1].append(p)
+        else:
+            groups.append((p["kitchen"], [p]))
+    out, y = [], 0
+    for kitchen, members in groups:
+        rows = (len(members) + COLS - 1) // COLS
+        h = HEADER_H + rows * ROW_H + DISTRICT_PAD
+        out.append(District(BY_KITCHEN[kitchen], members, y, h))
+        y += h
+    return out, y
+
+
+def pin_place(district, index):
+    """Pins wind up the district row by row, left to right then right to left."""
+    row, col = divmod(index, COLS)
+    if row % 2:
+        col = COLS - 1 - col
+    x = (col - (COLS - 1) / 2) * COL_W
+    y = district.bottom + DISTRICT_PAD + ROW_H // 2 + row * ROW_H
+    return x, y
+
+
+def tiers_for_scene(tiers):
+    """The pin's tiers as LevelInfo takes them, with the target-type picture of each."""
+    out = []
+    for t in tiers:
+        t = dict(t)
+        for key, sprite in TARGET_SPRITES.items():
+            if t.get(key):
+                t["targetTypeSprite"] = sprite
+        out.append(t)
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
+# The map
+
+
+def map_view(pins):
+    ds, content_h = districts(pins)
+    content = "MapView/MapContent"
+    kids = []
+    pin_paths = []
+    for di, d in enumerate(ds):
+        r = d.restaurant
+        dname = f"District{di + 1}"
+        dy = d.bottom + d.height / 2 - content_h / 2
+        deco = []
+        for k, sprite in enumerate(r.icons * 2):
+            side = -1 if k % 2 == 0 else 1
+            deco.append(icon(f"Deco{k + 1}", sprite, [side * (VIEW_W / 2 - 70),
+                                                       -d.height / 2 + 120 + k * (d.height - 240)
+                                                       / 7], 80))
+        header = obj("Header", [0, d.height / 2 - HEADER_H / 2 + 10], [
+            rect(760, 120), image("PopupBackground", r.accent, raycast=False)], children=[
+            icon("Icon", r.icons[0], [-300, 0], 90),
+            label("Title", r.title, [20, 12], 560, 60, 46, WHITE),
+            label("Levels", f"Levels {d.pins[0]['id']} to {d.pins[-1]['id']}", [20, -34], 560,
+                  40, 26, CREAM)])
+        floor = obj("Floor", [0, -d.height / 2 + 40], [
+            rect(VIEW_W, 80), image("White", r.floor, raycast=False)])
+        trim = obj("Trim", [0, d.height / 2 - 6], [rect(VIEW_W, 12), image("White", r.accent,
+                                                                             raycast=False)])
+        pin_objs = []
+        for i, p in enumerate(d.pins):
+            x, y = pin_place(d, i)
+            n = p["id"]
+            pname = f"Pin{n}"
+            ppath = path(content, dname, "Pins", pname)
+            pin_paths.append(ppath)
+            bpath = ppath + "/Button"
+            pin_objs.append(obj(pname, [x, y - d.bottom - d.height / 2], [
+                rect(120, 120), comp("Animator", enabled=False, controller="OfferIcon")],
+                children=[obj("Button", [0, 0], [
+                    rect(120, 120), image("Pin0"),
+                    comp("Button", interactable=False, disabledColor="#8A8A8AA0",
+                         onClick=[call(cpath(bpath), "OnClick", component="LevelInfo")]),
+                    comp("LevelInfo", id=n, kitchen=p["kitchen"],
+                         store=cpath("StoreLayer", f"Store{r.store}"),
+                         commentCardImg=cpath(bpath, "CommentCard"),
+                         _Tiers=tiers_for_scene(p["_Tiers"])),
+                ], children=[
+                    label("Number", str(n), [0, 0], 110, 80, 44, DARK),
+                    obj("CommentCard", [44, 44], [rect(52, 52), image("Star", raycast=False)],
+                        active=False),
+                ])]))
+        # Where the map centres when it jumps to the district: its first row, in the middle.
+        first_row = obj("FirstRow", [0, pin_place(d, 0)[1] - d.bottom - d.height / 2],
+                        [rect(10, 10)])
+        dist_kids = [floor, trim] + deco + [first_row, header,
+                                            obj("Pins", [0, 0], [rect(VIEW_W, d.height)],
+                                                children=pin_objs)]
+        if r.cards_needed > 0:
+            up = path(content, dname)
+            dist_kids.append(obj("UnderConstruction", [0, -HEADER_H / 2], [
+                rect(VIEW_W - 80, d.height - HEADER_H - 40), image("LockShade", WHITE),
+                comp("Button", onClick=[call(cpath(up), "UnderConstructionOnClick",
+                                             component="NewCategoryUnlock")])], children=[
+                icon("Crane", "IconBuilding", [0, 90], 150),
+                label("Caption", "Under construction", [0, -20], 800, 70, 48, WHITE),
+                label("Cards", f"0/{r.cards_needed}", [0, -90], 400, 60, 40, GOLD)]))
+        unlock = []
+        if r.cards_needed > 0:
+            up = path(content, dname)
+            unlock = [comp("NewCategoryUnlock", cardsNeed=r.cards_needed,
+                           underConstructionGO=cpath(up, "UnderConstruction"),
+                           buildingGO=cpath(up, "Pins"),
+                           cardsNeedBubbleText=cpath(up, "UnderConstruction", "Cards"),
+                           coinsQtyText=cpath("TopBar", "Coins", "Qty"),
+                           FindCardsPopup=cpath("FindCardsLayer", "FindCardsPopup"),
+                           cardsNeedText=cpath("FindCardsLayer", "FindCardsPopup", "Message"),
+                           CardsNeedText_pro=cpath(up, "UnderConstruction", "Cards"),
+                           thumbnailImg=cpath("FindCardsLayer", "FindCardsPopup", "Thumbnail"),
+                           thumbnailSpr=r.icons[0])]
+        kids.append(obj(dname, [0, dy], [rect(VIEW_W, d.height),
+                                         image("White", r.wall, raycast=False)] + unlock,
+                        children=dist_kids))
+        # A district under construction keeps its pins hidden until it opens.
+        if r.cards_needed > 0:
+            kids[-1]["children"][-2]["active"] = False
+    view = obj("MapView", [VIEW_X, VIEW_Y], [
+        rect(VIEW_W, VIEW_H), image("White", "#CFE8C4"), comp("RectMask2D"),
+        comp("ScrollRect", content=cpath(content), horizontal=False, vertical=True)],
+        children=[obj("MapContent", [0, (content_h - VIEW_H) / 2], [rect(VIEW_W, content_h)],
+                      children=kids)])
+    return view, pin_paths, ds
+
+
+# ---------------------------------------------------------------------------------------------
+# The top bar
+
+
+TOP_COUNTS = [("PriceDoubler", "IconPriceDoubler", "PriceDoublerQtyText"),
+              ("InstaCook", "IconInstaCook", "InstaCookQtyText"),
+              ("BurnProofer", "IconBurnProofer", "BurnProoferQtyText"),
+              ("Waiter", "IconWaiter", "InstantServeQtyText"),
+              ("Dazzler", "IconDazzler", "DazzlerQtyText"),
+              ("Add30Seconds", "IconAddTime", "TimerQtyText"),
+              ("Add3Customers", "IconCustomers", "CustomerQtyText"),
+              ("SecondChance", "IconSecondChance", "SecondChanceQtyText")]
+
+
+def counter(name, sprite, pos, w=170):
+    return obj(name, pos, [rect(w, 72), image("PatienceBar", "#2A140AB0", raycast=False)],
+               children=[icon("Icon", sprite, [-w / 2 + 34, 0], 56),
+                         label("Qty", "0", [20, 0], w - 70, 60, 34, WHITE)])
+
+
+def top_bar():
+    slots = [icon(f"Slot{i + 1}", "IconEnergy", [-90 + 45 * i, 8], 42) for i in range(5)]
+    kids = [
+        counter("Coins", "Coin", [-820, 0], 200),
+        counter("Gems", "Gem", [-610, 0]),
+        obj("Energy", [-360, 0], [rect(260, 80), image("PatienceBar", "#2A140AB0",
+                                                       raycast=False)],
+            children=slots + [label("Countdown", "Full", [0, -26], 240, 30, 22, CREAM)]),
+        counter("Cupcakes", "IconCupcake", [-140, 0], 150),
+    ]
+    for i, (name, sprite, _) in enumerate(TOP_COUNTS):
+        kids.append(counter(name, sprite, [20 + 108 * i, 0], 100))
+    kids.append(button("ShopButton", None, [900, 0],
+                       [call(CANVAS, "OnBoostPopClicked", component="BoostShop"),
+                        screen("MoveIn", cpath("BoostShopLayer", "BoostShopPopup"))], w=86, h=76,
+                       children=[icon("Icon", "IconShop", [0, 0], 56)]))
+    return obj("TopBar", [0, 490], [rect(1900, 92), image("PopupBackground", "#5A3A22E6")],
+               children=kids)
+
+
+# ---------------------------------------------------------------------------------------------
+# The carousel: world objects in the right column, with its interface beside
+
+
+RING_CENTRE = [6.8, -0.6, 0]
+ROTATING_POINTS = [0, 90, 180, 270]
+
+
+def restaurant_model(r, k):
+    name = f"Restaurant{k + 1}"
+    base = name
+
+    def sprite(n, spr, pos, scale, color=WHITE, order=0):
+        return obj(n, pos, [comp("SpriteRenderer", sprite=spr, color=color, sortingOrder=order)],
+                   scale=scale)
+    model = obj("Model", [0, 0, 0], children=[
+        sprite("Wall", "Wall", [0, 0, 0], [1, 1, 1], r.wall, 1),
+        sprite("Roof", "Roof", [0, 0.85, 0], [1, 1, 1], r.accent, 2),
+        sprite("Door", "Door", [0, -0.62, 0], [0.5, 1, 1], r.accent, 2),
+        sprite("WindowLeft", "Window", [-0.6, 0.05, 0], [1, 1, 1], WHITE, 2),
+        sprite("WindowRight", "Window", [0.6, 0.05, 0], [1, 1, 1], WHITE, 2),
+        sprite("Sign", r.icons[0], [0, 0.1, 0], [1, 1, 1], WHITE, 3),
+    ])
+    lab = obj("Label", [0, -1.1, 0], [comp("Canvas", renderMode="WorldSpace", sortingOrder=-5),
+                                      rect(240, 40)], scale=[0.01, 0.01, 1],
+              children=[label("Text", r.title, [0, 0], 240, 40, 30, DARK)])
+    return obj(name, [RING_CENTRE[0], RING_CENTRE[1], 0], [
+        comp("BoxCollider2D", size=[2.4, 2.2], offset=[0, 0.1]),
+        comp("CarouselInput", carousel=STAGE)], children=[model, lab]), base
+
+
+def carousel_stage():
+    restaurants, paths = [], []
+    for k, r in enumerate(RESTAURANTS):
+        o, p = restaurant_model(r, k)
+        restaurants.append(o)
+        paths.append(p)
+    fields = dict(
+        Resturents=paths,
+        Panals=[cpath("RestaurantsLayer", "MainPanal", f"Panel{k + 1}") for k in range(4)],
+        trans_layer=cpath("RestaurantsLayer", "TransLayer"),
+        MainPanal=cpath("RestaurantsLayer", "MainPanal"),
+        camera="Main Camera",
+        RotatingObject="Ring",
+        RotatingPoints=ROTATING_POINTS,
+        Currentpoint=0,
+        BGLayer=STAGE,
+        TextMeshpro=[p + "/Label#Canvas" for p in paths],
+        contentPanel=cpath("MapView", "MapContent"),
+        Scroll=cpath("MapView"),
+        ringRadius=[1.7, 0.55],
+        mainPanalShown=[0, 0, 0],
+    )
+    return obj(STAGE, [6.8, -0.4, 1], [
+        comp("SpriteRenderer", sprite="White", color="#CDE7F5", sortingOrder=-20),
+        comp("BoxCollider2D", size=[1, 1]),
+        comp("SelectionHandlerForNew", **fields)], scale=[5.6, 9.8, 1], children=[]), [
+        obj("Ring", RING_CENTRE)] + restaurants
+
+
+def carousel_ui(ds):
+    st = STAGE
+    first_level = {}
+    for di, d in enumerate(ds):
+        first_level.setdefault(d.restaurant.kitchen, di)
+    kids = [
+        label("Title", "Restaurants", [680, 380], 520, 60, 44, BROWN),
+        label("Hint", "Swipe to turn, tap to open", [680, 330], 520, 40, 26, BROWN),
+        button("PrevButton", "<", [540, -430],
+               [call(st, "Swipe", -1, component="SelectionHandlerForNew")], w=110, h=90),
+        button("NextButton", ">", [820, -430],
+               [call(st, "Swipe", 1, component="SelectionHandlerForNew")], w=110, h=90),
+    ]
+    panels = []
+    for k, r in enumerate(RESTAURANTS):
+        di = first_level.get(r.kitchen, 0)
+        d = ds[di]
+        # "Show on the map" brings the district's first row of pins to the middle of the view.
+        first_pin = cpath("MapView", "MapContent", f"District{di + 1}", "FirstRow")
+        panels.append(obj(f"Panel{k + 1}", [0, 0], [rect(900, 620), image("PopupBackground",
+                                                                           CREAM)],
+                          active=False, children=[
+            icon("Icon", r.icons[0], [0, 200], 130),
+            label("Title", r.title, [0, 100], 800, 80, 56, BROWN),
+            label("Levels", f"Levels {d.pins[0]['id']} to {d.pins[-1]['id']}", [0, 30], 800,
+                  50, 32, BROWN),
+            button("GoButton", "Show on the map", [-190, -180],
+                   [call(st, "SnapTo", first_pin, component="SelectionHandlerForNew"),
+                    call(st, "Close", component="SelectionHandlerForNew")], w=360, h=100),
+            button("StoreButton", "Upgrades", [190, -180],
+                   [call(cpath("StoreLayer", f"Store{r.store}"), "OnClick", component="Store"),
+                    screen("MoveIn", cpath("StoreLayer", f"Store{r.store}")),
+                    call(st, "Close", component="SelectionHandlerForNew")], w=300, h=100,
+                   children=[icon("Icon", "IconStore", [-110, 0], 50)]),
+            button("CloseButton", None, [400, 260],
+                   [call(st, "Close", component="SelectionHandlerForNew")], w=76, h=76,
+                   sprite="ButtonRed", children=[label("X", "X", [0, 0], 60, 60, 40)]),
+        ]))
+    restaurants_layer = obj("RestaurantsLayer", components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])], children=[
+        obj("TransLayer", components=[
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+            image("DimBackground")], active=False),
+        obj("MainPanal", [2200, 0], [rect(900, 620)], children=panels),
+    ])
+    return obj("CarouselUI", [0, 0], [rect(1920, 1080)], children=kids), restaurants_layer
+
+
+# ---------------------------------------------------------------------------------------------
+# Popups
+
+
+def boost_toggles():
+    items = []
+    row = ("TargetLayer", "TargetPopup", "TargetPanel", "Boosts")
+    for i, (name, sprite, unlock) in enumerate(BOOSTS):
+        p = cpath(*row, name)
+        items.append(obj(name, [-240 + 120 * i, 0], [
+            rect(100, 100), image("ToggleOff", WHITE),
+            comp("Toggle", isOn=False, interactable=False, graphic=p + "/On#Image",
+                 onValueChanged=[call(p, "OnClick", component="Boost")]),
+            comp("Boost", id=i + 1, unlockInLevel=unlock, boostName=name, lockGO=p + "/Lock",
+                 boostGO=p + "/Picture", qtyText=p + "/Qty", toggle=p),
+        ], children=[
+            icon("On", "ToggleOn", [0, 0], 100),
+            icon("Picture", sprite, [0, 0], 64, active=False),
+            obj("Qty", [34, -34], [rect(50, 36), text("0", 26, WHITE)]),
+            obj("Lock", [0, 0], [rect(64, 64), image("IconLock"),
+                                 comp("Button", onClick=[call(p, "OnLockClick", i + 1,
+                                                              component="Boost")])]),
+        ]))
+    return obj("Boosts", [0, -140], [rect(640, 110)], children=items)
+
+
+def target_popup():
+    tp = ("TargetLayer", "TargetPopup")
+    markers = [("DontBurn", "IconNoBurn"), ("DontLoseCustomer", "IconNoLoseCustomer"),
+               ("DontTrash", "IconNoTrash"), ("Timer", "IconClock")]
+    target_panel = obj("TargetPanel", [0, 0], [rect(900, 560)], active=False, children=[
+        label("Caption", "Your goal", [0, 210], 600, 50, 34, BROWN),
+        icon("TargetType", "Coin", [-60, 140], 80),
+        label("Target", "0", [70, 140], 200, 80, 60, BROWN, align="MiddleLeft"),
+        obj("Constraints", [0, 50], [rect(600, 80)], children=[
+            icon(n, s, [-180 + 120 * i, 0], 72, active=False) for i, (n, s) in enumerate(markers)]),
+        obj("Dishes", [0, -40], [rect(500, 50)], children=[
+            label(f"Dish{t}", f"Shift {t + 1} of 3", [0, 0], 400, 50, 30, BROWN, active=False)
+            for t in range(3)]),
+        label("BoostsCaption", "Take boosts along", [0, -75], 600, 40, 26, BROWN),
+        boost_toggles(),
+        button("UpgradeButton", "Upgrades", [-200, -275], [screen("UpgradeClicked")], w=300,
+               h=96, children=[icon("Icon", "IconStore", [-110, 0], 50)]),
+        button("PlayButton", "Play", [200, -275], [screen("PlayClicked")], w=300, h=96,
+               children=[obj("Highlight", [0, 0], [rect(330, 126), image("TimerRing", GOLD,
+                                                                          raycast=False)],
+                             active=False)]),
+    ])
+    finished = obj("FindAJobPanel", [0, 0], [rect(900, 560)], active=False, children=[
+        icon("Star", "Star", [0, 120], 140),
+        label("Message", "Every shift of this level is done!", [0, 0], 800, 60, 40, BROWN),
+        label("Hint", "Try a newer level, or come back for the fun of it", [0, -60], 800, 50,
+              28, BROWN),
+    ])
+    hint = label("FailHint", "Tip: kitchen upgrades cook faster and earn more coins",
+                 [0, -370], 860, 50, 28, "#C0392B", active=False)
+    return layer("TargetLayer", panel("TargetPopup", 960, 820, [
+        label("LevelNo", "Level 1", [0, 330], 700, 80, 56, BROWN),
+        target_panel, finished, hint,
+        close_button(cpath(*tp), [440, 370], [screen("Reset")]),
+    ]))
+
+
+def out_of_energy_popup():
+    p = cpath("OutOfEnergyLayer", "OutOfEnergyPopup")
+    return layer("OutOfEnergyLayer", panel("OutOfEnergyPopup", 760, 520, [
+        label("Title", "Out of energy", [0, 190], 700, 80, 52, BROWN),
+        icon("Icon", "IconEnergy", [0, 90], 110),
+        label("Message", "Energy comes back with time. Can't wait?", [0, 0], 700, 60, 30, BROWN),
+        button("VideoButton", "Watch a video", [-180, -140], [screen("ShowRewardedVideo_OneEnergy")],
+               w=320, h=96, size=32, children=[icon("Icon", "IconVideo", [-125, 0], 44)]),
+        button("RefillButton", "Refill", [180, -140],
+               [screen("MoveIn", cpath("RefillLayer", "RefillPopup"))], w=300, h=96,
+               children=[icon("Icon", "Gem", [-110, 0], 50)]),
+        close_button(p, [350, 230]),
+    ]))
+
+
+def refill_popup():
+    p = cpath("RefillLayer", "RefillPopup")
+    return layer("RefillLayer", panel("RefillPopup", 700, 420, [
+        label("Title", "Refill energy", [0, 140], 640, 70, 48, BROWN),
+        label("Message", "Fill every energy slot for 50 gems", [0, 50], 640, 60, 30, BROWN),
+        button("BuyButton", "50", [0, -100], [screen("MoveOut", p)], w=260, h=96,
+               children=[icon("Icon", "Gem", [-80, 0], 50)]),
+        close_button(p, [320, 180]),
+    ]))
+
+
+def find_cards_popup():
+    p = cpath("FindCardsLayer", "FindCardsPopup")
+    return layer("FindCardsLayer", panel("FindCardsPopup", 720, 480, [
+        label("Title", "Under construction", [0, 170], 660, 70, 48, BROWN),
+        icon("Thumbnail", "IconBuilding", [0, 70], 110),
+        label("Message", "", [0, -30], 660, 60, 32, BROWN),
+        label("Hint", "Win comment cards on the map to open it", [0, -90], 660, 50, 28, BROWN),
+        button("OkButton", "OK", [0, -180], [screen("MoveOut", p)], w=240, h=90),
+    ]))
+
+
+def locked_store_popup():
+    p = cpath("LockedStoreLayer", "LockedStorePopup")
+    return layer("LockedStoreLayer", panel("LockedStorePopup", 720, 420, [
+        label("Title", "Upgrades are coming", [0, 140], 660, 70, 48, BROWN),
+        icon("Thumbnail", "IconStore", [0, 50], 100),
+        label("Message", "The upgrade store opens at level 4", [0, -40], 660, 60, 32, BROWN),
+        button("OkButton", "OK", [0, -140], [screen("MoveOut", p)], w=240, h=90),
+    ]))
+
+
+def shop_popup():
+    sp = ("BoostShopLayer", "BoostShopPopup")
+    cards = []
+    for i, c in enumerate(SHOP):
+        cp = cpath(*sp, "BoostPanel", f"Card{i + 1}")
+        col, row = i % 5, i // 5
+        cards.append(obj(f"Card{i + 1}", [-480 + 240 * col, 110 - 300 * row], [
+            rect(220, 280), image("PopupBackground", "#FFE2B8", raycast=False),
+            comp("ShopBoostInfo", BoostUnlockInLevel=c.unlock, cost=c.cost, quantity=c.quantity,
+                 LockGO=cp + "/Lock", BoostPanelGO=cp + "/Offer", qtyText=cp + "/Offer/Qty",
+                 costText=cp + "/Offer/BuyButton/Cost", currentQtyText=cp + "/Owned",
+                 boostName=c.kind)], children=[
+            icon("Icon", c.sprite, [0, 80], 90),
+            label("Title", c.title, [0, 15], 210, 40, 24, BROWN),
+            label("Owned", "0", [80, 110], 50, 40, 26, BROWN),
+            obj("Offer", [0, -70], [rect(210, 120)], children=[
+                label("Qty", "Buy 0", [0, 30], 200, 40, 28, BROWN),
+                button("BuyButton", None, [0, -30],
+                       [call(CANVAS, "ShopBoostClicked", cp, component="BoostShop")], w=160, h=60,
+                       children=[icon("Gem", "Gem", [-45, 0], 40),
+                                 label("Cost", "0", [20, 0], 80, 50, 30)])]),
+            obj("Lock", [0, -70], [rect(200, 110), image("LockShade", WHITE),
+                                   comp("Button", onClick=[call(CANVAS, "BoostLockedClicked", cp,
+                                                                component="BoostShop")])],
+                children=[icon("Icon", "IconLock", [0, 0], 64)]),
+        ]))
+    return layer("BoostShopLayer", panel("BoostShopPopup", 1300, 820, [
+        label("Title", "Boost shop", [0, 350], 900, 80, 56, BROWN),
+        obj("Tabs", [0, 280], [rect(400, 60)], children=[
+            button("BoostTab", "Boosts", [0, 0], [call(CANVAS, "OnBoostPopClicked",
+                                                       component="BoostShop")],
+                   w=240, h=60, size=28, children=[
+                       obj("Selected", [0, -34], [rect(220, 8), image("White", GOLD,
+                                                                      raycast=False)])])]),
+        obj("BoostPanel", [0, -60], [rect(1240, 620)], children=cards),
+        close_button(cpath(*sp), [610, 370]),
+    ]))
+
+
+def shop_small_popups():
+    conf = cpath("ShopConfirmLayer", "ShopConfirmPopup")
+    return [
+        layer("ShopConfirmLayer", panel("ShopConfirmPopup", 700, 380, [
+            label("Title", "Buy this boost?", [0, 110], 640, 70, 48, BROWN),
+            button("ConfirmButton", "Buy", [-160, -90],
+                   [call(CANVAS, "BoostPurchaseConfirmationCLick", component="BoostShop")],
+                   w=260, h=96),
+            button("CancelButton", "Cancel", [160, -90], [screen("MoveOut", conf)], w=260, h=96,
+                   sprite="ButtonRed"),
+        ])),
+        message_popup("OutOfGemsLayer", "OutOfGemsPopup", "Not enough gems",
+                      "Win shifts and watch videos to collect gems"),
+        message_popup("ShopUnlockLayer", "ShopUnlockPopup", "Locked", "To Reach Level 0"),
+        message_popup("BoostLockLayer", "BoostLockPopup", "Locked", "To Unlock, Reach Level 0"),
+        message_popup("NoVideoLayer", "NoVideoPanel", "No video",
+                      "No video available right now"),
+    ]
+
+
+def store_popups(out):
+    """One store panel per restaurant, with the items of the upgrade store template (as the
+    kitchens' generator has just written it into `out`, else the source tree's)."""
+    tpl = load_json("templates/UpgradeStore.json", (out, CONTENT))
+    stores = []
+    item_refs = []
+    for k, group in enumerate(tpl["children"]):
+        r = RESTAURANTS[k]
+        sp = cpath("StoreLayer", f"Store{r.store}")
+        refs = []
+        cards = []
+        for i, it in enumerate(group["children"]):
+            f = it["components"][0]["fields"]
+            ip = f"{sp}/Items/{it['name']}"
+            refs.append(ip + "#StoreItemInfo")
+            picture = r.icons[i % len(r.icons)]
+            # The store's tables come with placeholder pictures: each level shows the item's.
+            upgrade = [dict(u, sprite=picture) for u in f["upgrade"]]
+            col, row = i % 6, i // 6
+            cards.append(obj(it["name"], [-500 + 200 * col, 150 - 190 * row], [
+                rect(180, 170), image("PopupBackground", "#FFE2B8"),
+                comp("Button", onClick=[screen("MoveIn", cpath("StoreItemLayer",
+                                                                "StoreItemInfoPopup"))]),
+                comp("StoreItemInfo", _StoreItemInfoDisplay=cpath("StoreItemLayer",
+                                                                  "StoreItemInfoPopup"),
+                     id=f["id"], name=f["name"], type=f["type"], upgrade=upgrade,
+                     itemButton=ip, sourceImage=ip + "/Picture", priceGO=ip + "/Price",
+                     priceText=ip + "/Price/Text", starsGO=ip + "/Stars", lockGO=ip + "/Lock")],
+                children=[
+                    icon("Picture", picture, [0, 30], 80),
+                    label("Name", f["name"], [0, -30], 170, 36, 22, BROWN),
+                    obj("Price", [0, -65], [rect(150, 36)], active=False, children=[
+                        icon("Coin", "Coin", [-50, 0], 30),
+                        label("Text", "0", [15, 0], 100, 36, 26, BROWN)]),
+                    icon("Stars", "Star", [0, -65], 36, active=False),
+                    obj("Lock", [0, 0], [rect(180, 170), image("LockShade", WHITE, raycast=False)],
+                        children=[icon("Icon", "IconLock", [0, 10], 60)]),
+                ]))
+        item_refs.append({"StoreItems": refs})
+        stores.append(obj(f"Store{r.store}", [0, -20], [
+            rect(1300, 820), image("PopupBackground", CREAM), comp("Store", id=r.store)],
+            active=False, children=[
+                label("Title", f"{r.title} upgrades", [0, 350], 1000, 80, 52, BROWN),
+                obj("Items", [0, -20], [rect(1240, 680)], children=cards),
+                close_button(sp, [610, 370]),
+            ]))
+    store_layer = obj("StoreLayer", components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=stores)
+    return store_layer, item_refs
+
+
+def store_item_popup():
+    p = ("StoreItemLayer", "StoreItemInfoPopup")
+    pp = cpath(*p)
+
+    def group(name, caption, y, before, after, arrow, after_go):
+        return obj(name, [0, y], [rect(720, 80), comp("GridLayoutGroup", cellSize=[180, 70])],
+                   active=False, children=[
+            label("Caption", caption, [0, 0], 180, 70, 28, BROWN),
+            label(before, "0", [0, 0], 180, 70, 40, BROWN),
+            obj(arrow, [0, 0], [rect(180, 70), text("->", 40, BROWN)]),
+            obj(after_go, [0, 0], [rect(180, 70)], children=[
+                label(after, "0", [0, 0], 180, 70, 40, "#3E8E5A")]),
+        ])
+    kids = [
+        label("Name", "", [0, 260], 700, 70, 50, BROWN, active=False),
+        group("Quantity", "Holders", 150, "QtyBefore", "QtyAfter", "ArrowQty", "AfterQty"),
+        group("Timer", "Cooking time", 60, "TimeBefore", "TimeAfter", "ArrowTimer", "AfterTimer"),
+        group("Coins", "Coins", -30, "CoinBefore", "CoinAfter", "ArrowCoin", "AfterCoin"),
+        obj("Required", [0, -130], [rect(500, 60)], active=False, children=[
+            label("Text", "", [0, 0], 500, 60, 34, "#C0392B")]),
+        obj("Unlock", [0, 60], [rect(600, 80)], active=False, children=[
+            label("Text", "", [0, 0], 600, 80, 36, BROWN)]),
+        button("UpgradeButton", "Upgrade", [0, -230],
+               [call(pp, "UpgradeOnClick", component="StoreItemInfoDisplay")], w=320, h=96),
+        close_button(pp, [330, 300]),
+    ]
+    fields = dict(
+        name=pp + "/Name", quantityGO=pp + "/Quantity", coinsGO=pp + "/Coins",
+        timerGO=pp + "/Timer", qtyBefore=pp + "/Quantity/QtyBefore",
+        qtyAfter=pp + "/Quantity/AfterQty/QtyAfter", coinBefore=pp + "/Coins/CoinBefore",
+        coinAfter=pp + "/Coins/AfterCoin/CoinAfter", timeBefore=pp + "/Timer/TimeBefore",
+        timeAfter=pp + "/Timer/AfterTimer/TimeAfter", requiredText=pp + "/Required/Text",
+        upgradeGO=pp + "/UpgradeButton", requiredPanelGO=pp + "/Required",
+        arrowQty=pp + "/Quantity/ArrowQty", arrowTimer=pp + "/Timer/ArrowTimer",
+        arrowCoin=pp + "/Coins/ArrowCoin", afterQtyGO=pp + "/Quantity/AfterQty",
+        afterTimerGO=pp + "/Timer/AfterTimer", afterCoinGO=pp + "/Coins/AfterCoin",
+        QtyGLG=pp + "/Quantity", TimerGLG=pp + "/Timer", CoinGLG=pp + "/Coins",
+        unlockInfoText=pp + "/Unlock/Text", unlockPanelGO=pp + "/Unlock")
+    popup = panel("StoreItemInfoPopup", 760, 680, kids)
+    popup["components"].append(comp("StoreItemInfoDisplay", **fields))
+    return layer("StoreItemLayer", popup)
+
+
+def first_time_overlay():
+    return [
+        obj("FirstTime", components=[
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+            image("DimBackground")], active=False, children=[
+            obj("Welcome", [0, 0], [rect(820, 460), image("PopupBackground", CREAM)], children=[
+                obj("ChefIcon", [0, 120], [rect(140, 140), image("ChefHappy1", raycast=False)]),
+                label("Title", "Welcome to your first kitchen!", [0, 20], 760, 70, 44, BROWN),
+                label("Message", "Customers are hungry: let's cook some donuts", [0, -40], 760,
+                      50, 30, BROWN),
+                button("StartButton", "Start cooking", [0, -150],
+                       [screen("LoadLevel1ForFirstTime")], w=380, h=100),
+            ])]),
+        obj("TutorialShade", components=[
+            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+            image("PopupTransparent", raycast=False)], active=False),
+    ]
+
+
+def canvas(pins, out):
+    view, pin_paths, ds = map_view(pins)
+    cui, restaurants_layer = carousel_ui(ds)
+    store_layer, item_refs = store_popups(out)
+    tp = ("TargetLayer", "TargetPopup")
+    tpp = ("TargetLayer", "TargetPopup", "TargetPanel")
+    ui = dict(
+        TotalCoins=cpath("TopBar", "Coins", "Qty"),
+        TotalGems=cpath("TopBar", "Gems", "Qty"),
+        cupcakeQtyText=cpath("TopBar", "Cupcakes", "Qty"),
+        noRewardedVideoAvailablePanel=cpath("NoVideoLayer", "NoVideoPanel"),
+        OutOfEnergyPopup=cpath("OutOfEnergyLayer", "OutOfEnergyPopup"),
+        TargetPopupGO=cpath(*tp),
+        TargetPanelGO=cpath(*tpp),
+        FindAJobPanelGO=cpath(*tp, "FindAJobPanel"),
+        levelNoText=cpath(*tp, "LevelNo"),
+        targetText=cpath(*tpp, "Target"),
+        dontBurnConstraint=cpath(*tpp, "Constraints", "DontBurn"),
+        dontLoosecustConstraint=cpath(*tpp, "Constraints", "DontLoseCustomer"),
+        dontTrashConstraint=cpath(*tpp, "Constraints", "DontTrash"),
+        timerConstraint=cpath(*tpp, "Constraints", "Timer"),
+        Dishes=[cpath(*tpp, "Dishes", f"Dish{t}") for t in range(3)],
+        targetTypeImage=cpath(*tpp, "TargetType"),
+        lastLevelFailedHelp=cpath(*tp, "FailHint"),
+        pinSprites=PIN_SPRITES,
+        levelsPins=[cpath(p) for p in pin_paths],
+        donutRestaurant=cpath("MapView", "MapContent", "District1"),
+        tutorial1Object=cpath("FirstTime"),
+        transparencyWithSuraakhTut1=cpath("TutorialShade"),
+        playButtonCircle=cpath(*tpp, "PlayButton", "Highlight"),
+        tutorialPlayerPrefKeys=["StoreUpgradeTutorialDone", "BoostTutorialDone",
+                                "ShopTutorialDone"],
+    )
+    for _, _, f in TOP_COUNTS:
+        name = [n for n, _, ff in TOP_COUNTS if ff == f][0]
+        ui[f] = cpath("TopBar", name, "Qty")
+    shop = dict(
+        BoostPanelGO=cpath("BoostShopLayer", "BoostShopPopup", "BoostPanel"),
+        boostPanelImg=cpath("BoostShopLayer", "BoostShopPopup", "Tabs", "BoostTab", "Selected"),
+        boostBtnImg=cpath("BoostShopLayer", "BoostShopPopup", "Tabs", "BoostTab"),
+        boostSectionButton=cpath("BoostShopLayer", "BoostShopPopup", "Tabs", "BoostTab"),
+        shopBoostUnlockInfoText=cpath("ShopUnlockLayer", "ShopUnlockPopup", "Message"),
+        ShopUnlockBoostPop=cpath("ShopUnlockLayer", "ShopUnlockPopup"),
+        ShopBoostPurchaseConfirmationPop=cpath("ShopConfirmLayer", "ShopConfirmPopup"),
+        OutOfGemsPopup=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
+        BoostLockPopup=cpath("BoostLockLayer", "BoostLockPopup"),
+        boostLockInfoText=cpath("BoostLockLayer", "BoostLockPopup", "Message"),
+        updateCounters=[screen("UpdateUI")],
+    )
+    return obj(CANVAS, components=[
+        comp("Canvas"),
+        comp("RectTransform"),
+        comp("UIHandlerSelection", **ui),
+        comp("BoostShop", **shop),
+        comp("PopupAnimation"),
+        comp("StoreManager", StoreItemm=item_refs),
+    ], children=[
+        view, top_bar(), cui, restaurants_layer, target_popup(), out_of_energy_popup(),
+        refill_popup(), find_cards_popup(), locked_store_popup(), shop_popup(),
+        *shop_small_popups(), store_layer, store_item_popup(), *first_time_overlay(),
+    ])
+
+
+def donut_store_lock(scene):
+    """The first restaurant has no construction to finish: its NewCategoryUnlock only opens
+    the locked-store popup before level 4."""
+    c = scene["objects"]
+    cv = [o for o in c if o["name"] == CANVAS][0]
+    view = cv["children"][0]
+    district1 = view["children"][0]["children"][0]
+    district1.setdefault("components", []).append(comp(
+        "NewCategoryUnlock", cardsNeed=0, FindCardsPopup=cpath("LockedStoreLayer",
+                                                              "LockedStorePopup")))
+
+
+def scene(out):
+    pins = load_json("levels/level-pins.json")["levels"]
+    stage, world_objs = carousel_stage()
+    s = {"objects": [
+        obj("Main Camera", [0, 0, -10], [comp("Camera", orthographicSize=5.4,
+                                              backgroundColor="#CFE8C4")]),
+        obj("LevelManager", components=[comp("LevelManager")]),
+        obj("CustomerOrderData", components=[comp("CustomerOrderData")]),
+        obj("SelectionManager", components=[comp("SelectionManager", mainCamera="Main Camera",
+                                                 pin=None)]),
+        stage, *world_objs,
+        canvas(pins, out),
+    ]}
+    donut_store_lock(s)
+    return s
+
+
+def main():
+    out = output_folder(__doc__.splitlines()[0])
+    write_json(out, "scenes/SelectionScreen.json", TOOL, scene(out))
+
+
+if __name__ == "__main__":
+    main()

@@ -2,7 +2,7 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "meta/selection_services.h"
+#include "game/services.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/component_registry.h"
 #include "platform/log.h"
@@ -85,14 +85,15 @@ void LevelInfo::UpdateLook() {
 }
 
 void LevelInfo::OnClick() {
-  selection::PlayTapSound(world());
+  GameServices& services = GameServices::Of(world());
+  services.sound->PlayTapSound();
   if (EnergyCount() <= 0) {
     UIHandlerSelection* screen = UIHandlerSelection::Instance();
     OnOutOfEnergy.Raise(screen ? screen->OutOfEnergyPopup.get() : nullptr);
     return;
   }
   OnLevelClicked.Raise(this);
-  selection::AdvanceTutorial("PlayLevelTutorial");
+  services.tutorials->AdvanceTutorial("PlayLevelTutorial");
 }
 
 }  // namespace ks

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "meta/selection_services.h"
+#include "game/services.h"
 #include "platform/collider.h"
 #include "platform/component_registry.h"
 #include "platform/tween.h"
@@ -88,7 +88,7 @@ void SelectionHandlerForNew::Start() {
 // ---- input ----
 
 float SelectionHandlerForNew::PointerX() const {
-  return EventSystem::Of(world()).pointerPosition().x;
+  return world().PointerPosition().x;
 }
 
 void SelectionHandlerForNew::PointerDown() {
@@ -97,12 +97,8 @@ void SelectionHandlerForNew::PointerDown() {
   startPosition = PointerX();
 }
 
-void SelectionHandlerForNew::Update() {
+void SelectionHandlerForNew::PointerMoved(float x) {
   if (!held_ || UIHandler::IsPointerOverUIObject()) return;
-  CheckDrag(PointerX());
-}
-
-void SelectionHandlerForNew::CheckDrag(float x) {
   EndPosition = x;
   if (!swipeHogya || std::abs(startPosition - x) <= kSwipePixels) return;
   // Moving the pointer to the left brings the next restaurant round.
@@ -114,10 +110,10 @@ void SelectionHandlerForNew::CheckDrag(float x) {
 
 void SelectionHandlerForNew::PointerUp() {
   if (!held_) return;
-  held_ = false;
-  // The release is the last place the pointer reached: a drag that only shows there still
+  // The release is the last place the pointer reached: a move that only shows there still
   // counts before the tap test.
-  CheckDrag(PointerX());
+  PointerMoved(PointerX());
+  held_ = false;
   startPosition = EndPosition = 0;
   ObejctClick();
   swipeHogya = true;
@@ -201,7 +197,7 @@ void SelectionHandlerForNew::scale() {
 void SelectionHandlerForNew::ObejctClick() {
   Camera* cam = camera ? camera.get() : Camera::Main(world());
   if (!cam) return;
-  const Vec2 screen = EventSystem::Of(world()).pointerPosition();
+  const Vec2 screen = world().PointerPosition();
   const Vec3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
   Collider2D* c = physics2d::OverlapPoint(world(), {p.x, p.y});
   hit = c ? &c->gameObject() : nullptr;
@@ -213,7 +209,7 @@ void SelectionHandlerForNew::ObejctClick() {
     if (trans_layer) trans_layer->SetActive(true);
     SlidePanel(true);
     if (GameObject* panel = At(Panals, i)) panel->SetActive(true);
-    selection::AdvanceTutorial("PlayLevelTutorial");
+    GameServices::Of(world()).tutorials->AdvanceTutorial("PlayLevelTutorial");
     return;
   }
 }

@@ -6,21 +6,22 @@
 // The ring is flat: `RotatingObject` holds the ring's turn as its rotation about the vertical
 // axis (degrees), and the carousel places every restaurant around it from that angle, the front
 // one lowest, largest and drawn on top, the back one highest, smallest and behind. A
-// restaurant's first child is its model, which the emphasis grows and shrinks. Presses reach
-// the carousel on its own object (a collider over its stage) and on the restaurants (through a
-// CarouselInput beside their colliders).
+// restaurant's first child is its model, which the emphasis grows and shrinks. Presses and
+// drags reach the carousel on its own object (a collider over its stage) and on the restaurants
+// (through a CarouselInput beside their colliders).
 #include <vector>
 
 #include "platform/camera.h"
 #include "platform/fields.h"
 #include "platform/object.h"
+#include "platform/pointer_drag.h"
 #include "platform/routine.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 
 namespace ks {
 
-class SelectionHandlerForNew : public Component {
+class SelectionHandlerForNew : public Component, public DragHandler {
   KS_COMPONENT(SelectionHandlerForNew)
  public:
   std::vector<Ref<GameObject>> Resturents;  ///< the four restaurants, in carousel order
@@ -56,6 +57,8 @@ class SelectionHandlerForNew : public Component {
 
   // ---- input, from the pointer hooks of the stage and the restaurants ----
   void PointerDown();
+  /// The held pointer moved to screen x `x`.
+  void PointerMoved(float x);
   void PointerUp();
 
   void Swipe(int direction);
@@ -75,15 +78,14 @@ class SelectionHandlerForNew : public Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnPointerDown() override { PointerDown(); }
   void OnPointerUp() override { PointerUp(); }
+  void OnDrag(const PointerDrag& drag) override { PointerMoved(drag.position.x); }
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
 
  private:
   float PointerX() const;
-  void CheckDrag(float x);
   void SetAngle(float degrees);
   void PlaceRestaurants();
   void SlidePanel(bool in);
@@ -96,7 +98,7 @@ class SelectionHandlerForNew : public Component {
 };
 
 /// Hands the presses on a restaurant's collider to the carousel.
-class CarouselInput : public Component {
+class CarouselInput : public Component, public DragHandler {
   KS_COMPONENT(CarouselInput)
  public:
   Ref<SelectionHandlerForNew> carousel;
@@ -105,6 +107,9 @@ class CarouselInput : public Component {
   }
   void OnPointerUp() override {
     if (carousel) carousel->PointerUp();
+  }
+  void OnDrag(const PointerDrag& drag) override {
+    if (carousel) carousel->PointerMoved(drag.position.x);
   }
   void DeclareFields(FieldVisitor& v) override { v("carousel", carousel); }
 };

@@ -9,9 +9,11 @@
 #include "data/my_utils.h"
 #include "data/singleton.h"
 #include "data/strings_manager.h"
+#include "game/services.h"
+#include "meta/energy_controller.h"
 #include "meta/level_info.h"
+#include "meta/restore_energy.h"
 #include "meta/selection_manager.h"
-#include "meta/selection_services.h"
 #include "meta/store_item_info.h"
 #include "meta/store_manager.h"
 #include "platform/component_registry.h"
@@ -140,7 +142,13 @@ void UIHandlerSelection::DeclareMethods(MethodTable& t) {
 
 void UIHandlerSelection::Awake() {
   instance = Ref<UIHandlerSelection>(this);
-  selection::HideAds(world());
+  HideAds();
+}
+
+void UIHandlerSelection::HideAds() {
+  AdService& ads = GameServices::Of(world()).ads.get();
+  ads.HideBanner();
+  ads.HideMediumRectangle();
 }
 
 void UIHandlerSelection::OnDestroy() {
@@ -149,25 +157,23 @@ void UIHandlerSelection::OnDestroy() {
 
 void UIHandlerSelection::OnEnable() {
   UIHandler::OnEnable();
-  SelectionManager::OnUpdateUI.Add(this, &UIHandlerSelection::UpdateUI);
-  LevelInfo::OnLevelClicked.Add(this, &UIHandlerSelection::DisplayInfo);
-  LevelInfo::OnOutOfEnergy.Add(this, &UIHandlerSelection::MoveIn);
-  StoreItemInfo::OnUpdateUI.Add(this, &UIHandlerSelection::UpdateUI);
-  NewCategoryUnlock::moveIn = [this](GameObject* popup) { MoveIn(popup); };
+  GameServices::Of(world()).screen.Provide(this);
+  Listen(SelectionManager::OnUpdateUI, &UIHandlerSelection::UpdateUI);
+  Listen(RestoreEnergy::OnUpdateUI, &UIHandlerSelection::UpdateUI);
+  Listen(LevelInfo::OnLevelClicked, &UIHandlerSelection::DisplayInfo);
+  Listen(LevelInfo::OnOutOfEnergy, &UIHandlerSelection::MoveIn);
+  Listen(StoreItemInfo::OnUpdateUI, &UIHandlerSelection::UpdateUI);
 }
 
 void UIHandlerSelection::OnDisable() {
   UIHandler::OnDisable();
-  SelectionManager::OnUpdateUI.Remove(this, &UIHandlerSelection::UpdateUI);
-  LevelInfo::OnLevelClicked.Remove(this, &UIHandlerSelection::DisplayInfo);
-  LevelInfo::OnOutOfEnergy.Remove(this, &UIHandlerSelection::MoveIn);
-  StoreItemInfo::OnUpdateUI.Remove(this, &UIHandlerSelection::UpdateUI);
-  NewCategoryUnlock::moveIn = nullptr;
+  GameServices::Of(world()).screen.Withdraw(this);
 }
 
 void UIHandlerSelection::Start() {
-  selection::HideAds(world());
-  selection::PlayMenuMusic(world());
+  HideAds();
+  // The menu's own track has no player yet: the kitchen's music stops.
+  GameServices::Of(world()).sound->StopAllBackgroundMusic();
   Invoke("StartNewLevelPinAnimation", 1);
   CheckForTutorials();
 }
@@ -257,8 +263,9 @@ void UIHandlerSelection::PlayClicked() {
   if (LevelManager::Instance && LevelManager::Instance->currentLevel == 2)
     MyUtils::SetBool(StringsManager::firstTimeSelection, false);
   MyConstants::lastLevelWasFailed = false;
-  selection::AdvanceTutorial("PlayLevelTutorial");
-  selection::ChangeScene(world(), sceneName);
+  GameServices::Of(world()).tutorials->AdvanceTutorial("PlayLevelTutorial");
+  if (!GameServices::Of(world()).scenes->ChangeTo(world(), sceneName))
+    log::Error("UIHandlerSelection: no scene '{}' to play", sceneName);
 }
 
 void UIHandlerSelection::UpgradeClicked() {
@@ -273,14 +280,14 @@ void UIHandlerSelection::UpgradeClicked() {
     manager->UpdateInfo();
   MyConstants::StoreId = storeId;
   Show(store, true);
-  selection::AdvanceTutorial("StoreUpgradeTutorial");
+  GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
 }
 
 // ---- popups ----
 
 void UIHandlerSelection::MoveIn(GameObject* popup) {
   UIHandler::MoveIn(popup);
-  if (popup && popup->name == "StoreItemInfoPopup") selection::AdvanceTutorial("StoreUpgradeTutorial");
+  if (popup && popup->name == "StoreItemInfoPopup") GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
 }
 
 // ---- first-time flows and tutorials ----
@@ -343,12 +350,12 @@ Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {
   co_await WaitSeconds{0.75f};
   TapPin(pin);
   co_await WaitSeconds{0.75f};
-  selection::StartTutorial(world(), tutorial);
+  GameServices::Of(world()).tutorials->StartTutorial(tutorial);
 }
 
 Routine UIHandlerSelection::TutorialAfter(float seconds, int tutorial) {
   co_await WaitSeconds{seconds};
-  selection::StartTutorial(world(), tutorial);
+  GameServices::Of(world()).tutorials->StartTutorial(tutorial);
 }
 
 void UIHandlerSelection::StartNewLevelPinAnimation() {
@@ -361,8 +368,7 @@ void UIHandlerSelection::StartNewLevelPinAnimation() {
 
 void UIHandlerSelection::ShowRewardedVideo_OneEnergy() {
   Ref<UIHandlerSelection> self(this);
-  selection::ShowRewardedVideo(
-      world(),
+  GameServices::Of(world()).ads->ShowRewardedVideo(
       [self] {
         if (auto* s = self.get()) s->GiveReward_OneEnergy();
       },
@@ -372,15 +378,12 @@ void UIHandlerSelection::ShowRewardedVideo_OneEnergy() {
 }
 
 void UIHandlerSelection::GiveReward_OneEnergy() {
-  AddOneEnergy();
-  MoveOut(OutOfEnergyPopup.get());
-}
-
-void UIHandlerSelection::AddOneEnergy() {
-  // One energy, only while below the maximum.
-  Data::MyUserStats* s = Stats();
-  if (s && s->Energy() < MyConstants::MaxEnergyCount) s->SetEnergy(s->Energy() + 1);
+  if (EnergyController* energy = energyController.get())
+    energy->AddOneEnergy();
+  else
+    log::Warn("UIHandlerSelection: no energy controller for the video's energy");
   UpdateUI();
+  MoveOut(OutOfEnergyPopup.get());
 }
 
 }  // namespace ks

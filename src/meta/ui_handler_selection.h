@@ -17,10 +17,13 @@
 
 namespace ks {
 
+class EnergyController;
 class LevelInfo;
 class NewCategoryUnlock;
 
+/// The map screen's controller is the game's screen service while it is enabled.
 class UIHandlerSelection : public UIHandler,
+                           public ScreenService,
                            public UIHandlerSelectionEvents,
                            public UIHandlerSelectionBoostEvents {
   KS_COMPONENT(UIHandlerSelection)
@@ -40,7 +43,7 @@ class UIHandlerSelection : public UIHandler,
       InstantServeQtyText, cupcakeQtyText;
   // ---- energy ----
   Ref<GameObject> noRewardedVideoAvailablePanel;
-  Ref<GameObject> energyController;
+  Ref<EnergyController> energyController;
   Ref<GameObject> OutOfEnergyPopup;
   // ---- target popup ----
   Ref<GameObject> TargetPopupGO, TargetPanelGO, FindAJobPanelGO;
@@ -89,7 +92,7 @@ class UIHandlerSelection : public UIHandler,
   void LoadLevel1ForFirstTime();
   void CheckForTutorials();
   void StartNewLevelPinAnimation();
-  void MoveIn(GameObject* popup);
+  void MoveIn(GameObject* popup) override;
   void MoveOut(GameObject* popup) { UIHandler::MoveOut(popup); }
   void ShowRewardedVideo_OneEnergy();
   void GiveReward_OneEnergy();
@@ -107,7 +110,7 @@ class UIHandlerSelection : public UIHandler,
 
  private:
   void TapPin(int n);
-  void AddOneEnergy();
+  void HideAds();
   bool TutorialCompleted(size_t sequence) const;
   Routine ClearTargetPopup();
   Routine Level2FirstTime();

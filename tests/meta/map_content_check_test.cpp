@@ -14,7 +14,8 @@ namespace ks::test {
 namespace {
 
 TEST(MapContentCheck, ShippedContentPasses) {
-  EXPECT_EQ(CheckMapContent(ContentFolder()), std::nullopt);
+  std::string error;
+  EXPECT_TRUE(CheckMapContent(ContentFolder(), error)) << error;
 }
 
 struct BadCase {
@@ -60,12 +61,12 @@ TEST(MapContentCheck, BadPinsAndCarouselsAreReportedWithFileObjectAndField) {
         "components": [{"type": ")") +
                              c.component + R"(", "fields": {)" + c.fields + "}}]}]}]}";
     ASSERT_TRUE(files::WriteAllAtomic(dir.File("scenes/Map.json"), text));
-    auto error = CheckMapContent(dir.path());
-    ASSERT_TRUE(error) << c.label;
-    EXPECT_NE(error->find("content/scenes/Map.json: object 'Map/Pin1': component "),
+    std::string error;
+    ASSERT_FALSE(CheckMapContent(dir.path(), error)) << c.label;
+    EXPECT_NE(error.find("content/scenes/Map.json: object 'Map/Pin1': component "),
               std::string::npos)
-        << *error;
-    EXPECT_NE(error->find(c.expected), std::string::npos) << c.label << ": " << *error;
+        << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.label << ": " << error;
   }
 }
 
@@ -75,7 +76,8 @@ TEST(MapContentCheck, GoodPinPasses) {
   const std::string text = std::string(R"({"name": "Pin", "components": [{"type": "LevelInfo",
       "fields": {"commentCardImg": 1, )") + kThreeTiers + "}}]}";
   ASSERT_TRUE(files::WriteAllAtomic(dir.File("templates/Pin.json"), text));
-  EXPECT_EQ(CheckMapContent(dir.path()), std::nullopt);
+  std::string error;
+  EXPECT_TRUE(CheckMapContent(dir.path(), error)) << error;
 }
 
 }  // namespace

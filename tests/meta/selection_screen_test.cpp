@@ -24,11 +24,10 @@
 #include "platform/presentation_content.h"
 #include "platform/ui.h"
 #include "shift/game_manager.h"
-#include "shift/hud_hooks.h"
-#include "shift/kitchen_hooks.h"
+#include "game/services.h"
 #include "shift/level_manager.h"
-#include "shift/shift_hooks.h"
 #include "shift/tiers.h"
+#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {
@@ -40,8 +39,7 @@ constexpr const char* kTargetPanel = "Canvas/TargetLayer/TargetPopup/TargetPanel
 class SelectionScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MyConstants::ResetRuntimeState();
-    GameManager::isGameFinishOrPause = false;
+    ResetProcessState();
     PresentationContent::RegisterWithContentChecks();
     tw_.UseContent();
     dm_ = world().CreateObject("DataManager")->AddComponent<DataManager>();
@@ -50,11 +48,6 @@ class SelectionScreenTest : public ::testing::Test {
     auto table = LevelPinTable::Load(TestWorld::ContentDir(), error);
     ASSERT_TRUE(table) << error;
     pins_ = std::move(*table);
-  }
-  void TearDown() override {
-    hooks::advanceTutorial = nullptr;
-    hooks::isPointerOverUI = nullptr;
-    hooks::playTapSound = nullptr;
   }
 
   World& world() { return tw_.world(); }
@@ -90,6 +83,12 @@ class SelectionScreenTest : public ::testing::Test {
   std::string TextOf(const std::string& path) {
     GameObject* g = Find(path);
     return g ? g->GetComponent<Text>()->text : "";
+  }
+  /// Runs frames until the loading screen has opened scene `name` (at most 10 seconds).
+  bool ReachScene(const std::string& name) {
+    for (int i = 0; i < 600 && world().ActiveSceneName() != name; ++i)
+      tw_.Frames(1);
+    return world().ActiveSceneName() == name;
   }
   /// The first level whose tier 0 satisfies `want`, or 0.
   int LevelWhoseFirstTier(const std::function<bool(const Tiers&)>& want) {
@@ -195,12 +194,14 @@ TEST_F(SelectionScreenTest, PlayPrimedShiftAsksForTheKitchen) {
   Open();
   TapPin(1);
   ASSERT_TRUE(tw_.Tap(std::string(kTargetPanel) + "/PlayButton"));
-  tw_.Frames(1);
-  EXPECT_EQ(world().ActiveSceneName(), "DonutGP");
+  // Through the loading screen, with the donut shop's picture.
+  EXPECT_TRUE(Shown("LoadingScreen/Screen")) << "no loading screen";
+  EXPECT_TRUE(Shown("LoadingScreen/Screen/Pictures/DonutGP"));
+  EXPECT_EQ(MyConstants::StoreId, 1);
+  ASSERT_TRUE(ReachScene("DonutGP"));
   ASSERT_NE(LevelManager::Instance, nullptr);
   EXPECT_EQ(LevelManager::Instance->currentLevel, 1);
   EXPECT_EQ(LevelManager::Instance->target, pins_.Find(1)->_Tiers[0].goal);
-  EXPECT_EQ(MyConstants::StoreId, 1);
 }
 
 TEST_F(SelectionScreenTest, NoEnergyOpensTheOutOfEnergyPopupInstead) {
@@ -218,7 +219,7 @@ TEST_F(SelectionScreenTest, NoEnergyOpensTheOutOfEnergyPopupInstead) {
 }
 
 /// An ad manager that answers every request with the reward or the failure.
-struct FakeAds : ShiftRewardAds {
+struct FakeAds : AdService {
   bool watch = true;
   int asked = 0;
   void ShowRewardedVideo(std::function<void()> onReward, std::function<void()> onFailed) override {
@@ -238,19 +239,18 @@ TEST_F(SelectionScreenTest, RewardedVideoGivesOneEnergyOnlyThroughTheAdManager) 
   EXPECT_EQ(stats().Energy(), 0);
   EXPECT_TRUE(Shown("Canvas/OutOfEnergyLayer/OutOfEnergyPopup"));
 
-  FakeAds ads;
-  ProvideShiftHook<ShiftRewardAds>(world(), &ads);
-  ads.watch = false;
+  auto ads = std::make_shared<FakeAds>();
+  GameServices::Of(world()).ads.Provide(ads);
+  ads->watch = false;
   ASSERT_TRUE(tw_.Tap(video));
   EXPECT_TRUE(Shown("Canvas/NoVideoLayer/NoVideoPanel"));
   EXPECT_EQ(stats().Energy(), 0);
-  ads.watch = true;
+  ads->watch = true;
   ASSERT_TRUE(tw_.Tap(video));
   EXPECT_EQ(stats().Energy(), 1);
   EXPECT_EQ(TextOf("Canvas/TopBar/Gems/Qty"), std::to_string(stats().Gems()));
   tw_.Seconds(1.5);
   EXPECT_FALSE(Shown("Canvas/OutOfEnergyLayer/OutOfEnergyPopup"));
-  WithdrawShiftHook<ShiftRewardAds>(world(), &ads);
 }
 
 TEST_F(SelectionScreenTest, ClosingTheTargetClearsItsMarkersAfterAPause) {
@@ -311,8 +311,7 @@ TEST_F(SelectionScreenTest, UpgradeBeforeLevelFourShowsTheLockedStore) {
 TEST_F(SelectionScreenTest, FirstTimeControlOpensLevelOneAndPlaysIt) {
   Open();
   ASSERT_TRUE(tw_.Tap("Canvas/FirstTime/Welcome/StartButton"));
-  tw_.Frames(1);
-  EXPECT_EQ(world().ActiveSceneName(), "DonutGP");
+  ASSERT_TRUE(ReachScene("DonutGP"));
   ASSERT_NE(LevelManager::Instance, nullptr);
   EXPECT_EQ(LevelManager::Instance->currentLevel, 1);
   EXPECT_EQ(LevelManager::Instance->currentTierNo, 0);
@@ -427,6 +426,21 @@ TEST_F(SelectionScreenTest, ARestaurantUnderConstructionOpensWithItsCommentCards
   }
 }
 
+TEST_F(SelectionScreenTest, DraggingTheMapScrollsItAndADragFromAPinOpensNothing) {
+  Returning();
+  Open();
+  auto* scroll = Find("Canvas/MapView")->GetComponent<ScrollRect>();
+  const float before = scroll->normalizedPosition().y;
+  const Rect pin = Pin(1)->GetComponent<RectTransform>()->ScreenRect();
+  const Vec2 from{pin.x + pin.width / 2, pin.y + pin.height / 2};
+  // Dragging the map down shows the levels further up.
+  tw_.DragAt(from, {from.x, from.y - 400}, 10);
+  EXPECT_GT(scroll->normalizedPosition().y, before);
+  EXPECT_FALSE(Shown(kTarget)) << "a drag that began on a pin opened it";
+  tw_.ScrollAt(from, {0, -3});
+  EXPECT_NE(scroll->normalizedPosition().y, before);
+}
+
 // ---- the restaurant carousel ----
 
 class CarouselTest : public SelectionScreenTest {
@@ -481,6 +495,23 @@ TEST_F(CarouselTest, DragBeyondFivePixelsTurnsOneStepAndOpensNothing) {
   EXPECT_EQ(carousel_->Currentpoint, 0);
   Drag(-40);
   EXPECT_EQ(carousel_->Currentpoint, 1);
+}
+
+TEST_F(CarouselTest, AHandDragTurnsOnceHoweverFarItGoes) {
+  const Vec2 at = ScreenOf(0);
+  tw_.DragAt(at, {at.x - 5, at.y}, 5);  // five pixels in small moves: still a tap
+  EXPECT_EQ(carousel_->Currentpoint, 0);
+  EXPECT_TRUE(PanelOpen(0));
+  ASSERT_TRUE(tw_.Tap("Canvas/RestaurantsLayer/MainPanal/Panel1/CloseButton"));
+  tw_.Seconds(0.6);
+  tw_.TapAt(at);  // the first release after closing re-arms the carousel
+  tw_.DragAt(at, {at.x - 400, at.y}, 20);
+  EXPECT_EQ(carousel_->Currentpoint, 1);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FALSE(PanelOpen(i)) << i;
+  tw_.Seconds(1.4);
+  tw_.DragAt(ScreenOf(1), {ScreenOf(1).x + 7, ScreenOf(1).y}, 7);  // to the right: back
+  EXPECT_EQ(carousel_->Currentpoint, 0);
 }
 
 TEST_F(CarouselTest, StepsWrapRoundTheRing) {

@@ -51,7 +51,7 @@ check "an unknown level is refused" test $? -ne 0
 out=$("$program" --headless --scene SelectionScreen --frames 60 --data-dir "$data" 2>&1)
 check "the map runs headless" grep -q "ran 60 frames of scene 'SelectionScreen'" <<<"$out"
 echo '{"taps": [{"frame": 10, "target": "Canvas/FirstTime/Welcome/StartButton"}]}' >"$data/first.json"
-out=$("$program" --headless --scene SelectionScreen --frames 60 --script "$data/first.json" \
+out=$("$program" --headless --scene SelectionScreen --frames 300 --script "$data/first.json" \
   --data-dir "$(mktemp -d -p "$data")" 2>&1)
 check "the map's first-time control plays level 1" grep -q "of scene 'DonutGP'" <<<"$out"
 

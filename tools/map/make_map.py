@@ -20,7 +20,7 @@ import sys
 from typing import NamedTuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
-from scene_json import CONTENT, comp, obj, output_folder, write_json  # noqa: E402
+from scene_json import CONTENT, comp, obj, output_folder, template_ref, write_json  # noqa: E402
 
 TOOL = "tools/map/make_map.py"
 CANVAS = "Canvas"
@@ -353,14 +353,34 @@ def counter(name, sprite, pos, w=170):
                          label("Qty", "0", [20, 0], w - 70, 60, 34, WHITE)])
 
 
+ENERGY_SLOT_SECONDS = 600  # each unit of energy comes back in ten minutes
+
+
+def energy_bar():
+    """Five slots, each a dim bolt with its lit bolt on top while the slot is filled; the count
+    and the countdown to the next unit. A tap opens the refill popup."""
+    e = cpath("TopBar", "Energy")
+    slots = []
+    for i in range(5):
+        sp = f"{e}/Slot{i + 1}"
+        slots.append(obj(f"Slot{i + 1}", [-70 + 40 * i, 10], [
+            rect(40, 40), image("IconEnergy", "#FFFFFF40", raycast=False),
+            comp("Energy", totalTime=ENERGY_SLOT_SECONDS, bar=sp + "/Bolt")],
+            children=[icon("Bolt", "IconEnergy", [0, 0], 40)]))
+    return obj("Energy", [-360, 0], [
+        rect(280, 80), image("PatienceBar", "#2A140AB0"),
+        comp("Button", onClick=[screen("MoveIn", cpath("RefillLayer", "RefillPopup"))]),
+        comp("EnergyController", EnergyBars=[f"{e}/Slot{i + 1}#Energy" for i in range(5)],
+             EnergyRemainText=e + "/Count", timeText=e + "/Countdown")],
+        children=[label("Count", "5 x", [-120, 10], 60, 40, 24, GOLD)] + slots +
+        [label("Countdown", "00:00", [10, -26], 200, 28, 22, CREAM)])
+
+
 def top_bar():
-    slots = [icon(f"Slot{i + 1}", "IconEnergy", [-90 + 45 * i, 8], 42) for i in range(5)]
     kids = [
         counter("Coins", "Coin", [-820, 0], 200),
         counter("Gems", "Gem", [-610, 0]),
-        obj("Energy", [-360, 0], [rect(260, 80), image("PatienceBar", "#2A140AB0",
-                                                       raycast=False)],
-            children=slots + [label("Countdown", "Full", [0, -26], 240, 30, 22, CREAM)]),
+        energy_bar(),
         counter("Cupcakes", "IconCupcake", [-140, 0], 150),
     ]
     for i, (name, sprite, _) in enumerate(TOP_COUNTS):
@@ -561,13 +581,17 @@ def out_of_energy_popup():
 
 def refill_popup():
     p = cpath("RefillLayer", "RefillPopup")
-    return layer("RefillLayer", panel("RefillPopup", 700, 420, [
+    popup = panel("RefillPopup", 700, 420, [
         label("Title", "Refill energy", [0, 140], 640, 70, 48, BROWN),
         label("Message", "Fill every energy slot for 50 gems", [0, 50], 640, 60, 30, BROWN),
-        button("BuyButton", "50", [0, -100], [screen("MoveOut", p)], w=260, h=96,
+        button("BuyButton", "50", [0, -100],
+               [call(p, "RestoreCompleteEnergy", component="RestoreEnergy")], w=260, h=96,
                children=[icon("Icon", "Gem", [-80, 0], 50)]),
         close_button(p, [320, 180]),
-    ]))
+    ])
+    popup["components"].append(comp("RestoreEnergy",
+                                    OutOfGemPanel=cpath("OutOfGemsLayer", "OutOfGemsPopup")))
+    return layer("RefillLayer", popup)
 
 
 def find_cards_popup():
@@ -775,6 +799,7 @@ def canvas(pins, out):
         TotalGems=cpath("TopBar", "Gems", "Qty"),
         cupcakeQtyText=cpath("TopBar", "Cupcakes", "Qty"),
         noRewardedVideoAvailablePanel=cpath("NoVideoLayer", "NoVideoPanel"),
+        energyController=cpath("TopBar", "Energy"),
         OutOfEnergyPopup=cpath("OutOfEnergyLayer", "OutOfEnergyPopup"),
         TargetPopupGO=cpath(*tp),
         TargetPanelGO=cpath(*tpp),
@@ -831,7 +856,7 @@ def donut_store_lock(scene):
     """The first restaurant has no construction to finish: its NewCategoryUnlock only opens
     the locked-store popup before level 4."""
     c = scene["objects"]
-    cv = [o for o in c if o["name"] == CANVAS][0]
+    cv = [o for o in c if o.get("name") == CANVAS][0]
     view = cv["children"][0]
     district1 = view["children"][0]["children"][0]
     district1.setdefault("components", []).append(comp(
@@ -851,6 +876,9 @@ def scene(out):
                                                  pin=None)]),
         stage, *world_objs,
         canvas(pins, out),
+        # The loading screen (templates/LoadingScreen.json): Play leaves through it, with the
+        # picture of the restaurant being opened.
+        template_ref("LoadingScreen"),
     ]}
     donut_store_lock(s)
     return s

@@ -22,29 +22,25 @@
 #include "platform/scene_loader.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/scene_drawer.h"
+#include "window_fixture.h"
 #include "shift/level_manager.h"
-#include "test_world.h"
 
 namespace ks::sdl {
 namespace {
 
-class MapPlay : public ::testing::Test {
+class MapPlay : public WindowTest {
  protected:
   void SetUp() override {
-    MyConstants::ResetRuntimeState();
-    std::string why;
-    if (!DisplayAvailable(&why)) GTEST_SKIP() << "no display: " << why;
-    World& w = tw_.world();
-    const std::string content = PresentationContent::DefaultContentDir();
-    w.SetSceneSource(std::make_shared<ContentSceneSource>(content));
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string& content = UseShippedContent();
     std::string error;
     auto tables = PresentationContent::Load(content, error);
     ASSERT_TRUE(tables) << error;
-    w.SetService(tables);
-    presentation::Install(w);
-    GameObject* boot = w.CreateObject("DataManager");
+    world().SetService(tables);
+    GameObject* boot = world().CreateObject("DataManager");
     dm_ = boot->AddComponent<DataManager>();
-    w.KeepAlive(boot);
+    world().KeepAlive(boot);
     // A returning player on level 3 who has won the first shift of levels 1 and 2.
     MyUtils::SetBool(StringsManager::level1Done, true);
     MyUtils::SetBool(StringsManager::firstTimeSelection, false);
@@ -52,20 +48,12 @@ class MapPlay : public ::testing::Test {
     country->SetCurrentLevelNo(3);
     country->LevelById(1)->SetCurrentTierLevel(1);
     country->LevelById(2)->SetCurrentTierLevel(1);
-    ASSERT_TRUE(w.LoadScene("SelectionScreen")) << w.LastSceneError();
-    WindowOptions o;
-    o.software = true;
-    o.hidden = true;
-    o.audio = false;
-    o.fixedStep = true;
-    window_ = GameWindow::Open(w, o, content, error);
-    ASSERT_TRUE(window_) << error;
-    for (int i = 0; i < 10; ++i)
-      window_->RunFrame();
+    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
+    ASSERT_TRUE(OpenWindow());
+    Frames(10);
     screen_ = UIHandlerSelection::Instance();
     ASSERT_NE(screen_, nullptr);
   }
-  void TearDown() override { MyConstants::ResetRuntimeState(); }
 
   void Shot(const std::string& name) {
     const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
@@ -85,9 +73,7 @@ class MapPlay : public ::testing::Test {
     window_->RunFrame();
   }
 
-  test::TestWorld tw_;
   DataManager* dm_ = nullptr;
-  std::unique_ptr<GameWindow> window_;
   UIHandlerSelection* screen_ = nullptr;
 };
 
@@ -97,7 +83,7 @@ TEST_F(MapPlay, DrawsThePinsByProgressAndTheRestaurants) {
     const auto& missing = window_->drawer().art().Missing();
     EXPECT_TRUE(missing.empty()) << missing.front() << " is drawn as a placeholder";
   }
-  const DrawList list = BuildDrawList(tw_.world());
+  const DrawList list = BuildDrawList(world());
   // Pins 1 and 2 show one shift won, pin 3 none; all three are on screen.
   std::set<std::string> pinSprites;
   for (const DrawItem& item : list.ui)
@@ -108,7 +94,7 @@ TEST_F(MapPlay, DrawsThePinsByProgressAndTheRestaurants) {
       }
   EXPECT_EQ(pinSprites, (std::set<std::string>{"1:Pin1", "2:Pin1", "3:Pin0"}));
   // The four restaurants are drawn in the world, the front one on top.
-  auto* carousel = tw_.world().FindObjectOfType<SelectionHandlerForNew>();
+  auto* carousel = world().FindObjectOfType<SelectionHandlerForNew>();
   ASSERT_NE(carousel, nullptr);
   std::set<std::string> restaurants;
   int frontOrder = -1000, otherOrder = -1000;
@@ -128,8 +114,7 @@ TEST_F(MapPlay, DrawsThePinsByProgressAndTheRestaurants) {
 
 TEST_F(MapPlay, AMouseClickOnAPinOpensItsTargetPopup) {
   Click(CentreOf(&screen_->PinInfo(2)->gameObject()));
-  for (int i = 0; i < 40; ++i)
-    window_->RunFrame();
+  Frames(40);
   EXPECT_TRUE(UIHandler::IsShown(screen_->TargetPopupGO.get()));
   EXPECT_EQ(screen_->levelNoText->text, "Level 2");
   ASSERT_NE(LevelManager::Instance, nullptr);
@@ -139,21 +124,44 @@ TEST_F(MapPlay, AMouseClickOnAPinOpensItsTargetPopup) {
 }
 
 TEST_F(MapPlay, AMouseSwipeTurnsTheCarouselOneStep) {
-  auto* carousel = tw_.world().FindObjectOfType<SelectionHandlerForNew>();
+  auto* carousel = world().FindObjectOfType<SelectionHandlerForNew>();
   ASSERT_NE(carousel, nullptr);
   ASSERT_EQ(carousel->Currentpoint, 0);
-  const Vec3 p = Camera::Main(tw_.world())
-                     ->WorldToScreenPoint(carousel->Resturents[0]->transform().position());
+  const Vec3 p =
+      Camera::Main(world())->WorldToScreenPoint(carousel->Resturents[0]->transform().position());
+  // Press, move the mouse to the left in real motion events, release.
   window_->PushMouse({p.x, p.y}, true);
   window_->RunFrame();
-  window_->PushMouse({p.x - 120, p.y}, false);
-  for (int i = 0; i < 90; ++i)
+  for (int step = 1; step <= 8; ++step) {
+    window_->PushMouseMotion({p.x - 15.0f * static_cast<float>(step), p.y});
     window_->RunFrame();
+  }
+  EXPECT_EQ(carousel->Currentpoint, 1) << "the ring turns while the mouse is still held";
+  window_->PushMouse({p.x - 120, p.y}, false);
+  Frames(90);
   EXPECT_EQ(carousel->Currentpoint, 1);
   EXPECT_NEAR(carousel->RingAngle(), carousel->RotatingPoints[1], 0.01);
   for (const auto& panel : carousel->Panals)
     EXPECT_FALSE(panel->activeSelf()) << "a swipe opened " << panel->name;
   Shot("map-carousel");
+}
+
+TEST_F(MapPlay, AMouseDragScrollsTheMap) {
+  auto* scroll = world().FindByPath("Canvas/MapView")->GetComponent<ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  const float before = scroll->normalizedPosition().y;
+  const Vec2 from = CentreOf(world().FindByPath("Canvas/MapView"));
+  window_->PushMouse(from, true);
+  window_->RunFrame();
+  for (int step = 1; step <= 10; ++step) {
+    window_->PushMouseMotion({from.x, from.y - 40.0f * static_cast<float>(step)});
+    window_->RunFrame();
+  }
+  window_->PushMouse({from.x, from.y - 400}, false);
+  Frames(5);
+  EXPECT_GT(scroll->normalizedPosition().y, before);
+  EXPECT_FALSE(UIHandler::IsShown(screen_->TargetPopupGO.get()));
+  Shot("map-scrolled");
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ void LevelInfo::UpdateLook() {
     const auto& sprites = screen->pinSprites;
     const int tiers = CurrentTierNo();
     if (!sprites.empty()) {
-      const size_t i = tiers <= MyConstants::maxTierCount ? static_cast<size_t>(tiers)
-                                                          : sprites.size() - 1;
+      const size_t i =
+          tiers <= MyConstants::maxTierCount ? static_cast<size_t>(tiers) : sprites.size() - 1;
       if (i < sprites.size())
         image->sprite = sprites[i];
       else

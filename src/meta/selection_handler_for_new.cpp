@@ -136,8 +136,10 @@ void SelectionHandlerForNew::TweenRotateOnY(int direction) {
     Currentpoint = Currentpoint <= 0 ? count - 1 : Currentpoint - 1;
   // The ring turns the short way round to the new angle.
   float target = static_cast<float>(RotatingPoints[Currentpoint]);
-  while (target - angle_ > 180) target -= 360;
-  while (target - angle_ < -180) target += 360;
+  while (target - angle_ > 180)
+    target -= 360;
+  while (target - angle_ < -180)
+    target += 360;
   GameObject* owner = RotatingObject ? RotatingObject.get() : &gameObject();
   TweenSettings s;
   s.duration = kTurnSeconds;
@@ -153,8 +155,8 @@ void SelectionHandlerForNew::SetAngle(float degrees) {
 }
 
 void SelectionHandlerForNew::PlaceRestaurants() {
-  const Vec3 centre = RotatingObject ? RotatingObject->transform().position()
-                                     : gameObject().transform().position();
+  const Vec3 centre =
+      RotatingObject ? RotatingObject->transform().position() : gameObject().transform().position();
   for (size_t i = 0; i < Resturents.size() && i < RotatingPoints.size(); ++i) {
     GameObject* r = Resturents[i].get();
     if (!r) continue;

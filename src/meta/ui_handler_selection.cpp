@@ -187,14 +187,10 @@ void UIHandlerSelection::UpdateUI() {
   if (!s) return;
   // The easy-combo count has no counter on this screen.
   const std::pair<const Ref<Text>*, BoostKind> counters[] = {
-      {&BurnProoferQtyText, BoostKind::BurnProofer},
-      {&DazzlerQtyText, BoostKind::Dazzler},
-      {&TimerQtyText, BoostKind::Add30Seconds},
-      {&CustomerQtyText, BoostKind::Add3Customers},
-      {&PriceDoublerQtyText, BoostKind::PriceDoubler},
-      {&InstaCookQtyText, BoostKind::InstaCook},
-      {&SecondChanceQtyText, BoostKind::SecondChance},
-      {&InstantServeQtyText, BoostKind::Waiter},
+      {&BurnProoferQtyText, BoostKind::BurnProofer},   {&DazzlerQtyText, BoostKind::Dazzler},
+      {&TimerQtyText, BoostKind::Add30Seconds},        {&CustomerQtyText, BoostKind::Add3Customers},
+      {&PriceDoublerQtyText, BoostKind::PriceDoubler}, {&InstaCookQtyText, BoostKind::InstaCook},
+      {&SecondChanceQtyText, BoostKind::SecondChance}, {&InstantServeQtyText, BoostKind::Waiter},
       {&cupcakeQtyText, BoostKind::CupCake},
   };
   for (const auto& [text, kind] : counters)
@@ -236,7 +232,8 @@ void UIHandlerSelection::DisplayInfo(LevelInfo* levelInfo) {
   if (tier.timer) Show(timerConstraint, true);
   if (Image* image = targetTypeImage.get()) {
     image->sprite = tier.targetTypeSprite;
-    if (const Sprite* sprite = PresentationContent::Of(world()).FindSprite(tier.targetTypeSprite.name))
+    if (const Sprite* sprite =
+            PresentationContent::Of(world()).FindSprite(tier.targetTypeSprite.name))
       if (auto* rect = image->rectTransform()) rect->sizeDelta = sprite->size;
   }
   if (MyConstants::lastLevelWasFailed && CurrentLevelNo() >= 4) Show(lastLevelFailedHelp, true);
@@ -287,7 +284,8 @@ void UIHandlerSelection::UpgradeClicked() {
 
 void UIHandlerSelection::MoveIn(GameObject* popup) {
   UIHandler::MoveIn(popup);
-  if (popup && popup->name == "StoreItemInfoPopup") GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
+  if (popup && popup->name == "StoreItemInfoPopup")
+    GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
 }
 
 // ---- first-time flows and tutorials ----

@@ -48,13 +48,12 @@ class UIHandlerSelection : public UIHandler,
   // ---- target popup ----
   Ref<GameObject> TargetPopupGO, TargetPanelGO, FindAJobPanelGO;
   Ref<Text> levelNoText, targetText;
-  Ref<GameObject> dontTrashConstraint, dontBurnConstraint, dontLoosecustConstraint,
-      timerConstraint;
+  Ref<GameObject> dontTrashConstraint, dontBurnConstraint, dontLoosecustConstraint, timerConstraint;
   std::vector<Ref<GameObject>> Dishes;  ///< one marker per tier number
   Ref<Image> targetTypeImage;
   Ref<GameObject> lastLevelFailedHelp;
   // ---- map ----
-  std::vector<SpriteRef> pinSprites;  ///< pin look by tiers won (at least 4)
+  std::vector<SpriteRef> pinSprites;        ///< pin look by tiers won (at least 4)
   std::vector<Ref<GameObject>> levelsPins;  ///< entry i is level i + 1
   // ---- chosen level ----
   std::string sceneName;

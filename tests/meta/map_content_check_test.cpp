@@ -74,7 +74,8 @@ TEST(MapContentCheck, GoodPinPasses) {
   TempDir dir;
   std::filesystem::create_directories(dir.File("templates"));
   const std::string text = std::string(R"({"name": "Pin", "components": [{"type": "LevelInfo",
-      "fields": {"commentCardImg": 1, )") + kThreeTiers + "}}]}";
+      "fields": {"commentCardImg": 1, )") +
+                           kThreeTiers + "}}]}";
   ASSERT_TRUE(files::WriteAllAtomic(dir.File("templates/Pin.json"), text));
   std::string error;
   EXPECT_TRUE(CheckMapContent(dir.path(), error)) << error;

@@ -13,21 +13,21 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/services.h"
 #include "meta/level_info.h"
+#include "meta/selection_handler_for_new.h"
 #include "meta/shop_boost_info.h"
 #include "meta/store_item_info.h"
 #include "meta/store_manager.h"
-#include "meta/selection_handler_for_new.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/presentation_content.h"
 #include "platform/ui.h"
+#include "process_state.h"
 #include "shift/game_manager.h"
-#include "game/services.h"
 #include "shift/level_manager.h"
 #include "shift/tiers.h"
-#include "process_state.h"
 #include "test_world.h"
 
 namespace ks::test {
@@ -120,7 +120,8 @@ TEST_F(SelectionScreenTest, FreshGameShowsOnlyTheFirstPinOpenAndTheWelcome) {
   // The counters show the save.
   EXPECT_EQ(TextOf("Canvas/TopBar/Coins/Qty"), std::to_string(country().Coins()));
   EXPECT_EQ(TextOf("Canvas/TopBar/Gems/Qty"), std::to_string(stats().Gems()));
-  EXPECT_EQ(TextOf("Canvas/TopBar/Waiter/Qty"), std::to_string(stats().BoostCount(BoostKind::Waiter)));
+  EXPECT_EQ(TextOf("Canvas/TopBar/Waiter/Qty"),
+            std::to_string(stats().BoostCount(BoostKind::Waiter)));
 }
 
 TEST_F(SelectionScreenTest, PinStatesFollowTheSave) {
@@ -532,7 +533,8 @@ TEST_F(CarouselTest, FrontRestaurantIsLargestAndOnTopAndItsTapOpensItsPanel) {
   const int front = carousel_->Currentpoint;
   ASSERT_EQ(front, 1);
   auto order = [&](int i) {
-    return carousel_->Resturents[static_cast<size_t>(i)]->GetComponentInChildren<SpriteRenderer>()
+    return carousel_->Resturents[static_cast<size_t>(i)]
+        ->GetComponentInChildren<SpriteRenderer>()
         ->sortingOrder;
   };
   for (int i = 0; i < 4; ++i) {

@@ -22,8 +22,8 @@
 #include "platform/scene_loader.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/scene_drawer.h"
-#include "window_fixture.h"
 #include "shift/level_manager.h"
+#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {

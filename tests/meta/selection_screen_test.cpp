@@ -22,6 +22,7 @@
 #include "meta/ui_handler_selection.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
+#include "platform/files.h"
 #include "platform/presentation_content.h"
 #include "platform/ui.h"
 #include "process_state.h"
@@ -316,6 +317,40 @@ TEST_F(SelectionScreenTest, FirstTimeControlOpensLevelOneAndPlaysIt) {
   ASSERT_NE(LevelManager::Instance, nullptr);
   EXPECT_EQ(LevelManager::Instance->currentLevel, 1);
   EXPECT_EQ(LevelManager::Instance->currentTierNo, 0);
+}
+
+// The whole loop from a fresh save: the welcome's control plays level 1, the shift is won, the
+// result's continue goes through the loading screen back to the map, which shows the progress.
+TEST_F(SelectionScreenTest, AWonFirstShiftComesBackToAMapThatShowsIt) {
+  Open();
+  ASSERT_TRUE(tw_.Tap("Canvas/FirstTime/Welcome/StartButton"));
+  ASSERT_TRUE(ReachScene("DonutGP"));
+  tw_.Seconds(1);
+  LevelManager* shift = LevelManager::Instance.get();
+  ASSERT_NE(shift, nullptr);
+  shift->SetTemporaryLevelCoins(shift->target);  // the goal's coins, as served plates pay them
+  shift->LevelComplete(/*isCustomerType=*/true, /*isAnyConstraintFailed=*/false);
+  const int coins = country().Coins();
+  EXPECT_GT(coins, 50) << "the shift's coins reach the country";
+  tw_.Seconds(3);
+  ASSERT_TRUE(tw_.Tap("KitchenHUD/LevelSuccessLayer/LevelSuccessPopup/ContinueButton"));
+  EXPECT_TRUE(Shown("LoadingScreen/Screen"));
+  ASSERT_TRUE(ReachScene("SelectionScreen"));
+  tw_.Frames(1);
+  screen_ = UIHandlerSelection::Instance();
+  ASSERT_NE(screen_, nullptr);
+  EXPECT_EQ(PinSprite(1), "Pin1");
+  EXPECT_TRUE(PinButton(2)->interactable);
+  EXPECT_EQ(country().CurrentLevelNo(), 2);
+  auto* animator = screen_->levelsPins[1]->GetComponent<Animator>();
+  EXPECT_FALSE(animator->enabled());
+  tw_.Seconds(1.1);
+  EXPECT_TRUE(animator->enabled());
+  // The coin counter shows what the save file holds.
+  auto file = files::ReadAll(tw_.dataDir() + "/GameData.dat");
+  ASSERT_TRUE(file);
+  EXPECT_NE(file->find("coins=\"" + std::to_string(country().Coins()) + "\""), std::string::npos);
+  EXPECT_EQ(TextOf("Canvas/TopBar/Coins/Qty"), std::to_string(country().Coins()));
 }
 
 TEST_F(SelectionScreenTest, SecondVisitOpensLevelTwoThenHighlightsPlay) {

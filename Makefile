@@ -15,8 +15,10 @@ release: deps
 # Until the menu exists, play opens the map.
 PLAY_ARGS ?= --scene SelectionScreen
 
+# Without a desktop display the steady bot plays level 1 headless instead (and says how to get
+# a window).
 play: release
-	./build/release/src/shell/kitchen-shift $(PLAY_ARGS)
+	./build/release/src/shell/kitchen-shift $(PLAY_ARGS) --bot-without-display
 
 build-test: deps
 	$(CMAKE) -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKS_SANITIZE=ON -DKS_WERROR=ON -DKS_BUILD_TESTS=ON

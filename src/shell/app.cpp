@@ -174,6 +174,9 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   content_folder::SetCurrent(contentDir);
   if (o.checkContent) return CheckContentOnly(contentDir);
   if (!ContentIsPlayable(contentDir)) return 1;
+  if (o.simulate) return sim::RunSimulateCommand(o.simulation, contentDir);
+  if (o.botWithoutDisplay && !o.headless && !(Backend().hasDisplay && Backend().hasDisplay()))
+    return sim::RunHeadlessDemo(contentDir, o.seed ? o.seed : 1);
 
   files::FolderLock dataLock;
   if (!OpenDataFolder(o, *level, dataLock)) return 3;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "sim/balance_sim.h"
+
 namespace ks {
 
 class World;
@@ -26,6 +28,10 @@ struct LaunchOptions {
   int tier = -1;           ///< negative: the level's next tier (0 is the first tier)
   std::string screenshot;  ///< write a PNG after the last frame (window builds)
   std::string script;      ///< timed taps to replay
+  bool simulate = false;   ///< play shifts with the bots and report the balance, then exit
+  sim::SimulateOptions simulation;
+  /// Without a display, let the steady bot play level 1 headless instead of failing.
+  bool botWithoutDisplay = false;
 };
 
 /// The content folder to use: the option, else KITCHEN_SHIFT_CONTENT_DIR, else an installed
@@ -36,6 +42,8 @@ std::string ResolveContentDir(const std::string& option, const std::string& prog
 struct WindowBackend {
   /// Opens the window and runs frames until quit (or `options.frames`); returns the exit code.
   std::function<int(World&, const LaunchOptions&, const std::string& contentDir)> run;
+  /// Whether a window can be opened here (unset: never).
+  std::function<bool()> hasDisplay;
 };
 void SetWindowBackend(WindowBackend backend);
 

@@ -26,12 +26,25 @@ int main(int argc, char** argv) {
   app.add_option("--tier", o.tier, "Tier of that level, from 0 (default: its next tier)");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
   app.add_option("--script", o.script, "Replay timed taps from this file");
+  app.add_flag("--simulate", o.simulate,
+               "Play shifts with the bots and write the balance report (see --levels, --runs)");
+  app.add_option("--levels", o.simulation.levels, "Simulated levels, like 1-110 or 1,11-12");
+  app.add_option("--tiers", o.simulation.tiers, "Simulated tiers, from 1, like 1-3");
+  app.add_option("--runs", o.simulation.runs, "Seeds per simulated shift and profile");
+  app.add_option("--profiles", o.simulation.profiles, "Bot profiles: steady, distracted, expert")
+      ->delimiter(',');
+  app.add_option("--jobs", o.simulation.jobs, "Shifts simulated at once (default: every core)");
+  app.add_option("--out", o.simulation.out, "Folder for the balance report");
+  app.add_flag("--bot-without-display", o.botWithoutDisplay,
+               "Without a display, let a bot play level 1 headless instead");
   CLI11_PARSE(app, argc, argv);
+  if (o.seed) o.simulation.seed = o.seed;
 #ifdef KS_HAVE_SDL_BACKEND
   ks::SetWindowBackend(
       {[](ks::World& world, const ks::LaunchOptions& lo, const std::string& content) {
         return ks::sdl::RunGameWindow(world, lo.frames, lo.screenshot, lo.script, content);
-      }});
+      },
+       [] { return ks::sdl::HasDisplay(); }});
 #endif
   return ks::RunGame(o, argv[0]);
 }

@@ -4,6 +4,10 @@
 
 namespace ks::sdl {
 
+bool HasDisplay() {
+  return DisplayAvailable();
+}
+
 int RunGameWindow(World& world, int64_t frames, const std::string& screenshot,
                   const std::string& script, const std::string& contentDir) {
   RunOptions run;

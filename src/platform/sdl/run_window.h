@@ -13,5 +13,8 @@ namespace sdl {
 int RunGameWindow(World& world, int64_t frames, const std::string& screenshot,
                   const std::string& script, const std::string& contentDir);
 
+/// True when a window can be opened (a desktop display is there).
+bool HasDisplay();
+
 }  // namespace sdl
 }  // namespace ks

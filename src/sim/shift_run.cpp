@@ -13,6 +13,7 @@
 #include "meta/store_manager.h"
 #include "platform/content_folder.h"
 #include "platform/files.h"
+#include "platform/headless/script_player.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/presentation.h"
@@ -88,13 +89,14 @@ std::optional<nlohmann::json> ReadJson(const std::string& path) {
   return doc;
 }
 
-// The dish code an order icon template shows.
-int OrderCode(const std::string& contentDir, const std::string& templateName) {
+// A whole-number field of a component of a template's root.
+int TemplateInt(const std::string& contentDir, const std::string& templateName,
+                const char* component, const char* field) {
   auto doc = ReadJson(files::Join(contentDir, "templates/" + templateName + ".json"));
   if (!doc || !doc->contains("components")) return -1;
   for (const auto& c : (*doc)["components"])
-    if (c.value("type", "") == "OrderedProduct" && c.contains("fields"))
-      return c["fields"].value("orderCode", -1);
+    if (c.value("type", "") == component && c.contains("fields"))
+      return c["fields"].value(field, -1);
   return -1;
 }
 
@@ -127,7 +129,7 @@ void CheckTier(World& world, const ShiftSetup& s, const LevelPin& pin, ShiftOutc
     const auto& orders = tier->customerCount[c].order;
     for (size_t o = 0; o < orders.size(); ++o) {
       const std::string name = orders[o].item.name;
-      const int code = OrderCode(s.contentDir, name);
+      const int code = TemplateInt(s.contentDir, name, "OrderedProduct", "orderCode");
       if (std::find(seen.begin(), seen.end(), code) != seen.end()) continue;
       seen.push_back(code);
       const std::string field = where + " customer " + std::to_string(c + 1) + " order " +
@@ -138,9 +140,13 @@ void CheckTier(World& world, const ShiftSetup& s, const LevelPin& pin, ShiftOutc
         bool machine = false;
         for (const DirectMachine& d : book.direct) {
           const SeenMachine* m = sight.Machine(d.machine.get());
-          if (!m) continue;
-          if (d.code == code || d.code < 0) machine = true;
-          if (d.code == code && m->unlocked == 0) closed = d.machine->gameObject().name;
+          // A locked machine has never shown its drink: its template says which it is.
+          const int makes = d.code >= 0 ? d.code
+                                        : TemplateInt(s.contentDir, d.machine->productToIns.name,
+                                                      "SideIngredient", "cumulativeID");
+          if (!m || makes != code) continue;
+          machine = true;
+          if (m->unlocked == 0) closed = d.machine->gameObject().name;
         }
         if (!machine) {
           out.contentErrors.push_back(field + "no station of " +
@@ -216,7 +222,11 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
   const auto& folders = files::CurrentDataFolders();
   files::MakeFolders(folders.persistentData);
   files::MakeFolders(folders.applicationData);
-  auto previousPrefs = Prefs::SetCurrent(Prefs::Open(folders.persistentData));
+  // The preferences go back to what they were when the shift is over, whatever the way out.
+  struct PrefsBack {
+    std::unique_ptr<Prefs> previous;
+    ~PrefsBack() { Prefs::SetCurrent(std::move(previous)); }
+  } prefsBack{Prefs::SetCurrent(Prefs::Open(folders.persistentData))};
 
   std::string error;
   auto tables = PresentationContent::Load(s.contentDir, error);
@@ -297,13 +307,25 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
     });
 
     BotPlayer bot(world, *profile, s.seed);
+    std::optional<ScriptPlayer> replay;
+    if (!s.replayScript.empty()) {
+      auto script = TapScript::Parse(s.replayScript, "replayed run", error);
+      if (!script) {
+        out.error = error;
+        return out;
+      }
+      replay.emplace(world, std::move(*script));
+    }
     std::vector<Ref<CookingIngredient>> burnt;
     std::vector<Ref<Customer>> gone;
     const int64_t maxFrames = static_cast<int64_t>(s.maxSeconds / kStep);
     world.Step(kStep);  // the scene's first frame: GameManager starts the shift
     if (s.checkContent) CheckTier(world, s, *pin, out);
     for (int64_t f = 0; f < maxFrames; ++f) {
-      bot.BeforeFrame();
+      if (replay)
+        replay->BeforeFrame();
+      else
+        bot.BeforeFrame();
       world.Step(kStep);
       if (f % 6 == 0) {
         for (CookingIngredient* item : world.FindObjectsOfType<CookingIngredient>()) {
@@ -346,7 +368,6 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
                 ": coins " + std::to_string(out.coins) + ", plates " +
                 std::to_string(out.served) + ", customers lost " + std::to_string(out.lost));
   }
-  Prefs::SetCurrent(std::move(previousPrefs));
   return out;
 }
 

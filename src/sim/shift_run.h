@@ -23,6 +23,8 @@ struct ShiftSetup {
   bool useBoosts = false;    ///< leave the save's boost counts (else none are owned)
   double maxSeconds = 900;   ///< game seconds before giving up on a judgement
   bool checkContent = false; ///< also report the tier's content errors
+  /// When set, this tap script plays the shift instead of the bot (a recorded run replayed).
+  std::string replayScript;
   /// Called with a short line as the shift goes: a customer served, coins, the result.
   std::function<void(const std::string&)> account;
 };

@@ -140,5 +140,28 @@ check "the copy holds the damaged bytes" cmp -s "${copies[0]}" "$bad/GameData.da
 check "the damaged save is untouched" grep -q 'value="abc"' "$bad/GameData.dat"
 check "the log names the copy" grep -q "a copy of the file is at ${copies[0]}" <<<"$out"
 
+# Without a display, `make play` lets the steady bot play level 1 headless and exits 0,
+# leaving the player's save alone.
+play="$data/play"
+mkdir -p "$play"
+out=$(DISPLAY= WAYLAND_DISPLAY= "$program" --level 1 --tier 0 --bot-without-display \
+  --data-dir "$play" 2>&1)
+check "play without a display exits 0" test $? -eq 0
+check "play without a display says how to get a window" grep -q "For a window" <<<"$out"
+check "the bot's shift is told as it goes" grep -q "served a plate (1)" <<<"$out"
+check "the bot's shift ends with a result" grep -q "^Level 1, first tier: \(won\|lost\)" <<<"$out"
+check "the player's save is not touched" test ! -e "$play/GameData.dat"
+
+# The balance simulator writes its table and report files.
+out=$("$program" --simulate --levels 1 --tiers 1 --runs 1 --profiles steady --jobs 2 \
+  --out "$data/balance" 2>&1)
+check "a simulation exits 0" test $? -eq 0
+check "a simulation prints its table" grep -q "^    1    1 DonutGP     coins" <<<"$out"
+check "a simulation writes CSV, JSON and SVG" \
+  test -s "$data/balance/balance.csv" -a -s "$data/balance/balance.json" -a -s "$data/balance/balance.svg"
+out=$("$program" --simulate --levels 0-200 2>&1)
+check "a bad level list is refused" test $? -eq 2
+check "a bad level list names the option" grep -q -- "--levels" <<<"$out"
+
 echo "program: $passed passed, $failed failed"
 test $failed -eq 0

@@ -14,6 +14,11 @@
 
 namespace ks::sim {
 
+namespace {
+// How far a cooked item's burn ring may fill before it goes onto whatever plate takes it.
+constexpr float kRescueAt = 0.45f;
+}  // namespace
+
 std::optional<BotProfile> BotProfile::Named(const std::string& name) {
   BotProfile p;
   p.name = name;
@@ -166,6 +171,20 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
     if (Forgotten(s.stove.get())) continue;
     for (const SeenItem& it : s.items)
       if (it.status == "burned") return TapOn(&it.item->gameObject());
+  }
+
+  // 2b. A cooked item halfway to burning goes onto any plate that takes it, planned or not: a
+  // plate can still be thrown away, a burned item only costs.
+  for (const SeenStove& s : k.stoves) {
+    if (Forgotten(s.stove.get())) continue;
+    for (const SeenItem& it : s.items) {
+      if (it.status != "cooked" || !it.burning || it.ring < kRescueAt) continue;
+      for (const SeenPlate& p : k.plates)
+        if (p.name == it.preReq) {
+          if (p.ready) return TapOn(&it.item->gameObject());
+          break;  // the first plate of that name takes it, and that one is on its way out
+        }
+    }
   }
 
   // 3. Each open order gets a plate: the one furthest along its recipe, else an empty one.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "data/boost_kind.h"
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
@@ -259,9 +260,10 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
     }
     if (!s.useBoosts) {
       auto& stats = dm->_Data._MyUserStats;
-      stats.SetAdd3CustomersBoostCount(0);
-      stats.SetAdd30SecondsBoostCount(0);
-      stats.SetSecondChanceBoostCount(0);
+      // Nothing owned: no pre-shift toggle, and no offer to rescue a lost shift.
+      for (size_t k = 0; k < kBoostKindCount; ++k)
+        if (static_cast<BoostKind>(k) != BoostKind::CupCake)
+          stats.SetBoostCount(static_cast<BoostKind>(k), 0);
     }
     country->SetCurrentLevelNo(s.level);
     if (auto* l = country->LevelById(s.level)) l->SetCurrentTierLevel(s.tier);

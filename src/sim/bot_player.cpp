@@ -136,6 +136,8 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
   book_.LearnDirectCodes();
   const LevelManager* lm = LevelManager::Instance.get();
   const bool mayTrash = !(lm && lm->dontTrash);
+  // Where a burned item ends the shift, nothing is put on a stove before its plate is ready.
+  const int lookahead = lm && lm->dontBurn ? 1 : profile_.lookahead;
 
   // The orders on show, the least patient customer's first (a distracted player takes them as
   // they catch the eye: in seat order).
@@ -298,7 +300,7 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
   // 4. Stoves further down the recipes start early, so the item is cooked when its plate is
   // ready for it, but never so early that it waits long enough to burn.
   for (const Job& job : jobs) {
-    for (int j = job.at + 2; j <= job.at + profile_.lookahead && j < (int)job.chain.size(); ++j) {
+    for (int j = job.at + 2; j <= job.at + lookahead && j < (int)job.chain.size(); ++j) {
       const RecipeStep& later = *job.chain[j];
       if (later.kind != RecipeStep::Kind::Stove) continue;
       StoveStock* st = stockOf(later.stove.get());

@@ -329,7 +329,7 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
       else
         bot.BeforeFrame();
       world.Step(kStep);
-      if (f % 6 == 0) {
+      if (f % 6 == 0 || GameManager::isGameFinishOrPause) {
         for (CookingIngredient* item : world.FindObjectsOfType<CookingIngredient>()) {
           if (item->status != "burned") continue;
           if (std::none_of(burnt.begin(), burnt.end(), [&](auto& r) { return r.get() == item; }))

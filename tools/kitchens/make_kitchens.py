@@ -834,9 +834,17 @@ def dish_stations(k):
 # The first level of each restaurant (by store).
 FIRST_LEVELS = {1: 1, 2: 11, 3: 41, 4: 76}
 LEVEL_COUNT = 110
+# The least patience (seconds) of a restaurant's customers: the longer its recipes and the more
+# stoves a dish needs, the longer they wait. Tuned with the balance simulator (docs/balance.md).
+PATIENCE_FLOOR = {1: 22, 2: 24, 3: 24, 4: 34}
+# Levels of a restaurant between one arrival pace (Easy, Normal, Hard) and the next.
+PACE_STEP = 6
+# A tier that ends at the first customer who leaves unserved (dontLooseCustomer in the level
+# pins) gives its customers this much more patience, and comes one arrival pace slower.
+NO_LOSS_PATIENCE = 12
 
 
-def customer_orders(game_data):
+def customer_orders(game_data, pins):
     levels = []
     stores = game_data["_Worlds"]["_Countries"][0]["_Stores"]
     for n in range(1, LEVEL_COUNT + 1):
@@ -849,8 +857,12 @@ def customer_orders(game_data):
         step = n - FIRST_LEVELS[store]
         tiers = []
         for t in range(3):
-            patience = max(18, 40 - 2 * step - 4 * t)
-            difficulty = ["Easy", "Normal", "Hard"][min(2, (step + t) // 4)]
+            patience = max(PATIENCE_FLOOR[store], 40 - step - 3 * t)
+            pace = min(2, (step + t) // PACE_STEP)
+            if pins[n - 1]["_Tiers"][t].get("dontLooseCustomer"):
+                patience += NO_LOSS_PATIENCE
+                pace = max(0, pace - 1)
+            difficulty = ["Easy", "Normal", "Hard"][pace]
             custs = []
             for c in range(6):
                 first = dishes[(c + t + step) % len(dishes)]
@@ -899,7 +911,10 @@ def main():
     for name, t in shared_templates().items():
         write_json(out, f"templates/{name}.json", TOOL, t)
     write_json(out, "templates/UpgradeStore.json", TOOL, store_template(game_data))
-    write_json(out, "data/customer-orders.json", TOOL, customer_orders(game_data))
+    # The level pins are the designers' hand-written tiers (the constraints of each tier).
+    with open(os.path.join(CONTENT, "levels", "level-pins.json")) as f:
+        pins = json.load(f)["levels"]
+    write_json(out, "data/customer-orders.json", TOOL, customer_orders(game_data, pins))
     write_art(out)
 
 

@@ -154,11 +154,24 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
   std::vector<bool> plateUsed(k.plates.size(), false);
   std::vector<bool> demandMet(demand.size(), false);
 
+  // A plate whose name a stove item is cooking for keeps it there: serving it as it is (a dish
+  // in its own right) would leave the item without a plate, to burn.
+  auto awaited = [&](const SeenPlate& plate) {
+    int items = 0, plates = 0;
+    for (const SeenStove& s : k.stoves)
+      for (const SeenItem& it : s.items)
+        if (it.status != "burned" && it.preReq == plate.name) ++items;
+    for (const SeenPlate& p : k.plates)
+      if (p.ready && p.name == plate.name) ++plates;
+    return items >= plates;
+  };
+
   // 1. A finished plate or a drink someone waits for goes out first.
   for (size_t d = 0; d < demand.size(); ++d) {
     for (size_t i = 0; i < k.plates.size(); ++i) {
       const SeenPlate& p = k.plates[i];
       if (plateUsed[i] || !p.ready || p.name == "empty" || p.code != demand[d]) continue;
+      if (awaited(p)) continue;
       return TapOn(&p.plate->gameObject());
     }
     if (DirectMachine* m = book_.DirectFor(demand[d])) {
@@ -334,6 +347,7 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
       const SeenPlate& p = k.plates[i];
       if (plateUsed[i] || !p.ready || p.name == "empty") continue;
       if (std::find(demand.begin(), demand.end(), p.code) != demand.end()) continue;
+      if (awaited(p)) continue;  // its stove item goes onto it first, then it goes
       return TapOn(&p.plate->gameObject(), /*twice=*/true);
     }
   }

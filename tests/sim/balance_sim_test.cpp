@@ -43,7 +43,7 @@ TEST(BalanceSimulator, ReadsLevelLists) {
 // most six in ten.
 TEST(BalanceSimulator, TargetsHoldOnASampleOfTheLevels) {
   sim::SimulateOptions o;
-  o.levels = "2,12,42,77";
+  o.levels = "3,20,55,90";
   o.runs = 2;
   o.jobs = 4;
   o.progress = false;

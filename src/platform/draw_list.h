@@ -52,5 +52,8 @@ struct DrawList {
 
 /// The frame as it stands (call after World::Step).
 DrawList BuildDrawList(World& world);
+/// The same into `list`, reusing its items' storage: a drawer that keeps one list across
+/// frames allocates only when the frame grows.
+void BuildDrawList(World& world, DrawList& list);
 
 }  // namespace ks

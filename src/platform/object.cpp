@@ -74,12 +74,26 @@ bool SameBits(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 const Transform::WorldCache& Transform::World() const {
-  const WorldCache* parent = parent_ ? &parent_->World() : nullptr;
+  // Root first, each link checked against its parent's result as just looked at. A loop, not a
+  // recursion: a deep chain would otherwise cost a mispredicted return per level.
+  thread_local std::vector<const Transform*> chain;  // kept with its storage between calls
+  chain.clear();
+  for (const Transform* t = this; t; t = t->parent_)
+    chain.push_back(t);
+  const WorldCache* parent = nullptr;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    (*it)->Refresh(parent);
+    parent = &(*it)->world_;
+  }
+  return world_;
+}
+
+void Transform::Refresh(const WorldCache* parent) const {
   WorldCache& c = world_;
   if (c.version != 0 && c.parent == parent_ && (!parent || c.parentVersion == parent->version) &&
       SameBits(c.localPosition, localPosition) && SameBits(c.localEulerAngles, localEulerAngles) &&
       SameBits(c.localScale, localScale))
-    return c;
+    return;
   // As the recursive definitions: position = parent's TransformPoint(localPosition), rotation =
   // parent's rotation * local, scale = parent's scale scaled by the local one.
   const Quat local = Quat::FromEuler(localEulerAngles);
@@ -100,7 +114,6 @@ const Transform::WorldCache& Transform::World() const {
   c.localScale = localScale;
   static uint64_t versions = 0;  // one counter for all, so a new parent never repeats a version
   c.version = ++versions;
-  return c;
 }
 
 Vec3 Transform::position() const {
@@ -128,6 +141,13 @@ Vec3 Transform::lossyScale() const {
 Vec3 Transform::TransformPoint(Vec3 local) const {
   const WorldCache& w = World();
   return w.position + w.rotation.Rotate(w.scale.Scaled(local));
+}
+
+void Transform::TransformPoints(std::span<Vec3> points, Vec3* position) const {
+  const WorldCache& w = World();
+  if (position) *position = w.position;
+  for (Vec3& p : points)
+    p = w.position + w.rotation.Rotate(w.scale.Scaled(p));
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -160,6 +180,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_->children_.push_back(this);
     owner_.scene_ = parent_->owner_.scene_;
   }
+  owner_.RefreshActiveInHierarchy();
 
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -351,17 +372,21 @@ GameObject::GameObject(World& world, std::string name_)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  bool active = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (active == activeInHierarchy_) return;  // the descendants follow from this one unchanged
+  activeInHierarchy_ = active;
+  for (Transform* child : transform_.children())
+    child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool before = activeInHierarchy();
+  bool before = activeInHierarchy_;
   activeSelf_ = active;
-  if (before != activeInHierarchy()) world_.OnActiveChanged(*this);
+  RefreshActiveInHierarchy();
+  if (before != activeInHierarchy_) world_.OnActiveChanged(*this);
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,6 +77,9 @@ class Transform {
   /// Product of the scales up the chain (exact without rotation).
   Vec3 lossyScale() const;
   Vec3 TransformPoint(Vec3 local) const;
+  /// TransformPoint of each point in place, with one look up the chain for all of them (and
+  /// position() into `position` when given).
+  void TransformPoints(std::span<Vec3> points, Vec3* position = nullptr) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
  private:
@@ -94,6 +98,8 @@ class Transform {
     Vec3 scale;
   };
   const WorldCache& World() const;
+  /// Brings this link's cache up to date, its parent's (`parent`, null at a root) being so.
+  void Refresh(const WorldCache* parent) const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -246,7 +252,8 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  /// Active itself and every parent up the chain (kept, not walked: see RefreshActiveInHierarchy).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   /// Creates a component of type T on this object and runs its Awake/OnEnable when active.
@@ -290,8 +297,13 @@ class GameObject : public Object {
   friend class Component;
   friend class Transform;
   World& world_;
+  /// Works out activeInHierarchy again for this object and, where it changed, its descendants
+  /// (after its own flag or its parent changed).
+  void RefreshActiveInHierarchy();
+
   Transform transform_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and every ancestor
   int scene_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };

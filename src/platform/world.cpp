@@ -339,8 +339,10 @@ void World::EraseObject(GameObject* object) {
   for (auto& c : object->components_)
     Forget(c.get());
   if (Transform* p = object->transform().parent()) std::erase(p->children_, &object->transform());
-  for (Transform* child : object->transform().children_)
+  for (Transform* child : object->transform().children_) {
     child->parent_ = nullptr;
+    child->gameObject().RefreshActiveInHierarchy();
+  }
   object->transform().children_.clear();
   for (auto& o : objects_)
     if (o.get() == object) {

@@ -138,7 +138,8 @@ void SceneDrawer::Prepare(const PresentationContent& content) {
 
 void SceneDrawer::Draw(World& world, Vec2 viewSize) {
   stats_ = {};
-  DrawList list = BuildDrawList(world);
+  DrawList& list = list_;
+  BuildDrawList(world, list);
   // The backdrop's picture covers the whole view; without one the view is cleared (opaque:
   // nothing shows through, so no blending).
   const Backdrop* backdrop = backdrops_.For(world.ActiveSceneName());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/sdl/art_store.h"
 #include "platform/sdl/backdrop.h"
 #include "platform/sdl/painter.h"
@@ -61,6 +62,7 @@ class SceneDrawer {
   bool PaintBackdropCached(const Backdrop& backdrop, const std::string& scene, Vec2 viewSize);
 
   DrawStats stats_;
+  DrawList list_;  // kept between frames so its items keep their storage
   // Scratch space reused by every frame.
   std::vector<Vec2> positions_, texcoords_;
   std::string joined_;

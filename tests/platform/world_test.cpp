@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -495,4 +496,57 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
   // A signed zero is a change too: the answer is the one worked out from the new value.
   other->transform().localEulerAngles = {0, 0, -0.0f};
   EXPECT_NEAR(t.position().x, 2, 1e-5);
+
+  // Several points at once agree with one at a time.
+  other->transform().localEulerAngles = {0, 0, 30};
+  ks::Vec3 points[2] = {{1, 2, 0}, {-3, 0.5f, 0}};
+  ks::Vec3 origin;
+  t.TransformPoints(points, &origin);
+  for (ks::Vec3 p : {ks::Vec3{1, 2, 0}, ks::Vec3{-3, 0.5f, 0}}) {
+    ks::Vec3 one = t.TransformPoint(p);
+    const ks::Vec3& many = p.x > 0 ? points[0] : points[1];
+    EXPECT_EQ(many.x, one.x);
+    EXPECT_EQ(many.y, one.y);
+  }
+  EXPECT_EQ(origin.x, t.position().x);
+  EXPECT_EQ(origin.y, t.position().y);
+}
+
+TEST(GameObject, ActiveInHierarchyFollowsFlagsAndParentsUpTheChain) {
+  Journal j;  // outlives the world, whose teardown still records hooks
+  TestWorld tw;
+  ks::World& w = tw.world();
+  GameObject* a = w.CreateObject("A");
+  GameObject* b = w.CreateObject("B", a);
+  GameObject* c = w.CreateObject("C", b);
+  GameObject* d = w.CreateObject("D", c);
+  GameObject* r = w.CreateObject("R");
+  auto* leafComponent = d->AddComponent<Recorder>(&j);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::string expected;  // activeInHierarchy of A B C D R, '1' or '0'
+  };
+  const std::vector<Step> steps = {
+      {"start", [] {}, "11111"},
+      {"B off", [&] { b->SetActive(false); }, "10001"},
+      {"D off under an inactive parent", [&] { d->SetActive(false); }, "10001"},
+      {"B on: D stays off by its own flag", [&] { b->SetActive(true); }, "11101"},
+      {"D on", [&] { d->SetActive(true); }, "11111"},
+      {"root A off", [&] { a->SetActive(false); }, "00001"},
+      {"C moved under active R", [&] { c->transform().SetParent(&r->transform()); }, "00111"},
+      {"R off", [&] { r->SetActive(false); }, "00000"},
+      {"C made a root", [&] { c->transform().SetParent(nullptr); }, "00110"},
+      {"C back under inactive B", [&] { c->transform().SetParent(&b->transform(), false); },
+       "00000"},
+      {"A on", [&] { a->SetActive(true); }, "11110"},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    std::string got;
+    for (GameObject* g : {a, b, c, d, r})
+      got += g->activeInHierarchy() ? '1' : '0';
+    EXPECT_EQ(got, step.expected) << step.what;
+    EXPECT_EQ(leafComponent->isActiveAndEnabled(), step.expected[3] == '1') << step.what;
+  }
 }

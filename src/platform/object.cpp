@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -75,15 +76,28 @@ bool SameBits(const Vec3& a, const Vec3& b) {
 
 const Transform::WorldCache& Transform::World() const {
   // Root first, each link checked against its parent's result as just looked at. A loop, not a
-  // recursion: a deep chain would otherwise cost a mispredicted return per level.
-  thread_local std::vector<const Transform*> chain;  // kept with its storage between calls
-  chain.clear();
-  for (const Transform* t = this; t; t = t->parent_)
-    chain.push_back(t);
+  // recursion: a deep chain would otherwise cost a mispredicted return per level. The chain is
+  // held on the stack; only a very deep one spills its upper part into a kept buffer.
+  std::array<const Transform*, 32> near;
+  size_t n = 0;
+  const Transform* t = this;
+  for (; t && n < near.size(); t = t->parent_)
+    near[n++] = t;
   const WorldCache* parent = nullptr;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    (*it)->Refresh(parent);
-    parent = &(*it)->world_;
+  if (t) {
+    thread_local std::vector<const Transform*> far;
+    far.clear();
+    for (; t; t = t->parent_)
+      far.push_back(t);
+    for (auto it = far.rbegin(); it != far.rend(); ++it) {
+      (*it)->Refresh(parent);
+      parent = &(*it)->world_;
+    }
+  }
+  while (n > 0) {
+    const Transform* link = near[--n];
+    link->Refresh(parent);
+    parent = &link->world_;
   }
   return world_;
 }

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "data/game_data_asset.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/presentation_content.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/world.h"
+#include "platform/core/event.h"
+#include "platform/core/world.h"
 
 namespace {
 

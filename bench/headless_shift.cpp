@@ -7,14 +7,14 @@
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/tap_script.h"
+#include "meta/shift_launcher.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/tap_script.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "shift/game_manager.h"
-#include "shift/shift_launcher.h"
 
 namespace ks::bench {
 

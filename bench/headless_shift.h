@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/script_player.h"
-#include "platform/prefs.h"
-#include "platform/tap_script.h"
-#include "platform/world.h"
+#include "platform/backends/headless/script_player.h"
+#include "platform/base/prefs.h"
+#include "platform/core/tap_script.h"
+#include "platform/core/world.h"
 
 namespace ks::bench {
 

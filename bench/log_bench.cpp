@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/log_file_sink.h"
+#include "platform/base/log_file_sink.h"
 
 namespace {
 

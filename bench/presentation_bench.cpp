@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/draw_list.h"
-#include "platform/presentation.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/tween.h"
+#include "platform/presentation/ui.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 #include "data/game_data_asset.h"
 #include "data/save_store.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/prefs.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "data/game_data_asset.h"
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/sprite.h"
+#include "platform/presentation/ui.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "data/game_data_asset.h"
 #include "data/legacy_import.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 
 namespace ks::fuzz {
 

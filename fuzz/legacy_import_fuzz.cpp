@@ -8,8 +8,8 @@
 
 #include "data/legacy_import.h"
 #include "fuzz_support.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 
 using ks::fuzz::Shipped;
 

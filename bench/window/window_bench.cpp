@@ -28,13 +28,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/sdl/art_store.h"
-#include "platform/sdl/game_window.h"
-#include "platform/world.h"
+#include "platform/backends/sdl/art_store.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/base/files.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/world.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "shell/app.h"
 
 extern char** environ;
@@ -133,20 +133,21 @@ int Shift(int frames, const std::string& dataDir) {
   o.dataDir = dataDir;
   o.logLevel = "warn";
   ks::SetWindowBackend({[](ks::World& world, const ks::LaunchOptions& lo, const std::string& c) {
-    std::string error;
-    auto window = ks::sdl::GameWindow::Open(world, BenchWindow(), c, error);
-    if (!window) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-    window->RunFrame();
-    const double first = Now();
-    const double t0 = Now();
-    for (int64_t i = 1; i < lo.frames; ++i)
-      if (!window->RunFrame()) break;
-    Report(first, static_cast<double>(lo.frames - 1) / (Now() - t0));
-    return 0;
-  }});
+                          std::string error;
+                          auto window = ks::sdl::GameWindow::Open(world, BenchWindow(), c, error);
+                          if (!window) {
+                            std::fprintf(stderr, "%s\n", error.c_str());
+                            return 1;
+                          }
+                          window->RunFrame();
+                          const double first = Now();
+                          const double t0 = Now();
+                          for (int64_t i = 1; i < lo.frames; ++i)
+                            if (!window->RunFrame()) break;
+                          Report(first, static_cast<double>(lo.frames - 1) / (Now() - t0));
+                          return 0;
+                        },
+                        [] { return true; }});
   return ks::RunGame(o, "ks_window_bench");
 }
 

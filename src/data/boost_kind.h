@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 namespace ks {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/component_registry.h"
-#include "platform/fields.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
 
 namespace ks {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

@@ -2,12 +2,12 @@
 
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
-#include "platform/component_registry.h"
-#include "platform/fields.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/world.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/world.h"
 
 namespace ks {
 

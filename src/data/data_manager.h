@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/save_store.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

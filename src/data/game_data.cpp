@@ -3,7 +3,7 @@
 #include "data/my_constants.h"
 #include "data/save_format.h"
 #include "data/save_store.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace ks {
 namespace {

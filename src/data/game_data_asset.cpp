@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "platform/content_folder.h"
-#include "platform/content_table.h"
-#include "platform/error.h"
-#include "platform/fields.h"
-#include "platform/files.h"
+#include "platform/base/content_folder.h"
+#include "platform/base/error.h"
+#include "platform/base/files.h"
+#include "platform/core/content_table.h"
+#include "platform/core/fields.h"
 
 namespace ks {
 

@@ -6,9 +6,9 @@
 #include "data/my_utils.h"
 #include "data/save_format.h"
 #include "data/save_store.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/xml.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/xml.h"
 
 namespace ks::legacy {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "platform/content_table.h"
-#include "platform/fields.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/core/content_table.h"
+#include "platform/core/fields.h"
 
 namespace ks {
 

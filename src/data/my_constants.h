@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "data/boost_kind.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace ks {
 

@@ -1,7 +1,7 @@
 #include "data/my_utils.h"
 
-#include "platform/files.h"
-#include "platform/prefs.h"
+#include "platform/base/files.h"
+#include "platform/base/prefs.h"
 
 namespace ks {
 namespace {

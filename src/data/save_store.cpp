@@ -15,10 +15,10 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/save_format.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/time.h"
-#include "platform/xml.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/xml.h"
+#include "platform/core/time.h"
 
 namespace ks {
 namespace {

@@ -3,8 +3,8 @@
 //
 // The reference is cached per type; when the cached component has been destroyed the loaded
 // scenes are searched again for the first live one (active or not). Nothing is ever created.
-#include "platform/ref.h"
-#include "platform/world.h"
+#include "platform/core/ref.h"
+#include "platform/core/world.h"
 
 namespace ks {
 

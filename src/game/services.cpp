@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/world.h"
 
 namespace ks {
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace ks {
 

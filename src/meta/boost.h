@@ -4,10 +4,10 @@
 // the boosts that came along as on and locked (and the others as off and locked), and pays for
 // each once per shift, at the kitchen's first boost-consumption check.
 #include "data/boost_kind.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -3,8 +3,8 @@
 #include "data/my_constants.h"
 #include "data/save_store.h"
 #include "meta/boost.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
 
 namespace ks {
 

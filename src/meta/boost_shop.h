@@ -4,10 +4,10 @@
 // controller; it keeps them on this component beside it, with the shop's popups.
 #include <vector>
 
+#include "game/ui_handler.h"
 #include "meta/shop_boost_info.h"
-#include "platform/fields.h"
-#include "platform/ui.h"
-#include "shift/ui_handler.h"
+#include "platform/core/fields.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 namespace ks::content {
 

@@ -5,7 +5,7 @@
 #include "data/my_constants.h"
 #include "meta/content_objects.h"
 #include "meta/energy_controller.h"
-#include "platform/scene_loader.h"
+#include "platform/core/scene_loader.h"
 
 namespace ks {
 

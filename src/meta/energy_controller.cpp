@@ -8,10 +8,10 @@
 #include "data/my_constants.h"
 #include "data/numbers.h"
 #include "meta/restore_energy.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

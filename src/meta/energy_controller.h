@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "data/game_data.h"
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

@@ -4,9 +4,9 @@
 #include "data/my_constants.h"
 #include "game/services.h"
 #include "meta/ui_handler_selection.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

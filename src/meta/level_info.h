@@ -5,10 +5,10 @@
 // out-of-energy popup instead.
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "shift/tiers.h"
+#include "game/tiers.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

@@ -1,7 +1,7 @@
 #include "meta/real_timer_controller.h"
 
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace ks {
 

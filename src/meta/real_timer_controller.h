@@ -3,7 +3,7 @@
 // background. Reached through Singleton<RealTimerController>; its values are static.
 #include <chrono>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

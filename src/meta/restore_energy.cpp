@@ -3,10 +3,10 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/world.h"
-#include "shift/ui_handler.h"
+#include "game/ui_handler.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace ks {
 

@@ -2,9 +2,9 @@
 // The refill popup of the level map: all energy back for gems.
 #include <cstdint>
 
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

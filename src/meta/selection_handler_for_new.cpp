@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/services.h"
-#include "platform/collider.h"
-#include "platform/component_registry.h"
-#include "platform/tween.h"
-#include "platform/world.h"
-#include "shift/ui_handler.h"
+#include "game/ui_handler.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+#include "platform/presentation/collider.h"
+#include "platform/presentation/tween.h"
 
 namespace ks {
 

@@ -11,13 +11,13 @@
 // (through a CarouselInput beside their colliders).
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/pointer_drag.h"
-#include "platform/routine.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/pointer_drag.h"
+#include "platform/core/routine.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/sprite.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -1,7 +1,7 @@
 #include "meta/selection_manager.h"
 
 #include "data/data_manager.h"
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 #include "shift/level_manager.h"
 
 namespace ks {

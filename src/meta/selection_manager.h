@@ -1,10 +1,10 @@
 #pragma once
 // The small scene controller of the map: at start it nudges the camera and asks the screen to
 // redraw its counters; two designer buttons move the highest level and clear the shift.
-#include "platform/camera.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/presentation/camera.h"
 
 namespace ks {
 

@@ -4,7 +4,7 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace ks {
 

@@ -2,9 +2,9 @@
 // One card of the shop's boost section: a kind of boost sold for gems in packs of `quantity`,
 // locked until the player reaches its level.
 #include "data/game_data.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -4,10 +4,10 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "game/kitchen_view.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "shift/kitchen_view.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
 
 namespace ks {
 
@@ -19,18 +19,6 @@ void Write(const Ref<GameObject>& text, const std::string& value) {
   view::SetText(text.get(), value);
 }
 }  // namespace
-
-Data::World::Country* CurrentCountryData() {
-  if (!DataManager::Instance) return nullptr;
-  return DataManager::Instance->_Data.CurrentCountry();
-}
-
-Data::World::Country::Stores::StoreItem* CurrentStoreItemData(int32_t id) {
-  Data::World::Country* country = CurrentCountryData();
-  if (!country) return nullptr;
-  Data::World::Country::Stores* store = country->Store(MyConstants::StoreId);
-  return store ? store->Item(id) : nullptr;
-}
 
 // ---- StoreItemInfo ----
 

@@ -10,19 +10,14 @@
 #include <vector>
 
 #include "data/game_data.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "game/upgrade_readers.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 
 class StoreItemInfoDisplay;
-
-/// The StoreItem of item `id` in the current store (MyConstants::StoreId) of the current
-/// country, or nullptr when the progress model has no such entry.
-Data::World::Country::Stores::StoreItem* CurrentStoreItemData(int32_t id);
-/// The current country of the progress model, or nullptr.
-Data::World::Country* CurrentCountryData();
 
 class StoreItemInfo : public Component {
   KS_COMPONENT(StoreItemInfo)

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "data/my_constants.h"
+#include "game/kitchen_view.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/world.h"
-#include "shift/kitchen_view.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace ks {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "meta/store_item_info.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

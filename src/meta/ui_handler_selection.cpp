@@ -9,6 +9,7 @@
 #include "data/my_utils.h"
 #include "data/singleton.h"
 #include "data/strings_manager.h"
+#include "game/kitchen_view.h"
 #include "game/services.h"
 #include "meta/energy_controller.h"
 #include "meta/level_info.h"
@@ -16,11 +17,10 @@
 #include "meta/selection_manager.h"
 #include "meta/store_item_info.h"
 #include "meta/store_manager.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/presentation_content.h"
-#include "platform/world.h"
-#include "shift/kitchen_view.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+#include "platform/presentation/presentation_content.h"
 #include "shift/level_manager.h"
 
 namespace ks {

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/screen_events.h"
+#include "game/ui_handler.h"
 #include "meta/boost.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/routine.h"
+#include "platform/presentation/ui.h"
 #include "shift/shift_events.h"
-#include "shift/ui_handler.h"
 
 namespace ks {
 

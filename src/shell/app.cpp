@@ -7,18 +7,18 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "platform/content_folder.h"
-#include "platform/files.h"
-#include "platform/headless/script_player.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/world.h"
+#include "meta/shift_launcher.h"
+#include "platform/backends/headless/script_player.h"
+#include "platform/base/content_folder.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/prefs.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/world.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "shell/data_folder.h"
 #include "shell/save_problem.h"
-#include "shift/shift_launcher.h"
 
 namespace ks {
 
@@ -29,7 +29,7 @@ WindowBackend& Backend() {
 }
 
 // The scene the game opens with when none is asked for.
-constexpr const char* kFirstScene = "Sample";
+constexpr const char* kFirstScene = "SelectionScreen";
 }  // namespace
 
 void SetWindowBackend(WindowBackend backend) {

@@ -6,10 +6,10 @@
 #include "data/my_constants.h"
 #include "data/singleton.h"
 #include "meta/store_manager.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/services.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace ks {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "meta/content_objects.h"
-#include "platform/scene_loader.h"
+#include "platform/core/scene_loader.h"
 #include "shell/change_scene.h"
 
 namespace ks {

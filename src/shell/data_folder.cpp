@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "data/save_store.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/base/log.h"
+#include "platform/base/prefs.h"
 
 namespace ks {
 

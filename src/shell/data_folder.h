@@ -3,8 +3,8 @@
 // what killed writes left behind there.
 #include <string>
 
-#include "platform/files.h"
-#include "platform/folder_lock.h"
+#include "platform/base/files.h"
+#include "platform/base/folder_lock.h"
 
 namespace ks {
 

@@ -2,10 +2,10 @@
 // Fade: a full-screen interface image that cross-fades its alpha, so a scene appears out of
 // black, and a blinking loop for images that pulse. The blinking loop follows the game's time
 // scale; every other fade, and the waits between its steps, run on real time.
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/presentation/tween.h"
 
 namespace ks {
 

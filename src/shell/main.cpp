@@ -5,7 +5,7 @@
 #include "shell/game_info.h"
 
 #ifdef KS_HAVE_SDL_BACKEND
-#include "platform/sdl/run_window.h"
+#include "platform/backends/sdl/run_window.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
 #ifdef KS_HAVE_SDL_BACKEND
   ks::SetWindowBackend(
       {[](ks::World& world, const ks::LaunchOptions& lo, const std::string& content) {
-        return ks::sdl::RunGameWindow(world, lo.frames, lo.screenshot, lo.script, content);
-      },
+         return ks::sdl::RunGameWindow(world, lo.frames, lo.screenshot, lo.script, content);
+       },
        [] { return ks::sdl::HasDisplay(); }});
 #endif
   return ks::RunGame(o, argv[0]);

@@ -1,11 +1,11 @@
 #include "shell/message_popup.h"
 
-#include "platform/component_registry.h"
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/world.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -1,9 +1,9 @@
 #include "shift/bin_controller.h"
 
+#include "game/kitchen_view.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 #include "shift/tray.h"
 

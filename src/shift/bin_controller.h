@@ -2,8 +2,8 @@
 // Supply bins: tapping one puts a raw item on its stove or an uncooked item straight on a plate.
 #include <string>
 
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

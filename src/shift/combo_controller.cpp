@@ -1,10 +1,10 @@
 #include "shift/combo_controller.h"
 
 #include "data/my_constants.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+#include "platform/presentation/ui.h"
 #include "shift/level_manager.h"
 #include "shift/shift_events.h"
 

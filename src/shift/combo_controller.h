@@ -4,10 +4,10 @@
 // number of plates is reported for the shift to pay.
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

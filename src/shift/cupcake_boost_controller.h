@@ -2,10 +2,10 @@
 // The cupcake button of the kitchen: one cupcake refills the patience of the least patient
 // customer in the restaurant.
 #include "data/boost_kind.h"
-#include "platform/event.h"
-#include "platform/object.h"
-#include "platform/particles.h"
-#include "platform/ref.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/presentation/particles.h"
 
 namespace ks {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/base/math.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/presentation/animator.h"
+#include "platform/presentation/ui.h"
 #include "shift/customer_holder_info.h"
 
 namespace ks {

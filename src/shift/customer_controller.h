@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/base/math.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

@@ -1,6 +1,6 @@
 #pragma once
 // One slot of a customer's order bubble.
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

@@ -1,12 +1,12 @@
 #include "shift/customer_order_data.h"
 
 #include "data/game_data_asset.h"
-#include "platform/component_registry.h"
-#include "platform/content_table.h"
-#include "platform/error.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/error.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/content_table.h"
+#include "platform/core/world.h"
 
 namespace ks {
 

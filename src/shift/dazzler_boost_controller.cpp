@@ -4,9 +4,9 @@
 #include "data/my_constants.h"
 #include "data/singleton.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "shift/level_manager.h"
 
 namespace ks {

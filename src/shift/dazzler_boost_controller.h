@@ -4,11 +4,11 @@
 // (game/services.h): customers and the cupcake button ask it whether the dazzler runs.
 #include "data/boost_kind.h"
 #include "game/services.h"
-#include "platform/event.h"
-#include "platform/object.h"
-#include "platform/particles.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/presentation/particles.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

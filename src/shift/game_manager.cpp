@@ -5,10 +5,10 @@
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/world.h"
 #include "shift/level_manager.h"
 
 namespace ks {

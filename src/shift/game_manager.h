@@ -2,9 +2,9 @@
 // The controller of one gameplay scene: starts the shift when the scene starts (pause flag,
 // boost toggles, music, tutorial, analytics) and holds the process-wide pause flag that every
 // other part of the shift consults.
-#include "platform/event.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace ks {
 

@@ -1,7 +1,7 @@
 #include "shift/hold_hint.h"
 
-#include "platform/component_registry.h"
-#include "platform/fields.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
 
 namespace ks {
 

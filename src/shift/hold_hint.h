@@ -1,8 +1,8 @@
 #pragma once
 // A name over a small button: pressing and holding the button shows its hint (the boost's
 // name under its icon), letting go hides it again. A tap shows it for the length of the tap.
-#include "platform/object.h"
-#include "platform/ref.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
 
 namespace ks {
 

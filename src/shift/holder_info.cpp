@@ -1,6 +1,6 @@
 #include "shift/holder_info.h"
 
-#include "platform/component_registry.h"
+#include "platform/core/component_registry.h"
 
 namespace ks {
 

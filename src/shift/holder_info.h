@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/error.h"
-#include "platform/files.h"
-#include "platform/scene_loader.h"
+#include "platform/base/error.h"
+#include "platform/base/files.h"
+#include "platform/core/scene_loader.h"
 
 namespace ks {
 

@@ -1,10 +1,10 @@
 #include "shift/ingredient.h"
 
+#include "game/kitchen_view.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "shift/holder_info.h"
-#include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 #include "shift/tray.h"
 

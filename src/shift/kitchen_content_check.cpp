@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "data/my_constants.h"
-#include "platform/error.h"
-#include "platform/files.h"
-#include "platform/scene_loader.h"
+#include "platform/base/error.h"
+#include "platform/base/files.h"
+#include "platform/core/scene_loader.h"
 
 namespace ks {
 

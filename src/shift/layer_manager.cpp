@@ -1,9 +1,9 @@
 #include "shift/layer_manager.h"
 
 #include "data/my_constants.h"
-#include "platform/component_registry.h"
-#include "platform/sprite.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+#include "platform/presentation/sprite.h"
 
 namespace ks {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace ks {
 

@@ -1,4 +1,5 @@
 #include "shift/level_manager.h"
+#include "game/screen_events.h"
 
 #include <cmath>
 
@@ -6,9 +7,9 @@
 #include "data/my_constants.h"
 #include "data/singleton.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "shift/combo_controller.h"
 #include "shift/customer.h"
 #include "shift/customer_controller.h"

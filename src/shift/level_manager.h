@@ -11,11 +11,11 @@
 
 #include "data/game_data.h"
 #include "game/services.h"
-#include "platform/event.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "game/tiers.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "shift/shift_events.h"
-#include "shift/tiers.h"
 
 namespace ks {
 

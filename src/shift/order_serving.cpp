@@ -1,13 +1,13 @@
 #include "shift/order_serving.h"
 
 #include "data/my_constants.h"
+#include "game/kitchen_view.h"
 #include "game/services.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "shift/holder_info.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_view.h"
 #include "shift/shift_link.h"
 
 #include "shift/customer.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "shift/shift_events.h"
 
 namespace ks {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/presentation/tween.h"
 
 namespace ks {
 

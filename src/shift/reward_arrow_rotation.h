@@ -4,8 +4,8 @@
 // multiplier of that sector.
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "data/my_constants.h"
-#include "platform/error.h"
-#include "platform/files.h"
-#include "platform/scene_loader.h"
+#include "game/tiers.h"
+#include "platform/base/error.h"
+#include "platform/base/files.h"
+#include "platform/core/scene_loader.h"
 #include "shift/customer_order_data.h"
-#include "shift/shift_launcher.h"
-#include "shift/tiers.h"
+#include "shift/shift_content_check.h"
 
 namespace ks {
 

@@ -10,7 +10,7 @@
 //   OrderServing::OnPriceDoubler.Raise(plate->totalCost);
 //
 // Listeners subscribe while they are enabled and remove the same handlers when disabled.
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 namespace ks {
 
@@ -66,12 +66,6 @@ struct UIHandlerGPEvents {
   static inline Event<bool, bool> OnLevelComplete;
   /// The shift must be cleared (close control).
   static inline Event<> OnReset;
-};
-
-/// The selection screen.
-struct UIHandlerSelectionEvents {
-  /// A pin was chosen: the shift copies its tier.
-  static inline Event<const LevelPin&> OnSetInfoEvent;
 };
 
 }  // namespace ks

@@ -1,13 +1,13 @@
 #include "shift/side_order.h"
 
+#include "game/kitchen_view.h"
 #include "game/services.h"
-#include "meta/upgrade_readers.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "game/upgrade_readers.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "shift/holder_info.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_view.h"
 #include "shift/tray.h"
 
 namespace ks {

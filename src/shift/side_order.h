@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace ks {
 

@@ -1,9 +1,9 @@
 #include "shift/text_mesh_controller.h"
 
-#include "platform/component_registry.h"
-#include "platform/fields.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/world.h"
+#include "platform/presentation/ui.h"
 
 namespace ks {
 

@@ -3,9 +3,9 @@
 // little longer, then goes.
 #include <string>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/base/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace ks {
 

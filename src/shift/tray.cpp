@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "data/my_constants.h"
-#include "meta/upgrade_readers.h"
-#include "platform/component_registry.h"
-#include "platform/log.h"
-#include "platform/world.h"
+#include "game/kitchen_view.h"
+#include "game/upgrade_readers.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "shift/holder_info.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_view.h"
 #include "shift/order_serving.h"
 #include "shift/shift_link.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/object.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
 #include "shift/shift_events.h"
 
 namespace ks {

@@ -11,13 +11,13 @@
 
 #include "data/boost_kind.h"
 #include "game/services.h"
-#include "platform/animator.h"
-#include "platform/event.h"
-#include "platform/fields.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "game/ui_handler.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/routine.h"
+#include "platform/presentation/animator.h"
+#include "platform/presentation/ui.h"
 #include "shift/shift_events.h"
-#include "shift/ui_handler.h"
 
 namespace ks {
 

@@ -17,9 +17,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "shift/tiers.h"
+#include "game/tiers.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "sim/bot_player.h"
 
 namespace ks::sim {
@@ -48,10 +48,17 @@ uint64_t SeedOf(uint64_t base, int level, int tier, int run) {
 }
 
 json OutcomeJson(const ShiftOutcome& o) {
-  return {{"judged", o.judged},   {"won", o.won},         {"coins", o.coins},
-          {"reached", o.reached}, {"burnt", o.burnt},     {"lost", o.lost},
-          {"served", o.served},   {"budget", o.budget},   {"upgrades", o.upgrades},
-          {"error", o.error},     {"contentErrors", o.contentErrors}};
+  return {{"judged", o.judged},
+          {"won", o.won},
+          {"coins", o.coins},
+          {"reached", o.reached},
+          {"burnt", o.burnt},
+          {"lost", o.lost},
+          {"served", o.served},
+          {"budget", o.budget},
+          {"upgrades", o.upgrades},
+          {"error", o.error},
+          {"contentErrors", o.contentErrors}};
 }
 
 ShiftOutcome OutcomeFrom(const json& j) {
@@ -264,8 +271,8 @@ bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateR
       ::waitpid(pids[i], &status, 0);
       auto doc = json::parse(r.text, nullptr, false);
       if (doc.is_discarded()) {
-        outcomes[r.job].error = "the shift's process ended without a result (status " +
-                                std::to_string(status) + ")";
+        outcomes[r.job].error =
+            "the shift's process ended without a result (status " + std::to_string(status) + ")";
       } else {
         outcomes[r.job] = OutcomeFrom(doc);
       }
@@ -341,8 +348,8 @@ std::string ReportTable(const SimulateReport& r) {
   for (const TierFigures& f : r.tiers) {
     std::snprintf(line, sizeof line,
                   "%5d %4d %-11s %-6s %5d %-10s %5d %6.0f %7.1f %5.0f%% %6.2f %6.2f\n", f.level,
-                  f.tier, f.kitchen.c_str(), f.goalKind.c_str(), f.goal, f.profile.c_str(),
-                  f.runs, f.WinRate() * 100, f.coins, f.reached * 100, f.burnt, f.lost);
+                  f.tier, f.kitchen.c_str(), f.goalKind.c_str(), f.goal, f.profile.c_str(), f.runs,
+                  f.WinRate() * 100, f.coins, f.reached * 100, f.burnt, f.lost);
     out += line;
   }
   return out;
@@ -430,22 +437,30 @@ bool WriteReport(const SimulateReport& r, const std::string& folder, std::string
   char line[256];
   for (const TierFigures& f : r.tiers) {
     std::snprintf(line, sizeof line, "%d,%d,%s,%s,%d,%s,%d,%d,%.4f,%.2f,%.4f,%.3f,%.3f,%.2f,%d\n",
-                  f.level, f.tier, f.kitchen.c_str(), f.goalKind.c_str(), f.goal,
-                  f.profile.c_str(), f.runs, f.wins, f.WinRate(), f.coins, f.reached, f.burnt,
-                  f.lost, f.served, f.budget);
+                  f.level, f.tier, f.kitchen.c_str(), f.goalKind.c_str(), f.goal, f.profile.c_str(),
+                  f.runs, f.wins, f.WinRate(), f.coins, f.reached, f.burnt, f.lost, f.served,
+                  f.budget);
     csv += line;
-    tiers.push_back({{"level", f.level},       {"tier", f.tier},       {"kitchen", f.kitchen},
-                     {"goalKind", f.goalKind}, {"goal", f.goal},       {"profile", f.profile},
-                     {"runs", f.runs},         {"wins", f.wins},       {"winRate", f.WinRate()},
-                     {"meanCoins", f.coins},   {"meanTargetReached", f.reached},
-                     {"meanBurnt", f.burnt},   {"meanLost", f.lost},   {"meanServed", f.served},
+    tiers.push_back({{"level", f.level},
+                     {"tier", f.tier},
+                     {"kitchen", f.kitchen},
+                     {"goalKind", f.goalKind},
+                     {"goal", f.goal},
+                     {"profile", f.profile},
+                     {"runs", f.runs},
+                     {"wins", f.wins},
+                     {"winRate", f.WinRate()},
+                     {"meanCoins", f.coins},
+                     {"meanTargetReached", f.reached},
+                     {"meanBurnt", f.burnt},
+                     {"meanLost", f.lost},
+                     {"meanServed", f.served},
                      {"coinBudget", f.budget}});
   }
   json doc = {{"tiers", tiers}, {"contentErrors", r.contentErrors}, {"failures", r.failures}};
-  for (auto [name, text] :
-       {std::pair<const char*, std::string>{"balance.csv", csv},
-        {"balance.json", doc.dump(1) + "\n"},
-        {"balance.svg", CurveSvg(r)}}) {
+  for (auto [name, text] : {std::pair<const char*, std::string>{"balance.csv", csv},
+                            {"balance.json", doc.dump(1) + "\n"},
+                            {"balance.svg", CurveSvg(r)}}) {
     const std::string path = files::Join(folder, name);
     if (!files::WriteAllAtomic(path, text)) {
       error = path + ": cannot write";

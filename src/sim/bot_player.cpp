@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "shift/bin_controller.h"
 #include "shift/customer.h"
 #include "shift/holder_info.h"
@@ -79,7 +79,8 @@ void BotPlayer::Queue(bool press, Vec2 screen) {
   in.action = press ? ScriptedInput::Action::Press : ScriptedInput::Action::Release;
   in.position = screen;
   inputs_.push_back(in);
-  world_.QueuePointer({press ? PointerEvent::Kind::Press : PointerEvent::Kind::Release, screen, {}});
+  world_.QueuePointer(
+      {press ? PointerEvent::Kind::Press : PointerEvent::Kind::Release, screen, {}});
 }
 
 void BotPlayer::BeforeFrame() {
@@ -291,8 +292,8 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
       case RecipeStep::Kind::Bin:
         if (!landsWell(next)) break;
         if (Chance(profile_.wrongChance) && !book_.bins.empty()) {
-          auto& bin = book_.bins[std::uniform_int_distribution<size_t>(
-              0, book_.bins.size() - 1)(rng_)];
+          auto& bin =
+              book_.bins[std::uniform_int_distribution<size_t>(0, book_.bins.size() - 1)(rng_)];
           if (bin) return TapOn(&bin->gameObject());
         }
         return TapOn(next.tap.get());

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/tap_script.h"
+#include "platform/base/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/tap_script.h"
 #include "sim/kitchen_sight.h"
 
 namespace ks {
@@ -29,16 +29,16 @@ namespace sim {
 /// How a kind of player plays.
 struct BotProfile {
   std::string name;
-  float reactMin = 0.4f;    ///< seconds from one action to the next decision, at least
-  float reactMax = 0.7f;    ///< and at most
-  float idleChance = 0;     ///< chance per decision of looking away
+  float reactMin = 0.4f;  ///< seconds from one action to the next decision, at least
+  float reactMax = 0.7f;  ///< and at most
+  float idleChance = 0;   ///< chance per decision of looking away
   float idleMin = 0, idleMax = 0;
-  float wrongChance = 0;    ///< chance per bin tap of tapping the wrong bin
-  float forgetChance = 0;   ///< chance per cooked item of forgetting its stove a while
+  float wrongChance = 0;   ///< chance per bin tap of tapping the wrong bin
+  float forgetChance = 0;  ///< chance per cooked item of forgetting its stove a while
   float forgetMin = 0, forgetMax = 0;
-  int lookahead = 2;        ///< recipe steps ahead for which stoves are started early
+  int lookahead = 2;  ///< recipe steps ahead for which stoves are started early
   bool leastPatientFirst = true;
-  bool useBoosts = false;   ///< leaves the pre-shift boosts as set; never toggles them itself
+  bool useBoosts = false;  ///< leaves the pre-shift boosts as set; never toggles them itself
 
   /// "steady", "distracted" or "expert"; nullopt for another name.
   static std::optional<BotProfile> Named(const std::string& name);

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "game/kitchen_view.h"
+#include "platform/core/world.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/ui.h"
 #include "shift/bin_controller.h"
 #include "shift/customer.h"
 #include "shift/holder_info.h"
 #include "shift/ingredient.h"
-#include "shift/kitchen_view.h"
 #include "shift/order_serving.h"
 #include "shift/side_order.h"
 #include "shift/timer_controller.h"

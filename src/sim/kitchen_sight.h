@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/ref.h"
+#include "platform/base/math.h"
+#include "platform/core/ref.h"
 
 namespace ks {
 
@@ -31,22 +31,22 @@ namespace sim {
 struct RecipeStep {
   enum class Kind { Stove, Bin, SideToPlate };
   Kind kind = Kind::Bin;
-  std::string station;       ///< the object's name, for accounts
-  Ref<GameObject> tap;       ///< what to tap: the bin (stove: its bin), or the send-to-plate area
-  Ref<CookingTray> stove;    ///< Stove: the stove
-  Ref<SideOrder> machine;    ///< SideToPlate: the machine that makes the item
-  std::string needs;         ///< the plate name required ("empty" for a first item)
-  std::string leaves;        ///< the plate name afterwards
-  int32_t code = 0;          ///< the plate's dish code afterwards
-  int32_t factoryId = 0;     ///< the kind placed (a plate takes a bin's kind once)
+  std::string station;     ///< the object's name, for accounts
+  Ref<GameObject> tap;     ///< what to tap: the bin (stove: its bin), or the send-to-plate area
+  Ref<CookingTray> stove;  ///< Stove: the stove
+  Ref<SideOrder> machine;  ///< SideToPlate: the machine that makes the item
+  std::string needs;       ///< the plate name required ("empty" for a first item)
+  std::string leaves;      ///< the plate name afterwards
+  int32_t code = 0;        ///< the plate's dish code afterwards
+  int32_t factoryId = 0;   ///< the kind placed (a plate takes a bin's kind once)
 };
 
 /// A machine whose items are served straight from its holders by a serving area.
 struct DirectMachine {
   Ref<SideOrder> machine;
-  Ref<GameObject> serve;  ///< the serving area to tap
-  bool tapToMake = false; ///< a tap machine (else it refills on its own)
-  int32_t code = -1;      ///< the dish it makes, once seen in a holder (-1: not seen yet)
+  Ref<GameObject> serve;   ///< the serving area to tap
+  bool tapToMake = false;  ///< a tap machine (else it refills on its own)
+  int32_t code = -1;       ///< the dish it makes, once seen in a holder (-1: not seen yet)
 };
 
 /// The stations of the open kitchen, and the recipe of every dish they can make.

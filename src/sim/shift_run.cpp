@@ -10,27 +10,28 @@
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
+#include "game/tiers.h"
+#include "meta/shift_launcher.h"
 #include "meta/store_item_info.h"
 #include "meta/store_manager.h"
-#include "platform/content_folder.h"
-#include "platform/files.h"
-#include "platform/headless/script_player.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/backends/headless/script_player.h"
+#include "platform/base/content_folder.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/prefs.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "shift/customer.h"
 #include "shift/customer_order_data.h"
 #include "shift/game_manager.h"
 #include "shift/ingredient.h"
 #include "shift/level_manager.h"
 #include "shift/order_serving.h"
-#include "shift/shift_launcher.h"
+#include "shift/shift_content_check.h"
 #include "shift/side_order.h"
-#include "shift/tiers.h"
 #include "shift/tray.h"
 #include "sim/bot_player.h"
 
@@ -104,9 +105,8 @@ int TemplateInt(const std::string& contentDir, const std::string& templateName,
 // Content errors of one tier that the open kitchen shows: orders of dishes none of its
 // unlocked stations can make, and a dish goal above the dishes its customers order.
 void CheckTier(World& world, const ShiftSetup& s, const LevelPin& pin, ShiftOutcome& out) {
-  const SubLevels* tier = CustomerOrderData::Instance
-                              ? CustomerOrderData::Instance->Tier(s.level, s.tier)
-                              : nullptr;
+  const SubLevels* tier =
+      CustomerOrderData::Instance ? CustomerOrderData::Instance->Tier(s.level, s.tier) : nullptr;
   if (!tier) return;
   RecipeBook book;
   book.Read(world);
@@ -160,8 +160,7 @@ void CheckTier(World& world, const ShiftSetup& s, const LevelPin& pin, ShiftOutc
         if (!stationOpen(*step)) closed = step->station;
       if (!closed.empty())
         out.contentErrors.push_back(field + "'" + name + "' needs " + closed +
-                                    ", which is still locked at level " +
-                                    std::to_string(s.level));
+                                    ", which is still locked at level " + std::to_string(s.level));
     }
   }
   const Tiers& t = pin._Tiers[static_cast<size_t>(s.tier)];
@@ -172,11 +171,11 @@ void CheckTier(World& world, const ShiftSetup& s, const LevelPin& pin, ShiftOutc
       dishes += static_cast<int>(
           tier->customerCount[static_cast<size_t>(i) % tier->customerCount.size()].order.size());
     if (dishes < t.goal)
-      out.contentErrors.push_back(
-          "content/" + std::string(LevelPinTable::kFile) + ": level " + std::to_string(s.level) +
-          " tier " + std::to_string(s.tier + 1) + ": field 'countDown': " +
-          std::to_string(t.countDown) + " customers order " + std::to_string(dishes) +
-          " dishes, fewer than the goal of " + std::to_string(t.goal));
+      out.contentErrors.push_back("content/" + std::string(LevelPinTable::kFile) + ": level " +
+                                  std::to_string(s.level) + " tier " + std::to_string(s.tier + 1) +
+                                  ": field 'countDown': " + std::to_string(t.countDown) +
+                                  " customers order " + std::to_string(dishes) +
+                                  " dishes, fewer than the goal of " + std::to_string(t.goal));
   }
 }
 
@@ -360,15 +359,15 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
     if (lm) {
       out.coins = lm->temporaryCoins;
       out.reached =
-          lm->target > 0 ? std::min(1.0, static_cast<double>(lm->CheckEarnedAccToTargetType()) /
-                                             lm->target)
-                         : 1.0;
+          lm->target > 0
+              ? std::min(1.0, static_cast<double>(lm->CheckEarnedAccToTargetType()) / lm->target)
+              : 1.0;
     }
     out.tapScript = bot.ScriptText();
     if (s.account)
-      s.account(std::string(out.won ? "won" : (out.judged ? "lost" : "not judged")) +
-                ": coins " + std::to_string(out.coins) + ", plates " +
-                std::to_string(out.served) + ", customers lost " + std::to_string(out.lost));
+      s.account(std::string(out.won ? "won" : (out.judged ? "lost" : "not judged")) + ": coins " +
+                std::to_string(out.coins) + ", plates " + std::to_string(out.served) +
+                ", customers lost " + std::to_string(out.lost));
   }
   return out;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "test_world.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/my_constants.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "test_world.h"
 
 namespace {

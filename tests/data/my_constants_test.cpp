@@ -6,8 +6,8 @@
 #include <string>
 
 #include "data/strings_manager.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "test_world.h"
 
 namespace {

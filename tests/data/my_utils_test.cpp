@@ -7,8 +7,8 @@
 #include <string>
 
 #include "data/strings_manager.h"
-#include "platform/files.h"
-#include "platform/prefs.h"
+#include "platform/base/files.h"
+#include "platform/base/prefs.h"
 #include "test_world.h"
 
 namespace {

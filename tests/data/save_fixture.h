@@ -13,10 +13,10 @@
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
 #include "data/save_store.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/xml.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/prefs.h"
+#include "platform/base/xml.h"
 #include "test_world.h"
 
 namespace ks::test {

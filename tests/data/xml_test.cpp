@@ -1,5 +1,5 @@
 // The XML document wrapper: parse errors, walking, building and writing.
-#include "platform/xml.h"
+#include "platform/base/xml.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "test_world.h"
 
 namespace ks::test {

@@ -14,9 +14,9 @@
 #include "data/singleton.h"
 #include "meta/real_timer_controller.h"
 #include "meta/restore_energy.h"
-#include "platform/files.h"
-#include "platform/ui.h"
-#include "platform/xml.h"
+#include "platform/base/files.h"
+#include "platform/base/xml.h"
+#include "platform/presentation/ui.h"
 
 namespace ks::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "meta/boost_shop.h"
 #include "meta/shop_boost_info.h"
 #include "meta/store_item_info.h"
-#include "platform/ui.h"
+#include "platform/presentation/ui.h"
 
 namespace ks::test {
 namespace {

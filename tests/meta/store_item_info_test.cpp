@@ -4,13 +4,13 @@
 
 #include "../shift/kitchen_fixture.h"
 #include "data/my_constants.h"
+#include "game/kitchen_view.h"
 #include "game/services.h"
+#include "game/upgrade_readers.h"
 #include "meta/store_manager.h"
-#include "meta/upgrade_readers.h"
-#include "platform/files.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "shift/kitchen_view.h"
+#include "platform/base/files.h"
+#include "platform/presentation/sprite.h"
+#include "platform/presentation/ui.h"
 
 namespace ks::test {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/art_source.h"
-#include "platform/art_table.h"
-#include "platform/backdrop_table.h"
-#include "platform/fields.h"
-#include "platform/files.h"
-#include "platform/presentation_content.h"
+#include "platform/base/files.h"
+#include "platform/core/fields.h"
+#include "platform/presentation/art_source.h"
+#include "platform/presentation/art_table.h"
+#include "platform/presentation/backdrop_table.h"
+#include "platform/presentation/presentation_content.h"
 #include "test_world.h"
 
 namespace ks {

@@ -1,4 +1,4 @@
-#include "platform/ease.h"
+#include "platform/presentation/ease.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Static multicast events: order, unsubscribing during a raise, member-function pairs,
 // listeners that died without unsubscribing, and the subscriptions a component owns.
-#include "platform/event.h"
+#include "platform/core/event.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/core/world.h"
 #include "test_world.h"
 
 namespace {

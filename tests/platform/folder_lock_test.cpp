@@ -1,4 +1,4 @@
-#include "platform/folder_lock.h"
+#include "platform/base/folder_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "test_world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine_log.h"
-#include "platform/files.h"
+#include "platform/base/engine_log.h"
+#include "platform/base/files.h"
 #include "test_world.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // Pointer moves, drags and the mouse wheel: who gets them, when a drag begins, what it takes
 // from a tap, and scroll views that follow drags and the wheel within their bounds.
-#include "platform/pointer_drag.h"
+#include "platform/core/pointer_drag.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/presentation.h"
-#include "platform/ui.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/ui.h"
 #include "presentation_support.h"
 #include "test_world.h"
 

@@ -1,4 +1,4 @@
-#include "platform/prefs.h"
+#include "platform/base/prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "test_world.h"
 
 namespace {

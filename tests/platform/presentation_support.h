@@ -2,9 +2,9 @@
 // Small builders for interface and world-drawing tests.
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/ui.h"
-#include "platform/world.h"
+#include "platform/core/world.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/ui.h"
 
 namespace ks::test {
 

@@ -1,16 +1,16 @@
 // Camera, colliders, sprites and the draw list, animators, particles, audio and content tables.
 #include <gtest/gtest.h>
 
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/collider.h"
-#include "platform/draw_list.h"
-#include "platform/files.h"
-#include "platform/headless/headless_audio.h"
-#include "platform/particles.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/sprite.h"
+#include "platform/backends/headless/headless_audio.h"
+#include "platform/base/files.h"
+#include "platform/presentation/animator.h"
+#include "platform/presentation/audio.h"
+#include "platform/presentation/collider.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/particles.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/sprite.h"
 #include "presentation_support.h"
 #include "test_world.h"
 
@@ -352,8 +352,9 @@ TEST_F(PresentationContentTest, TheKitchensSpritesAreASecondTableWithNamesOfThei
   EXPECT_EQ(c->FindSprite("Donut")->size, Vec2(92, 92));
 
   Write("kitchen-sprites.json", R"({"sprites": [{"name": "Donut"}, {"name": "Coin"}]})");
-  EXPECT_EQ(LoadError(),
-            dir.File("kitchen-sprites.json: sprite 'Coin': field 'name': also listed in sprites.json"));
+  EXPECT_EQ(
+      LoadError(),
+      dir.File("kitchen-sprites.json: sprite 'Coin': field 'name': also listed in sprites.json"));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/world.h"
+#include "platform/core/routine.h"
+#include "platform/core/world.h"
 #include "test_world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scene_loader.h"
+#include "platform/core/scene_loader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_registry.h"
-#include "platform/demo_components.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "demo_components.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
 #include "test_world.h"
 
 namespace ks {
@@ -633,13 +633,14 @@ TEST(ContentCheckers, RunAfterScenesAndTemplatesInNameOrder) {
 }
 
 TEST(ContentSceneSource, SampleSceneRunsAndReports) {
+  const std::string content = KS_SOURCE_CONTENT_DIR "/../tests/platform/fixtures/sample-content";
   log::Capture log;
   {
     World world;
-    world.SetSceneSource(std::make_shared<ContentSceneSource>(KS_SOURCE_CONTENT_DIR));
+    world.SetSceneSource(std::make_shared<ContentSceneSource>(content));
     std::string error;
-    EXPECT_TRUE(scene_files::CheckFile(KS_SOURCE_CONTENT_DIR "/scenes/Sample.json",
-                                       scene_files::Kind::Scene, KS_SOURCE_CONTENT_DIR, error))
+    EXPECT_TRUE(scene_files::CheckFile(content + "/scenes/Sample.json", scene_files::Kind::Scene,
+                                       content, error))
         << error;
     ASSERT_TRUE(world.LoadScene("Sample"));
     ASSERT_EQ(world.LastSceneError(), "");

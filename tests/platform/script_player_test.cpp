@@ -1,13 +1,13 @@
 // Tap scripts replayed headless: taps aimed at objects arrive as a press and a release one
 // frame later; screen taps go through the hit tester; keys reach the key state.
-#include "platform/headless/script_player.h"
+#include "platform/backends/headless/script_player.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/key_input.h"
+#include "platform/core/key_input.h"
 #include "test_world.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/tap_script.h"
+#include "platform/core/tap_script.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/key_input.h"
+#include "platform/core/key_input.h"
 
 namespace ks {
 namespace {

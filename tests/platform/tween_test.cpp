@@ -1,4 +1,4 @@
-#include "platform/tween.h"
+#include "platform/presentation/tween.h"
 
 #include <gtest/gtest.h>
 

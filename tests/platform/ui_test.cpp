@@ -1,9 +1,9 @@
-#include "platform/ui.h"
+#include "platform/presentation/ui.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/collider.h"
-#include "platform/presentation.h"
+#include "platform/presentation/collider.h"
+#include "platform/presentation/presentation.h"
 #include "presentation_support.h"
 #include "test_world.h"
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/presentation_content.h"
-#include "platform/sdl/art_store.h"
-#include "platform/sdl/game_window.h"
+#include "platform/backends/sdl/art_store.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/base/files.h"
+#include "platform/presentation/presentation_content.h"
 
 namespace ks::sdl {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/presentation_content.h"
-#include "platform/sdl/game_window.h"
-#include "platform/sdl/scene_drawer.h"
-#include "platform/sprite.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/sprite.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "platform/sdl/art_store.h"
-#include "platform/sdl/backdrop.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/painter.h"
+#include "platform/backends/sdl/art_store.h"
+#include "platform/backends/sdl/backdrop.h"
+#include "platform/backends/sdl/letterbox.h"
+#include "platform/backends/sdl/painter.h"
 
 namespace ks::sdl {
 namespace {

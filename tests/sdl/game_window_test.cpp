@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/files.h"
-#include "platform/key_input.h"
-#include "platform/presentation_content.h"
-#include "platform/sdl/game_window.h"
-#include "platform/sdl/scene_drawer.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/base/files.h"
+#include "platform/core/key_input.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/collider.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/sprite.h"
+#include "platform/presentation/ui.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {

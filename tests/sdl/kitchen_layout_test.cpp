@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "data/data_manager.h"
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/presentation_content.h"
-#include "platform/sdl/game_window.h"
-#include "platform/sdl/scene_drawer.h"
-#include "platform/ui.h"
+#include "meta/shift_launcher.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/ui.h"
 #include "shift/combo_controller.h"
 #include "shift/customer.h"
 #include "shift/customer_controller.h"
 #include "shift/game_manager.h"
-#include "shift/shift_launcher.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {

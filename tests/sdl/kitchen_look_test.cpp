@@ -7,13 +7,13 @@
 #include <set>
 #include <string_view>
 
-#include "platform/camera.h"
-#include "platform/draw_list.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/sdl/game_window.h"
-#include "platform/sdl/scene_drawer.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {

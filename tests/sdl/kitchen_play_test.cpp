@@ -7,15 +7,15 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "platform/camera.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/sdl/game_window.h"
+#include "meta/shift_launcher.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "shift/game_manager.h"
 #include "shift/holder_info.h"
 #include "shift/level_manager.h"
-#include "shift/shift_launcher.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/draw_list.h"
+#include "platform/presentation/draw_list.h"
 #include "shell/change_scene.h"
 #include "window_fixture.h"
 

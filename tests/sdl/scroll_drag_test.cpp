@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui.h"
+#include "platform/presentation/ui.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/math.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
-#include "platform/sdl/game_window.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/base/math.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "process_state.h"
 #include "test_world.h"
 

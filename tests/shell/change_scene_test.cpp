@@ -11,9 +11,9 @@
 #include "../shift/shift_fixture.h"
 #include "data/my_constants.h"
 #include "data/singleton.h"
-#include "platform/files.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/base/files.h"
+#include "platform/presentation/tween.h"
+#include "platform/presentation/ui.h"
 #include "shell/fade.h"
 #include "shift/ui_handler_gp.h"
 

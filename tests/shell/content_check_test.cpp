@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "data/game_data_asset.h"
-#include "platform/files.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
+#include "platform/base/files.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/presentation_content.h"
 #include "test_world.h"
 
 namespace ks::test {

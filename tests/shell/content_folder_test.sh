@@ -53,7 +53,7 @@ check "a refused start writes no save" test ! -e "$data/d-bad-data/GameData.dat"
 
 copy bad-template
 sed -i '0,/"orderCode": 102/s//"orderCode": "102"/' "$data/bad-template/templates/Order_102.json"
-out=$("$program" --headless --content "$data/bad-template" --scene Sample --frames 60 \
+out=$("$program" --headless --content "$data/bad-template" --scene DonutGP --frames 60 \
   --data-dir "$data/d-bad-template" 2>&1)
 check "a broken template refuses the start, even of a scene without it" test $? -ne 0
 check "the refusal names the template and the field" \

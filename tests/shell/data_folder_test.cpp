@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "test_world.h"
 
 namespace ks {

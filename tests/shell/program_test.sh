@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End-to-end checks of the kitchen-shift program: a headless run of the sample scene, and the
+# End-to-end checks of the kitchen-shift program: a headless run of a kitchen scene, and the
 # content checker on good and broken content (content_folder_test.sh: the content a run reads).
 set -u
 program=$1
@@ -14,10 +14,10 @@ check() {  # check NAME CONDITION-COMMAND...
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
 }
 
-out=$("$program" --headless --scene Sample --frames 600 --seed 7 --data-dir "$data" 2>&1)
+out=$("$program" --headless --scene DonutGP --frames 600 --seed 7 --data-dir "$data" 2>&1)
 rc=$?
 check "headless run exits 0" test $rc -eq 0
-check "headless run reports its frames" grep -q "ran 600 frames of scene 'Sample'" <<<"$out"
+check "headless run reports its frames" grep -q "ran 600 frames of scene 'DonutGP'" <<<"$out"
 check "log file lands in the data folder" test -s "$data/files/kitchen-shift.log"
 
 out=$("$program" --check-content --content "$source_dir/content" 2>&1)
@@ -28,7 +28,7 @@ rc=$?
 check "broken content fails the checker" test $rc -ne 0
 check "one error line" test "$(grep -c . <<<"$out")" -eq 1
 check "the line names file, object path and field" \
-  grep -q "Broken.json: object 'Canvas/Coins': component Counter: field 'limit'" <<<"$out"
+  grep -q "Broken.json: object 'Canvas/Coins': component Text: field 'fontSize'" <<<"$out"
 
 out=$("$program" --headless --level 1 --frames 120 --seed 3 --data-dir "$data" 2>&1)
 check "a primed shift runs headless" test $? -eq 0
@@ -77,11 +77,11 @@ check "the line names the map, the pin and its tiers" grep -q \
   "SelectionScreen.json: object 'Canvas/MapView/MapContent/District1/Pins/Pin5/Button': component LevelInfo: field '_Tiers': 2 tiers, 3 needed" \
   <<<"$out"
 
-echo '{"taps": [{"frame": 30, "target": "Wheel"}, {"frame": 40, "viewport": [0.5, 0.5]}]}' >"$data/taps.json"
-out=$("$program" --headless --scene Sample --frames 60 --script "$data/taps.json" --data-dir "$data" 2>&1)
+echo '{"taps": [{"frame": 30, "target": "FryerBin"}, {"frame": 40, "viewport": [0.5, 0.5]}]}' >"$data/taps.json"
+out=$("$program" --headless --scene DonutGP --frames 60 --script "$data/taps.json" --data-dir "$data" 2>&1)
 check "a tap script replays headless" test $? -eq 0
-echo '{"taps": [{"frame": "soon", "target": "Wheel"}]}' >"$data/bad-taps.json"
-out=$("$program" --headless --scene Sample --frames 60 --script "$data/bad-taps.json" --data-dir "$data" 2>&1)
+echo '{"taps": [{"frame": "soon", "target": "FryerBin"}]}' >"$data/bad-taps.json"
+out=$("$program" --headless --scene DonutGP --frames 60 --script "$data/bad-taps.json" --data-dir "$data" 2>&1)
 check "a bad tap script is refused" test $? -ne 0
 check "the refusal names the script" grep -q "bad-taps.json" <<<"$out"
 
@@ -90,14 +90,14 @@ check "a missing scene fails" test $? -ne 0
 
 # One copy of the game per data folder: a second one says so and leaves the save alone.
 one="$data/one"
-"$program" --headless --scene Sample --frames 100000000 --data-dir "$one" >/dev/null 2>&1 &
+"$program" --headless --scene DonutGP --frames 100000000 --data-dir "$one" >/dev/null 2>&1 &
 first=$!
 for _ in $(seq 1 200); do
   [[ -s "$one/GameData.dat" && "$(cat "$one/kitchen-shift.lock" 2>/dev/null)" == "$first" ]] && break
   sleep 0.05
 done
 before=$(sha1sum <"$one/GameData.dat")
-out=$("$program" --headless --scene Sample --frames 10 --data-dir "$one" 2>&1)
+out=$("$program" --headless --scene DonutGP --frames 10 --data-dir "$one" 2>&1)
 rc=$?
 check "a second copy on the same data folder is refused" test $rc -eq 3
 check "the refusal says another copy holds the folder" \
@@ -105,14 +105,14 @@ check "the refusal says another copy holds the folder" \
 check "the second copy leaves the save alone" test "$(sha1sum <"$one/GameData.dat")" == "$before"
 kill -9 $first 2>/dev/null
 wait $first 2>/dev/null
-out=$("$program" --headless --scene Sample --frames 10 --data-dir "$one" 2>&1)
+out=$("$program" --headless --scene DonutGP --frames 10 --data-dir "$one" 2>&1)
 check "the folder is free again once the first copy is gone" test $? -eq 0
 
 # Temporary files of killed writes go at start; nothing else does.
 printf 'half' >"$one/GameData.dat.tmp.Ab3xY9"
 printf 'half' >"$one/files/prefs.json.tmp.Zz9yX8"
 printf 'mine' >"$one/GameData.dat.tmp.notmine"
-out=$("$program" --headless --scene Sample --frames 10 --data-dir "$one" 2>&1)
+out=$("$program" --headless --scene DonutGP --frames 10 --data-dir "$one" 2>&1)
 check "stale temporaries are removed" test ! -e "$one/GameData.dat.tmp.Ab3xY9" -a ! -e "$one/files/prefs.json.tmp.Zz9yX8"
 check "other files stay" test -e "$one/GameData.dat.tmp.notmine"
 check "the removal is logged" grep -q "Removed $one/GameData.dat.tmp.Ab3xY9" "$one/files/kitchen-shift.log"
@@ -123,7 +123,7 @@ mkdir -p "$links/files"
 printf 'precious' >"$data/victim"
 ln -s "$data/victim" "$links/GameData.dat.firstrun"
 ln -s "$data/victim" "$links/files/kitchen-shift.log"
-out=$("$program" --headless --scene Sample --frames 10 --data-dir "$links" 2>&1)
+out=$("$program" --headless --scene DonutGP --frames 10 --data-dir "$links" 2>&1)
 check "a run with links in its data folder still runs" test $? -eq 0
 check "the links' target keeps its bytes" test "$(cat "$data/victim")" == "precious"
 check "the log link is reported" grep -q "symbolic link" <<<"$out"
@@ -132,7 +132,7 @@ check "the log link is reported" grep -q "symbolic link" <<<"$out"
 bad="$data/bad"
 mkdir -p "$bad"
 printf '<root><UserStats><Energy value="abc"/></UserStats></root>' >"$bad/GameData.dat"
-out=$("$program" --headless --scene Sample --frames 10 --data-dir "$bad" 2>&1)
+out=$("$program" --headless --scene DonutGP --frames 10 --data-dir "$bad" 2>&1)
 check "a damaged save does not stop the game" test $? -eq 0
 copies=("$bad"/GameData.dat.bad-*)
 check "one copy of the damaged save" test ${#copies[@]} -eq 1 -a -f "${copies[0]}"

@@ -7,9 +7,9 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "platform/files.h"
-#include "platform/presentation.h"
-#include "platform/ui.h"
+#include "platform/base/files.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/ui.h"
 #include "shell/message_popup.h"
 #include "test_world.h"
 
@@ -26,7 +26,7 @@ class SaveProblem : public ::testing::Test {
       ASSERT_TRUE(files::WriteAllAtomic(tw.dataDir() + "/GameData.dat", save));
     }
     tw.world().CreateObject("DataManager")->AddComponent<DataManager>();
-    ASSERT_TRUE(tw.LoadScene("Sample"));
+    ASSERT_TRUE(tw.LoadScene("DonutGP"));
   }
   // Every text of the live popups, one after another.
   std::string PopupTexts() {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "hud_fixture.h"
-#include "platform/log.h"
-#include "platform/particles.h"
+#include "platform/base/log.h"
+#include "platform/presentation/particles.h"
 #include "shift/cupcake_boost_controller.h"
 #include "shift/dazzler_boost_controller.h"
 

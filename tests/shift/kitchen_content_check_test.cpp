@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/game_data_asset.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "test_world.h"
 
 namespace ks::test {

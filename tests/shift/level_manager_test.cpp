@@ -4,7 +4,7 @@
 
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "shift_fixture.h"
 
 namespace ks::test {

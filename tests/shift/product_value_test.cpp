@@ -2,8 +2,8 @@
 // coin value of a Coins item of its restaurant's store, so none is free.
 #include <gtest/gtest.h>
 
+#include "game/upgrade_readers.h"
 #include "kitchen_fixture.h"
-#include "meta/upgrade_readers.h"
 
 namespace ks::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/save_store.h"
-#include "platform/files.h"
-#include "platform/xml.h"
+#include "platform/base/files.h"
+#include "platform/base/xml.h"
 
 namespace ks::test {
 

@@ -12,9 +12,10 @@
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
 #include "game/services.h"
-#include "platform/presentation.h"
-#include "platform/presentation_content.h"
-#include "platform/scene_loader.h"
+#include "game/tiers.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 #include "process_state.h"
 #include "shift/combo_controller.h"
 #include "shift/customer.h"
@@ -23,7 +24,6 @@
 #include "shift/game_manager.h"
 #include "shift/level_manager.h"
 #include "shift/text_mesh_controller.h"
-#include "shift/tiers.h"
 #include "test_world.h"
 
 namespace ks::test {

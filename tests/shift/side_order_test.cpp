@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kitchen_fixture.h"
-#include "platform/animator.h"
+#include "platform/presentation/animator.h"
 #include "shift/ingredient.h"
 #include "shift/timer_controller.h"
 #include "shift/tray.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "kitchen_fixture.h"
-#include "platform/animator.h"
-#include "platform/sprite.h"
+#include "platform/presentation/animator.h"
+#include "platform/presentation/sprite.h"
 #include "shift/ingredient.h"
 #include "shift/side_order.h"
 #include "shift/tray.h"

@@ -6,7 +6,7 @@
 
 #include "data/singleton.h"
 #include "hud_fixture.h"
-#include "platform/key_input.h"
+#include "platform/core/key_input.h"
 #include "shift/game_manager.h"
 #include "shift/timer_controller.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "sim/balance_sim.h"
 #include "test_world.h"
 
@@ -21,9 +21,8 @@ TEST(BalanceSimulator, ReadsLevelLists) {
     std::vector<int> want;  // empty: an error
   };
   const Case cases[] = {
-      {"1-3", {1, 2, 3}},      {"7", {7}},   {"5,1-2,2", {1, 2, 5}}, {"3-1", {}},
-      {"0-2", {}},             {"1-111", {}}, {"a", {}},            {"1,,2", {}},
-      {"", {}},
+      {"1-3", {1, 2, 3}}, {"7", {7}}, {"5,1-2,2", {1, 2, 5}}, {"3-1", {}}, {"0-2", {}},
+      {"1-111", {}},      {"a", {}},  {"1,,2", {}},           {"", {}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -57,8 +56,8 @@ TEST(BalanceSimulator, TargetsHoldOnASampleOfTheLevels) {
   std::map<std::string, int> rows;
   for (const sim::TierFigures& f : report.tiers) {
     ++rows[f.profile];
-    const std::string at = f.profile + " level " + std::to_string(f.level) + " tier " +
-                           std::to_string(f.tier);
+    const std::string at =
+        f.profile + " level " + std::to_string(f.level) + " tier " + std::to_string(f.tier);
     if (f.profile == "steady") {
       EXPECT_GE(f.WinRate(), 0.9) << at;
     }

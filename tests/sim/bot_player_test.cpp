@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/tap_script.h"
+#include "platform/base/files.h"
+#include "platform/core/tap_script.h"
 #include "sim/bot_player.h"
 #include "sim/shift_run.h"
 #include "test_world.h"

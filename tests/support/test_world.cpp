@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/camera.h"
-#include "platform/files.h"
-#include "platform/scene_loader.h"
+#include "platform/base/files.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/camera.h"
 
 namespace ks::test {
 

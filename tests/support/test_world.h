@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/base/prefs.h"
+#include "platform/core/world.h"
 
 namespace ks::test {
 

@@ -1,0 +1,137 @@
+#pragma once
+// The game's window: opens SDL video, keeps the game view at 16:9 inside a resizable,
+// high-DPI window (bars around it), turns the mouse (buttons, motion, wheel), touch and keys
+// into the world's input, pauses the world and the audio while the window is minimised or loses
+// focus, runs frames with vsync and a frame cap, and writes screenshots.
+//
+// Keys: F11 toggles fullscreen, F12 saves a screenshot beside the log; every key also reaches
+// the game through KeyInput (Esc opens the pause popup in a shift).
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/geometry.h"
+#include "platform/core/tap_script.h"
+
+namespace ks {
+class World;
+}
+
+namespace ks::sdl {
+
+class SceneDrawer;
+class MixerAudio;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  std::string title = "Kitchen Shift";
+  bool vsync = true;
+  int frameCap = 60;       ///< frames per second at most (0: no cap)
+  bool fixedStep = false;  ///< every frame is 1/60 s, whatever the clock says (replays)
+  bool hidden = false;     ///< no window on screen (tests)
+  bool software = false;   ///< SDL's software renderer
+  bool audio = true;       ///< open the mixer (a missing device is not an error)
+  bool fullscreen = false;
+};
+
+/// Whether SDL video can open here; `why` says what is missing when not. When it can, video
+/// is left initialised for the window to come.
+bool DisplayAvailable(std::string* why = nullptr);
+
+class GameWindow {
+ public:
+  /// Opens the window over `world` (sets its display size, hit test, audio backend) and
+  /// prepares the art. nullptr with `error` when video or the renderer cannot start.
+  static std::unique_ptr<GameWindow> Open(World& world, const WindowOptions& options,
+                                          const std::string& contentDir, std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// Reads pending window events into the world's input. False once the window is closed.
+  bool PumpEvents();
+  /// One whole frame: events, scripted input, world step, drawing, present. False on quit.
+  /// `beforePresent` runs on the drawn frame before it is shown (screenshots).
+  bool RunFrame(const std::function<void()>& beforePresent = {});
+  /// Steps the world by `seconds` of real time.
+  void Step(float seconds);
+  /// Draws the world into the back buffer (without presenting).
+  void Draw();
+  void Present();
+  /// Writes the game view of the back buffer (call after Draw, before Present) as a PNG.
+  bool SaveScreenshot(const std::string& path, std::string& error);
+
+  /// Replays these inputs as their frames come (positions go through real SDL events).
+  void SetScript(TapScript script) { script_ = std::move(script); }
+  /// Sends a press or release at a game-view position (pixels, y up) as an SDL mouse event.
+  void PushMouse(Vec2 gameView, bool press);
+  /// Moves the mouse to a game-view position (pixels, y up) as an SDL motion event.
+  void PushMouseMotion(Vec2 gameView);
+  /// Turns the mouse wheel by whole notches (y away from the player) where the mouse last was.
+  void PushWheel(Vec2 notches);
+  /// The same as a finger of a touch screen.
+  void PushTouch(Vec2 gameView, bool press);
+
+  void ToggleFullscreen();
+  /// The window went away (minimised, focus lost) or came back.
+  void SetAway(bool away);
+  bool away() const { return away_; }
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SceneDrawer& drawer() { return *drawer_; }
+  World& world() { return world_; }
+  /// The game view inside the window, in drawable pixels from the top-left.
+  const Rect& view() const { return view_; }
+  int64_t framesRun() const { return frames_; }
+  /// Seconds from opening to the first present (for the start-up benchmark).
+  double firstPresentSeconds() const { return firstPresent_; }
+
+ private:
+  GameWindow(World& world, const WindowOptions& options);
+  void UpdateView();
+  Vec2 ToGameView(float windowX, float windowY) const;
+  void Pointer(Vec2 gameView, bool press);
+  void Moved(Vec2 gameView);
+  void Key(SDL_Keycode key, bool down, bool repeat);
+  void ApplyScript();
+
+  World& world_;
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneDrawer> drawer_;
+  MixerAudio* audio_ = nullptr;  // owned by the world's Audio service
+  Rect view_;
+  bool away_ = false;
+  bool quit_ = false;
+  bool pointerDown_ = false;
+  SDL_FingerID finger_ = -1;
+  std::optional<Vec2> mouse_;  // the last mouse position seen, in the game view
+  std::optional<TapScript> script_;
+  std::vector<ScriptedInput> pendingReleases_;
+  int64_t frames_ = 0;
+  uint64_t lastCounter_ = 0;
+  uint64_t openedCounter_ = 0;
+  double firstPresent_ = -1;
+  int screenshots_ = 0;
+};
+
+/// What a window run does besides playing.
+struct RunOptions {
+  int64_t frames = -1;     ///< frames before exiting (-1: until the window closes)
+  std::string screenshot;  ///< a PNG written after the last frame
+  std::string script;      ///< taps to replay
+  WindowOptions window;
+};
+
+/// Opens the window and plays `world` until it closes or the frames are done; writes the
+/// screenshot. Without a display it says so in one line and returns 3.
+int RunWindow(World& world, const RunOptions& options, const std::string& contentDir);
+
+}  // namespace ks::sdl

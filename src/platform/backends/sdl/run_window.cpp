@@ -1,0 +1,20 @@
+#include "platform/backends/sdl/run_window.h"
+
+#include "platform/backends/sdl/game_window.h"
+
+namespace ks::sdl {
+
+bool HasDisplay() {
+  return DisplayAvailable();
+}
+
+int RunGameWindow(World& world, int64_t frames, const std::string& screenshot,
+                  const std::string& script, const std::string& contentDir) {
+  RunOptions run;
+  run.frames = frames;
+  run.screenshot = screenshot;
+  run.script = script;
+  return RunWindow(world, run, contentDir);
+}
+
+}  // namespace ks::sdl

@@ -1,0 +1,75 @@
+#pragma once
+// Draws the frame's draw list (the presentation model decides what is where and in which
+// order): the scene's painted backdrop, then sprite renderers and particles, then every canvas
+// with its images (fills, tints, masks) and texts.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/art_store.h"
+#include "platform/backends/sdl/backdrop.h"
+#include "platform/backends/sdl/painter.h"
+#include "platform/backends/sdl/text_cache.h"
+#include "platform/presentation/draw_list.h"
+
+namespace ks {
+class World;
+class PresentationContent;
+struct DrawItem;
+}  // namespace ks
+
+namespace ks::sdl {
+
+/// What the last frame drew (for tests and the benchmark).
+struct DrawStats {
+  int sprites = 0;
+  int particles = 0;
+  int images = 0;
+  int texts = 0;
+};
+
+class SceneDrawer {
+ public:
+  SceneDrawer(SDL_Renderer* renderer, std::string contentDir);
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+  /// Makes the art of the sprite table and reads the backdrops (once, at start).
+  void Prepare(const PresentationContent& content);
+  /// Draws the world into the current SDL viewport of `viewSize` pixels.
+  void Draw(World& world, Vec2 viewSize);
+
+  const DrawStats& stats() const { return stats_; }
+  ArtStore& art() { return art_; }
+  TextCache& text() { return text_; }
+  Painter& painter() { return painter_; }
+  const BackdropTable& backdrops() const { return backdrops_; }
+
+ private:
+  void DrawPicture(const DrawItem& item, Vec2 viewSize);
+  void DrawText(const DrawItem& item, Vec2 viewSize);
+
+  SDL_Renderer* renderer_;
+  std::string contentDir_;
+  Painter painter_;
+  ArtStore art_;
+  TextCache text_;
+  BackdropTable backdrops_;
+  /// False when the backdrop cannot be kept as a picture (no render targets).
+  bool PaintBackdropCached(const Backdrop& backdrop, const std::string& scene, Vec2 viewSize);
+
+  DrawStats stats_;
+  DrawList list_;  // kept between frames so its items keep their storage
+  // Scratch space reused by every frame.
+  std::vector<Vec2> positions_, texcoords_;
+  std::string joined_;
+  // The painted backdrop is the same every frame: kept as a picture of the view's size.
+  SDL_Texture* backdropTexture_ = nullptr;
+  const Backdrop* backdropDrawn_ = nullptr;
+  Vec2 backdropSize_;
+};
+
+}  // namespace ks::sdl

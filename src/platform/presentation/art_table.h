@@ -1,0 +1,43 @@
+#pragma once
+// content/art.json: the look of sprites whose table entry names a picture file the game does
+// not ship, and a tint that multiplies the renderer's colour:
+//
+//   {"art": [{"sprite": "Coin", "emoji": "1FA99"},
+//            {"sprite": "Plate", "shape": "circle", "tint": "#FFF6EC"}]}
+//
+// content/kitchen-art.json (the kitchens' looks, generated) has the same shape; a sprite is
+// listed in one of the two files only. Each entry names a sprite of the sprite tables and
+// exactly one of "emoji" or "shape" (see art_source.h). Read below any drawing backend, so
+// `--check-content` checks it headless.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/base/math.h"
+
+namespace ks {
+
+class PresentationContent;
+
+/// The look art.json gives one sprite.
+struct ArtOverride {
+  std::string source;  ///< "emoji:..." or "shape:..."
+  Color tint = Color::White();
+};
+
+using ArtTable = std::map<std::string, ArtOverride, std::less<>>;
+
+/// The files of the table: written by hand, then by the kitchen generator.
+inline constexpr const char* kArtTableFiles[] = {"art.json", "kitchen-art.json"};
+
+/// Reads art.json and kitchen-art.json (an absent file is an empty table). Nullopt with `error`
+/// naming the file, the entry and the field, or both files for a sprite listed in each.
+std::optional<ArtTable> LoadArtTable(const std::string& contentDir, std::string& error);
+std::optional<ArtTable> ParseArtTable(const std::string& text, const std::string& fileName,
+                                      std::string& error);
+/// Every entry names a sprite of `content`; else false with the error line (naming `fileName`)
+/// in `error`.
+bool CheckArtTable(const ArtTable& table, const PresentationContent& content,
+                   const std::string& fileName, std::string& error);
+
+}  // namespace ks

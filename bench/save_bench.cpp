@@ -79,7 +79,7 @@ void BM_WriteThroughGems(benchmark::State& state) {
   ks::log::SetLevel(ks::log::Level::Warn);
   int32_t gems = 0;
   for (auto _ : state)
-    store._Data._MyUserStats.SetGems(++gems);
+    store.data.myUserStats.SetGems(++gems);
   ks::SaveStore::SetCurrent(nullptr);
 }
 BENCHMARK(BM_WriteThroughGems)

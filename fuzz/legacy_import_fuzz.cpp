@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   ks::Data data = Shipped();
   ks::fuzz::ImportLegacyInput(data, std::string_view(reinterpret_cast<const char*>(bytes), size));
-  const auto& shipped = Shipped()._Worlds._Countries[0];
-  const auto& country = data._Worlds._Countries[0];
-  if (country._Levels.size() != shipped._Levels.size() ||
-      country._Stores.size() != shipped._Stores.size() ||
-      data._Achievement.size() != Shipped()._Achievement.size())
+  const auto& shipped = Shipped().worlds.countries[0];
+  const auto& country = data.worlds.countries[0];
+  if (country.levels.size() != shipped.levels.size() ||
+      country.stores.size() != shipped.stores.size() ||
+      data.achievement.size() != Shipped().achievement.size())
     std::abort();
   return 0;
 }

@@ -19,11 +19,11 @@ const EnumNameList& KsEnumNames(BoostKind*) {
 namespace boosts {
 
 int32_t Owned(BoostKind kind) {
-  return DataManager::Instance ? DataManager::Instance->_Data._MyUserStats.BoostCount(kind) : 0;
+  return DataManager::Instance ? DataManager::Instance->data.myUserStats.BoostCount(kind) : 0;
 }
 
 void SetOwned(BoostKind kind, int32_t value) {
-  if (DataManager::Instance) DataManager::Instance->_Data._MyUserStats.SetBoostCount(kind, value);
+  if (DataManager::Instance) DataManager::Instance->data.myUserStats.SetBoostCount(kind, value);
 }
 
 }  // namespace boosts

@@ -29,7 +29,7 @@ void DataManager::Awake() {
   const auto* content = dynamic_cast<const ContentSceneSource*>(world().sceneSource());
   const std::string asset =
       files::Join(content ? content->contentDir() : ContentFolder(), assetPath);
-  if (!LoadGameDataAsset(asset, _Data, &error)) {
+  if (!LoadGameDataAsset(asset, data, &error)) {
     assetFailed_ = true;
     inLoading = true;  // nothing may be written from an empty model
     log::Error("Cannot start without the game data: {}", error);

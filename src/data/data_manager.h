@@ -2,7 +2,7 @@
 // DataManager: the process's SaveStore (save_store.h) as a scene component. The first one
 // created becomes Instance, is kept alive across scene changes, reads the shipped data asset and
 // loads the save file; any later copy destroys itself at creation. Progress is reached as
-// DataManager::Instance->_Data.
+// DataManager::Instance->data.
 #include <string>
 
 #include "data/save_store.h"

@@ -92,56 +92,57 @@ void Data::MyUserStats::SetCupCakeBoostCurrentLevel(int32_t value) {
 
 // ---- World ----
 
-void Data::World::Country::Stores::StoreItem::SetCurrentUpgradeLevel(int32_t value) {
+void Data::WorldProgress::Country::Stores::StoreItem::SetCurrentUpgradeLevel(int32_t value) {
   currentUpgradeLevel = value;
   if (SaveStore* store = SaveStore::Current())
     store->SaveAttributeValueById(C::StoresRoot, C::Store, C::StoreId, C::StoreItem, id,
                                   C::currentLevel, save::FormatInt(value));
 }
 
-Data::World::Country::Stores::StoreItem* Data::World::Country::Stores::Item(int32_t itemId) {
-  if (itemId < 1 || static_cast<size_t>(itemId) > _StoreItem.size()) return nullptr;
-  return &_StoreItem[static_cast<size_t>(itemId - 1)];
+Data::WorldProgress::Country::Stores::StoreItem* Data::WorldProgress::Country::Stores::Item(
+    int32_t itemId) {
+  if (itemId < 1 || static_cast<size_t>(itemId) > storeItem.size()) return nullptr;
+  return &storeItem[static_cast<size_t>(itemId - 1)];
 }
 
-void Data::World::Country::Level::SetCurrentTierLevel(int32_t value) {
+void Data::WorldProgress::Country::Level::SetCurrentTierLevel(int32_t value) {
   currentTierLevel = value;
   PersistById(C::LevelsRoot, C::Level, id, C::currentLevel, save::FormatInt(value));
 }
 
-void Data::World::Country::Level::SetGotCommentCard(bool value) {
+void Data::WorldProgress::Country::Level::SetGotCommentCard(bool value) {
   gotCommentCard = value;
   PersistById(C::LevelsRoot, C::Level, id, C::gotCommentCard, save::FormatBool(value));
 }
 
-void Data::World::Country::Level::SetIsExtraShift(bool value) {
+void Data::WorldProgress::Country::Level::SetIsExtraShift(bool value) {
   isExtraShift = value;
   PersistById(C::LevelsRoot, C::Level, id, C::isExtraShift, save::FormatBool(value));
 }
 
-void Data::World::Country::SetCoins(int32_t value) {
+void Data::WorldProgress::Country::SetCoins(int32_t value) {
   coins = value;
   PersistById(C::CountriesRoot, C::Country, id, C::coins, save::FormatInt(value));
 }
 
-void Data::World::Country::SetCurrentLevelNo(int32_t value) {
+void Data::WorldProgress::Country::SetCurrentLevelNo(int32_t value) {
   currentLevelNo = value;
   PersistById(C::CountriesRoot, C::Country, id, C::currentLevel, save::FormatInt(value));
 }
 
-void Data::World::Country::SetCommentCardCount(int32_t value) {
+void Data::WorldProgress::Country::SetCommentCardCount(int32_t value) {
   commentCardCount = value;
   PersistById(C::CountriesRoot, C::Country, id, C::commentcardCount, save::FormatInt(value));
 }
 
-Data::World::Country::Stores* Data::World::Country::Store(int32_t storeId) {
-  if (storeId < 1 || static_cast<size_t>(storeId) > _Stores.size()) return nullptr;
-  return &_Stores[static_cast<size_t>(storeId - 1)];
+Data::WorldProgress::Country::Stores* Data::WorldProgress::Country::Store(int32_t storeId) {
+  if (storeId < 1 || static_cast<size_t>(storeId) > stores.size()) return nullptr;
+  return &stores[static_cast<size_t>(storeId - 1)];
 }
 
-Data::World::Country::Level* Data::World::Country::LevelById(int32_t levelId) {
-  if (levelId < 1 || static_cast<size_t>(levelId) > _Levels.size()) return nullptr;
-  return &_Levels[static_cast<size_t>(levelId - 1)];
+Data::WorldProgress::Country::Level* Data::WorldProgress::Country::LevelById(int32_t levelId) {
+  if (levelId < 1 || static_cast<size_t>(levelId) > levels.size()) return nullptr;
+  return &levels[static_cast<size_t>(levelId - 1)];
 }
 
 // ---- Achievement ----
@@ -173,19 +174,19 @@ void Data::Achievement::SetIsSingleUpgrade(bool value) {
 
 // ---- Data ----
 
-Data::World::Country* Data::CurrentCountry() {
+Data::WorldProgress::Country* Data::CurrentCountry() {
   const int32_t i = C::CountryId - 1;
-  if (i < 0 || static_cast<size_t>(i) >= _Worlds._Countries.size()) return nullptr;
-  return &_Worlds._Countries[static_cast<size_t>(i)];
+  if (i < 0 || static_cast<size_t>(i) >= worlds.countries.size()) return nullptr;
+  return &worlds.countries[static_cast<size_t>(i)];
 }
 
-const Data::World::Country* Data::CurrentCountry() const {
+const Data::WorldProgress::Country* Data::CurrentCountry() const {
   return const_cast<Data*>(this)->CurrentCountry();
 }
 
 Data::Achievement* Data::AchievementById(int32_t achievementId) {
-  if (achievementId < 1 || static_cast<size_t>(achievementId) > _Achievement.size()) return nullptr;
-  return &_Achievement[static_cast<size_t>(achievementId - 1)];
+  if (achievementId < 1 || static_cast<size_t>(achievementId) > achievement.size()) return nullptr;
+  return &achievement[static_cast<size_t>(achievementId - 1)];
 }
 
 }  // namespace ks

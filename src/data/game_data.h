@@ -77,7 +77,7 @@ struct Data {
     void SetCupCakeBoostCurrentLevel(int32_t value);
   };
 
-  struct World {
+  struct WorldProgress {
     struct Country {
       struct Stores {
         struct StoreItem {
@@ -112,7 +112,7 @@ struct Data {
 
         std::string name;
         int32_t id = 0;  ///< equals the Kitchen value
-        std::vector<StoreItem> _StoreItem;
+        std::vector<StoreItem> storeItem;
 
         /// The item with this 1-based id, or nullptr.
         StoreItem* Item(int32_t itemId);
@@ -146,9 +146,9 @@ struct Data {
       int32_t coins = 0;
       int32_t currentLevelNo = 0;  ///< highest level reached
       int32_t commentCardCount = 0;
-      std::vector<Stores> _Stores;  ///< entry StoreId - 1 belongs to kitchen StoreId
-      std::vector<Stars> _Stars;
-      std::vector<Level> _Levels;
+      std::vector<Stores> stores;  ///< entry StoreId - 1 belongs to kitchen StoreId
+      std::vector<Stars> stars;
+      std::vector<Level> levels;
 
       int32_t Coins() const { return coins; }
       void SetCoins(int32_t value);
@@ -163,7 +163,7 @@ struct Data {
       Level* LevelById(int32_t levelId);
     };
 
-    std::vector<Country> _Countries;  ///< exactly one; readers take entry CountryId - 1
+    std::vector<Country> countries;  ///< exactly one; readers take entry CountryId - 1
   };
 
   struct Achievement {
@@ -189,14 +189,14 @@ struct Data {
   };
 
   std::string gameTitle;  ///< not read by the program
-  Version _Version;
-  MyUserStats _MyUserStats;
-  World _Worlds;
-  std::vector<Achievement> _Achievement;  ///< in id order
+  Version version;
+  MyUserStats myUserStats;
+  WorldProgress worlds;
+  std::vector<Achievement> achievement;  ///< in id order
 
   /// The current country (entry MyConstants::CountryId - 1), or nullptr.
-  World::Country* CurrentCountry();
-  const World::Country* CurrentCountry() const;
+  WorldProgress::Country* CurrentCountry();
+  const WorldProgress::Country* CurrentCountry() const;
   /// The achievement with this id (MyConstants::MakeNoMistake, ...), or nullptr.
   Achievement* AchievementById(int32_t achievementId);
 };

@@ -12,7 +12,7 @@
 
 namespace ks {
 
-using Country = Data::World::Country;
+using Country = Data::WorldProgress::Country;
 using Store = Country::Stores;
 using Item = Store::StoreItem;
 
@@ -33,7 +33,7 @@ void Fields(FieldVisitor& v, Item& item) {
 void Fields(FieldVisitor& v, Store& store) {
   v.Required("name", store.name);
   v.Required("id", store.id);
-  v.Required("_StoreItem", store._StoreItem);
+  v.Required("_StoreItem", store.storeItem);
 }
 
 void Fields(FieldVisitor& v, Country::Stars& star) {
@@ -55,13 +55,13 @@ void Fields(FieldVisitor& v, Country& c) {
   v("coins", c.coins);
   v("currentLevelNo", c.currentLevelNo);
   v("commentCardCount", c.commentCardCount);
-  v.Required("_Stores", c._Stores);
-  v.Required("_Stars", c._Stars);
-  v.Required("_Levels", c._Levels);
+  v.Required("_Stores", c.stores);
+  v.Required("_Stars", c.stars);
+  v.Required("_Levels", c.levels);
 }
 
-void Fields(FieldVisitor& v, Data::World& w) {
-  v.Required("_Countries", w._Countries);
+void Fields(FieldVisitor& v, Data::WorldProgress& w) {
+  v.Required("_Countries", w.countries);
 }
 
 void Fields(FieldVisitor& v, Data::Achievement& a) {
@@ -96,10 +96,10 @@ struct AssetFile {
   Data& d;
   void Fields(FieldVisitor& v) {
     v("gameTitle", d.gameTitle);
-    v("_Version", d._Version);
-    v("_MyUserStats", d._MyUserStats);
-    v.Required("_Worlds", d._Worlds);
-    v.Required("_Achievement", d._Achievement);
+    v("_Version", d.version);
+    v("_MyUserStats", d.myUserStats);
+    v.Required("_Worlds", d.worlds);
+    v.Required("_Achievement", d.achievement);
   }
 };
 
@@ -115,19 +115,19 @@ bool IdsArePositions(const std::vector<T>& list, const std::string& at, std::str
 }
 
 bool CheckIds(const Data& d, std::string& error) {
-  const auto& countries = d._Worlds._Countries;
+  const auto& countries = d.worlds.countries;
   if (!IdsArePositions(countries, "_Worlds._Countries", error)) return false;
   for (size_t c = 0; c < countries.size(); ++c) {
     const std::string at = fmt::format("_Worlds._Countries[{}]", c);
-    if (!IdsArePositions(countries[c]._Stores, at + "._Stores", error)) return false;
-    for (size_t s = 0; s < countries[c]._Stores.size(); ++s)
-      if (!IdsArePositions(countries[c]._Stores[s]._StoreItem,
+    if (!IdsArePositions(countries[c].stores, at + "._Stores", error)) return false;
+    for (size_t s = 0; s < countries[c].stores.size(); ++s)
+      if (!IdsArePositions(countries[c].stores[s].storeItem,
                            fmt::format("{}._Stores[{}]._StoreItem", at, s), error))
         return false;
-    if (!IdsArePositions(countries[c]._Stars, at + "._Stars", error)) return false;
-    if (!IdsArePositions(countries[c]._Levels, at + "._Levels", error)) return false;
+    if (!IdsArePositions(countries[c].stars, at + "._Stars", error)) return false;
+    if (!IdsArePositions(countries[c].levels, at + "._Levels", error)) return false;
   }
-  return IdsArePositions(d._Achievement, "_Achievement", error);
+  return IdsArePositions(d.achievement, "_Achievement", error);
 }
 
 // The shape the rest of the game relies on (the old version's import fills these lists).
@@ -136,29 +136,29 @@ bool CheckShape(const Data& d, std::string& err) {
     err = std::move(text);
     return false;
   };
-  if (d._Worlds._Countries.size() != 1)
+  if (d.worlds.countries.size() != 1)
     return fail(
         fmt::format("field '_Worlds._Countries': the game has exactly one country, found {}",
-                    d._Worlds._Countries.size()));
-  const Country& c = d._Worlds._Countries[0];
+                    d.worlds.countries.size()));
+  const Country& c = d.worlds.countries[0];
   static constexpr size_t kItems[] = {9, 15, 15, 16};
-  if (c._Stores.size() != 4)
+  if (c.stores.size() != 4)
     return fail(
         fmt::format("field '_Worlds._Countries[0]._Stores': expected the 4 kitchens, found {}",
-                    c._Stores.size()));
+                    c.stores.size()));
   for (size_t i = 0; i < 4; ++i)
-    if (c._Stores[i]._StoreItem.size() < kItems[i])
+    if (c.stores[i].storeItem.size() < kItems[i])
       return fail(
           fmt::format("field '_Worlds._Countries[0]._Stores[{}]._StoreItem': at least {} items "
                       "needed, found {}",
-                      i, kItems[i], c._Stores[i]._StoreItem.size()));
-  if (c._Levels.size() < 110)
+                      i, kItems[i], c.stores[i].storeItem.size()));
+  if (c.levels.size() < 110)
     return fail(
         fmt::format("field '_Worlds._Countries[0]._Levels': at least 110 levels needed, found {}",
-                    c._Levels.size()));
-  if (d._Achievement.size() != 18)
+                    c.levels.size()));
+  if (d.achievement.size() != 18)
     return fail(fmt::format("field '_Achievement': expected the 18 achievements, found {}",
-                            d._Achievement.size()));
+                            d.achievement.size()));
   return true;
 }
 

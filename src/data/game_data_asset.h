@@ -31,7 +31,7 @@ inline constexpr std::string_view kGameDataAssetPath = "data/game-data.json";
 std::string ContentFolder();
 
 /// Parses the asset text into `out`. On failure `out` is unchanged, the result is false and
-/// `error` names the file and the field ("game-data.json: _Achievement[3].tagline: missing").
+/// `error` names the file and the field ("game-data.json: achievement[3].tagline: missing").
 bool ParseGameDataAsset(std::string_view text, std::string_view fileName, Data& out,
                         std::string* error = nullptr);
 /// Reads and parses the asset file.

@@ -14,7 +14,7 @@ namespace ks::legacy {
 namespace {
 
 using xml::Element;
-using Country = Data::World::Country;
+using Country = Data::WorldProgress::Country;
 
 // Parses a legacy file; on failure warns and returns false.
 bool Parse(xml::Document& doc, std::string_view text, std::string_view fileName) {
@@ -65,7 +65,7 @@ class Reader {
 };
 
 Country* FirstCountry(Data& data) {
-  return data._Worlds._Countries.empty() ? nullptr : &data._Worlds._Countries.front();
+  return data.worlds.countries.empty() ? nullptr : &data.worlds.countries.front();
 }
 
 void ImportFile(Data& data, std::string_view fileName,
@@ -85,7 +85,7 @@ void ImportFile(Data& data, std::string_view fileName,
 bool ImportCurrency(Data& data, std::string_view text, std::string_view fileName) {
   xml::Document doc;
   if (!Parse(doc, text, fileName)) return false;
-  auto& stats = data._MyUserStats;
+  auto& stats = data.myUserStats;
   using CountrySetter = void (Country::*)(int32_t);
   // The country's values and the gems; the boost counts come from their own table.
   struct Entry {
@@ -162,9 +162,9 @@ bool ImportLevels(Data& data, std::string_view text, std::string_view fileName) 
       if (dropped) continue;
       log::Info("K : {}", k - 1);
     }
-    if (p >= country->_Levels.size())
+    if (p >= country->levels.size())
       return Stop(fileName,
-                  fmt::format("more levels than the {} of the game", country->_Levels.size()));
+                  fmt::format("more levels than the {} of the game", country->levels.size()));
     Reader r(fileName, e, index);
     auto id = r.Int("LevelID");
     if (!id) return false;
@@ -172,7 +172,7 @@ bool ImportLevels(Data& data, std::string_view text, std::string_view fileName) 
     if (!tiers) return false;
     auto card = r.Bool("HaveGotCommentCard");
     if (!card) return false;
-    auto& target = country->_Levels[p];
+    auto& target = country->levels[p];
     target.id = *id;
     target.SetCurrentTierLevel(*tiers);
     target.SetGotCommentCard(*card);
@@ -207,8 +207,8 @@ bool ImportStores(Data& data, std::string_view text, std::string_view fileName) 
       if (k >= r.first) range = &r;
     const int32_t itemId = k - range->first + 1;
     ++k;
-    Data::World::Country::Stores* store = country->Store(range->store);
-    Data::World::Country::Stores::StoreItem* item = store ? store->Item(itemId) : nullptr;
+    Data::WorldProgress::Country::Stores* store = country->Store(range->store);
+    Data::WorldProgress::Country::Stores::StoreItem* item = store ? store->Item(itemId) : nullptr;
     if (!item)
       return Stop(fileName,
                   fmt::format("store {} of the game has no item {}", range->store, itemId));
@@ -226,9 +226,9 @@ bool ImportAchievements(Data& data, std::string_view text, std::string_view file
   size_t index = 0;
   for (Element e = doc.Root().FirstChild(); e; e = e.NextSibling(), ++index) {
     if (e.Name() != "Achievement") continue;
-    if (i >= data._Achievement.size())
+    if (i >= data.achievement.size())
       return Stop(fileName, fmt::format("more achievements than the {} of the game",
-                                        data._Achievement.size()));
+                                        data.achievement.size()));
     Reader r(fileName, e, index);
     auto level = r.Int("CurrentLevel");
     if (!level) return false;
@@ -240,7 +240,7 @@ bool ImportAchievements(Data& data, std::string_view text, std::string_view file
     if (!notify) return false;
     auto single = r.Bool("IsSingleAchievement");
     if (!single) return false;
-    auto& a = data._Achievement[i++];
+    auto& a = data.achievement[i++];
     a.SetCurrentAchievementLevel(*level);
     a.SetCurrentCount(*count);
     a.SetFullyUpgraded(*full);

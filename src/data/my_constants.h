@@ -55,9 +55,9 @@ struct MyConstants {
   static constexpr std::string_view isSingleUpgrade = "isSingleUpgrade";
 
   // Boost-count user-stat elements (boost_kind.h); each "value" attribute is the count owned.
-  static constexpr std::string_view _Add30SecondsBoostCount =
+  static constexpr std::string_view add30SecondsBoostCount =
       BoostInfo(BoostKind::Add30Seconds).saveElement;
-  static constexpr std::string_view _Add3CustomersBoostCount =
+  static constexpr std::string_view add3CustomersBoostCount =
       BoostInfo(BoostKind::Add3Customers).saveElement;
   static constexpr std::string_view CupCakeBoostCount =
       BoostInfo(BoostKind::CupCake).saveElement;  // also carries "currentLevel"

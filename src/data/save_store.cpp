@@ -253,7 +253,7 @@ class SaveWalker {
   }
 
   bool UserStats(Element stats) {
-    auto& s = data_._MyUserStats;
+    auto& s = data_.myUserStats;
     Seen seen;
     for (Element e = stats.FirstChild(); e; e = e.NextSibling()) {
       const std::string_view tag = e.LocalName();
@@ -307,13 +307,13 @@ class SaveWalker {
     for (Element e = world.FirstChild(); e; e = e.NextSibling()) {
       if (e.Name() == C::CountriesRoot) {
         if (!Once(seen, C::WorldRoot, e.Name())) return false;
-        Ids ids("World/Countries", C::Country, data_._Worlds._Countries.size());
+        Ids ids("World/Countries", C::Country, data_.worlds.countries.size());
         for (Element c = e.FirstChild(); c; c = c.NextSibling())
           if (c.LocalName() == C::Country && !Country(c, ids)) return false;
         if (!Complete(ids)) return false;
       } else if (e.Name() == C::AchievementsRoot) {
         if (!Once(seen, C::WorldRoot, e.Name())) return false;
-        Ids ids("World/AchievementsRoot", C::Achievement, data_._Achievement.size());
+        Ids ids("World/AchievementsRoot", C::Achievement, data_.achievement.size());
         for (Element a = e.FirstChild(); a; a = a.NextSibling())
           if (a.LocalName() == C::Achievement && !Achievement(a, ids)) return false;
         if (!Complete(ids)) return false;
@@ -326,12 +326,12 @@ class SaveWalker {
     int32_t id = 0;
     if (!ListId(e, countries, id)) return false;
     const std::string where = fmt::format("World/Countries/Country[id={}]", id);
-    auto& country = data_._Worlds._Countries[static_cast<size_t>(id - 1)];
+    auto& country = data_.worlds.countries[static_cast<size_t>(id - 1)];
     country.id = id;
     country.name = std::string(e.Attribute(C::name).value_or(""));
     int32_t v = 0;
     // Winning the last level's first tier moves the current level one past the list.
-    const Range level{1, static_cast<int32_t>(country._Levels.size()) + 1};
+    const Range level{1, static_cast<int32_t>(country.levels.size()) + 1};
     if (!Int(e, where, C::currentLevel, v, level)) return false;
     country.SetCurrentLevelNo(v);
     if (!Int(e, where, C::coins, v, kCount)) return false;
@@ -345,18 +345,18 @@ class SaveWalker {
       const std::string at = where + "/" + std::string(tag);
       if (tag == C::StoresRoot) {
         if (!Once(seen, where, tag)) return false;
-        Ids ids(at, C::Store, country._Stores.size());
+        Ids ids(at, C::Store, country.stores.size());
         for (Element s = part.FirstChild(); s; s = s.NextSibling())
           if (s.LocalName() == C::Store && !Store(s, country, ids)) return false;
         if (!Complete(ids)) return false;
       } else if (tag == C::StarsRoot) {
         if (!Once(seen, where, tag)) return false;
-        Ids ids(at, C::Star, country._Stars.size());
+        Ids ids(at, C::Star, country.stars.size());
         for (Element s = part.FirstChild(); s; s = s.NextSibling()) {
           if (s.LocalName() != C::Star) continue;
           int32_t t = 0;
           if (!ListId(s, ids, t)) return false;
-          auto& star = country._Stars[static_cast<size_t>(t - 1)];
+          auto& star = country.stars[static_cast<size_t>(t - 1)];
           star.id = t;
           const Range levels{0, static_cast<int32_t>(C::starTitles.size())};
           if (!Int(s, at + fmt::format("/Star[id={}]", t), C::currentLevel, v, levels))
@@ -366,7 +366,7 @@ class SaveWalker {
         if (!Complete(ids)) return false;
       } else if (tag == C::LevelsRoot) {
         if (!Once(seen, where, tag)) return false;
-        Ids ids(at, C::Level, country._Levels.size());
+        Ids ids(at, C::Level, country.levels.size());
         for (Element l = part.FirstChild(); l; l = l.NextSibling())
           if (l.LocalName() == C::Level && !Level(l, country, ids)) return false;
         if (!Complete(ids)) return false;
@@ -375,20 +375,20 @@ class SaveWalker {
     return Require(seen, where, {C::StoresRoot, C::StarsRoot, C::LevelsRoot});
   }
 
-  bool Store(Element e, Data::World::Country& country, Ids& stores) {
+  bool Store(Element e, Data::WorldProgress::Country& country, Ids& stores) {
     int32_t s = 0;
     if (!ListId(e, stores, s)) return false;
     const std::string where = fmt::format("{}/Store[id={}]", stores.where(), s);
-    auto& store = country._Stores[static_cast<size_t>(s - 1)];
+    auto& store = country.stores[static_cast<size_t>(s - 1)];
     store.id = s;
     store.name = std::string(e.Attribute(C::name).value_or(""));
-    Ids items(where, C::StoreItem, store._StoreItem.size());
+    Ids items(where, C::StoreItem, store.storeItem.size());
     for (Element it = e.FirstChild(); it; it = it.NextSibling()) {
       if (it.LocalName() != C::StoreItem) continue;
       int32_t i = 0;
       if (!ListId(it, items, i)) return false;
       const std::string at = where + fmt::format("/StoreItem[id={}]", i);
-      auto& item = store._StoreItem[static_cast<size_t>(i - 1)];
+      auto& item = store.storeItem[static_cast<size_t>(i - 1)];
       item.id = i;
       bool locked = false;
       if (!Bool(it, at, C::locked, locked)) return false;
@@ -400,11 +400,11 @@ class SaveWalker {
     return Complete(items);
   }
 
-  bool Level(Element e, Data::World::Country& country, Ids& levels) {
+  bool Level(Element e, Data::WorldProgress::Country& country, Ids& levels) {
     int32_t l = 0;
     if (!ListId(e, levels, l)) return false;
     const std::string where = fmt::format("{}/Level[id={}]", levels.where(), l);
-    auto& level = country._Levels[static_cast<size_t>(l - 1)];
+    auto& level = country.levels[static_cast<size_t>(l - 1)];
     level.id = l;
     int32_t tier = 0;
     bool flag = false;
@@ -421,7 +421,7 @@ class SaveWalker {
     int32_t a = 0;
     if (!ListId(e, achievements, a)) return false;
     const std::string where = fmt::format("World/AchievementsRoot/Achievement[id={}]", a);
-    auto& achievement = data_._Achievement[static_cast<size_t>(a - 1)];
+    auto& achievement = data_.achievement[static_cast<size_t>(a - 1)];
     achievement.id = a;
     int32_t v = 0;
     bool flag = false;
@@ -457,10 +457,10 @@ xml::Document SaveDocument(const Data& data) {
   Element root = doc.CreateRoot("root");
 
   Element version = Append(root, C::Version);
-  AppendValue(version, C::xmlConfigVersion, save::FormatFloat(data._Version.configVersion));
-  AppendValue(version, C::rewardGiven, save::FormatBool(data._Version.rewardGiven));
+  AppendValue(version, C::xmlConfigVersion, save::FormatFloat(data.version.configVersion));
+  AppendValue(version, C::rewardGiven, save::FormatBool(data.version.rewardGiven));
 
-  const auto& s = data._MyUserStats;
+  const auto& s = data.myUserStats;
   Element stats = Append(root, C::UserStatsRoot);
   AppendValue(stats, C::LastEnergyTimeSaved, save::FormatDateTime(s.lastEnergyTimeSaved));
   AppendValue(stats, C::LastCupCakeTimeSaved, save::FormatDateTime(s.lastCupCakeTimeSaved));
@@ -476,8 +476,8 @@ xml::Document SaveDocument(const Data& data) {
 
   Element world = Append(root, C::WorldRoot);
   Element countries = Append(world, C::CountriesRoot);
-  for (size_t ci = 0; ci < data._Worlds._Countries.size(); ++ci) {
-    const auto& country = data._Worlds._Countries[ci];
+  for (size_t ci = 0; ci < data.worlds.countries.size(); ++ci) {
+    const auto& country = data.worlds.countries[ci];
     Element c = Append(countries, C::Country);
     c.SetAttribute(C::id, Id(ci));
     c.SetAttribute(C::name, country.name);
@@ -486,13 +486,13 @@ xml::Document SaveDocument(const Data& data) {
     c.SetAttribute(C::commentcardCount, save::FormatInt(country.commentCardCount));
 
     Element stores = Append(c, C::StoresRoot);
-    for (size_t si = 0; si < country._Stores.size(); ++si) {
-      const auto& store = country._Stores[si];
+    for (size_t si = 0; si < country.stores.size(); ++si) {
+      const auto& store = country.stores[si];
       Element st = Append(stores, C::Store);
       st.SetAttribute(C::id, Id(si));
       st.SetAttribute(C::name, store.name);
-      for (size_t ii = 0; ii < store._StoreItem.size(); ++ii) {
-        const auto& item = store._StoreItem[ii];
+      for (size_t ii = 0; ii < store.storeItem.size(); ++ii) {
+        const auto& item = store.storeItem[ii];
         Element it = Append(st, C::StoreItem);
         it.SetAttribute(C::id, Id(ii));
         it.SetAttribute(C::name, item.name);
@@ -501,15 +501,15 @@ xml::Document SaveDocument(const Data& data) {
       }
     }
     Element stars = Append(c, C::StarsRoot);
-    for (size_t ti = 0; ti < country._Stars.size(); ++ti) {
+    for (size_t ti = 0; ti < country.stars.size(); ++ti) {
       Element st = Append(stars, C::Star);
       st.SetAttribute(C::id, Id(ti));
-      st.SetAttribute(C::name, country._Stars[ti].name);
-      st.SetAttribute(C::currentLevel, save::FormatInt(country._Stars[ti].currentStarLevel));
+      st.SetAttribute(C::name, country.stars[ti].name);
+      st.SetAttribute(C::currentLevel, save::FormatInt(country.stars[ti].currentStarLevel));
     }
     Element levels = Append(c, C::LevelsRoot);
-    for (size_t li = 0; li < country._Levels.size(); ++li) {
-      const auto& level = country._Levels[li];
+    for (size_t li = 0; li < country.levels.size(); ++li) {
+      const auto& level = country.levels[li];
       Element l = Append(levels, C::Level);
       l.SetAttribute(C::id, Id(li));
       l.SetAttribute(C::currentLevel, save::FormatInt(level.currentTierLevel));
@@ -519,8 +519,8 @@ xml::Document SaveDocument(const Data& data) {
   }
 
   Element achievements = Append(world, C::AchievementsRoot);
-  for (size_t ai = 0; ai < data._Achievement.size(); ++ai) {
-    const auto& a = data._Achievement[ai];
+  for (size_t ai = 0; ai < data.achievement.size(); ++ai) {
+    const auto& a = data.achievement[ai];
     Element e = Append(achievements, C::Achievement);
     e.SetAttribute(C::id, Id(ai));
     e.SetAttribute(C::name, a.tagline);
@@ -589,7 +589,7 @@ struct SaveStore::Held {
 };
 
 SaveStore::SaveStore() = default;
-SaveStore::SaveStore(Data shipped) : _Data(std::move(shipped)) {}
+SaveStore::SaveStore(Data shipped) : data(std::move(shipped)) {}
 
 SaveStore::~SaveStore() {
   // A batch still open (its owner outlives the store) loses nothing: what it gathered is
@@ -721,7 +721,7 @@ void SaveStore::ReadSaveFile(const std::string& path) {
     return;
   }
   xml::Document doc;
-  SaveReadResult r = ReadSave(_Data, *text, path, doc);
+  SaveReadResult r = ReadSave(data, *text, path, doc);
   saveFileVersion = r.saveFileVersion;
   if (r.ok) {
     Hold(path, std::move(doc));
@@ -791,7 +791,7 @@ bool SaveStore::WriteFile(const std::string& path, const std::string& text, std:
 
 void SaveStore::Save() {
   if (inLoading) return;
-  Hold(WritePath(), SaveDocument(_Data));
+  Hold(WritePath(), SaveDocument(data));
   if (batchDepth_ > 0) {
     batchDirty_ = batchFull_ = true;
     return;
@@ -802,11 +802,11 @@ void SaveStore::Save() {
 
 void SaveStore::LoadDataFirstTime() {
   log::Info("First Time");
-  Data& d = _Data;
-  d._Version.SetConfigVersion(1);
-  d._Version.SetRewardGiven(false);
+  Data& d = data;
+  d.version.SetConfigVersion(1);
+  d.version.SetRewardGiven(false);
 
-  auto& s = d._MyUserStats;
+  auto& s = d.myUserStats;
   const DateTime now = DateTimeFromMillis(NowMillis());
   s.SetLastEnergyTimeSaved(now);
   s.SetLastCupCakeTimeSaved(now);
@@ -817,17 +817,17 @@ void SaveStore::LoadDataFirstTime() {
     s.SetBoostCount(boost.kind, boost.firstRunCount);
   s.SetCupCakeBoostCurrentLevel(0);
 
-  for (auto& country : d._Worlds._Countries) {
+  for (auto& country : d.worlds.countries) {
     country.SetCoins(50);
     country.SetCurrentLevelNo(1);
     country.SetCommentCardCount(0);
   }
-  for (auto& country : d._Worlds._Countries) {
-    for (size_t si = 0; si < country._Stores.size(); ++si) {
-      auto& store = country._Stores[si];
+  for (auto& country : d.worlds.countries) {
+    for (size_t si = 0; si < country.stores.size(); ++si) {
+      auto& store = country.stores[si];
       store.id = static_cast<int32_t>(si + 1);
-      for (size_t ii = 0; ii < store._StoreItem.size(); ++ii) {
-        auto& item = store._StoreItem[ii];
+      for (size_t ii = 0; ii < store.storeItem.size(); ++ii) {
+        auto& item = store.storeItem[ii];
         item.id = static_cast<int32_t>(ii + 1);
         item.locked = true;
         item.SetCurrentUpgradeLevel(0);
@@ -836,20 +836,20 @@ void SaveStore::LoadDataFirstTime() {
         item.currentTimerValue = 0;
       }
     }
-    for (size_t ti = 0; ti < country._Stars.size(); ++ti) {
-      country._Stars[ti].id = static_cast<int32_t>(ti + 1);
-      country._Stars[ti].currentStarLevel = 0;
+    for (size_t ti = 0; ti < country.stars.size(); ++ti) {
+      country.stars[ti].id = static_cast<int32_t>(ti + 1);
+      country.stars[ti].currentStarLevel = 0;
     }
-    for (size_t li = 0; li < country._Levels.size(); ++li) {
-      auto& level = country._Levels[li];
+    for (size_t li = 0; li < country.levels.size(); ++li) {
+      auto& level = country.levels[li];
       level.id = static_cast<int32_t>(li + 1);
       level.SetCurrentTierLevel(0);
       level.SetGotCommentCard(false);
       level.SetIsExtraShift(false);
     }
   }
-  for (size_t ai = 0; ai < d._Achievement.size(); ++ai) {
-    auto& a = d._Achievement[ai];
+  for (size_t ai = 0; ai < d.achievement.size(); ++ai) {
+    auto& a = d.achievement[ai];
     a.id = static_cast<int32_t>(ai + 1);
     a.name = "Achievement " + std::to_string(a.id);
     a.SetCurrentAchievementLevel(0);
@@ -863,7 +863,7 @@ void SaveStore::LoadDataFirstTime() {
 
 void SaveStore::LoadOldData() {
   ScopedCurrentStore current(this);
-  legacy::LoadOldData(_Data);
+  legacy::LoadOldData(data);
 }
 
 // ---- write-through ----

@@ -82,7 +82,7 @@ class SaveStore {
     std::weak_ptr<bool> alive_;
   };
 
-  Data _Data;                   ///< the progress model; filled from the shipped asset first
+  Data data;                    ///< the progress model; filled from the shipped asset first
   int32_t saveFileVersion = 1;  ///< changed only by a top-level "ConfigVersion" element
   bool firstRun = false;        ///< this run created the save file
   bool inLoading = false;       ///< while true no write reaches the file
@@ -97,10 +97,10 @@ class SaveStore {
   static SaveStore* Current();
   static void SetCurrent(SaveStore* store);
 
-  /// Reads the save file into _Data, creating it first when there is none (first run: shipped
+  /// Reads the save file into data, creating it first when there is none (first run: shipped
   /// data, LoadDataFirstTime, LoadOldData, full save). Runs once; later calls do nothing.
   void Load();
-  /// Writes the whole file from _Data. Does nothing while inLoading.
+  /// Writes the whole file from data. Does nothing while inLoading.
   void Save();
   /// The first-run defaults (persisting setters write through as they go).
   void LoadDataFirstTime();

@@ -46,12 +46,12 @@ void Tiers::Fields(FieldVisitor& v) {
 void LevelPin::Fields(FieldVisitor& v) {
   v("id", id);
   v("kitchen", kitchen);
-  v("_Tiers", _Tiers);
+  v("_Tiers", tiers);
 }
 
 int LevelPin::CurrentTierNo() const {
   if (!DataManager::Instance) return 0;
-  auto* country = DataManager::Instance->_Data.CurrentCountry();
+  auto* country = DataManager::Instance->data.CurrentCountry();
   auto* level = country ? country->LevelById(id) : nullptr;
   return level ? level->CurrentTierLevel() : 0;
 }
@@ -75,11 +75,11 @@ bool CheckTable(const std::vector<LevelPin>& levels, std::string& error) {
                              std::to_string(i + 1) + " was expected (ids are positions from 1)");
     if (pin.kitchen == Kitchen::None || KitchenSceneName(pin.kitchen).empty())
       return Fail(error, at + ".kitchen': no restaurant");
-    if (pin._Tiers.size() < static_cast<size_t>(MyConstants::maxTierCount))
-      return Fail(error, at + "._Tiers': " + std::to_string(pin._Tiers.size()) + " tiers, " +
+    if (pin.tiers.size() < static_cast<size_t>(MyConstants::maxTierCount))
+      return Fail(error, at + "._Tiers': " + std::to_string(pin.tiers.size()) + " tiers, " +
                              std::to_string(MyConstants::maxTierCount) + " needed");
-    for (size_t t = 0; t < pin._Tiers.size(); ++t) {
-      const Tiers& tier = pin._Tiers[t];
+    for (size_t t = 0; t < pin.tiers.size(); ++t) {
+      const Tiers& tier = pin.tiers[t];
       std::string tat = at + "._Tiers[" + std::to_string(t) + "]";
       int kinds = int(tier.coins) + int(tier.likes) + int(tier.dish);
       if (kinds != 1)

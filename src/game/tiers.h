@@ -51,7 +51,7 @@ std::string_view TypeText(Tiers::Type type);
 struct LevelPin {
   int id = 0;  ///< level number, from 1
   Kitchen kitchen = Kitchen::None;
-  std::vector<Tiers> _Tiers;  ///< by tier number from 0
+  std::vector<Tiers> tiers;  ///< by tier number from 0
 
   void Fields(FieldVisitor& v);
   /// Tiers of this level won so far (the level's CurrentTierLevel in the game data), which is

@@ -8,20 +8,20 @@
 
 namespace ks {
 
-Data::World::Country* CurrentCountryData() {
+Data::WorldProgress::Country* CurrentCountryData() {
   if (!DataManager::Instance) return nullptr;
-  return DataManager::Instance->_Data.CurrentCountry();
+  return DataManager::Instance->data.CurrentCountry();
 }
 
-Data::World::Country::Stores::StoreItem* CurrentStoreItemData(int32_t id) {
-  Data::World::Country* country = CurrentCountryData();
+Data::WorldProgress::Country::Stores::StoreItem* CurrentStoreItemData(int32_t id) {
+  Data::WorldProgress::Country* country = CurrentCountryData();
   if (!country) return nullptr;
-  Data::World::Country::Stores* store = country->Store(MyConstants::StoreId);
+  Data::WorldProgress::Country::Stores* store = country->Store(MyConstants::StoreId);
   return store ? store->Item(id) : nullptr;
 }
 
 namespace {
-using StoreItemData = Data::World::Country::Stores::StoreItem;
+using StoreItemData = Data::WorldProgress::Country::Stores::StoreItem;
 int32_t Read(int32_t id, int32_t (StoreItemData::*getter)() const) {
   const StoreItemData* item = CurrentStoreItemData(id);
   return item ? (item->*getter)() : 0;

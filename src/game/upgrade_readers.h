@@ -13,9 +13,9 @@ namespace ks {
 
 /// The StoreItem of item `id` in the current store (MyConstants::StoreId) of the current
 /// country, or nullptr when the progress model has no such entry.
-Data::World::Country::Stores::StoreItem* CurrentStoreItemData(int32_t id);
+Data::WorldProgress::Country::Stores::StoreItem* CurrentStoreItemData(int32_t id);
 /// The current country of the progress model, or nullptr.
-Data::World::Country* CurrentCountryData();
+Data::WorldProgress::Country* CurrentCountryData();
 
 /// Cooking (or processing) and burning times of a station, in whole seconds.
 class UpgradeTimer : public Component {

@@ -20,7 +20,7 @@ void BoostShop::DeclareFields(FieldVisitor& v) {
   v("ShopUnlockBoostPop", ShopUnlockBoostPop);
   v("ShopBoostPurchaseConfirmationPop", ShopBoostPurchaseConfirmationPop);
   v("OutOfGemsPopup", OutOfGemsPopup);
-  v("_ShopBoostInfo", _ShopBoostInfo);
+  v("_ShopBoostInfo", shopBoostInfo);
   v("BoostLockPopup", BoostLockPopup);
   v("boostLockInfoText", boostLockInfoText);
   v("updateCounters", updateCounters);
@@ -71,12 +71,12 @@ void BoostShop::ShopBoostClicked(ShopBoostInfo* info) {
     BoostLockedClicked(info);
     return;
   }
-  _ShopBoostInfo = info;
+  shopBoostInfo = info;
   MoveIn(ShopBoostPurchaseConfirmationPop.get());
 }
 
 void BoostShop::BoostPurchaseConfirmationCLick() {
-  ShopBoostInfo* info = _ShopBoostInfo.get();
+  ShopBoostInfo* info = shopBoostInfo.get();
   Data::MyUserStats* stats = boosts::Stats();
   if (!info || !stats) {
     log::Warn("BoostShop: no card chosen to buy");

@@ -23,7 +23,7 @@ class BoostShop : public UIHandler {
   Ref<GameObject> ShopUnlockBoostPop;
   Ref<GameObject> ShopBoostPurchaseConfirmationPop;
   Ref<GameObject> OutOfGemsPopup;
-  Ref<ShopBoostInfo> _ShopBoostInfo;  ///< the card being bought
+  Ref<ShopBoostInfo> shopBoostInfo;  ///< the card being bought
   Ref<GameObject> BoostLockPopup;
   Ref<Text> boostLockInfoText;
   /// Redraws the screen's counters after a purchase (the screen controller's UpdateUI).

@@ -20,7 +20,7 @@ KS_REGISTER_COMPONENT(EnergyController);
 
 namespace {
 Data::MyUserStats* Stats() {
-  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+  return DataManager::Instance ? &DataManager::Instance->data.myUserStats : nullptr;
 }
 
 double SecondsOf(DateTime stamp) {

@@ -13,11 +13,11 @@ namespace ks {
 KS_REGISTER_COMPONENT(LevelInfo);
 
 namespace {
-Data::World::Country* Country() {
-  return DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+Data::WorldProgress::Country* Country() {
+  return DataManager::Instance ? DataManager::Instance->data.CurrentCountry() : nullptr;
 }
-Data::World::Country::Level* LevelData(int id) {
-  Data::World::Country* c = Country();
+Data::WorldProgress::Country::Level* LevelData(int id) {
+  Data::WorldProgress::Country* c = Country();
   return c ? c->LevelById(id) : nullptr;
 }
 }  // namespace
@@ -29,7 +29,7 @@ void LevelInfo::DeclareFields(FieldVisitor& v) {
   v("kitchen", kitchen);
   v("commentCardImg", commentCardImg);
   v("cardInTierNo", cardInTierNo);
-  v("_Tiers", _Tiers);
+  v("_Tiers", tiers);
 }
 
 void LevelInfo::DeclareMethods(MethodTable& t) {
@@ -37,10 +37,10 @@ void LevelInfo::DeclareMethods(MethodTable& t) {
 }
 
 int LevelInfo::EnergyCount() const {
-  return DataManager::Instance ? DataManager::Instance->_Data._MyUserStats.Energy() : 0;
+  return DataManager::Instance ? DataManager::Instance->data.myUserStats.Energy() : 0;
 }
 int LevelInfo::CurrentLevelNo() const {
-  const Data::World::Country* c = Country();
+  const Data::WorldProgress::Country* c = Country();
   return c ? c->CurrentLevelNo() : 0;
 }
 int LevelInfo::CurrentTierNo() const {
@@ -60,7 +60,7 @@ LevelPin LevelInfo::Pin() const {
   LevelPin pin;
   pin.id = id;
   pin.kitchen = kitchen;
-  pin._Tiers = _Tiers;
+  pin.tiers = tiers;
   return pin;
 }
 
@@ -70,10 +70,10 @@ void LevelInfo::UpdateLook() {
   UIHandlerSelection* screen = UIHandlerSelection::Instance();
   if (auto* image = GetComponent<Image>(); image && screen) {
     const auto& sprites = screen->pinSprites;
-    const int tiers = CurrentTierNo();
+    const int tiersWon = CurrentTierNo();
     if (!sprites.empty()) {
-      const size_t i =
-          tiers <= MyConstants::maxTierCount ? static_cast<size_t>(tiers) : sprites.size() - 1;
+      const size_t i = tiersWon <= MyConstants::maxTierCount ? static_cast<size_t>(tiersWon)
+                                                             : sprites.size() - 1;
       if (i < sprites.size())
         image->sprite = sprites[i];
       else

@@ -29,7 +29,7 @@ class LevelInfo : public Component {
   Kitchen kitchen = Kitchen::None;
   Ref<GameObject> commentCardImg;  ///< badge: a comment card can still be won here
   int cardInTierNo = 0;
-  std::vector<Tiers> _Tiers;  ///< by tier number from 0
+  std::vector<Tiers> tiers;  ///< by tier number from 0
 
   // ---- progress, read from the game data on every access ----
   int EnergyCount() const;

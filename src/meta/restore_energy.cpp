@@ -14,7 +14,7 @@ KS_REGISTER_COMPONENT(RestoreEnergy);
 
 namespace {
 Data::MyUserStats* Stats() {
-  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+  return DataManager::Instance ? &DataManager::Instance->data.myUserStats : nullptr;
 }
 }  // namespace
 

@@ -19,12 +19,12 @@ void SelectionManager::DeclareMethods(MethodTable& t) {
 }
 
 int SelectionManager::CurrentLevelNo() const {
-  auto* c = DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+  auto* c = DataManager::Instance ? DataManager::Instance->data.CurrentCountry() : nullptr;
   return c ? c->CurrentLevelNo() : 0;
 }
 
 void SelectionManager::SetCurrentLevelNo(int value) {
-  if (auto* c = DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr)
+  if (auto* c = DataManager::Instance ? DataManager::Instance->data.CurrentCountry() : nullptr)
     c->SetCurrentLevelNo(value);
 }
 

@@ -22,10 +22,10 @@ bool PrimeShift(World& world, int level, int tier, std::string& scene, std::stri
     return false;
   }
   const int tierNo = tier >= 0 ? tier : pin->CurrentTierNo();
-  if (tierNo >= static_cast<int>(pin->_Tiers.size())) {
+  if (tierNo >= static_cast<int>(pin->tiers.size())) {
     error = "level " + std::to_string(level) + " has no tier " + std::to_string(tierNo) +
             (tier < 0 ? " (every tier is won)" : "") + "; tiers are 0 to " +
-            std::to_string(pin->_Tiers.size() - 1);
+            std::to_string(pin->tiers.size() - 1);
     return false;
   }
   if (!CustomerOrderData::Instance)

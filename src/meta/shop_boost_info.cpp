@@ -13,11 +13,11 @@ KS_REGISTER_COMPONENT(ShopBoostInfo);
 namespace boosts {
 
 Data::MyUserStats* Stats() {
-  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+  return DataManager::Instance ? &DataManager::Instance->data.myUserStats : nullptr;
 }
 
 int HighestUnlockedLevel() {
-  auto* c = DataManager::Instance.get() ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+  auto* c = DataManager::Instance.get() ? DataManager::Instance->data.CurrentCountry() : nullptr;
   return c ? c->CurrentLevelNo() : 0;
 }
 

@@ -36,7 +36,7 @@ void StoreItemInfo::Upgrade::Fields(FieldVisitor& v) {
 }
 
 void StoreItemInfo::DeclareFields(FieldVisitor& v) {
-  v("_StoreItemInfoDisplay", _StoreItemInfoDisplay);
+  v("_StoreItemInfoDisplay", storeItemInfoDisplay);
   v("id", id);
   v("name", name);
   v("type", type);
@@ -54,11 +54,11 @@ void StoreItemInfo::DeclareMethods(MethodTable& t) {
 }
 
 int32_t StoreItemInfo::CurrentTotalCoins() const {
-  const Data::World::Country* country = CurrentCountryData();
+  const Data::WorldProgress::Country* country = CurrentCountryData();
   return country ? country->Coins() : 0;
 }
 void StoreItemInfo::SetCurrentTotalCoins(int32_t value) {
-  if (Data::World::Country* country = CurrentCountryData()) country->SetCoins(value);
+  if (Data::WorldProgress::Country* country = CurrentCountryData()) country->SetCoins(value);
 }
 int32_t StoreItemInfo::CurrentUpgradeLevel() const {
   const auto* item = CurrentStoreItemData(id);
@@ -84,7 +84,7 @@ int32_t StoreItemInfo::UnlockInLevel() const {
   return item ? item->UnlockInLevel() : 0;
 }
 int32_t StoreItemInfo::CurrentLevelNo() const {
-  const Data::World::Country* country = CurrentCountryData();
+  const Data::WorldProgress::Country* country = CurrentCountryData();
   return country ? country->CurrentLevelNo() : 0;
 }
 
@@ -99,7 +99,7 @@ void StoreItemInfo::Start() {
 
 void StoreItemInfo::OnClick() {
   GameServices::Of(world()).sound->PlayTapSound();
-  if (_StoreItemInfoDisplay) _StoreItemInfoDisplay->DisplayInfo(this);
+  if (storeItemInfoDisplay) storeItemInfoDisplay->DisplayInfo(this);
 }
 
 void StoreItemInfo::UpdateDataStore() {
@@ -196,7 +196,7 @@ void StoreItemInfoDisplay::DeclareFields(FieldVisitor& v) {
   v("CoinGLG", CoinGLG);
   v("unlockInfoText", unlockInfoText);
   v("unlockPanelGO", unlockPanelGO);
-  v("_StoreItemInfo", _StoreItemInfo);
+  v("_StoreItemInfo", storeItemInfo);
 }
 
 void StoreItemInfoDisplay::DeclareMethods(MethodTable& t) {
@@ -235,7 +235,7 @@ void StoreItemInfoDisplay::DisplayUnlockInfo(StoreItemInfo* info) {
 
 void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
   Reset();
-  _StoreItemInfo = info;
+  storeItemInfo = info;
   if (!info) return;
   log::Info("{}", info->id);
   log::Info("CurrentLevelNo {} - UnlockInLevel {} - Name {} ", info->CurrentLevelNo(),
@@ -311,7 +311,7 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
 }
 
 void StoreItemInfoDisplay::UpgradeOnClick() {
-  StoreItemInfo* info = _StoreItemInfo.get();
+  StoreItemInfo* info = storeItemInfo.get();
   if (!info) return;
   if (info->OnUpgrade()) {
     // The new level's cost is what the next upgrade will take.

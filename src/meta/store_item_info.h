@@ -41,7 +41,7 @@ class StoreItemInfo : public Component {
   /// Raised after every successful upgrade.
   static inline Event<> OnUpdateUI;
 
-  Ref<StoreItemInfoDisplay> _StoreItemInfoDisplay;
+  Ref<StoreItemInfoDisplay> storeItemInfoDisplay;
   int32_t id = 0;  ///< 1-based index of the item in its store
   std::string name;
   Type type = Type::Quantity;
@@ -107,7 +107,7 @@ class StoreItemInfoDisplay : public Component {
   Ref<GameObject> QtyGLG, TimerGLG, CoinGLG;
   Ref<GameObject> unlockInfoText;
   Ref<GameObject> unlockPanelGO;
-  Ref<StoreItemInfo> _StoreItemInfo;
+  Ref<StoreItemInfo> storeItemInfo;
 
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;

@@ -30,10 +30,10 @@ KS_REGISTER_COMPONENT(UIHandlerSelection);
 namespace {
 
 Data::MyUserStats* Stats() {
-  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+  return DataManager::Instance ? &DataManager::Instance->data.myUserStats : nullptr;
 }
-Data::World::Country* Country() {
-  return DataManager::Instance ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+Data::WorldProgress::Country* Country() {
+  return DataManager::Instance ? DataManager::Instance->data.CurrentCountry() : nullptr;
 }
 
 void Show(const Ref<GameObject>& g, bool shown) {
@@ -215,11 +215,11 @@ void UIHandlerSelection::DisplayInfo(LevelInfo* levelInfo) {
   }
   Show(TargetPanelGO, true);
   Show(FindAJobPanelGO, false);
-  if (t < 0 || static_cast<size_t>(t) >= levelInfo->_Tiers.size()) {
+  if (t < 0 || static_cast<size_t>(t) >= levelInfo->tiers.size()) {
     log::Error("UIHandlerSelection: level {} has no tier {}", levelInfo->id, t);
     return;
   }
-  const Tiers& tier = levelInfo->_Tiers[static_cast<size_t>(t)];
+  const Tiers& tier = levelInfo->tiers[static_cast<size_t>(t)];
   if (levelNoText)
     levelNoText->text = std::string(MyConstants::LevelStr) + " " + std::to_string(levelInfo->id);
   if (targetText) targetText->text = std::to_string(tier.goal);
@@ -323,7 +323,7 @@ void UIHandlerSelection::CheckForTutorials() {
     return;
   }
   const int n = CurrentLevelNo();
-  Data::World::Country* c = Country();
+  Data::WorldProgress::Country* c = Country();
   auto tiersOf = [c](int level) {
     auto* l = c ? c->LevelById(level) : nullptr;
     return l ? l->CurrentTierLevel() : -1;

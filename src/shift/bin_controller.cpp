@@ -12,7 +12,7 @@ namespace ks {
 void BinController::DeclareFields(FieldVisitor& v) {
   v("productToInstantiate", productToInstantiate);
   v("isCoreIngredient", isCoreIngredient);
-  v("_Tray", _Tray);
+  v("_Tray", tray);
 }
 
 void BinController::Start() {
@@ -22,7 +22,7 @@ void BinController::Start() {
 
 void BinCookingItems::OnPointerDown() {
   if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
-  if (_Tray) _Tray->GenerateIngredient(productToInstantiate, isCoreIngredient);
+  if (tray) tray->GenerateIngredient(productToInstantiate, isCoreIngredient);
   GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
 }
 
@@ -33,8 +33,8 @@ void BinUncookedItems::DeclareFields(FieldVisitor& v) {
 
 void BinUncookedItems::OnPointerDown() {
   if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
-  if (_Tray)
-    _Tray->GenerateIngredient(productToInstantiate, preReq, ing.get(), isCoreIngredient, nullptr);
+  if (tray)
+    tray->GenerateIngredient(productToInstantiate, preReq, ing.get(), isCoreIngredient, nullptr);
   GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
 }
 

@@ -15,7 +15,7 @@ class BinController : public Component {
  public:
   TemplateRef productToInstantiate;
   bool isCoreIngredient = false;
-  Ref<Tray> _Tray;
+  Ref<Tray> tray;
   Ref<Ingredient> ing;  ///< the template's Ingredient, looked up when the bin starts
 
   void Start() override;

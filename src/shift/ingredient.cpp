@@ -30,7 +30,7 @@ void CookingIngredient::DeclareFields(FieldVisitor& v) {
 }
 
 void CookingIngredient::Start() {
-  _Stove = gameObject().GetComponentInParent<CookingTray>();
+  stove = gameObject().GetComponentInParent<CookingTray>();
 }
 
 void CookingIngredient::OnPointerUp() {
@@ -40,7 +40,7 @@ void CookingIngredient::OnPointerUp() {
 
 void CookingIngredient::IngredientOnClick() {
   if (status == "cooked") {
-    ServingTray* plates = _Stove ? _Stove->_ServingTray.get() : nullptr;
+    ServingTray* plates = stove ? stove->servingTray.get() : nullptr;
     if (plates && plates->GenerateIngredient(this, isCoreIngredient)) ResetValues();
     GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
   } else if (status == "burned") {
@@ -50,7 +50,7 @@ void CookingIngredient::IngredientOnClick() {
 }
 
 void CookingIngredient::ResetValues() {
-  if (HolderInfo* holder = _StoveHoldersInfo.get()) {
+  if (HolderInfo* holder = stoveHoldersInfo.get()) {
     holder->isOccupied = false;
     holder->occupiedBy = std::string(HolderInfo::kEmpty);
   }

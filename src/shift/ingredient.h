@@ -40,9 +40,9 @@ class Ingredient : public Component {
 class CookingIngredient : public Ingredient {
   KS_COMPONENT(CookingIngredient)
  public:
-  Ref<CookingTray> _Stove;            ///< found among its parents when it starts
-  Ref<HolderInfo> _StoveHoldersInfo;  ///< the cooking holder it sits on
-  std::string status;                 ///< "cooked", then "burned"
+  Ref<CookingTray> stove;            ///< found among its parents when it starts
+  Ref<HolderInfo> stoveHoldersInfo;  ///< the cooking holder it sits on
+  std::string status;                ///< "cooked", then "burned"
 
   void Start() override;
   void DeclareFields(FieldVisitor& v) override;

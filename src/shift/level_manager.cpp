@@ -61,15 +61,15 @@ void LevelManager::DeclareMethods(MethodTable& t) {
 // ---- progress ----
 
 Data* LevelManager::GameData() const {
-  return DataManager::Instance ? &DataManager::Instance->_Data : nullptr;
+  return DataManager::Instance ? &DataManager::Instance->data : nullptr;
 }
 
-Data::World::Country* LevelManager::Country() const {
+Data::WorldProgress::Country* LevelManager::Country() const {
   Data* data = GameData();
   return data ? data->CurrentCountry() : nullptr;
 }
 
-Data::World::Country::Level* LevelManager::ChosenLevel() const {
+Data::WorldProgress::Country::Level* LevelManager::ChosenLevel() const {
   auto* country = Country();
   return country ? country->LevelById(MyConstants::CurrentLevelNo) : nullptr;
 }
@@ -83,24 +83,24 @@ void LevelManager::SetCurrentTotalCoins(int value) {
 }
 int LevelManager::CurrentTotalGems() const {
   Data* d = GameData();
-  return d ? d->_MyUserStats.Gems() : 0;
+  return d ? d->myUserStats.Gems() : 0;
 }
 void LevelManager::SetCurrentTotalGems(int value) {
-  if (Data* d = GameData()) d->_MyUserStats.SetGems(value);
+  if (Data* d = GameData()) d->myUserStats.SetGems(value);
 }
 int LevelManager::EnergyCount() const {
   Data* d = GameData();
-  return d ? d->_MyUserStats.Energy() : 0;
+  return d ? d->myUserStats.Energy() : 0;
 }
 void LevelManager::SetEnergyCount(int value) {
-  if (Data* d = GameData()) d->_MyUserStats.SetEnergy(value);
+  if (Data* d = GameData()) d->myUserStats.SetEnergy(value);
 }
 DateTime LevelManager::LastEnergyTimeSaved() const {
   Data* d = GameData();
-  return d ? d->_MyUserStats.LastEnergyTimeSaved() : DateTime{};
+  return d ? d->myUserStats.LastEnergyTimeSaved() : DateTime{};
 }
 void LevelManager::SetLastEnergyTimeSaved(DateTime value) {
-  if (Data* d = GameData()) d->_MyUserStats.SetLastEnergyTimeSaved(value);
+  if (Data* d = GameData()) d->myUserStats.SetLastEnergyTimeSaved(value);
 }
 int LevelManager::CurrentCountryId() const {
   auto* c = Country();
@@ -133,16 +133,16 @@ void LevelManager::SetInfo(const LevelPin& pin) {
 
 bool LevelManager::SetInfo(const LevelPin& pin, int tierNo) {
   Reset();
-  if (tierNo < 0 || tierNo >= static_cast<int>(pin._Tiers.size())) {
+  if (tierNo < 0 || tierNo >= static_cast<int>(pin.tiers.size())) {
     // A finished level (or a bad tier number) has no tier to copy: the shift stays cleared.
-    log::Error("Level {} has no tier {} (it has {})", pin.id, tierNo, pin._Tiers.size());
+    log::Error("Level {} has no tier {} (it has {})", pin.id, tierNo, pin.tiers.size());
     return false;
   }
   currentCountryId = 1;
   currentLevel = pin.id;
   kitchen = pin.kitchen;
   currentTierNo = tierNo;
-  const Tiers& t = pin._Tiers[static_cast<size_t>(tierNo)];
+  const Tiers& t = pin.tiers[static_cast<size_t>(tierNo)];
   target = t.goal;
   countDown = t.countDown;
   isCommentCardLevel = t.commentCard;

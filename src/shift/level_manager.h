@@ -131,8 +131,8 @@ class LevelManager : public Component {
 
  private:
   Data* GameData() const;
-  Data::World::Country* Country() const;
-  Data::World::Country::Level* ChosenLevel() const;
+  Data::WorldProgress::Country* Country() const;
+  Data::WorldProgress::Country::Level* ChosenLevel() const;
   void CheckBoost();
   void ShowPopup(ShiftPopup popup);
   bool decided_ = false;

@@ -99,9 +99,9 @@ bool CheckShiftData(const std::string& contentDir, std::string& error) {
       return Fail(error, at + "': missing; level " + std::to_string(pin.id) + " has a pin in " +
                              std::string(LevelPinTable::kFile));
     const auto& subs = (*orders)[static_cast<size_t>(pin.id - 1)].subLevel;
-    if (subs.size() < pin._Tiers.size())
+    if (subs.size() < pin.tiers.size())
       return Fail(error, at + ".subLevel': " + std::to_string(subs.size()) +
-                             " tiers where the pin has " + std::to_string(pin._Tiers.size()));
+                             " tiers where the pin has " + std::to_string(pin.tiers.size()));
   }
   // Every ordered item is a template that exists.
   for (size_t l = 0; l < orders->size(); ++l)

@@ -152,7 +152,7 @@ void TapSideOrderIngredient::DeclareFields(FieldVisitor& v) {
   v("productToInstantiate", productToInstantiate);
   v("preReq", preReq);
   v("isCoreIngredient", isCoreIngredient);
-  v("_ServingTray", _ServingTray);
+  v("_ServingTray", servingTray);
 }
 
 void TapSideOrderIngredient::Start() {
@@ -168,9 +168,9 @@ void TapSideOrderIngredient::OnPointerDown() {
 void TapSideOrderIngredient::SendToPlate() {
   for (const Ref<HolderInfo>& h : sideHolders) {
     if (!h || !h->isOccupied) continue;
-    if (_ServingTray)
-      _ServingTray->GenerateIngredient(productToInstantiate, preReq, ing.get(), isCoreIngredient,
-                                       h.get());
+    if (servingTray)
+      servingTray->GenerateIngredient(productToInstantiate, preReq, ing.get(), isCoreIngredient,
+                                      h.get());
     return;
   }
 }

@@ -73,7 +73,7 @@ class TapSideOrderIngredient : public Component {
   Ref<Ingredient> ing;  ///< looked up when it starts
   std::string preReq;
   bool isCoreIngredient = false;
-  Ref<ServingTray> _ServingTray;
+  Ref<ServingTray> servingTray;
 
   void Start() override;
   void DeclareFields(FieldVisitor& v) override;

@@ -23,12 +23,12 @@ void TimerController::DeclareFields(FieldVisitor& v) {
   v("burnSpriteBG", burnSpriteBG);
   v("burnSpriteFG", burnSpriteFG);
   v("isTimerStarted", isTimerStarted);
-  v("_UpgradeTimer", _UpgradeTimer);
+  v("_UpgradeTimer", upgradeTimer);
 }
 
 UpgradeTimer* TimerController::Times() {
-  if (!_UpgradeTimer) _UpgradeTimer = gameObject().GetComponentInParent<UpgradeTimer>();
-  return _UpgradeTimer.get();
+  if (!upgradeTimer) upgradeTimer = gameObject().GetComponentInParent<UpgradeTimer>();
+  return upgradeTimer.get();
 }
 
 void TimerController::InitTimer() {
@@ -75,12 +75,12 @@ void TimerController::ScaleDown() {
 
 void TimerForCooking::DeclareFields(FieldVisitor& v) {
   TimerController::DeclareFields(v);
-  v("_SetSprite", _SetSprite);
+  v("_SetSprite", setSprite);
   v("count", count);
   v("statusArray", statusArray);
   v("cookedSprites", cookedSprites);
   v("burnedSprites", burnedSprites);
-  v("_Ingredient", _Ingredient);
+  v("_Ingredient", ingredient);
   v("burnWarnAt", burnWarnAt);
 }
 
@@ -89,7 +89,7 @@ void TimerForCooking::OnEnable() {
 }
 
 void TimerForCooking::TimerSet(CookingIngredient* i) {
-  if (!_Ingredient) _Ingredient = i;
+  if (!ingredient) ingredient = i;
   InitTimer();
 }
 
@@ -99,15 +99,15 @@ void TimerForCooking::TimerStart(float time) {
 }
 
 int32_t TimerForCooking::Level() {
-  if (!_SetSprite) _SetSprite = gameObject().GetComponentInParent<SetSprite>();
-  return _SetSprite ? _SetSprite->currentLevel() : 0;
+  if (!setSprite) setSprite = gameObject().GetComponentInParent<SetSprite>();
+  return setSprite ? setSprite->currentLevel() : 0;
 }
 
 void TimerForCooking::ScaleDown() {
   TimerController::ScaleDown();
   log::Debug("DOWN MINE");
   const size_t phase = count <= 0 ? 0 : 1;
-  CookingIngredient* item = _Ingredient.get();
+  CookingIngredient* item = ingredient.get();
   if (item && phase < statusArray.size()) item->status = statusArray[phase];
   const int32_t level = Level();
   const auto& sprites = phase == 0 ? cookedSprites : burnedSprites;
@@ -141,7 +141,7 @@ Routine TimerForCooking::WarnBeforeBurning() {
   while (progress() < burnWarnAt)
     co_await NextFrame{};
   if (progress() >= 1) co_return;
-  SpriteRenderer* item = _Ingredient ? _Ingredient->GetComponent<SpriteRenderer>() : nullptr;
+  SpriteRenderer* item = ingredient ? ingredient->GetComponent<SpriteRenderer>() : nullptr;
   if (!item) co_return;
   // The tween belongs to the timer, so it ends with the item; ScaleDown ends it at the burn.
   TweenSettings s;
@@ -158,15 +158,15 @@ void TimerForCooking::StopWarning() {
   if (!warning_) return;
   TweenService::Of(world()).Stop(warning_);
   warning_ = {};
-  if (_Ingredient)
-    if (auto* item = _Ingredient->GetComponent<SpriteRenderer>()) item->color = Color::White();
+  if (ingredient)
+    if (auto* item = ingredient->GetComponent<SpriteRenderer>()) item->color = Color::White();
 }
 
 // ---- TimerForProcessing ----
 
 void TimerForProcessing::DeclareFields(FieldVisitor& v) {
   TimerController::DeclareFields(v);
-  v("_SideOrder", _SideOrder);
+  v("_SideOrder", sideOrder);
   v("t_id", t_id);
   v("animator", animator);
 }
@@ -189,7 +189,7 @@ void TimerForProcessing::TimerStart(float) {
 void TimerForProcessing::ScaleDown() {
   TimerController::ScaleDown();
   isTimerStarted = false;
-  if (_SideOrder) _SideOrder->GenerateSideOrder();
+  if (sideOrder) sideOrder->GenerateSideOrder();
 }
 
 KS_REGISTER_COMPONENT(TimerController);

@@ -30,7 +30,7 @@ class TimerController : public Component {
   bool isTimerStarted = false;
   /// The station's times. Left empty in an item template, it is the first one among the
   /// timer's parents (the stove the item sits on).
-  Ref<UpgradeTimer> _UpgradeTimer;
+  Ref<UpgradeTimer> upgradeTimer;
 
   void DeclareFields(FieldVisitor& v) override;
 
@@ -57,12 +57,12 @@ class TimerForCooking : public TimerController, public TimerForCookingEvents {
  public:
   /// The station's level, the index into the sprite arrays. Left empty in an item template, it
   /// is the first one among the timer's parents.
-  Ref<SetSprite> _SetSprite;
+  Ref<SetSprite> setSprite;
   int32_t count = 0;  ///< 0 while cooking, 1 once cooked
   std::vector<std::string> statusArray{"cooked", "burned"};
   std::vector<SpriteRef> cookedSprites;  ///< per upgrade level
   std::vector<SpriteRef> burnedSprites;  ///< per upgrade level
-  Ref<CookingIngredient> _Ingredient;
+  Ref<CookingIngredient> ingredient;
   /// Part of the burn timer after which the item blinks red to warn that it will burn soon
   /// (0: no warning).
   float burnWarnAt = 0;
@@ -88,7 +88,7 @@ class TimerForCooking : public TimerController, public TimerForCookingEvents {
 class TimerForProcessing : public TimerController {
   KS_COMPONENT(TimerForProcessing)
  public:
-  Ref<SideOrder> _SideOrder;
+  Ref<SideOrder> sideOrder;
   int32_t t_id = 0;  ///< the machine id this timer answers to
   Ref<GameObject> animator;
 

@@ -50,7 +50,7 @@ void Tray::CheckWaiterBoost(OrderServing* order) {
 
 void CookingTray::DeclareFields(FieldVisitor& v) {
   Tray::DeclareFields(v);
-  v("_ServingTray", _ServingTray);
+  v("_ServingTray", servingTray);
 }
 
 void CookingTray::GenerateIngredient(const TemplateRef& productToInstantiate,
@@ -74,12 +74,12 @@ void CookingTray::GenerateIngredient(const TemplateRef& productToInstantiate,
   copy->name = item->ing_name + std::to_string(world().random().Range(0, 1000));
   view::SetSortingOrder(copy, item->sortingOrderAdder + holder->sortingOrder);
   holder->occupiedBy = copy->name;
-  item->_StoveHoldersInfo = holder;
+  item->stoveHoldersInfo = holder;
   OnStartTimer.Raise(item);
 }
 
 bool CookingTray::CallGenerateIngredient(CookingIngredient* ing, bool isCoreIngredient) {
-  return _ServingTray && _ServingTray->GenerateIngredient(ing, isCoreIngredient);
+  return servingTray && servingTray->GenerateIngredient(ing, isCoreIngredient);
 }
 
 // ---- ServingTray ----

@@ -39,14 +39,14 @@ class Tray : public Component, public TrayEvents {
 };
 
 /// A stove: supply bins put raw items on its holders, and their cooked products go to
-/// `_ServingTray`.
+/// `servingTray`.
 class CookingTray : public Tray {
   KS_COMPONENT(CookingTray)
  public:
   /// A raw item was just put on a holder: its cooking timer starts from this.
   static inline Event<CookingIngredient*> OnStartTimer;
 
-  Ref<ServingTray> _ServingTray;
+  Ref<ServingTray> servingTray;
 
   void DeclareFields(FieldVisitor& v) override;
   using Tray::GenerateIngredient;

@@ -25,7 +25,7 @@ KS_REGISTER_COMPONENT(UIHandlerGP);
 namespace {
 
 Data::MyUserStats* Stats() {
-  return DataManager::Instance ? &DataManager::Instance->_Data._MyUserStats : nullptr;
+  return DataManager::Instance ? &DataManager::Instance->data.myUserStats : nullptr;
 }
 
 void SetText(Text* t, const std::string& s) {
@@ -63,7 +63,7 @@ Ref<UIHandlerGP> UIHandlerGP::Instance() {
 // ---- progress ----
 
 int UIHandlerGP::CurrentLevelNo() const {
-  auto* c = DataManager::Instance.get() ? DataManager::Instance->_Data.CurrentCountry() : nullptr;
+  auto* c = DataManager::Instance.get() ? DataManager::Instance->data.CurrentCountry() : nullptr;
   return c ? c->CurrentLevelNo() : 0;
 }
 int UIHandlerGP::CurrentEnergyCount() const {

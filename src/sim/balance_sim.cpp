@@ -202,7 +202,7 @@ bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateR
   for (int level : *levels) {
     const LevelPin* pin = pins->Find(level);
     for (int tier : *tiers) {
-      if (!pin || tier > static_cast<int>(pin->_Tiers.size())) continue;
+      if (!pin || tier > static_cast<int>(pin->tiers.size())) continue;
       for (const auto& profile : profiles)
         for (int run = 0; run < o.runs; ++run)
           jobs.push_back({level, tier - 1, profile, run, SeedOf(o.seed, level, tier - 1, run),
@@ -298,7 +298,7 @@ bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateR
     }
     TierFigures& f = figures[{j.level, j.tier + 1, j.profile}];
     const LevelPin* pin = pins->Find(j.level);
-    const Tiers& t = pin->_Tiers[static_cast<size_t>(j.tier)];
+    const Tiers& t = pin->tiers[static_cast<size_t>(j.tier)];
     f.level = j.level;
     f.tier = j.tier + 1;
     f.kitchen = std::string(KitchenSceneName(pin->kitchen));

@@ -41,7 +41,7 @@ void RecipeBook::Read(World& world) {
     s.factoryId = ing->factoryId;
     if (auto* cooking = dynamic_cast<BinCookingItems*>(bin)) {
       s.kind = RecipeStep::Kind::Stove;
-      s.stove = dynamic_cast<CookingTray*>(cooking->_Tray.get());
+      s.stove = dynamic_cast<CookingTray*>(cooking->tray.get());
       s.needs = ing->preReq;
       if (!s.stove) continue;
     } else if (auto* plain = dynamic_cast<BinUncookedItems*>(bin)) {

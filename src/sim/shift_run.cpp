@@ -43,9 +43,9 @@ constexpr float kStep = 1.0f / 60.0f;
 
 // What a won tier pays in the model: its coins goal, or its level's coins goal.
 int TierPay(const LevelPin& pin, size_t tier, int fallback) {
-  const Tiers& t = pin._Tiers[tier];
+  const Tiers& t = pin.tiers[tier];
   if (t.coins) return t.goal;
-  for (const Tiers& other : pin._Tiers)
+  for (const Tiers& other : pin.tiers)
     if (other.coins) return other.goal;
   return fallback;
 }
@@ -58,7 +58,7 @@ int StoreOf(Kitchen k) {
 // purchases go through the store's own upgrade path. Returns the coins left.
 int BuyCheapest(StoreManager* store, int storeId, int level, int coins, int& bought) {
   if (!store || storeId < 1 || storeId > static_cast<int>(store->StoreItemm.size())) return coins;
-  Data::World::Country* country = CurrentCountryData();
+  Data::WorldProgress::Country* country = CurrentCountryData();
   if (!country) return coins;
   MyConstants::StoreId = storeId;
   country->SetCoins(coins);
@@ -163,7 +163,7 @@ void CheckTier(World& world, const ShiftSetup& s, const LevelPin& pin, ShiftOutc
                                     ", which is still locked at level " + std::to_string(s.level));
     }
   }
-  const Tiers& t = pin._Tiers[static_cast<size_t>(s.tier)];
+  const Tiers& t = pin.tiers[static_cast<size_t>(s.tier)];
   if (t.dish && t.type == Tiers::Type::Customer && !tier->customerCount.empty()) {
     // Customers come in rotation through the tier's order lists.
     int dishes = 0;
@@ -191,8 +191,8 @@ int ModelledBudget(const std::string& contentDir, int level, int tier, int start
     const LevelPin* pin = pins->Find(l);
     if (!pin) break;
     if (buy) coins = buy(StoreOf(pin->kitchen), l, coins);
-    const size_t tiers = l == level ? static_cast<size_t>(std::max(0, tier)) : pin->_Tiers.size();
-    for (size_t t = 0; t < tiers && t < pin->_Tiers.size(); ++t)
+    const size_t tiers = l == level ? static_cast<size_t>(std::max(0, tier)) : pin->tiers.size();
+    for (size_t t = 0; t < tiers && t < pin->tiers.size(); ++t)
       coins += TierPay(*pin, t, startCoins);
   }
   if (buy && level >= 1)
@@ -236,7 +236,7 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
   }
   auto pins = LevelPinTable::Load(s.contentDir, error);
   const LevelPin* pin = pins ? pins->Find(s.level) : nullptr;
-  if (!pin || s.tier < 0 || s.tier >= static_cast<int>(pin->_Tiers.size())) {
+  if (!pin || s.tier < 0 || s.tier >= static_cast<int>(pin->tiers.size())) {
     out.error = pins ? "no level " + std::to_string(s.level) + " tier " + std::to_string(s.tier + 1)
                      : error;
     return out;
@@ -252,13 +252,13 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
     GameObject* boot = world.CreateObject("DataManager");
     auto* dm = boot->AddComponent<DataManager>();
     world.KeepAlive(boot);
-    Data::World::Country* country = dm->_Data.CurrentCountry();
+    Data::WorldProgress::Country* country = dm->data.CurrentCountry();
     if (!country) {
       out.error = "no country in the game data";
       return out;
     }
     if (!s.useBoosts) {
-      auto& stats = dm->_Data._MyUserStats;
+      auto& stats = dm->data.myUserStats;
       // Nothing owned: no pre-shift toggle, and no offer to rescue a lost shift.
       for (size_t k = 0; k < kBoostKindCount; ++k)
         if (static_cast<BoostKind>(k) != BoostKind::CupCake)

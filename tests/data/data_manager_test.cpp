@@ -27,14 +27,14 @@ TEST(DataManager, FirstCopyLoadsAndStaysSecondCopyGoesAway) {
   // First-run time stamps come from the world's UTC clock.
   EXPECT_NE(ks::files::ReadAll(save)->find("01/01/2026 00:00:00"), std::string::npos);
 
-  dm->_Data._MyUserStats.SetGems(33);
+  dm->data.myUserStats.SetGems(33);
   EXPECT_NE(ks::files::ReadAll(save)->find("<Gems value=\"33\""), std::string::npos);
 
   tw.world().CreateObject("Data again")->AddComponent<DataManager>();
   tw.Frames(1);
   EXPECT_EQ(DataManager::Instance, dm);
   EXPECT_EQ(tw.Find("Data again"), nullptr);
-  EXPECT_EQ(dm->_Data._MyUserStats.Gems(), 33);
+  EXPECT_EQ(dm->data.myUserStats.Gems(), 33);
 
   tw.world().Destroy(&dm->gameObject());
   tw.Frames(1);

@@ -45,10 +45,10 @@ TEST(FuzzCorpus, LegacyFilesKeepTheListsWhole) {
     if (bytes.empty()) continue;
     ks::Data data = ShippedData();
     ks::fuzz::ImportLegacyInput(data, bytes);
-    EXPECT_EQ(data._Worlds._Countries[0]._Levels.size(),
-              ShippedData()._Worlds._Countries[0]._Levels.size())
+    EXPECT_EQ(data.worlds.countries[0].levels.size(),
+              ShippedData().worlds.countries[0].levels.size())
         << path;
-    EXPECT_EQ(data._Achievement.size(), ShippedData()._Achievement.size()) << path;
+    EXPECT_EQ(data.achievement.size(), ShippedData().achievement.size()) << path;
   }
 }
 

@@ -16,32 +16,32 @@ namespace save = ks::save;
 
 TEST(GameDataAsset, ShipsTheListsTheGameNeeds) {
   const Data& d = ks::test::ShippedData();
-  ASSERT_EQ(d._Worlds._Countries.size(), 1u);
-  const auto& c = d._Worlds._Countries[0];
+  ASSERT_EQ(d.worlds.countries.size(), 1u);
+  const auto& c = d.worlds.countries[0];
   EXPECT_FALSE(c.name.empty());
-  ASSERT_EQ(c._Stores.size(), 4u);
+  ASSERT_EQ(c.stores.size(), 4u);
   const size_t items[] = {9, 15, 15, 16};
   std::set<std::string> storeNames;
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(c._Stores[i]._StoreItem.size(), items[i]);
-    EXPECT_EQ(c._Stores[i].id, static_cast<int>(i + 1));
-    storeNames.insert(c._Stores[i].name);
-    for (const auto& item : c._Stores[i]._StoreItem) {
+    EXPECT_EQ(c.stores[i].storeItem.size(), items[i]);
+    EXPECT_EQ(c.stores[i].id, static_cast<int>(i + 1));
+    storeNames.insert(c.stores[i].name);
+    for (const auto& item : c.stores[i].storeItem) {
       EXPECT_GE(item.unlockInLevel, 1) << item.name;
-      EXPECT_LE(item.unlockInLevel, static_cast<int>(c._Levels.size())) << item.name;
+      EXPECT_LE(item.unlockInLevel, static_cast<int>(c.levels.size())) << item.name;
     }
   }
   EXPECT_EQ(storeNames.size(), 4u);
-  EXPECT_GE(c._Levels.size(), 110u);
-  EXPECT_FALSE(c._Stars.empty());
-  ASSERT_EQ(d._Achievement.size(), 18u);
+  EXPECT_GE(c.levels.size(), 110u);
+  EXPECT_FALSE(c.stars.empty());
+  ASSERT_EQ(d.achievement.size(), 18u);
   std::set<std::string> taglines;
-  for (const auto& a : d._Achievement) {
+  for (const auto& a : d.achievement) {
     EXPECT_FALSE(a.name.empty());
     taglines.insert(a.tagline);
   }
   EXPECT_EQ(taglines.size(), 18u);
-  EXPECT_EQ(d._Achievement[ks::MyConstants::BestOfBest - 1].id, 18);
+  EXPECT_EQ(d.achievement[ks::MyConstants::BestOfBest - 1].id, 18);
 }
 
 struct BadAsset {
@@ -117,12 +117,12 @@ TEST(GameDataAsset, ChecksTheShapeAndAMissingFile) {
 TEST(Data, SettersWithoutAStoreChangeMemoryOnly) {
   ks::SaveStore::SetCurrent(nullptr);
   Data d = ks::test::ShippedData();
-  d._MyUserStats.SetGems(12);
+  d.myUserStats.SetGems(12);
   d.CurrentCountry()->SetCoins(30);
   d.CurrentCountry()->Store(4)->Item(16)->SetCurrentUpgradeLevel(2);
-  EXPECT_EQ(d._MyUserStats.Gems(), 12);
+  EXPECT_EQ(d.myUserStats.Gems(), 12);
   EXPECT_EQ(d.CurrentCountry()->Coins(), 30);
-  EXPECT_EQ(d.CurrentCountry()->_Stores[3]._StoreItem[15].CurrentUpgradeLevel(), 2);
+  EXPECT_EQ(d.CurrentCountry()->stores[3].storeItem[15].CurrentUpgradeLevel(), 2);
 }
 
 TEST(Data, LookupsByIdStayInsideTheLists) {
@@ -134,7 +134,7 @@ TEST(Data, LookupsByIdStayInsideTheLists) {
   EXPECT_EQ(c->Store(1)->Item(10), nullptr);
   EXPECT_EQ(c->Store(4)->Item(16)->id, 16);
   EXPECT_EQ(c->LevelById(110)->id, 110);
-  EXPECT_EQ(c->LevelById(static_cast<int>(c->_Levels.size()) + 1), nullptr);
+  EXPECT_EQ(c->LevelById(static_cast<int>(c->levels.size()) + 1), nullptr);
   EXPECT_EQ(d.AchievementById(19), nullptr);
   ks::MyConstants::CountryId = 2;
   EXPECT_EQ(d.CurrentCountry(), nullptr);

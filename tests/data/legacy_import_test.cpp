@@ -40,15 +40,15 @@ std::string Stores(int count) {
 
 class LegacyImport : public SaveFixture {
  protected:
-  const ks::Data::World::Country& Country(const ks::SaveStore& s) {
-    return s._Data._Worlds._Countries[0];
+  const ks::Data::WorldProgress::Country& Country(const ks::SaveStore& s) {
+    return s.data.worlds.countries[0];
   }
 };
 
 TEST_F(LegacyImport, CurrencyFileSetsCountryAndStats) {
   WriteFile("CurrencyConfig.dat", Currency(4, 3));
   auto store = LoadedStore();
-  const auto& s = store->_Data._MyUserStats;
+  const auto& s = store->data.myUserStats;
   EXPECT_EQ(Country(*store).CurrentLevelNo(), 4);
   EXPECT_EQ(Country(*store).Coins(), 800);  // the later of two takes
   EXPECT_EQ(Country(*store).CommentCardCount(), 3);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LegacyImport115,
 TEST_F(LegacyImport, With115LevelsTheFiveDroppedLevelsAreSkipped) {
   WriteFile("LevelsConfig.dat", Levels(115));
   auto store = LoadedStore();
-  const auto& levels = Country(*store)._Levels;
+  const auto& levels = Country(*store).levels;
   // Legacy levels 1-10 fill 1-10, legacy 16 fills level 11, legacy 115 fills level 110.
   EXPECT_EQ(levels[9].CurrentTierLevel(), 10 % 4);
   EXPECT_EQ(levels[10].CurrentTierLevel(), 16 % 4);
@@ -114,7 +114,7 @@ TEST_F(LegacyImport, With110LevelsEveryLevelKeepsItsPlace) {
   auto store = LoadedStore();
   EXPECT_EQ(Country(*store).CurrentLevelNo(), 13);
   EXPECT_EQ(Country(*store).CommentCardCount(), 27);
-  const auto& levels = Country(*store)._Levels;
+  const auto& levels = Country(*store).levels;
   for (int n = 1; n <= 110; ++n) {
     EXPECT_EQ(levels[n - 1].CurrentTierLevel(), n % 4) << n;
     EXPECT_EQ(levels[n - 1].GotCommentCard(), n % 2 == 0) << n;
@@ -124,13 +124,13 @@ TEST_F(LegacyImport, With110LevelsEveryLevelKeepsItsPlace) {
 TEST_F(LegacyImport, StoreEntriesRunKitchenAfterKitchen) {
   WriteFile("StoreItemConfig.dat", Stores(56));
   auto store = LoadedStore();
-  const auto& stores = Country(*store)._Stores;
-  EXPECT_EQ(stores[0]._StoreItem[0].CurrentUpgradeLevel(), 1);            // k = 0
-  EXPECT_EQ(stores[0]._StoreItem[8].CurrentUpgradeLevel(), 8 % 5 + 1);    // k = 8
-  EXPECT_EQ(stores[1]._StoreItem[0].CurrentUpgradeLevel(), 9 % 5 + 1);    // k = 9: burger item 1
-  EXPECT_EQ(stores[2]._StoreItem[0].CurrentUpgradeLevel(), 24 % 5 + 1);   // k = 24
-  EXPECT_EQ(stores[3]._StoreItem[0].CurrentUpgradeLevel(), 39 % 5 + 1);   // k = 39
-  EXPECT_EQ(stores[3]._StoreItem[15].CurrentUpgradeLevel(), 54 % 5 + 1);  // k = 54
+  const auto& stores = Country(*store).stores;
+  EXPECT_EQ(stores[0].storeItem[0].CurrentUpgradeLevel(), 1);            // k = 0
+  EXPECT_EQ(stores[0].storeItem[8].CurrentUpgradeLevel(), 8 % 5 + 1);    // k = 8
+  EXPECT_EQ(stores[1].storeItem[0].CurrentUpgradeLevel(), 9 % 5 + 1);    // k = 9: burger item 1
+  EXPECT_EQ(stores[2].storeItem[0].CurrentUpgradeLevel(), 24 % 5 + 1);   // k = 24
+  EXPECT_EQ(stores[3].storeItem[0].CurrentUpgradeLevel(), 39 % 5 + 1);   // k = 39
+  EXPECT_EQ(stores[3].storeItem[15].CurrentUpgradeLevel(), 54 % 5 + 1);  // k = 54
   EXPECT_TRUE(log_.Contains("List Count :56"));
   // The file has each kitchen's own values, whichever kitchen was current during the import.
   ks::xml::Document doc;
@@ -147,7 +147,7 @@ TEST_F(LegacyImport, FiftySixthStoreEntryIsIgnored) {
   WriteFile("StoreItemConfig.dat", text);
   auto store = LoadedStore();
   EXPECT_EQ(log_.Count(ks::log::Level::Warn), 0u);
-  EXPECT_EQ(Country(*store)._Stores[3]._StoreItem[15].CurrentUpgradeLevel(), 54 % 5 + 1);
+  EXPECT_EQ(Country(*store).stores[3].storeItem[15].CurrentUpgradeLevel(), 54 % 5 + 1);
 }
 
 TEST_F(LegacyImport, AchievementsFillInOrder) {
@@ -156,7 +156,7 @@ TEST_F(LegacyImport, AchievementsFillInOrder) {
     <Achievement CurrentLevel="3" CurrentTarget="5" FullyUpgraded="true" IsNotifyAchievement="false" IsSingleAchievement="TRUE"/>
   </root>)");
   auto store = LoadedStore();
-  const auto& a = store->_Data._Achievement;
+  const auto& a = store->data.achievement;
   EXPECT_EQ(a[0].CurrentAchievementLevel(), 2);
   EXPECT_EQ(a[0].CurrentCount(), 30);
   EXPECT_TRUE(a[0].GotReward());
@@ -175,7 +175,7 @@ TEST_F(LegacyImport, NoLegacyFilesGivesTheDefaults) {
   auto store = NewStore();
   ks::SaveStore::SetCurrent(nullptr);
   store->LoadDataFirstTime();
-  EXPECT_EQ(ks::WriteSaveText(store->_Data), imported);
+  EXPECT_EQ(ks::WriteSaveText(store->data), imported);
 }
 
 TEST_F(LegacyImport, BadFileStopsOnlyThatFile) {
@@ -197,12 +197,12 @@ TEST_F(LegacyImport, BadFileStopsOnlyThatFile) {
   auto store = LoadedStore();
   EXPECT_FALSE(store->LoadFailed());
   EXPECT_EQ(Country(*store).Coins(), 50);
-  const auto& levels = Country(*store)._Levels;
+  const auto& levels = Country(*store).levels;
   EXPECT_EQ(levels[0].CurrentTierLevel(), 3);
   EXPECT_EQ(levels[1].CurrentTierLevel(), 0);
   EXPECT_EQ(levels[2].CurrentTierLevel(), 0);
-  EXPECT_EQ(Country(*store)._Stores[0]._StoreItem[2].CurrentUpgradeLevel(), 3);
-  EXPECT_EQ(store->_Data._Achievement[17].CurrentAchievementLevel(), 1);
+  EXPECT_EQ(Country(*store).stores[0].storeItem[2].CurrentUpgradeLevel(), 3);
+  EXPECT_EQ(store->data.achievement[17].CurrentAchievementLevel(), 1);
   EXPECT_EQ(log_.Count(ks::log::Level::Warn), 3u);
   EXPECT_TRUE(log_.Contains(ks::log::Level::Warn, "CurrencyConfig.dat"));
   EXPECT_TRUE(log_.Contains(ks::log::Level::Warn, "SubLevelNo"));
@@ -213,7 +213,7 @@ TEST_F(LegacyImport, BadFileStopsOnlyThatFile) {
 TEST_F(LegacyImport, TooManyLevelsStopAtTheEndOfTheList) {
   WriteFile("LevelsConfig.dat", Levels(130));  // not 110 or 115: levels 11-15 dropped, 125 left
   auto store = LoadedStore();
-  EXPECT_EQ(Country(*store)._Levels[109].CurrentTierLevel(), 115 % 4);
+  EXPECT_EQ(Country(*store).levels[109].CurrentTierLevel(), 115 % 4);
   EXPECT_TRUE(log_.Contains(ks::log::Level::Warn, "more levels"));
 }
 

@@ -67,8 +67,8 @@ TEST_F(SaveGolden, ReadAndWrittenAgainIsTheSameBytes) {
                          Owned{BoostKind::Dazzler, 15}, Owned{BoostKind::CupCake, 16},
                          Owned{BoostKind::Add30Seconds, 17}, Owned{BoostKind::Add3Customers, 18},
                          Owned{BoostKind::SecondChance, 19}, Owned{BoostKind::Waiter, 3}})
-    EXPECT_EQ(data._MyUserStats.BoostCount(o.kind), o.count) << ks::EnumName(o.kind);
-  EXPECT_EQ(data._MyUserStats.Gems(), 77);
+    EXPECT_EQ(data.myUserStats.BoostCount(o.kind), o.count) << ks::EnumName(o.kind);
+  EXPECT_EQ(data.myUserStats.Gems(), 77);
   EXPECT_EQ(data.CurrentCountry()->Coins(), 1234);
 }
 

@@ -66,7 +66,7 @@ TEST_F(SaveStoreTest, FirstStartWritesTheDefaults) {
   EXPECT_EQ(items, 9 + 15 + 15 + 16);
   // Achievements carry their tagline as "name" in the file.
   auto first = doc.FindFirst("Achievement");
-  EXPECT_EQ(first.Attribute("name"), ShippedData()._Achievement[0].tagline);
+  EXPECT_EQ(first.Attribute("name"), ShippedData().achievement[0].tagline);
   EXPECT_EQ(first.AttributeNames(),
             (std::vector<std::string_view>{"id", "name", "currentLevel", "currentCount",
                                            "fullyUpgraded", "gotReward", "isSingleUpgrade"}));
@@ -77,15 +77,15 @@ TEST_F(SaveStoreTest, FirstStartWritesTheDefaults) {
   // The first run's own file has become the save; nothing is left beside it.
   EXPECT_FALSE(ks::files::Exists(SavePath() + ".firstrun"));
   // The file is exactly a full save of the model (the second full save of the first run).
-  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->_Data));
-  EXPECT_EQ(store->_Data._Achievement[4].name, "Achievement 5");
+  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->data));
+  EXPECT_EQ(store->data.achievement[4].name, "Achievement 5");
 }
 
 TEST_F(SaveStoreTest, RestartRestoresProgressButNotTheVersionRecord) {
   {
     auto store = LoadedStore();
-    Data& d = store->_Data;
-    auto& s = d._MyUserStats;
+    Data& d = store->data;
+    auto& s = d.myUserStats;
     s.SetEnergy(2);
     s.SetGems(77);
     s.SetBoostCount(ks::BoostKind::Add30Seconds, 4);
@@ -116,14 +116,14 @@ TEST_F(SaveStoreTest, RestartRestoresProgressButNotTheVersionRecord) {
     d.AchievementById(18)->SetFullyUpgraded(true);
     d.AchievementById(1)->SetGotReward(true);
     d.AchievementById(1)->SetIsSingleUpgrade(true);
-    d._Version.SetConfigVersion(3.5f);
-    d._Version.SetRewardGiven(true);
+    d.version.SetConfigVersion(3.5f);
+    d.version.SetRewardGiven(true);
   }
   auto store = LoadedStore();
   EXPECT_FALSE(store->firstRun);
   ASSERT_FALSE(store->LoadFailed());
-  const Data& d = store->_Data;
-  const auto& s = d._MyUserStats;
+  const Data& d = store->data;
+  const auto& s = d.myUserStats;
   EXPECT_EQ(s.Energy(), 2);
   EXPECT_EQ(s.Gems(), 77);
   EXPECT_EQ(s.BoostCount(ks::BoostKind::Add30Seconds), 4);
@@ -144,31 +144,31 @@ TEST_F(SaveStoreTest, RestartRestoresProgressButNotTheVersionRecord) {
   EXPECT_EQ(c->Coins(), 1234);
   EXPECT_EQ(c->CurrentLevelNo(), 17);
   EXPECT_EQ(c->CommentCardCount(), 9);
-  EXPECT_EQ(c->_Levels[2].CurrentTierLevel(), 2);
-  EXPECT_TRUE(c->_Levels[2].GotCommentCard());
-  EXPECT_TRUE(c->_Levels[109].IsExtraShift());
-  EXPECT_EQ(c->_Stores[3]._StoreItem[15].CurrentUpgradeLevel(), 3);
-  EXPECT_TRUE(c->_Stores[3]._StoreItem[15].Locked());
-  EXPECT_EQ(d._Achievement[17].CurrentCount(), 40);
-  EXPECT_EQ(d._Achievement[17].CurrentAchievementLevel(), 2);
-  EXPECT_TRUE(d._Achievement[17].FullyUpgraded());
-  EXPECT_TRUE(d._Achievement[0].GotReward());
-  EXPECT_TRUE(d._Achievement[0].IsSingleUpgrade());
+  EXPECT_EQ(c->levels[2].CurrentTierLevel(), 2);
+  EXPECT_TRUE(c->levels[2].GotCommentCard());
+  EXPECT_TRUE(c->levels[109].IsExtraShift());
+  EXPECT_EQ(c->stores[3].storeItem[15].CurrentUpgradeLevel(), 3);
+  EXPECT_TRUE(c->stores[3].storeItem[15].Locked());
+  EXPECT_EQ(d.achievement[17].CurrentCount(), 40);
+  EXPECT_EQ(d.achievement[17].CurrentAchievementLevel(), 2);
+  EXPECT_TRUE(d.achievement[17].FullyUpgraded());
+  EXPECT_TRUE(d.achievement[0].GotReward());
+  EXPECT_TRUE(d.achievement[0].IsSingleUpgrade());
   // The version record keeps its shipped values; names and taglines too.
-  EXPECT_EQ(d._Version.ConfigVersion(), ShippedData()._Version.configVersion);
-  EXPECT_EQ(d._Version.RewardGiven(), ShippedData()._Version.rewardGiven);
-  EXPECT_EQ(d._Achievement[4].name, ShippedData()._Achievement[4].name);
+  EXPECT_EQ(d.version.ConfigVersion(), ShippedData().version.configVersion);
+  EXPECT_EQ(d.version.RewardGiven(), ShippedData().version.rewardGiven);
+  EXPECT_EQ(d.achievement[4].name, ShippedData().achievement[4].name);
 }
 
 TEST_F(SaveStoreTest, StoresAreFoundByIdNotPosition) {
   // The first run's file with its stores, and the items of each, listed last to first.
   const Data& shipped = ShippedData();
   std::string stores = "<StoresRoot>";
-  const auto& list = shipped.CurrentCountry()->_Stores;
+  const auto& list = shipped.CurrentCountry()->stores;
   for (size_t si = list.size(); si-- > 0;) {
     const std::string name = si == 2 ? "Third" : si == 0 ? "First" : "Other";
     stores += fmt::format("<Store id=\"{}\" name=\"{}\">", si + 1, name);
-    for (size_t ii = list[si]._StoreItem.size(); ii-- > 0;) {
+    for (size_t ii = list[si].storeItem.size(); ii-- > 0;) {
       const bool changed = (si == 2 && ii == 1) || (si == 0 && ii == 8);
       stores += fmt::format("<StoreItem id=\"{}\" name=\"x\" locked=\"{}\" currentLevel=\"{}\"/>",
                             ii + 1, si == 2 && ii == 1 ? "false" : "TRUE",
@@ -184,17 +184,16 @@ TEST_F(SaveStoreTest, StoresAreFoundByIdNotPosition) {
 
   auto store = LoadedStore();
   ASSERT_FALSE(store->LoadFailed());
-  auto* c = store->_Data.CurrentCountry();
+  auto* c = store->data.CurrentCountry();
   EXPECT_EQ(c->name, "Elsewhere");  // the country's and stores' names are read back
-  EXPECT_EQ(c->_Stores[2].name, "Third");
-  EXPECT_EQ(c->_Stores[0].name, "First");
-  EXPECT_EQ(c->_Stores[2]._StoreItem[1].CurrentUpgradeLevel(), 5);
-  EXPECT_FALSE(c->_Stores[2]._StoreItem[1].Locked());
-  EXPECT_EQ(c->_Stores[0]._StoreItem[8].CurrentUpgradeLevel(), 1);
-  EXPECT_TRUE(c->_Stores[0]._StoreItem[8].Locked());
-  EXPECT_EQ(c->_Stores[0]._StoreItem[7].CurrentUpgradeLevel(), 0);
-  EXPECT_EQ(c->_Stores[0]._StoreItem[8].name,
-            shipped.CurrentCountry()->_Stores[0]._StoreItem[8].name);
+  EXPECT_EQ(c->stores[2].name, "Third");
+  EXPECT_EQ(c->stores[0].name, "First");
+  EXPECT_EQ(c->stores[2].storeItem[1].CurrentUpgradeLevel(), 5);
+  EXPECT_FALSE(c->stores[2].storeItem[1].Locked());
+  EXPECT_EQ(c->stores[0].storeItem[8].CurrentUpgradeLevel(), 1);
+  EXPECT_TRUE(c->stores[0].storeItem[8].Locked());
+  EXPECT_EQ(c->stores[0].storeItem[7].CurrentUpgradeLevel(), 0);
+  EXPECT_EQ(c->stores[0].storeItem[8].name, shipped.CurrentCountry()->stores[0].storeItem[8].name);
 }
 
 TEST_F(SaveStoreTest, TopLevelConfigVersionSetsTheFileVersion) {
@@ -231,15 +230,15 @@ TEST_P(SaveStoreBadFile, StopsLoadingAndNeverOverwrites) {
   EXPECT_EQ(ks::files::ReadAll(copy), before);
   EXPECT_TRUE(log_.Contains(ks::log::Level::Error, copy));
 
-  store->_Data._MyUserStats.SetEnergy(1);
-  store->_Data.CurrentCountry()->SetCoins(999);
+  store->data.myUserStats.SetEnergy(1);
+  store->data.CurrentCountry()->SetCoins(999);
   store->Save();
   {
     SaveStore::Batch batch(store.get());
-    store->_Data._MyUserStats.SetGems(5);
+    store->data.myUserStats.SetGems(5);
   }
   EXPECT_EQ(SaveText(), before);
-  EXPECT_EQ(store->_Data._MyUserStats.Energy(), 1);  // memory still changes
+  EXPECT_EQ(store->data.myUserStats.Energy(), 1);  // memory still changes
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,31 +278,31 @@ TEST_F(SaveStoreTest, BadEnergyKeepsWhatWasReadBeforeIt) {
   WriteSave(
       R"(<root><UserStats><Gems value="40"/><Energy value="abc"/><WaiterBoostCount value="9"/></UserStats></root>)");
   auto store = LoadedStore();
-  EXPECT_EQ(store->_Data._MyUserStats.Gems(), 40);
-  EXPECT_EQ(store->_Data._MyUserStats.Energy(), ShippedData()._MyUserStats.energy);
-  EXPECT_EQ(store->_Data._MyUserStats.BoostCount(ks::BoostKind::Waiter),
-            ShippedData()._MyUserStats.BoostCount(ks::BoostKind::Waiter));
+  EXPECT_EQ(store->data.myUserStats.Gems(), 40);
+  EXPECT_EQ(store->data.myUserStats.Energy(), ShippedData().myUserStats.energy);
+  EXPECT_EQ(store->data.myUserStats.BoostCount(ks::BoostKind::Waiter),
+            ShippedData().myUserStats.BoostCount(ks::BoostKind::Waiter));
 }
 
 TEST_F(SaveStoreTest, WriteThroughWhileLoadingLeavesTheFileByteForByte) {
   auto store = LoadedStore();
   const std::string before = SaveText();
   store->inLoading = true;
-  store->_Data._MyUserStats.SetGems(500);
-  store->_Data.CurrentCountry()->LevelById(1)->SetCurrentTierLevel(3);
+  store->data.myUserStats.SetGems(500);
+  store->data.CurrentCountry()->LevelById(1)->SetCurrentTierLevel(3);
   ks::MyConstants::StoreId = 2;
-  store->_Data.CurrentCountry()->Store(2)->Item(1)->SetCurrentUpgradeLevel(4);
+  store->data.CurrentCountry()->Store(2)->Item(1)->SetCurrentUpgradeLevel(4);
   store->Save();
   EXPECT_EQ(SaveText(), before);
 }
 
 TEST_F(SaveStoreTest, SettersWriteTheirOwnAttribute) {
   auto store = LoadedStore();
-  Data& d = store->_Data;
-  d._MyUserStats.SetBoostCount(ks::BoostKind::PriceDoubler, 4);
+  Data& d = store->data;
+  d.myUserStats.SetBoostCount(ks::BoostKind::PriceDoubler, 4);
   EXPECT_EQ(Stat("PrizeDoublerBoostCount"), "4");
 
-  d._MyUserStats.SetCupCakeBoostCurrentLevel(2);
+  d.myUserStats.SetCupCakeBoostCurrentLevel(2);
   EXPECT_EQ(Stat("CupCakeBoostCount", "currentLevel"), "2");
   EXPECT_EQ(Stat("CupCakeBoostCount"), "3");
   EXPECT_TRUE(log_.Contains("Setting Cup Cake Boost Count 2"));
@@ -318,9 +317,9 @@ TEST_F(SaveStoreTest, SettersWriteTheirOwnAttribute) {
   EXPECT_EQ(stores[0].Children()[2].Attribute("currentLevel"), "0");
 
   // The write-through may add "rewardGiven" to the element the full writer leaves without it.
-  d._Version.SetRewardGiven(true);
+  d.version.SetRewardGiven(true);
   EXPECT_EQ(SaveAttr("Version", "ConfigVersion", "rewardGiven"), "True");
-  d._Version.SetConfigVersion(0.3f);
+  d.version.SetConfigVersion(0.3f);
   EXPECT_EQ(SaveAttr("Version", "ConfigVersion", "value"), "0.3");
 
   d.AchievementById(2)->SetFullyUpgraded(true);
@@ -333,15 +332,15 @@ TEST_F(SaveStoreTest, SettersWriteTheirOwnAttribute) {
 TEST_F(SaveStoreTest, MemoryOnlySettersLeaveTheFileAlone) {
   auto store = LoadedStore();
   const std::string before = SaveText();
-  auto* item = store->_Data.CurrentCountry()->Store(1)->Item(1);
+  auto* item = store->data.CurrentCountry()->Store(1)->Item(1);
   item->SetLocked(false);
   item->SetCurrentQuantityValue(4);
   item->SetCurrentTimerValue(4);
   item->SetCurrentBurnTimerValue(4);
   item->SetCurrentCoinValue(4);
   item->SetUnlockInLevel(4);
-  store->_Data.CurrentCountry()->_Stars[0].SetCurrentStarLevel(2);
-  store->_Data._MyUserStats.SetEnergyTimerCountDown(12.5);
+  store->data.CurrentCountry()->stars[0].SetCurrentStarLevel(2);
+  store->data.myUserStats.SetEnergyTimerCountDown(12.5);
   EXPECT_EQ(SaveText(), before);
 }
 
@@ -353,23 +352,23 @@ TEST_F(SaveStoreTest, WriteThroughToAFileThatLostAnElement) {
   WriteSave(
       R"(<root><UserStats><Gems value="1"/></UserStats><World><StoresRoot><Store id="1"/></StoresRoot></World></root>)");
   // No "Energy" element: memory changes, the file is written back with nothing changed.
-  store->_Data._MyUserStats.SetEnergy(4);
-  EXPECT_EQ(store->_Data._MyUserStats.Energy(), 4);
+  store->data.myUserStats.SetEnergy(4);
+  EXPECT_EQ(store->data.myUserStats.Energy(), 4);
   EXPECT_FALSE(Stat("Energy"));
   EXPECT_EQ(Stat("Gems"), "1");
   EXPECT_EQ(log_.Count(ks::log::Level::Error), 0u);
   // The store exists but has no item 2: written back unchanged, no error.
   ks::MyConstants::StoreId = 1;
-  store->_Data.CurrentCountry()->Store(1)->Item(2)->SetCurrentUpgradeLevel(3);
+  store->data.CurrentCountry()->Store(1)->Item(2)->SetCurrentUpgradeLevel(3);
   EXPECT_EQ(log_.Count(ks::log::Level::Error), 0u);
   // No store 3, and no "LevelsRoot" at all: the write is abandoned with an error.
   const std::string before = SaveText();
   ks::MyConstants::StoreId = 3;
-  store->_Data.CurrentCountry()->Store(3)->Item(1)->SetCurrentUpgradeLevel(3);
-  store->_Data.CurrentCountry()->LevelById(1)->SetCurrentTierLevel(3);
+  store->data.CurrentCountry()->Store(3)->Item(1)->SetCurrentUpgradeLevel(3);
+  store->data.CurrentCountry()->LevelById(1)->SetCurrentTierLevel(3);
   EXPECT_EQ(log_.Count(ks::log::Level::Error), 2u);
   EXPECT_EQ(SaveText(), before);
-  EXPECT_EQ(store->_Data.CurrentCountry()->LevelById(1)->CurrentTierLevel(), 3);
+  EXPECT_EQ(store->data.CurrentCountry()->LevelById(1)->CurrentTierLevel(), 3);
 }
 
 // A save with an element twice (a change would go to the first copy, the next start would read
@@ -395,8 +394,8 @@ TEST_P(SaveStoreDamaged, IsRefusedNamingTheElement) {
   EXPECT_TRUE(log_.Contains(ks::log::Level::Error, d.mentions))
       << log_.Texts(ks::log::Level::Error)[0];
   EXPECT_TRUE(log_.Contains(ks::log::Level::Error, SavePath()));
-  store->_Data._MyUserStats.SetGems(3);
-  store->_Data.CurrentCountry()->SetCoins(999);
+  store->data.myUserStats.SetGems(3);
+  store->data.CurrentCountry()->SetCoins(999);
   EXPECT_EQ(SaveText(), before);
 }
 
@@ -460,14 +459,14 @@ TEST_F(SaveStoreTest, WhatANewerGameAddedIsTakenFromTheShippedData) {
   WriteSave(text);
   auto store = LoadedStore();
   ASSERT_FALSE(store->LoadFailed()) << log_.Texts(ks::log::Level::Error)[0];
-  EXPECT_EQ(store->_Data._MyUserStats.Gems(), 44);
-  EXPECT_EQ(store->_Data._MyUserStats.BoostCount(ks::BoostKind::Waiter),
-            ShippedData()._MyUserStats.BoostCount(ks::BoostKind::Waiter));
+  EXPECT_EQ(store->data.myUserStats.Gems(), 44);
+  EXPECT_EQ(store->data.myUserStats.BoostCount(ks::BoostKind::Waiter),
+            ShippedData().myUserStats.BoostCount(ks::BoostKind::Waiter));
   EXPECT_TRUE(log_.Contains("Level 109 to 110"));
   EXPECT_TRUE(log_.Contains("UserStats/WaiterBoostCount"));
-  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->_Data));
-  store->_Data.CurrentCountry()->LevelById(110)->SetCurrentTierLevel(2);
-  store->_Data._MyUserStats.SetBoostCount(ks::BoostKind::Waiter, 6);
+  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->data));
+  store->data.CurrentCountry()->LevelById(110)->SetCurrentTierLevel(2);
+  store->data.myUserStats.SetBoostCount(ks::BoostKind::Waiter, 6);
   EXPECT_EQ(SaveAttr("LevelsRoot", "Level", "currentLevel", 110), "2");
   EXPECT_EQ(Stat("WaiterBoostCount"), "6");
 }
@@ -492,9 +491,9 @@ TEST_P(SaveStoreOutOfRange, IsReadAsTheNearestEnd) {
   WriteSave(Cut(FirstRunSave(), c.from, c.to, c.with));
   auto store = LoadedStore();
   ASSERT_FALSE(store->LoadFailed());
-  EXPECT_EQ(c.read(store->_Data), c.expected);
+  EXPECT_EQ(c.read(store->data), c.expected);
   EXPECT_TRUE(log_.Contains(ks::log::Level::Warn, c.mentions));
-  store->_Data._MyUserStats.SetGems(3);
+  store->data.myUserStats.SetGems(3);
   EXPECT_EQ(Stat("Gems"), "3");
 }
 
@@ -504,16 +503,16 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfRange{"negative coins", "coins=\"50\"", "", "coins=\"-2147483596\"",
                    [](const Data& d) { return d.CurrentCountry()->Coins(); }, 0, "coins"},
         OutOfRange{"negative gems", "<Gems value=\"10\"", "", "<Gems value=\"-1\"",
-                   [](const Data& d) { return d._MyUserStats.Gems(); }, 0, "UserStats/Gems"},
+                   [](const Data& d) { return d.myUserStats.Gems(); }, 0, "UserStats/Gems"},
         OutOfRange{"negative energy", "<Energy value=\"5\"", "", "<Energy value=\"-4\"",
-                   [](const Data& d) { return d._MyUserStats.Energy(); }, 0, "UserStats/Energy"},
+                   [](const Data& d) { return d.myUserStats.Energy(); }, 0, "UserStats/Energy"},
         OutOfRange{"negative boost count", "<DazzlerBoostCount value=\"3\"", "",
                    "<DazzlerBoostCount value=\"-7\"",
-                   [](const Data& d) { return d._MyUserStats.BoostCount(ks::BoostKind::Dazzler); },
+                   [](const Data& d) { return d.myUserStats.BoostCount(ks::BoostKind::Dazzler); },
                    0, "UserStats/DazzlerBoostCount"},
         OutOfRange{"cupcake level past the top", "currentLevel=\"0\" />", "",
                    "currentLevel=\"9\" />",
-                   [](const Data& d) { return d._MyUserStats.CupCakeBoostCurrentLevel(); }, 5,
+                   [](const Data& d) { return d.myUserStats.CupCakeBoostCurrentLevel(); }, 5,
                    "UserStats/CupCakeBoostCount"},
         OutOfRange{"negative comment cards", "commentcardCount=\"0\"", "",
                    "commentcardCount=\"-3\"",
@@ -529,21 +528,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "Country[id=1]"},
         OutOfRange{"tier past the last", "<Level id=\"7\" currentLevel=\"0\"", "",
                    "<Level id=\"7\" currentLevel=\"4\"",
-                   [](const Data& d) { return d.CurrentCountry()->_Levels[6].CurrentTierLevel(); },
+                   [](const Data& d) { return d.CurrentCountry()->levels[6].CurrentTierLevel(); },
                    3, "Level[id=7]"},
         OutOfRange{"negative upgrade level", "<StoreItem id=\"3\"", "currentLevel=\"0\"",
                    "<StoreItem id=\"3\" name=\"x\" locked=\"True\" currentLevel=\"-1\"",
                    [](const Data& d) {
-                     return d.CurrentCountry()->_Stores[0]._StoreItem[2].CurrentUpgradeLevel();
+                     return d.CurrentCountry()->stores[0].storeItem[2].CurrentUpgradeLevel();
                    },
                    0, "StoreItem[id=3]"},
         OutOfRange{"achievement tier past the last", "<Achievement id=\"4\"", "currentLevel=\"0\"",
                    "<Achievement id=\"4\" currentLevel=\"8\"",
-                   [](const Data& d) { return d._Achievement[3].CurrentAchievementLevel(); }, 3,
+                   [](const Data& d) { return d.achievement[3].CurrentAchievementLevel(); }, 3,
                    "Achievement[id=4]"},
         OutOfRange{"negative achievement count", "<Achievement id=\"4\"", "currentCount=\"0\"",
                    "<Achievement id=\"4\" currentLevel=\"0\" currentCount=\"-9\"",
-                   [](const Data& d) { return d._Achievement[3].CurrentCount(); }, 0,
+                   [](const Data& d) { return d.achievement[3].CurrentCount(); }, 0,
                    "Achievement[id=4]"}),
     ks::test::LabelName<OutOfRange>);
 
@@ -577,7 +576,7 @@ TEST_F(SaveStoreTest, DeepOrHugeFilesAreRefused) {
     EXPECT_TRUE(store.LoadFailed()) << c.label;
     EXPECT_TRUE(log_.Contains(ks::log::Level::Error, c.mentions)) << c.label;
     EXPECT_TRUE(log_.Contains(ks::log::Level::Error, SavePath())) << c.label;
-    store._Data._MyUserStats.SetGems(3);
+    store.data.myUserStats.SetGems(3);
     EXPECT_EQ(SaveText().size(), c.text.size()) << c.label;
   }
   // Nested a little deeper than the game's own elements is still a save.
@@ -589,7 +588,7 @@ TEST_F(SaveStoreTest, DeepOrHugeFilesAreRefused) {
 TEST_F(SaveStoreTest, SaveFileDeletedMeansFirstRunAgain) {
   {
     auto store = LoadedStore();
-    store->_Data._MyUserStats.SetGems(99);
+    store->data.myUserStats.SetGems(99);
   }
   std::filesystem::remove(SavePath());
   auto store = LoadedStore();
@@ -638,7 +637,7 @@ TEST_F(SaveStoreTest, FirstRunWritesTheSaveOnceAndThroughNoLink) {
   EXPECT_EQ(writes, std::vector<std::string>{SavePath()});
   EXPECT_EQ(ks::files::ReadAll(dir_.File("victim")), "precious");
   EXPECT_FALSE(std::filesystem::is_symlink(SavePath() + ".firstrun"));
-  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->_Data));
+  EXPECT_EQ(SaveText(), ks::WriteSaveText(store->data));
 }
 
 // A batch holds every write-through of one operation until it ends, then writes the file once.
@@ -659,7 +658,7 @@ class SaveStoreBatch : public SaveFixture {
 };
 
 TEST_F(SaveStoreBatch, SettersInsideLandInOneWriteWhenTheOutermostEnds) {
-  auto& s = store_->_Data._MyUserStats;
+  auto& s = store_->data.myUserStats;
   {
     SaveStore::Batch outer;
     s.SetGems(41);
@@ -677,7 +676,7 @@ TEST_F(SaveStoreBatch, SettersInsideLandInOneWriteWhenTheOutermostEnds) {
 }
 
 TEST_F(SaveStoreBatch, FullSaveAndWriteThroughsTogether) {
-  auto& s = store_->_Data._MyUserStats;
+  auto& s = store_->data.myUserStats;
   {
     SaveStore::Batch batch;
     s.energy = 4;  // memory only, reaches the file with the full save
@@ -692,7 +691,7 @@ TEST_F(SaveStoreBatch, NothingChangedOrNoStoreWritesNothing) {
   {
     SaveStore::SetCurrent(nullptr);
     SaveStore::Batch none;
-    store_->_Data._MyUserStats.SetGems(9);  // no current store: memory only
+    store_->data.myUserStats.SetGems(9);  // no current store: memory only
   }
   EXPECT_TRUE(seen_.empty());
   EXPECT_EQ(Stat("Gems"), "10");
@@ -700,7 +699,7 @@ TEST_F(SaveStoreBatch, NothingChangedOrNoStoreWritesNothing) {
 
 TEST_F(SaveStoreBatch, StoreGoneBeforeTheBatchEndsStillWritesWhatItGathered) {
   auto batch = std::make_unique<SaveStore::Batch>(store_.get());
-  store_->_Data._MyUserStats.SetGems(77);
+  store_->data.myUserStats.SetGems(77);
   store_.reset();
   EXPECT_EQ(seen_, (std::vector<Seen>{{"77", "5"}}));
   batch.reset();
@@ -727,8 +726,8 @@ TEST_F(SaveStoreTest, FailedWriteKeepsThePreviousFile) {
     ks::log::Capture capture;
     auto store = NewStore();
     store->Load();
-    store->_Data._MyUserStats.SetGems(4321);
-    const bool ok = store->_Data._MyUserStats.Gems() == 4321 &&
+    store->data.myUserStats.SetGems(4321);
+    const bool ok = store->data.myUserStats.Gems() == 4321 &&
                     capture.Contains(ks::log::Level::Error, "previous file is kept");
     _exit(ok ? 0 : 1);
   }
@@ -748,8 +747,8 @@ TEST_F(SaveStoreTest, KilledWhileWritingLeavesALoadableFile) {
   std::string baseline;
   {
     auto store = LoadedStore();
-    store->_Data._MyUserStats.SetGems(0);
-    store->_Data._MyUserStats.SetEnergy(0);
+    store->data.myUserStats.SetGems(0);
+    store->data.myUserStats.SetEnergy(0);
     baseline = SaveText();
   }
   std::srand(12345);
@@ -760,7 +759,7 @@ TEST_F(SaveStoreTest, KilledWhileWritingLeavesALoadableFile) {
     if (pid == 0) {
       auto store = NewStore();
       store->Load();
-      auto& s = store->_Data._MyUserStats;
+      auto& s = store->data.myUserStats;
       for (int i = s.Energy() + 1;; ++i) {
         s.SetGems(i);
         s.SetEnergy(i);
@@ -775,18 +774,18 @@ TEST_F(SaveStoreTest, KilledWhileWritingLeavesALoadableFile) {
     auto store = LoadedStore();
     ASSERT_FALSE(store->LoadFailed()) << "round " << round;
     ASSERT_FALSE(store->firstRun);
-    const auto& s = store->_Data._MyUserStats;
+    const auto& s = store->data.myUserStats;
     const int gems = s.Gems();
     const int energy = s.Energy();
     EXPECT_TRUE(gems - energy == 0 || gems - energy == 1) << gems << " " << energy;
     EXPECT_GE(gems, lastGems);
     lastGems = gems;
     // Everything else is as before.
-    ks::Data copy = store->_Data;
-    copy._MyUserStats.gems = 0;
-    copy._MyUserStats.energy = 0;
-    copy._Version.configVersion = 1;  // not read back; the baseline has the first-run values
-    copy._Version.rewardGiven = false;
+    ks::Data copy = store->data;
+    copy.myUserStats.gems = 0;
+    copy.myUserStats.energy = 0;
+    copy.version.configVersion = 1;  // not read back; the baseline has the first-run values
+    copy.version.rewardGiven = false;
     EXPECT_EQ(ks::WriteSaveText(copy), baseline) << "round " << round;
   }
   EXPECT_GT(lastGems, 0);  // the child did get to write

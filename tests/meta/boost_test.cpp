@@ -20,7 +20,7 @@ class BoostTest : public ShiftTest {
     country().SetCurrentLevelNo(5);
     Choose(MakeTier(Tiers::Type::Customer, 50, 6));
   }
-  Data::MyUserStats& stats() { return data()._MyUserStats; }
+  Data::MyUserStats& stats() { return data().myUserStats; }
 
   /// An inventory item as the target popup holds it: toggle, picture, count text and lock.
   Boost* Item(Boost::BoostName kind, int unlockInLevel = 1, int id = 1) {

@@ -23,7 +23,7 @@ namespace {
 
 class EnergyTest : public ShiftTest {
  protected:
-  Data::MyUserStats& stats() { return data()._MyUserStats; }
+  Data::MyUserStats& stats() { return data().myUserStats; }
   DateTime Now() { return DateTimeFromMillis(tw_.utc().NowMillis()); }
   DateTime SecondsAgo(int s) { return Now() - std::chrono::seconds(s); }
 

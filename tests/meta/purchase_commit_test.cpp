@@ -35,7 +35,7 @@ TEST_F(PurchaseCommit, BoostIsOneWriteWithTheGemsAndTheCount) {
   card->boostName = ShopBoostInfo::BoostName::Dazzler;
   card->cost = 40;
   card->quantity = 3;
-  auto& stats = dm_->_Data._MyUserStats;
+  auto& stats = dm_->data.myUserStats;
   stats.SetGems(45);
   stats.SetBoostCount(BoostKind::Dazzler, 1);
   shop->ShopBoostClicked(card);

@@ -52,8 +52,8 @@ class SelectionScreenTest : public ::testing::Test {
   }
 
   World& world() { return tw_.world(); }
-  Data::World::Country& country() { return *dm_->_Data.CurrentCountry(); }
-  Data::MyUserStats& stats() { return dm_->_Data._MyUserStats; }
+  Data::WorldProgress::Country& country() { return *dm_->data.CurrentCountry(); }
+  Data::MyUserStats& stats() { return dm_->data.myUserStats; }
   /// A player past the first-time flows.
   void Returning() {
     MyUtils::SetBool(StringsManager::level1Done, true);
@@ -94,7 +94,7 @@ class SelectionScreenTest : public ::testing::Test {
   /// The first level whose tier 0 satisfies `want`, or 0.
   int LevelWhoseFirstTier(const std::function<bool(const Tiers&)>& want) {
     for (const LevelPin& p : pins_.levels)
-      if (want(p._Tiers[0])) return p.id;
+      if (want(p.tiers[0])) return p.id;
     return 0;
   }
 
@@ -172,7 +172,7 @@ TEST_F(SelectionScreenTest, TappingAPinOpensItsTargetAndPrimesTheShift) {
     SCOPED_TRACE(tier);
     WinTiers(4, tier);
     Open();
-    const Tiers& t = pins_.Find(4)->_Tiers[static_cast<size_t>(tier)];
+    const Tiers& t = pins_.Find(4)->tiers[static_cast<size_t>(tier)];
     TapPin(4);
     ASSERT_TRUE(Shown(kTarget));
     EXPECT_TRUE(Shown(kTargetPanel));
@@ -203,7 +203,7 @@ TEST_F(SelectionScreenTest, PlayPrimedShiftAsksForTheKitchen) {
   ASSERT_TRUE(ReachScene("DonutGP"));
   ASSERT_NE(LevelManager::Instance, nullptr);
   EXPECT_EQ(LevelManager::Instance->currentLevel, 1);
-  EXPECT_EQ(LevelManager::Instance->target, pins_.Find(1)->_Tiers[0].goal);
+  EXPECT_EQ(LevelManager::Instance->target, pins_.Find(1)->tiers[0].goal);
 }
 
 TEST_F(SelectionScreenTest, NoEnergyOpensTheOutOfEnergyPopupInstead) {

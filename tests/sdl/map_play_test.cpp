@@ -44,7 +44,7 @@ class MapPlay : public WindowTest {
     // A returning player on level 3 who has won the first shift of levels 1 and 2.
     MyUtils::SetBool(StringsManager::level1Done, true);
     MyUtils::SetBool(StringsManager::firstTimeSelection, false);
-    auto* country = dm_->_Data.CurrentCountry();
+    auto* country = dm_->data.CurrentCountry();
     country->SetCurrentLevelNo(3);
     country->LevelById(1)->SetCurrentTierLevel(1);
     country->LevelById(2)->SetCurrentTierLevel(1);

@@ -240,14 +240,14 @@ TEST_F(ChangeSceneTest, TheKitchensHomeButtonLeavesThroughItsLoadingScreen) {
   tw_.Frames(1);
   auto* hud = world().FindObjectOfType<UIHandlerGP>();
   ASSERT_NE(hud, nullptr);
-  data()._MyUserStats.SetEnergy(3);
+  data().myUserStats.SetEnergy(3);
   hud->HomeClicked();
   auto* c = Singleton<ChangeScene>::Instance();
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(MyConstants::StoreId, 0);
   EXPECT_TRUE(c->LoadingCanvas->activeSelf());
   EXPECT_EQ(Pictures(c), (std::vector<bool>{false, false, true, false}));
-  EXPECT_EQ(data()._MyUserStats.Energy(), 2);
+  EXPECT_EQ(data().myUserStats.Energy(), 2);
   RunLoad(c);
   EXPECT_EQ(world().ActiveSceneName(), "SelectionScreen");
 }

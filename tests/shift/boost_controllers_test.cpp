@@ -98,7 +98,7 @@ TEST_F(BoostButtonsTest, CupcakeRefillsTheFirstOfTheLeastPatient) {
   EXPECT_TRUE(sparkles->IsPlaying());
   EXPECT_NEAR(fx->transform().position().x, Inside(1)->transform().position().x, 0.01f)
       << "over the refilled customer";
-  EXPECT_EQ(data()._Achievement.at(MyConstants::SweetVictory - 1).CurrentCount(), 1);
+  EXPECT_EQ(data().achievement.at(MyConstants::SweetVictory - 1).CurrentCount(), 1);
 }
 
 TEST_F(BoostButtonsTest, CupcakeWithNobodyInTheRestaurantKeepsItsCount) {

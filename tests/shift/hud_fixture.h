@@ -91,7 +91,7 @@ class HudTest : public ShiftTest {
     ASSERT_NE(g, nullptr);
     tw_.Tap(g);
   }
-  Data::MyUserStats& stats() { return data()._MyUserStats; }
+  Data::MyUserStats& stats() { return data().myUserStats; }
 
   /// Runs frames until `done` holds, at most `seconds` of game time; whether it came true.
   bool RunUntil(const std::function<bool()>& done, double seconds) {

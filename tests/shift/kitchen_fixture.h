@@ -33,8 +33,8 @@ class KitchenTest : public ::testing::Test {
   }
 
   World& world() { return tw_.world(); }
-  Data::World::Country& country() { return *dm_->_Data.CurrentCountry(); }
-  Data::World::Country::Stores::StoreItem& item(int store, int id) {
+  Data::WorldProgress::Country& country() { return *dm_->data.CurrentCountry(); }
+  Data::WorldProgress::Country::Stores::StoreItem& item(int store, int id) {
     return *country().Store(store)->Item(id);
   }
 

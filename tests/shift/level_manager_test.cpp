@@ -51,7 +51,7 @@ TEST_F(LevelManagerTest, SecondChanceIsOfferedOncePerScene) {
   t.dontBurn = true;
   Choose(t);
   auto* gm = world().CreateObject("GameManager")->AddComponent<GameManager>();
-  data()._MyUserStats.SetBoostCount(BoostKind::SecondChance, 3);
+  data().myUserStats.SetBoostCount(BoostKind::SecondChance, 3);
   std::vector<bool> results;
   auto token = LevelManager::OnLevelComplete.Subscribe([&](bool won) { results.push_back(won); });
 
@@ -74,8 +74,8 @@ TEST_F(LevelManagerTest, SecondChanceIsOfferedOncePerScene) {
 
 TEST_F(LevelManagerTest, ShortCustomerTierWithoutBoostFailsAndCostsTwoEnergy) {
   Choose(MakeTier(Tiers::Type::Customer, 50, 4));
-  data()._MyUserStats.SetEnergy(5);
-  data()._MyUserStats.SetBoostCount(BoostKind::Add3Customers, 0);
+  data().myUserStats.SetEnergy(5);
+  data().myUserStats.SetBoostCount(BoostKind::Add3Customers, 0);
   // The failure popup of the results takes one more energy when the shift is lost.
   auto resultPopup = LevelManager::OnLevelComplete.Subscribe([&](bool won) {
     if (!won) lm_->ConsumeEnergy();
@@ -84,8 +84,8 @@ TEST_F(LevelManagerTest, ShortCustomerTierWithoutBoostFailsAndCostsTwoEnergy) {
   CustomerController::OnLevelComplete.Raise(true, false);
   EXPECT_EQ(hud_->popups, std::vector<ShiftPopup>{ShiftPopup::LevelFail});
   EXPECT_EQ(hud_->boostChecks, 1);
-  EXPECT_EQ(data()._MyUserStats.Energy(), 3);
-  EXPECT_EQ(data()._MyUserStats.LastEnergyTimeSaved(), DateTimeFromMillis(tw_.utc().NowMillis()));
+  EXPECT_EQ(data().myUserStats.Energy(), 3);
+  EXPECT_EQ(data().myUserStats.LastEnergyTimeSaved(), DateTimeFromMillis(tw_.utc().NowMillis()));
 }
 
 TEST_F(LevelManagerTest, ShortTierWithBoostInStockOffersIt) {
@@ -101,13 +101,13 @@ TEST_F(LevelManagerTest, ShortTierWithBoostInStockOffersIt) {
     hud_->animators.clear();
     hud_->boostChecks = 0;
     Choose(MakeTier(c.type, 50, 30));
-    data()._MyUserStats.SetBoostCount(BoostKind::Add3Customers, 1);
-    data()._MyUserStats.SetBoostCount(BoostKind::Add30Seconds, 1);
-    const int energy = data()._MyUserStats.Energy();
+    data().myUserStats.SetBoostCount(BoostKind::Add3Customers, 1);
+    data().myUserStats.SetBoostCount(BoostKind::Add30Seconds, 1);
+    const int energy = data().myUserStats.Energy();
     lm_->LevelComplete(c.type == Tiers::Type::Customer, false);
     EXPECT_EQ(hud_->popups, std::vector<ShiftPopup>{c.offer});
     EXPECT_EQ(hud_->boostChecks, 1);
-    EXPECT_EQ(data()._MyUserStats.Energy(), energy);  // not lost yet
+    EXPECT_EQ(data().myUserStats.Energy(), energy);  // not lost yet
     tw_.Seconds(0.4);
     EXPECT_TRUE(hud_->animators.empty());
     tw_.Seconds(0.2);  // the offer's animation starts once the popup has moved in
@@ -117,12 +117,12 @@ TEST_F(LevelManagerTest, ShortTierWithBoostInStockOffersIt) {
 
 TEST_F(LevelManagerTest, LostShiftWithNoEnergyLeavesEnergyAlone) {
   Choose(MakeTier(Tiers::Type::Timer, 50, 30));
-  data()._MyUserStats.SetEnergy(0);
-  const DateTime stamp = data()._MyUserStats.LastEnergyTimeSaved();
+  data().myUserStats.SetEnergy(0);
+  const DateTime stamp = data().myUserStats.LastEnergyTimeSaved();
   tw_.AdvanceUtc(1000);
   lm_->LevelComplete(false, false);
-  EXPECT_EQ(data()._MyUserStats.Energy(), 0);
-  EXPECT_EQ(data()._MyUserStats.LastEnergyTimeSaved(), stamp);
+  EXPECT_EQ(data().myUserStats.Energy(), 0);
+  EXPECT_EQ(data().myUserStats.LastEnergyTimeSaved(), stamp);
 }
 
 TEST_F(LevelManagerTest, FirstTierWinUnlocksTheNextLevelLaterTiersDoNot) {
@@ -303,7 +303,7 @@ TEST_F(LevelManagerTest, WonShiftIsReadBackFromTheSaveFileAfterARestart) {
   world().DestroyImmediate(&old->gameObject());
   auto* dm = next.world().CreateObject("DataManager")->AddComponent<DataManager>();
   ASSERT_EQ(DataManager::Instance, dm);
-  Data& d = dm->_Data;
+  Data& d = dm->data;
   EXPECT_EQ(d.CurrentCountry()->Coins(), coins + 50);
   EXPECT_EQ(d.CurrentCountry()->CurrentLevelNo(), 2);
   EXPECT_EQ(d.CurrentCountry()->LevelById(1)->CurrentTierLevel(), 1);

@@ -135,7 +135,7 @@ TEST_F(OrderServingTest, TopChefCountsPlatesOnlyInLikesTiers) {
   for (bool likes : {false, true}) {
     cc_->CustomersInsideList.clear();
     lm_->likes = likes;
-    auto* chef = dm_->_Data.AchievementById(MyConstants::TopChef);
+    auto* chef = dm_->data.AchievementById(MyConstants::TopChef);
     const int before = chef->CurrentCount();
     Seat("Guest", {102, 103}, 40, 30);
     Fill(0, 102, 5);

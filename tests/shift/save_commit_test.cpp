@@ -29,8 +29,8 @@ TEST_F(ShiftCommit, WonShiftIsOneWriteWithCoinsTierAndLevel) {
 
 TEST_F(ShiftCommit, LostShiftIsOneWriteWithEnergyAndItsTime) {
   Choose(MakeTier(Tiers::Type::Timer, 100, 90));
-  data()._MyUserStats.SetEnergy(5);
-  data()._MyUserStats.SetBoostCount(BoostKind::Add30Seconds, 0);
+  data().myUserStats.SetEnergy(5);
+  data().myUserStats.SetBoostCount(BoostKind::Add30Seconds, 0);
   tw_.AdvanceUtc(3600);
   SaveWrites writes;
   lm_->LevelComplete(false, false);

@@ -168,7 +168,7 @@ TEST(ShiftLauncher, KitchenStartsWithFreshUpgradeValuesAndItsOwnRestaurant) {
   tw.Frames(2);
   // The store's refresh walks every restaurant; the kitchen must still be the donut shop's.
   EXPECT_EQ(MyConstants::StoreId, 1);
-  auto* store = DataManager::Instance->_Data.CurrentCountry()->Store(1);
+  auto* store = DataManager::Instance->data.CurrentCountry()->Store(1);
   ASSERT_NE(store, nullptr);
   bool anyValue = false;
   for (int id = 1; auto* item = store->Item(id); ++id)

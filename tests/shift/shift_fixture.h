@@ -86,16 +86,16 @@ class ShiftTest : public ::testing::Test {
   }
 
   World& world() { return tw_.world(); }
-  Data& data() { return dm_->_Data; }
-  Data::World::Country& country() { return *data().CurrentCountry(); }
-  Data::World::Country::Level& levelData(int id) { return *country().LevelById(id); }
+  Data& data() { return dm_->data; }
+  Data::WorldProgress::Country& country() { return *data().CurrentCountry(); }
+  Data::WorldProgress::Country::Level& levelData(int id) { return *country().LevelById(id); }
 
   /// Level 1 of the test: one pin whose tier `tierNo` is `tier`, chosen as the map would.
   void Choose(const Tiers& tier, int levelId = 1, int tierNo = 0) {
     pin_ = LevelPin{};
     pin_.id = levelId;
     pin_.kitchen = Kitchen::DonutGP;
-    pin_._Tiers.assign(3, tier);
+    pin_.tiers.assign(3, tier);
     MyConstants::CurrentLevelNo = levelId;
     ASSERT_TRUE(lm_->SetInfo(pin_, tierNo));
   }

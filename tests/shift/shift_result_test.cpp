@@ -216,8 +216,8 @@ TEST_F(ShiftResultTest, WonShiftIsSavedWithItsCoinsAndGem) {
   ASSERT_TRUE(RunUntil([&] { return Shown(kWin); }, 8));
   Data saved = SavedOnDisk();
   EXPECT_EQ(saved.CurrentCountry()->coins, coins + 25);
-  EXPECT_EQ(saved._MyUserStats.gems, gems + 1);
-  EXPECT_EQ(saved._MyUserStats.energy, energy);
+  EXPECT_EQ(saved.myUserStats.gems, gems + 1);
+  EXPECT_EQ(saved.myUserStats.energy, energy);
   EXPECT_EQ(saved.CurrentCountry()->LevelById(1)->currentTierLevel, 1);
 }
 
@@ -232,7 +232,7 @@ TEST_F(ShiftResultTest, WinNearTheTopHoldsCoinsGemsAndCountsAtTheLimit) {
   ASSERT_TRUE(RunUntil([&] { return Shown(kWin); }, 8));
   Data saved = SavedOnDisk();
   EXPECT_EQ(saved.CurrentCountry()->coins, kTop);
-  EXPECT_EQ(saved._MyUserStats.gems, kTop);
+  EXPECT_EQ(saved.myUserStats.gems, kTop);
   EXPECT_EQ(saved.AchievementById(MyConstants::RestrauntRoyalty)->currentCount, kTop);
 }
 
@@ -243,8 +243,8 @@ TEST_F(ShiftResultTest, CountdownLossWithoutOffersCostsTwoEnergy) {
   ASSERT_GE(energy, 2);
   ASSERT_TRUE(RunUntil([&] { return Shown(kFail); }, 8));
   Data saved = SavedOnDisk();
-  EXPECT_EQ(saved._MyUserStats.energy, energy - 2);
-  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add30Seconds), 0);
+  EXPECT_EQ(saved.myUserStats.energy, energy - 2);
+  EXPECT_EQ(saved.myUserStats.BoostCount(BoostKind::Add30Seconds), 0);
   EXPECT_EQ(saved.CurrentCountry()->LevelById(1)->currentTierLevel, 0);
 }
 
@@ -256,8 +256,8 @@ TEST_F(ShiftResultTest, DeclinedOfferIsSavedAsOneEnergyAndNoBoostSpent) {
   TapHud("Add3CustomersLayer/Add3CustomersPopup/DeclineButton");
   tw_.Seconds(1.2);
   Data saved = SavedOnDisk();
-  EXPECT_EQ(saved._MyUserStats.energy, energy - 1);
-  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add3Customers), owned);
+  EXPECT_EQ(saved.myUserStats.energy, energy - 1);
+  EXPECT_EQ(saved.myUserStats.BoostCount(BoostKind::Add3Customers), owned);
 }
 
 struct AngryCase {
@@ -294,11 +294,11 @@ TEST_P(AngryLastCustomer, EndsTheShiftOnce) {
   Data saved = SavedOnDisk();
   const bool won = c.coins >= 20;
   EXPECT_EQ(saved.CurrentCountry()->coins, coins + (won ? c.coins : 0));
-  EXPECT_EQ(saved._MyUserStats.gems, gems + (won ? 1 : 0));
+  EXPECT_EQ(saved.myUserStats.gems, gems + (won ? 1 : 0));
   EXPECT_EQ(saved.CurrentCountry()->currentLevelNo, levels + (won ? 1 : 0));
   EXPECT_EQ(saved.CurrentCountry()->LevelById(1)->currentTierLevel, won ? 1 : 0);
   EXPECT_EQ(saved.CurrentCountry()->commentCardCount, cards + (won ? 1 : 0));
-  EXPECT_EQ(saved._MyUserStats.energy, won ? 5 : 3) << "a lost shift costs two energy";
+  EXPECT_EQ(saved.myUserStats.energy, won ? 5 : 3) << "a lost shift costs two energy";
 }
 
 INSTANTIATE_TEST_SUITE_P(WonAndLost, AngryLastCustomer,
@@ -370,12 +370,12 @@ TEST_P(ShiftRescue, RescuedShiftIsWonAndSaved) {
   ASSERT_TRUE(RunUntil([&] { return Shown(kWin); }, 60)) << c.label;
   Data saved = SavedOnDisk();
   EXPECT_EQ(saved.CurrentCountry()->coins, coins + 30);
-  EXPECT_EQ(saved._MyUserStats.energy, energy);
-  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add3Customers),
+  EXPECT_EQ(saved.myUserStats.energy, energy);
+  EXPECT_EQ(saved.myUserStats.BoostCount(BoostKind::Add3Customers),
             a3 - (std::string(c.label) == "AddCustomers" ? 1 : 0));
-  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::Add30Seconds),
+  EXPECT_EQ(saved.myUserStats.BoostCount(BoostKind::Add30Seconds),
             a30 - (std::string(c.label) == "AddTime" ? 1 : 0));
-  EXPECT_EQ(saved._MyUserStats.BoostCount(BoostKind::SecondChance),
+  EXPECT_EQ(saved.myUserStats.BoostCount(BoostKind::SecondChance),
             sc - (std::string(c.label) == "SecondChance" ? 1 : 0));
 }
 

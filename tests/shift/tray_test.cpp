@@ -167,7 +167,7 @@ TEST_F(TrayTest, CookedItemWithNoPlateStaysAndKeepsBurning) {
 
 TEST_F(TrayTest, NonCoreItemsFromBinsCountTisTheSeason) {
   OpenDonuts();
-  auto* season = dm_->_Data.AchievementById(MyConstants::TisTheSeason);
+  auto* season = dm_->data.AchievementById(MyConstants::TisTheSeason);
   const int before = season->currentCount;
   tw_.Tap(Find("FryerBin"));
   CookAll();

@@ -96,6 +96,9 @@ void EnergyController::Initialize() {
     return;
   }
   log::Info("Energy Count :{}", EnergyCount());
+  // The scene lights every slot; the map opens showing the units the player has.
+  for (int32_t i = 0; i < static_cast<int32_t>(EnergyBars.size()); ++i)
+    Show(Slot(i), i < EnergyCount());
   t = GetRemainingTimeisSeconds();
   if (t < 0) {
     // A stamp ahead of the clock would hold back every later absence until the clock caught

@@ -76,13 +76,14 @@ TEST_F(EnergyTest, OfflineTimeFillsOneSlotAFrameAndCarriesTheRemainder) {
   EXPECT_EQ(stats().Energy(), 3);
   EXPECT_NEAR(c->timeRemaining, -100, 0.1);
   EXPECT_EQ(stats().LastEnergyTimeSaved(), Now());
-  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true, false, false}));
+  // The two units held at start are lit when the map opens; the one gained lights its slot.
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, false, false}));
 
   tw_.Frames(1);
   EXPECT_EQ(stats().Energy(), 4);
   EXPECT_NEAR(c->timeRemaining, 500, 0.1);
   EXPECT_EQ(c->timeText->text, "08:20");
-  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true, true, false}));
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true, false}));
   EXPECT_EQ(SavedEnergyAttribute("Energy"), "4");
 
   tw_.Frames(1);  // the remainder is positive now: no more units from the absence

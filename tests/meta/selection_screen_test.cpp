@@ -353,6 +353,63 @@ TEST_F(SelectionScreenTest, AWonFirstShiftComesBackToAMapThatShowsIt) {
   EXPECT_EQ(TextOf("Canvas/TopBar/Coins/Qty"), std::to_string(country().Coins()));
 }
 
+// After a won first shift, a lost one: the shift's end and the result reaction each spend one
+// unit, so energy 3 comes back to the map as 1, stamped with the moment of the loss.
+TEST_F(SelectionScreenTest, ALostShiftAfterAWonOneCostsTwoEnergyOnTheMap) {
+  stats().SetEnergy(3);
+  stats().SetLastEnergyTimeSaved(DateTimeFromMillis(tw_.utc().NowMillis()));
+  Open();
+  ASSERT_TRUE(tw_.Tap("Canvas/FirstTime/Welcome/StartButton"));
+  ASSERT_TRUE(ReachScene("DonutGP"));
+  tw_.Seconds(1);
+  LevelManager* shift = LevelManager::Instance.get();
+  ASSERT_NE(shift, nullptr);
+  shift->SetTemporaryLevelCoins(shift->target);
+  shift->LevelComplete(/*isCustomerType=*/true, /*isAnyConstraintFailed=*/false);
+  tw_.Seconds(3);
+  ASSERT_TRUE(tw_.Tap("KitchenHUD/LevelSuccessLayer/LevelSuccessPopup/ContinueButton"));
+  ASSERT_TRUE(ReachScene("SelectionScreen"));
+  tw_.Seconds(1.5);
+  screen_ = UIHandlerSelection::Instance();
+  ASSERT_NE(screen_, nullptr);
+  ASSERT_TRUE(PinButton(2)->interactable);
+
+  // Level 2 is played and lost short of its goal, with no extension boost to offer.
+  ASSERT_EQ(stats().Energy(), 3) << "the won shift cost nothing";
+  stats().SetBoostCount(BoostKind::Add3Customers, 0);
+  stats().SetBoostCount(BoostKind::Add30Seconds, 0);
+  TapPin(2);
+  ASSERT_TRUE(Shown(kTarget));
+  ASSERT_TRUE(tw_.Tap(std::string(kTargetPanel) + "/PlayButton"));
+  ASSERT_TRUE(ReachScene("DonutGP"));
+  tw_.Seconds(1);
+  shift = LevelManager::Instance.get();
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->currentLevel, 2);
+  tw_.AdvanceUtc(777);  // the loss happens at a moment of its own, away from any earlier stamp
+  const DateTime lostAt = DateTimeFromMillis(tw_.utc().NowMillis());
+  ASSERT_EQ(stats().Energy(), 3);
+  shift->SetTemporaryLevelCoins(0);
+  shift->LevelComplete(shift->type == MyConstants::CustomerType, /*isAnyConstraintFailed=*/false);
+  EXPECT_TRUE(Shown("KitchenHUD/LevelFailLayer/LevelFailPopup"));
+  EXPECT_EQ(stats().Energy(), 1);
+  EXPECT_EQ(stats().LastEnergyTimeSaved(), lostAt);
+  tw_.Seconds(3);
+  ASSERT_TRUE(tw_.Tap("KitchenHUD/LevelFailLayer/LevelFailPopup/ContinueButton"));
+  ASSERT_TRUE(ReachScene("SelectionScreen"));
+  tw_.Frames(2);
+  // The map's bar: one bolt lit, the count says 1, and the stamp is still the loss.
+  EXPECT_EQ(TextOf("Canvas/TopBar/Energy/Count"), "1 x");
+  for (int slot = 1; slot <= 5; ++slot)
+    EXPECT_EQ(Shown("Canvas/TopBar/Energy/Slot" + std::to_string(slot) + "/Bolt"), slot == 1)
+        << slot;
+  EXPECT_EQ(stats().Energy(), 1);
+  EXPECT_EQ(stats().LastEnergyTimeSaved(), lostAt);
+  auto file = files::ReadAll(tw_.dataDir() + "/GameData.dat");
+  ASSERT_TRUE(file);
+  EXPECT_NE(file->find("<Energy value=\"1\""), std::string::npos) << *file;
+}
+
 TEST_F(SelectionScreenTest, SecondVisitOpensLevelTwoThenHighlightsPlay) {
   MyUtils::SetBool(StringsManager::level1Done, true);
   WinTiers(1, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,8 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "meta/shop_boost_info.h"
+#include "meta/store_item_info.h"
 #include "meta/level_info.h"
 #include "meta/selection_handler_for_new.h"
 #include "meta/ui_handler_selection.h"
@@ -71,6 +74,80 @@ class MapPlay : public WindowTest {
     window_->RunFrame();
     window_->PushMouse(at, false);
     window_->RunFrame();
+  }
+
+  /// Opens the map again with `level` as the newest level open.
+  void Reopen(int level) {
+    dm_->_Data.CurrentCountry()->SetCurrentLevelNo(level);
+    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
+    Frames(10);
+    screen_ = UIHandlerSelection::Instance();
+    ASSERT_NE(screen_, nullptr);
+  }
+  GameObject* Find(const std::string& path) {
+    GameObject* g = world().FindByPath(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g;
+  }
+  void ClickOn(const std::string& path) {
+    GameObject* g = Find(path);
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->activeInHierarchy()) << path << " is hidden";
+    Click(CentreOf(g));
+  }
+  static bool Under(const GameObject* g, const GameObject* root) {
+    for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+      if (&t->gameObject() == root) return true;
+    return false;
+  }
+  static bool Inside(const Rect& r) {
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 &&
+           r.width > 0 && r.height > 0;
+  }
+  /// What the frame draws of the popup at `path`: its texts (joined lines, each inside the
+  /// view) and the objects drawn as pictures.
+  struct Drawn {
+    std::vector<std::string> texts;
+    std::vector<std::string> outside;  ///< texts whose box leaves the view
+    std::set<const GameObject*> pictures;
+    std::map<const GameObject*, std::string> textOf;
+    bool HasText(const std::string& want) const {
+      for (const std::string& t : texts)
+        if (t.find(want) != std::string::npos) return true;
+      return false;
+    }
+  };
+  Drawn DrawnUnder(const std::string& path) {
+    Drawn d;
+    const GameObject* root = world().FindByPath(path);
+    EXPECT_NE(root, nullptr) << path;
+    for (const DrawItem& item : BuildDrawList(world()).ui) {
+      if (!item.object || !Under(item.object.get(), root)) continue;
+      if (item.kind == DrawItem::Kind::Text) {
+        std::string joined;
+        for (const std::string& l : item.lines)
+          joined += (joined.empty() ? "" : " ") + l;
+        if (joined.empty()) continue;
+        d.texts.push_back(joined);
+        d.textOf[item.object.get()] = joined;
+        if (!Inside(item.box)) d.outside.push_back(joined);
+      } else {
+        d.pictures.insert(item.object.get());
+      }
+    }
+    return d;
+  }
+  /// Every button under `path` that the player can press is drawn inside the view.
+  void ExpectButtonsDrawn(const std::string& path, const Drawn& d, size_t atLeast) {
+    size_t n = 0;
+    for (Button* b : Find(path)->GetComponentsInChildren<Button>()) {
+      if (!b->interactable) continue;
+      ++n;
+      EXPECT_TRUE(d.pictures.count(&b->gameObject())) << b->gameObject().Path() << " not drawn";
+      EXPECT_TRUE(Inside(b->GetComponent<RectTransform>()->ScreenRect()))
+          << b->gameObject().Path() << " leaves the view";
+    }
+    EXPECT_GE(n, atLeast) << path;
   }
 
   DataManager* dm_ = nullptr;
@@ -162,6 +239,97 @@ TEST_F(MapPlay, AMouseDragScrollsTheMap) {
   EXPECT_GT(scroll->normalizedPosition().y, before);
   EXPECT_FALSE(UIHandler::IsShown(screen_->TargetPopupGO.get()));
   Shot("map-scrolled");
+}
+
+// A timed first shift: the popup names the level and the goal, draws the clock marker and no
+// other, and its Play and Close buttons are on screen.
+TEST_F(MapPlay, TheTargetPopupOfATimedShiftShowsItsGoalAndClock) {
+  Reopen(5);
+  const std::string panel = "Canvas/TargetLayer/TargetPopup/TargetPanel";
+  Click(CentreOf(&screen_->PinInfo(5)->gameObject()));
+  Frames(90);
+  ASSERT_TRUE(UIHandler::IsShown(screen_->TargetPopupGO.get()));
+  ASSERT_NE(LevelManager::Instance, nullptr);
+  ASSERT_EQ(LevelManager::Instance->type, MyConstants::TimerType) << "level 5 opens timed";
+  const Drawn d = DrawnUnder("Canvas/TargetLayer/TargetPopup");
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  EXPECT_TRUE(d.HasText("Level 5"));
+  EXPECT_TRUE(d.HasText(std::to_string(LevelManager::Instance->target)));
+  EXPECT_TRUE(d.pictures.count(Find(panel + "/Constraints/Timer"))) << "no clock marker";
+  for (const char* other : {"DontBurn", "DontLoseCustomer", "DontTrash"})
+    EXPECT_FALSE(d.pictures.count(Find(panel + "/Constraints/" + other))) << other;
+  EXPECT_TRUE(d.pictures.count(Find(panel + "/PlayButton")));
+  ExpectButtonsDrawn("Canvas/TargetLayer/TargetPopup", d, 2);
+  Shot("map-target-timer");
+}
+
+// The upgrade store from the target popup's upgrade button: every station is drawn with its
+// name or price on screen.
+TEST_F(MapPlay, TheUpgradeStoreDrawsItsStations) {
+  Reopen(4);
+  Click(CentreOf(&screen_->PinInfo(1)->gameObject()));
+  Frames(90);
+  ClickOn("Canvas/TargetLayer/TargetPopup/TargetPanel/UpgradeButton");
+  Frames(90);
+  const std::string store = "Canvas/StoreLayer/Store1";
+  ASSERT_TRUE(Find(store)->activeInHierarchy());
+  const Drawn d = DrawnUnder(store);
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  const auto items = Find(store)->GetComponentsInChildren<StoreItemInfo>();
+  ASSERT_FALSE(items.empty());
+  for (StoreItemInfo* item : items) {
+    EXPECT_TRUE(d.pictures.count(&item->gameObject())) << item->gameObject().Path();
+    EXPECT_TRUE(Inside(item->GetComponent<RectTransform>()->ScreenRect()))
+        << item->gameObject().Path() << " leaves the view";
+  }
+  EXPECT_FALSE(d.texts.empty());
+  ExpectButtonsDrawn(store, d, items.size());
+  Shot("map-store");
+}
+
+// The boost shop from the top bar: the boosts for sale are drawn with their prices.
+TEST_F(MapPlay, TheBoostShopDrawsItsCardsAndPrices) {
+  ClickOn("Canvas/TopBar/ShopButton");
+  Frames(90);
+  const std::string shop = "Canvas/BoostShopLayer/BoostShopPopup";
+  ASSERT_TRUE(Find(shop)->activeInHierarchy());
+  const Drawn d = DrawnUnder(shop);
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  const auto cards = Find(shop)->GetComponentsInChildren<ShopBoostInfo>();
+  ASSERT_GE(cards.size(), 5u);
+  // A card not yet unlocked shows a lock in place of its price; every other shows its price
+  // on its buy button.
+  size_t priced = 0;
+  for (ShopBoostInfo* card : cards) {
+    const GameObject* cost = Find(card->gameObject().Path() + "/Offer/BuyButton/Cost");
+    if (!d.textOf.count(cost)) continue;
+    ++priced;
+    EXPECT_EQ(d.textOf.at(cost), std::to_string(card->cost)) << card->gameObject().Path();
+    EXPECT_TRUE(d.pictures.count(Find(card->gameObject().Path() + "/Offer/BuyButton")))
+        << card->gameObject().Path();
+  }
+  EXPECT_GE(priced, 4u) << "the first boosts are for sale";
+  EXPECT_TRUE(d.HasText("Price doubler"));
+  ExpectButtonsDrawn(shop, d, 1);
+  Shot("map-boost-shop");
+}
+
+// No energy: a click on an open pin draws the out-of-energy popup with its buttons, not the
+// target popup.
+TEST_F(MapPlay, AClickWithoutEnergyDrawsTheOutOfEnergyPopup) {
+  dm_->_Data._MyUserStats.SetEnergy(0);
+  Reopen(3);
+  Click(CentreOf(&screen_->PinInfo(1)->gameObject()));
+  Frames(90);
+  const std::string popup = "Canvas/OutOfEnergyLayer/OutOfEnergyPopup";
+  ASSERT_TRUE(Find(popup)->activeInHierarchy());
+  EXPECT_FALSE(UIHandler::IsShown(screen_->TargetPopupGO.get()));
+  const Drawn d = DrawnUnder(popup);
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  EXPECT_FALSE(d.texts.empty());
+  EXPECT_TRUE(d.pictures.count(Find(popup + "/VideoButton")));
+  ExpectButtonsDrawn(popup, d, 2);
+  Shot("map-out-of-energy");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class MapPlay : public WindowTest {
 
   /// Opens the map again with `level` as the newest level open.
   void Reopen(int level) {
-    dm_->_Data.CurrentCountry()->SetCurrentLevelNo(level);
+    dm_->data.CurrentCountry()->SetCurrentLevelNo(level);
     ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
     Frames(10);
     screen_ = UIHandlerSelection::Instance();
@@ -317,7 +317,7 @@ TEST_F(MapPlay, TheBoostShopDrawsItsCardsAndPrices) {
 // No energy: a click on an open pin draws the out-of-energy popup with its buttons, not the
 // target popup.
 TEST_F(MapPlay, AClickWithoutEnergyDrawsTheOutOfEnergyPopup) {
-  dm_->_Data._MyUserStats.SetEnergy(0);
+  dm_->data.myUserStats.SetEnergy(0);
   Reopen(3);
   Click(CentreOf(&screen_->PinInfo(1)->gameObject()));
   Frames(90);

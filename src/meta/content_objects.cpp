@@ -1,11 +1,10 @@
 #include "meta/content_objects.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <utility>
 #include <vector>
 
 #include "platform/base/files.h"
+#include "platform/core/scene_loader.h"
 
 namespace ks::content {
 
@@ -86,31 +85,22 @@ const json* FindObject(const json& document, const json& ref) {
 
 bool CheckComponents(const std::string& contentDir, const ComponentCheck& check,
                      std::string& error) {
-  namespace fs = std::filesystem;
-  for (auto [folder, scene] : {std::pair{"scenes", true}, std::pair{"templates", false}}) {
-    const fs::path root = fs::path(contentDir) / folder;
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) continue;
-    std::vector<fs::path> found;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-      if (it->is_regular_file() && it->path().extension() == ".json") found.push_back(it->path());
-    std::sort(found.begin(), found.end());
-    for (const fs::path& f : found) {
-      const std::string label =
-          "content/" + std::string(folder) + "/" + fs::relative(f, root, ec).generic_string();
-      auto text = files::ReadAll(f.string());
-      if (!text) continue;
-      json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-      if (doc.is_discarded()) continue;
-      if (!scene) {
-        if (!Walk(doc, label, "", doc, check, error)) return false;
-        continue;
-      }
-      if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
-        for (const json& o : *objects)
-          if (!Walk(o, label, "", doc, check, error)) return false;
+  std::vector<scene_files::ContentFile> found;
+  // A folder that cannot be listed is the scene check's to report.
+  if (std::string unlisted; !scene_files::ListFiles(contentDir, found, unlisted)) return true;
+  for (const scene_files::ContentFile& f : found) {
+    const std::string label = "content/" + f.relative;
+    auto text = files::ReadAll(f.path);
+    if (!text) continue;
+    json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+    if (doc.is_discarded()) continue;
+    if (f.kind == scene_files::Kind::Template) {
+      if (!Walk(doc, label, "", doc, check, error)) return false;
+      continue;
     }
+    if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+      for (const json& o : *objects)
+        if (!Walk(o, label, "", doc, check, error)) return false;
   }
   return true;
 }

@@ -1,10 +1,8 @@
 #include "shift/hud_content_check.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -80,22 +78,12 @@ bool CheckFile(const std::filesystem::path& file, const std::string& label, bool
 }  // namespace
 
 bool CheckHudContent(const std::string& contentDir, std::string& error) {
-  namespace fs = std::filesystem;
-  for (auto [folder, scene] : {std::pair{"scenes", true}, std::pair{"templates", false}}) {
-    const fs::path root = fs::path(contentDir) / folder;
-    std::error_code ec;
-    if (!fs::is_directory(root, ec)) continue;
-    std::vector<fs::path> found;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-      if (it->is_regular_file() && it->path().extension() == ".json") found.push_back(it->path());
-    std::sort(found.begin(), found.end());
-    for (const fs::path& f : found) {
-      const std::string label =
-          "content/" + std::string(folder) + "/" + fs::relative(f, root, ec).generic_string();
-      if (!CheckFile(f, label, scene, error)) return false;
-    }
-  }
+  std::vector<scene_files::ContentFile> found;
+  // A folder that cannot be listed is the scene check's to report.
+  if (std::string unlisted; !scene_files::ListFiles(contentDir, found, unlisted)) return true;
+  for (const scene_files::ContentFile& f : found)
+    if (!CheckFile(f.path, "content/" + f.relative, f.kind == scene_files::Kind::Scene, error))
+      return false;
   return true;
 }
 

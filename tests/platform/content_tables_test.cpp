@@ -85,7 +85,7 @@ TEST(ArtSource, ShapesTakeTheirNumberInRangeAndNothingElse) {
   EXPECT_LT(circle->param, 0);
   EXPECT_FALSE(circle->flat);
   struct Bad {
-    const char* spec;
+    const char* text;
     const char* error;
   } bad[] = {
       {"star", "unknown shape 'star'"},
@@ -99,8 +99,8 @@ TEST(ArtSource, ShapesTakeTheirNumberInRangeAndNothingElse) {
   };
   for (const Bad& b : bad) {
     std::string error;
-    EXPECT_FALSE(art_source::ParseShape(b.spec, &error)) << b.spec;
-    EXPECT_NE(error.find(b.error), std::string::npos) << b.spec << ": " << error;
+    EXPECT_FALSE(art_source::ParseShape(b.text, &error)) << b.text;
+    EXPECT_NE(error.find(b.error), std::string::npos) << b.text << ": " << error;
   }
 }
 

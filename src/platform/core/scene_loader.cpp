@@ -987,6 +987,17 @@ bool CheckContent(const std::string& contentDir, std::string& error) {
     }
   }
   if (!RunChecks(ContentCheckers::Stage::Tables, contentDir, error)) return false;
+  std::vector<scene_files::ContentFile> found;
+  if (!scene_files::ListFiles(contentDir, found, error)) return false;
+  for (const scene_files::ContentFile& f : found)
+    if (!scene_files::CheckFile(f.path, f.kind, contentDir, error)) return false;
+  return RunChecks(ContentCheckers::Stage::AfterScenes, contentDir, error);
+}
+
+bool scene_files::ListFiles(const std::string& contentDir, std::vector<ContentFile>& out,
+                            std::string& error) {
+  out.clear();
+  std::error_code ec;
   for (auto [folder, kind] : {std::pair{"scenes", Kind::Scene}, {"templates", Kind::Template}}) {
     std::string dir = files::Join(contentDir, folder);
     if (!fs::is_directory(dir, ec)) continue;
@@ -997,10 +1008,12 @@ bool CheckContent(const std::string& contentDir, std::string& error) {
         paths.push_back(it->path().generic_string());
     if (ec) return Fail(error, dir + ": cannot list the folder: " + ec.message());
     std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths)
-      if (!scene_files::CheckFile(path, kind, contentDir, error)) return false;
+    for (std::string& path : paths) {
+      std::string relative = fs::path(path).lexically_relative(contentDir).generic_string();
+      out.push_back({std::move(path), std::move(relative), kind});
+    }
   }
-  return RunChecks(ContentCheckers::Stage::AfterScenes, contentDir, error);
+  return true;
 }
 
 }  // namespace ks

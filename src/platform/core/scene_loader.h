@@ -90,6 +90,15 @@ T* InstantiateAs(World& world, const TemplateRef& templ, GameObject* parent = nu
 
 namespace scene_files {
 enum class Kind { Scene, Template };
+/// One scene or template file of a content folder.
+struct ContentFile {
+  std::string path;      ///< the file's full path
+  std::string relative;  ///< its path in the content folder ("scenes/DonutGP.json")
+  Kind kind;
+};
+/// Every scene and template file of `contentDir`: the scenes, then the templates, each folder
+/// sorted by path. False, with the error line in `error`, when a folder cannot be listed.
+bool ListFiles(const std::string& contentDir, std::vector<ContentFile>& out, std::string& error);
 /// Checks one scene or template file (parse, components, fields, references) without touching
 /// any world. False, with the error line in `error`, when the file is bad.
 bool CheckFile(const std::string& path, Kind kind, const std::string& contentDir,

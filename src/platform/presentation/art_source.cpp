@@ -73,12 +73,12 @@ std::string Number(double d) {
 
 }  // namespace
 
-std::optional<Shape> ParseShape(std::string_view spec, std::string* error) {
+std::optional<Shape> ParseShape(std::string_view text, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<Shape> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  std::vector<std::string> parts = Split(spec, ':');
+  std::vector<std::string> parts = Split(text, ':');
   Shape shape;
   const std::string& kind = parts[0];
   bool takesParam = false;
@@ -114,7 +114,7 @@ std::optional<Shape> ParseShape(std::string_view spec, std::string* error) {
     ++next;
   }
   if (next < parts.size())
-    return fail("unexpected '" + parts[next] + "' in shape '" + std::string(spec) + "'");
+    return fail("unexpected '" + parts[next] + "' in shape '" + std::string(text) + "'");
   return shape;
 }
 

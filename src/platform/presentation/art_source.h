@@ -20,19 +20,19 @@ struct Shape {
   enum class Kind { Rect, Rounded, Circle, Capsule, Ring };
   Kind kind = Kind::Rect;
   /// Rounded: corner radius; Ring: thickness; fractions of the short side. Negative when the
-  /// spec leaves it out (the drawing picks its own).
+  /// text leaves it out (the drawing picks its own).
   float param = -1;
   bool flat = false;
 };
 
-/// Reads a shape spec without its "shape:" prefix ("ring:0.2:flat"). Nullopt with `error`
+/// Reads a shape text without its "shape:" prefix ("ring:0.2:flat"). Nullopt with `error`
 /// ("unknown shape 'star'", "0.9 is out of range (0 to 0.5)") when it is not one.
-std::optional<Shape> ParseShape(std::string_view spec, std::string* error = nullptr);
+std::optional<Shape> ParseShape(std::string_view text, std::string* error = nullptr);
 
 /// Decodes "🍩" or "1F469-1F3FD" / "U+1F369" to UTF-8 (empty when malformed).
 std::string EmojiText(std::string_view code);
 
-/// Checks an emoji spec (without "emoji:"): a glyph the emoji font has a chance of drawing,
+/// Checks an emoji text (without "emoji:"): a glyph the emoji font has a chance of drawing,
 /// i.e. code points in hex or the glyph's own text, not plain letters. False with the problem in
 /// `error` when it is not.
 bool CheckEmoji(std::string_view code, std::string& error);

@@ -65,7 +65,7 @@ bool Read(const std::string& path, uint64_t key, Picture& out);
 bool Write(const std::string& path, uint64_t key, const Picture& picture);
 }  // namespace picture_cache
 
-/// Draws a shape source (without "shape:") at this size; false when it is not a shape spec.
+/// Draws a shape source (without "shape:") at this size; false when it is not a shape text.
 bool MakeShape(std::string_view code, int width, int height, Picture& out);
 
 using art_source::EmojiText;

@@ -3,17 +3,7 @@
 # for every table, and no start on content the checker refuses. Each case runs on its own copy
 # of the shipped content in a temporary folder.
 set -u
-program=$1
-source_dir=$2
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-passed=0
-failed=0
-check() {  # check NAME CONDITION-COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh" "$@"
 
 # One content folder for everything: with --content, the level pins and the customer orders come
 # from that folder too, never from the environment variable or the source tree.
@@ -59,5 +49,4 @@ check "a broken template refuses the start, even of a scene without it" test $? 
 check "the refusal names the template and the field" \
   grep -q "templates/Order_102.json: .*field 'orderCode': expected a whole number" <<<"$out"
 
-echo "content_folder: $passed passed, $failed failed"
-test $failed -eq 0
+finish content_folder

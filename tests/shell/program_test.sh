@@ -2,17 +2,7 @@
 # End-to-end checks of the kitchen-shift program: a headless run of a kitchen scene, and the
 # content checker on good and broken content (content_folder_test.sh: the content a run reads).
 set -u
-program=$1
-source_dir=$2
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-passed=0
-failed=0
-check() {  # check NAME CONDITION-COMMAND...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
+source "$(dirname "$0")/checks.sh" "$@"
 
 out=$("$program" --headless --scene DonutGP --frames 600 --seed 7 --data-dir "$data" 2>&1)
 rc=$?
@@ -163,5 +153,4 @@ out=$("$program" --simulate --levels 0-200 2>&1)
 check "a bad level list is refused" test $? -eq 2
 check "a bad level list names the option" grep -q -- "--levels" <<<"$out"
 
-echo "program: $passed passed, $failed failed"
-test $failed -eq 0
+finish program

@@ -72,6 +72,8 @@ class AdService {
   /// be shown. Both come back on the main loop; at most one of them runs.
   virtual void ShowRewardedVideo(std::function<void()> /*onReward*/,
                                  std::function<void()> /*onFailed*/) {}
+  /// The connection came back: start the ad service again unless it is starting or started.
+  virtual void RetryInitializationMax() {}
 };
 
 /// The analytics service. Callers use LogEvent, which never throws: whatever the provider's

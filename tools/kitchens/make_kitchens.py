@@ -78,6 +78,8 @@ class Bin:
     code: int
     coins: int           # the Coins store item the item is worth
     colour: str
+    first_level: int = 0  # the level whose customers first order a dish with this item (0: the
+                          # restaurant's first level): a new topping at a time, not all at once
 
 
 @dataclass(frozen=True)
@@ -119,9 +121,9 @@ KITCHENS = [
                       "donut")],
         bins=[
             Bin("Glaze", "Donut", False, "Glazed", 2, 102, 2, "glaze"),
-            Bin("Sprinkles", "Glazed", False, "Sprinkled", 3, 103, 3, "sprinkle"),
-            Bin("Cream", "Donut", False, "Cream", 4, 104, 4, "cream"),
-            Bin("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco"),
+            Bin("Sprinkles", "Glazed", False, "Sprinkled", 3, 103, 3, "sprinkle", first_level=2),
+            Bin("Cream", "Donut", False, "Cream", 4, 104, 4, "cream", first_level=3),
+            Bin("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco", first_level=5),
         ],
         sides=[Side("Coffee", "auto", 5, "Coffee", 20, 201, True, "direct", None, "coffee",
                     coins=6)],
@@ -134,8 +136,9 @@ KITCHENS = [
                       "patty")],
         bins=[
             Bin("Buns", "empty", True, "Bun", 1, 300, 2, "bun"),
-            Bin("CheeseSlices", "Patty", False, "Cheese", 3, 302, 4, "cheese"),
-            Bin("LettuceLeaves", "Cheese", False, "Lettuce", 4, 303, 5, "lettuce"),
+            Bin("CheeseSlices", "Patty", False, "Cheese", 3, 302, 4, "cheese", first_level=13),
+            Bin("LettuceLeaves", "Cheese", False, "Lettuce", 4, 303, 5, "lettuce",
+                first_level=14),
         ],
         sides=[
             Side("Fries", "tap", 8, "Fries", 6, 304, False, "plate", "Patty", "fries", coins=7),
@@ -155,8 +158,8 @@ KITCHENS = [
         ],
         bins=[
             Bin("Syrup", "Pancakes", False, "Syrup", 2, 502, 12, "syrup"),
-            Bin("Butter", "Syrup", False, "Butter", 3, 503, 13, "butter"),
-            Bin("Toast", "Bacon", False, "Toast", 7, 513, 5, "toast"),
+            Bin("Butter", "Syrup", False, "Butter", 3, 503, 13, "butter", first_level=43),
+            Bin("Toast", "Bacon", False, "Toast", 7, 513, 5, "toast", first_level=48),
         ],
         sides=[Side("Juice", "tap", 9, "Juice", 22, 601, True, "direct", None, "juice",
                     coins=14)],
@@ -175,7 +178,7 @@ KITCHENS = [
         ],
         bins=[
             Bin("PepperMill", "Steak", False, "Pepper", 2, 702, 4, "pepper"),
-            Bin("Gravy", "Potato", False, "Gravy", 4, 704, 8, "gravy"),
+            Bin("Gravy", "Potato", False, "Gravy", 4, 704, 8, "gravy", first_level=85),
         ],
         sides=[Side("Wine", "auto", 11, "Wine", 23, 801, True, "direct", None, "wine",
                     coins=13)],
@@ -831,6 +834,14 @@ def dish_stations(k):
             for code in k.dishes}
 
 
+def dish_first_levels(k):
+    """The first level whose customers may order each dish by its bins' items (0: any)."""
+    first = {b.code: b.first_level for b in k.bins}
+    made = plate_steps(k)
+    return {code: max((first.get(c, 0) for c in dish_chain(made, code)), default=0)
+            for code in k.dishes}
+
+
 # The first level of each restaurant (by store).
 FIRST_LEVELS = {1: 1, 2: 11, 3: 41, 4: 76}
 LEVEL_COUNT = 110
@@ -851,9 +862,11 @@ def customer_orders(game_data, pins):
         store = max(s for s, first in FIRST_LEVELS.items() if n >= first)
         k = KITCHENS[store - 1]
         unlock = {it["id"]: it["unlockInLevel"] for it in stores[store - 1]["_StoreItem"]}
-        # Only dishes whose stations the level has reached.
+        # Only dishes whose stations the level has reached and whose toppings it has
+        # introduced.
+        first = dish_first_levels(k)
         dishes = [d for d, items in dish_stations(k).items()
-                  if all(unlock[i] <= n for i in items)]
+                  if all(unlock[i] <= n for i in items) and first[d] <= n]
         step = n - FIRST_LEVELS[store]
         tiers = []
         for t in range(3):

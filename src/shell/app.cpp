@@ -13,11 +13,13 @@
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/prefs.h"
+#include "platform/core/application.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
 #include "platform/presentation/presentation.h"
 #include "platform/presentation/presentation_content.h"
 #include "shell/data_folder.h"
+#include "shell/game_info.h"
 #include "shell/save_problem.h"
 
 namespace ks {
@@ -107,6 +109,7 @@ bool SetUpWorld(World& world, const std::string& contentDir) {
   }
   world.SetService(tables);
   presentation::Install(world);
+  Application::Of(world).SetVersion(std::string(GameInfo::kVersion));
   GameObject* boot = world.CreateObject("DataManager");
   boot->AddComponent<DataManager>();
   world.KeepAlive(boot);
@@ -144,12 +147,14 @@ int RunHeadless(World& world, const LaunchOptions& o) {
   }
   const int64_t frames = o.frames < 0 ? 600 : o.frames;
   constexpr float kStep = 1.0f / 60.0f;
-  for (int64_t i = 0; i < frames; ++i) {
+  const Application& app = Application::Of(world);
+  int64_t ran = 0;
+  for (; ran < frames && !app.quitRequested(); ++ran) {
     if (player) player->BeforeFrame();
     world.Step(kStep);
   }
   std::printf("ran %lld frames of scene '%s' (%.1f s of game time, %zu objects)\n",
-              static_cast<long long>(frames), world.ActiveSceneName().c_str(),
+              static_cast<long long>(ran), world.ActiveSceneName().c_str(),
               static_cast<double>(world.time().time), world.ObjectCount());
   return 0;
 }

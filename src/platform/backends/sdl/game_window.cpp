@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/core/application.h"
 #include "platform/core/key_input.h"
 #include "platform/core/world.h"
 #include "platform/presentation/audio.h"
@@ -135,6 +136,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
       Audio::Of(world).SetBackend(std::move(mixer));
     }
   }
+  Application::Of(world).SetDevice(w->Device());
   w->lastCounter_ = SDL_GetPerformanceCounter();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(w->renderer_, &info);
@@ -516,9 +518,20 @@ bool GameWindow::SaveScreenshot(const std::string& path, std::string& error) {
   return ok;
 }
 
+DeviceInfo GameWindow::Device() const {
+  DeviceInfo d = HostDeviceInfo();
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0)
+    d.resolution = FormatResolution(mode.w, mode.h, mode.refresh_rate);
+  if (const int ram = SDL_GetSystemRAM(); ram > 0) d.memoryMb = ram;
+  return d;
+}
+
 bool GameWindow::RunFrame(const std::function<void()>& beforePresent) {
   KeyInput::Of(world_).BeginFrame();  // this frame's presses are the ones read below
-  if (!PumpEvents()) return false;
+  const Application& app = Application::Of(world_);
+  if (app.quitRequested() || !PumpEvents()) return false;
   ApplyScript();
   uint64_t now = SDL_GetPerformanceCounter();
   float dt = static_cast<float>(static_cast<double>(now - lastCounter_) /
@@ -533,7 +546,9 @@ bool GameWindow::RunFrame(const std::function<void()>& beforePresent) {
   if (options_.frameCap > 0 && !options_.fixedStep) {
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                    static_cast<double>(SDL_GetPerformanceFrequency());
-    double budget = 1.0 / options_.frameCap;
+    // The rate the game asked for, else the window's own cap.
+    const int cap = app.targetFrameRate() > 0 ? app.targetFrameRate() : options_.frameCap;
+    double budget = 1.0 / cap;
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
   }
   if (away_) SDL_Delay(30);  // minimised: do not spin
@@ -574,6 +589,8 @@ int RunWindow(World& world, const RunOptions& run, const std::string& contentDir
     return 3;
   }
   if (script) window->SetScript(std::move(*script));
+  // Links and mails of a played window open in the desktop's browser and mail program.
+  Application::Of(world).SetUrlOpener(std::make_shared<DesktopUrlOpener>());
   int64_t frame = 0;
   bool saved = o.screenshot.empty();
   error = "the window closed before the last frame";

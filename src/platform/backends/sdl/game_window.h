@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/device_info.h"
 #include "platform/base/geometry.h"
 #include "platform/core/tap_script.h"
 
@@ -55,7 +56,9 @@ class GameWindow {
 
   /// Reads pending window events into the world's input. False once the window is closed.
   bool PumpEvents();
-  /// One whole frame: events, scripted input, world step, drawing, present. False on quit.
+  /// One whole frame: events, scripted input, world step, drawing, present. False on quit (the
+  /// window closed, or the game asked to quit: Application::Quit). The frames are capped at
+  /// the game's target frame rate when it asked for one, else at the window's cap.
   /// `beforePresent` runs on the drawn frame before it is shown (screenshots).
   bool RunFrame(const std::function<void()>& beforePresent = {});
   /// Steps the world by `seconds` of real time.
@@ -89,6 +92,9 @@ class GameWindow {
   /// The game view inside the window, in drawable pixels from the top-left.
   const Rect& view() const { return view_; }
   int64_t framesRun() const { return frames_; }
+  /// The device as the display and the system tell it: the host's facts, the current mode of
+  /// the window's display and SDL's count of the system's memory.
+  DeviceInfo Device() const;
   /// Seconds from opening to the first present (for the start-up benchmark).
   double firstPresentSeconds() const { return firstPresent_; }
 

@@ -1,0 +1,55 @@
+#pragma once
+// Opening a link or a "mailto:" address outside the game: in the system's browser or mail
+// program on a desktop, recorded (and logged) in a run without a window.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace ks {
+
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  /// Hands `url` to whatever opens links here. True when it was handed over (not whether a
+  /// browser showed it: the game never waits for that). An empty url, or one starting with "-"
+  /// (which the opener would read as an option), is refused with a warning.
+  virtual bool Open(const std::string& url) = 0;
+};
+
+/// The desktop's opener: runs `program` (xdg-open by default, found on PATH) with the url as
+/// its one argument, without a shell, so nothing in the url is ever interpreted: ";", "$(...)",
+/// quotes and blanks reach the opener as they are. The game does not wait for the program; it
+/// is reaped at a later Open and when the opener goes away.
+class DesktopUrlOpener : public UrlOpener {
+ public:
+  explicit DesktopUrlOpener(std::string program = "xdg-open");
+  ~DesktopUrlOpener() override;
+  DesktopUrlOpener(const DesktopUrlOpener&) = delete;
+  DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
+
+  bool Open(const std::string& url) override;
+  /// Waits until every program started so far has ended (tests; the destructor only reaps
+  /// those that already have).
+  void WaitForAll();
+
+ private:
+  void ReapEnded();
+  std::string program_;
+  std::vector<pid_t> running_;
+};
+
+/// A run without a window: remembers each url, in order, and logs it; opens nothing.
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  bool Open(const std::string& url) override;
+  const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  std::vector<std::string> opened_;
+};
+
+/// The check both openers make: false (with a warning naming the url) when it must not be
+/// handed over.
+bool UrlMayBeOpened(const std::string& url);
+
+}  // namespace ks

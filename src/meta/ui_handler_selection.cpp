@@ -11,6 +11,7 @@
 #include "data/strings_manager.h"
 #include "game/kitchen_view.h"
 #include "game/services.h"
+#include "meta/achievement_info.h"
 #include "meta/energy_controller.h"
 #include "meta/level_info.h"
 #include "meta/restore_energy.h"
@@ -163,6 +164,7 @@ void UIHandlerSelection::OnEnable() {
   Listen(LevelInfo::OnLevelClicked, &UIHandlerSelection::DisplayInfo);
   Listen(LevelInfo::OnOutOfEnergy, &UIHandlerSelection::MoveIn);
   Listen(StoreItemInfo::OnUpdateUI, &UIHandlerSelection::UpdateUI);
+  Listen(AchievementInfo::OnAchievementRewardClaim, &UIHandlerSelection::UpdateUI);
 }
 
 void UIHandlerSelection::OnDisable() {

@@ -243,7 +243,7 @@ def tiers_for_scene(tiers):
 # The map
 
 
-def map_view(pins):
+def map_view(pins, stars=()):
     ds, content_h = districts(pins)
     content = "MapView/MapContent"
     kids = []
@@ -264,6 +264,7 @@ def map_view(pins):
             label("Title", r.title, [20, 12], 560, 60, 46, WHITE),
             label("Levels", f"Levels {d.pins[0]['id']} to {d.pins[-1]['id']}", [20, -34], 560,
                   40, 26, CREAM)])
+        header["children"] += star_badges(stars, d, path(content, dname))
         floor = obj("Floor", [0, -d.height / 2 + 40], [
             rect(VIEW_W, 80), image("White", r.floor, raycast=False)])
         trim = obj("Trim", [0, d.height / 2 - 6], [rect(VIEW_W, 12), image("White", r.accent,
@@ -769,6 +770,258 @@ def store_item_popup():
     return layer("StoreItemLayer", popup)
 
 
+# ---------------------------------------------------------------------------------------------
+# Long-term rewards: the cupcake bakery, the star badges and the achievements panel, from the
+# hand-written content/data/map-rewards.json.
+
+REWARDS_FILE = "data/map-rewards.json"
+BAKERY = "Bakery"
+ACH_POPUP = ("AchievementsLayer", "AchievementsPopup")
+ACH_ROW_H = 160
+# The badge pictures by star (bronze, silver, golden) and the popup's pins of the same colours.
+STAR_SPRITES = ["StarBronze", "StarSilver", "StarGold"]
+STAR_PINS = ["Pin1", "Pin2", "Pin3"]
+TROPHIES = ["TrophyBronze", "TrophySilver", "TrophyGold"]
+
+
+def rewards_error(where, message):
+    raise SystemExit(f"content/{REWARDS_FILE}: {where}: {message}")
+
+
+def load_rewards(levels, achievements):
+    """The rewards table, checked against the map's `levels` and the shipped achievements
+    (content/data/game-data.json) so that the scene is never written from a bad table."""
+    r = load_json(REWARDS_FILE)
+    details = r.get("bakery", {}).get("details", [])
+    if len(details) < 5:
+        rewards_error("bakery: field 'details'", f"{len(details)} levels, 5 needed")
+    for k, s in enumerate(r.get("stars", [])):
+        a, b = s.get("levelNoStart", 0), s.get("levelNoEnd", 0)
+        if not 1 <= a <= b <= levels:
+            rewards_error(f"star {k + 1}: field 'levelNoEnd'",
+                          f"run {a} to {b} is outside the levels 1 to {levels}")
+    ids = [a.get("id") for a in r.get("achievements", [])]
+    if sorted(ids) != [a["id"] for a in achievements]:
+        rewards_error("field 'achievements'", f"ids {ids} are not those of game-data.json")
+    for a in r["achievements"]:
+        if len(a.get("upgrade", [])) < 3:
+            rewards_error(f"achievement {a['id']}: field 'upgrade'", "3 levels needed")
+    return r
+
+
+def star_badges(stars, district, district_path):
+    """The badges whose runs start in the district, on the left of its header."""
+    header = path(district_path, "Header")
+    first, last = district.pins[0]["id"], district.pins[-1]["id"]
+    out = []
+    for k, s in enumerate(stars):
+        if not first <= s["levelNoStart"] <= last:
+            continue
+        name = f"StarBadge{k + 1}"
+        bp = cpath(header, name)
+        x = -620 + 90 * len(out)
+
+        def control(part, sprite, method, active=False):
+            return obj(part, [0, 0], [rect(80, 80), image(sprite), comp(
+                "Button", onClick=[call(bp, method, component="StarInfo")])], active=active)
+        out.append(obj(name, [x, 10], [rect(80, 80), comp(
+            "StarInfo", levelNeeded=s["levelNeeded"], cardsNeeded=s["cardsNeeded"],
+            lockGO=bp + "/Lock", giftGO=bp + "/Gift", starGO=bp + "/Star",
+            levelNoStart=s["levelNoStart"], levelNoEnd=s["levelNoEnd"],
+            starImg=bp + "/Star#Image", starButton=bp + "/Star#Button")], children=[
+            control("Lock", "IconLock", "LockClick"),
+            control("Gift", "GiftBoxClosed", "GiftClick"),
+            control("Star", "StarNone", "StarBadgeClick"),
+            label("Run", f"{s['levelNoStart']}-{s['levelNoEnd']}", [0, -52], 90, 26, 20, WHITE),
+        ]))
+    return out
+
+
+def bakery_building(rewards):
+    """The bakery in the right column: a site under construction, then the shop with its
+    countdown, the collect button of a finished batch and its upgrade sign."""
+    b = cpath(BAKERY)
+    bk = rewards["bakery"]
+    details = [{k: d[k] for k in ("costInGems", "productionTime", "qtyBefore", "qtyAfter")}
+               for d in bk["details"]]
+    popups = call(CANVAS, "CupCakeCollectClick", b, component="BakeryPopups")
+    return obj(BAKERY, [520, 195], [
+        rect(230, 200),
+        comp("CupCakeInfo", cardsNeeded=bk["cardsNeeded"],
+             underConstructionBuilding=b + "/UnderConstruction", building=b + "/Building",
+             upgradeSignGO=b + "/Building/UpgradeSign", glowGO=b + "/Glow",
+             _CupCakeDetails=details, _CupCakeTimer=b + "#CupCakeTimer"),
+        comp("CupCakeTimer", timeText=b + "/Building/Timer/Text", _CupCakeInfo=b + "#CupCakeInfo"),
+    ], children=[
+        obj("Glow", [0, 0], [rect(280, 250), image("Glow", WHITE, raycast=False)], active=False),
+        obj("UnderConstruction", [0, 0], [
+            rect(230, 200), image("PopupBackground", "#B8A99A"),
+            comp("Button", onClick=[call(b, "OnLockClick", component="CupCakeInfo")])], children=[
+            icon("Crane", "IconBuilding", [0, 20], 110),
+            label("Title", "Bakery", [0, -70], 220, 44, 30, WHITE),
+        ]),
+        obj("Building", [0, 0], [
+            rect(230, 200), image("PopupBackground", "#F7C6D9"),
+            comp("Button", onClick=[call(b, "OnUpgradeClick", component="CupCakeInfo")])],
+            active=False, children=[
+            icon("Cupcake", "IconCupcake", [0, 30], 100),
+            label("Title", "Bakery", [0, 90], 220, 36, 28, BROWN),
+            obj("Timer", [0, -70], [rect(210, 44), image("PatienceBar", "#2A140AB0",
+                                                          raycast=False)], children=[
+                label("Text", "00h 00m 00s", [0, 0], 200, 40, 26, WHITE)]),
+            button("CollectButton", "Collect", [0, -70], [popups], w=200, h=60, size=30),
+            button("UpgradeSign", None, [100, 85],
+                   [call(b, "OnUpgradeClick", component="CupCakeInfo")], w=64, h=64,
+                   sprite="ButtonGreen", children=[icon("Icon", "IconUpgrade", [0, 0], 44)]),
+        ]),
+    ])
+
+
+def bakery_popups():
+    lp = cpath("CupCakeLockLayer", "CupCakeLockPopup")
+    up = cpath("CupCakeUpgradeLayer", "CupCakeUpgradePopup")
+    fields = dict(
+        CupCakeLockPop=lp, cupcakeUnlockInfoText=lp + "/Message",
+        CupCakeUpgradePop=up, cupcakeCardsInfoText=up + "/Owned",
+        cupcakeBeforeQtyText=up + "/Batch/Before", cupcakeAfterQtyText=up + "/Batch/After",
+        cupcakeCapacityUpgradeCostText=up + "/BuyButton/Cost", CupcakeCostGO=up + "/BuyButton",
+        CupcakeCollectGO=cpath(BAKERY, "Building", "CollectButton"),
+        CupCakeUpgradedPanel=up + "/Batch", CupCakeFullUpgradedPanel=up + "/FullyUpgraded",
+        cupacakeFullUpgradedText=up + "/FullyUpgraded/Qty",
+        CupCakeTimerGO=cpath(BAKERY, "Building", "Timer"),
+        CupCakeMaxLimitPop=cpath("CupCakeLimitLayer", "CupCakeLimitPopup"),
+        updateCounters=[screen("UpdateUI")])
+    upgrade = layer("CupCakeUpgradeLayer", panel("CupCakeUpgradePopup", 760, 600, [
+        label("Title", "Cupcake bakery", [0, 230], 700, 70, 50, BROWN),
+        label("Owned", "You Own 0/25", [0, 160], 700, 50, 34, BROWN),
+        label("Note", "A batch bakes in 4 hours, even while you are away", [0, 105], 700, 40,
+              26, BROWN),
+        obj("Batch", [0, 10], [rect(700, 110)], children=[
+            label("Caption", "Cupcakes a batch", [0, 35], 600, 40, 28, BROWN),
+            label("Before", "0", [-120, -25], 160, 70, 56, BROWN),
+            label("Arrow", "->", [0, -25], 100, 70, 48, BROWN),
+            label("After", "0", [120, -25], 160, 70, 56, "#3E8E5A")]),
+        obj("FullyUpgraded", [0, 10], [rect(700, 110)], active=False, children=[
+            label("Caption", "Fully upgraded! Cupcakes a batch:", [0, 35], 680, 40, 30, BROWN),
+            label("Qty", "0", [0, -25], 200, 70, 56, "#3E8E5A")]),
+        button("BuyButton", None, [0, -140],
+               [call(CANVAS, "CupCakePopUpgradeClick", cpath(BAKERY), component="BakeryPopups")],
+               w=320, h=96, children=[label("Caption", "Upgrade", [-60, 0], 180, 70, 34),
+                                      icon("Gem", "Gem", [50, 0], 44),
+                                      label("Cost", "0", [110, 0], 90, 70, 34)]),
+        close_button(up, [340, 260]),
+    ]))
+    return fields, [
+        message_popup("CupCakeLockLayer", "CupCakeLockPopup", "Bakery under construction",
+                      "You Have 0/0 Cards"),
+        upgrade,
+        message_popup("CupCakeLimitLayer", "CupCakeLimitPopup", "Shelves full",
+                      "25 cupcakes is all a bakery holds: treat your guests first!"),
+    ]
+
+
+def star_popups():
+    lp = cpath("StarLockLayer", "StarLockPopup")
+    cp = cpath("StarCardsLayer", "StarCardsPopup")
+    sp = cpath("StarLayer", "StarPopup")
+    fields = dict(
+        StarLockPop=lp, unlockInfoText=lp + "/Message", StarCardsPop=cp,
+        cardsInfoText=cp + "/Message", StarPop=sp, starTitleText=sp + "/Title",
+        starImg=sp + "/Star#Image", starSpr=STAR_SPRITES, pinImg=sp + "/Pin#Image",
+        pinSpr=STAR_PINS, starInfoText=sp + "/Info", levelInfoText=sp + "/Levels",
+        goldStarSpr=STAR_SPRITES[2], silverStarSpr=STAR_SPRITES[1],
+        bronzeStarSpr=STAR_SPRITES[0])
+    star = layer("StarLayer", panel("StarPopup", 700, 520, [
+        label("Title", "Bronze Star!", [0, 190], 640, 70, 50, BROWN),
+        obj("Star", [-90, 70], [rect(130, 130), image(STAR_SPRITES[0], raycast=False)]),
+        obj("Pin", [90, 70], [rect(110, 110), image(STAR_PINS[0], raycast=False)]),
+        label("Info", "Complete all levels for Bronze Star!", [0, -40], 640, 50, 32, BROWN),
+        label("Levels", "Completed 0/0", [0, -95], 640, 50, 32, BROWN),
+        button("OkButton", "OK", [0, -190], [screen("MoveOut", sp)], w=240, h=90),
+    ]))
+    return fields, [
+        message_popup("StarLockLayer", "StarLockPopup", "Star locked",
+                      "Complete Level 0 to Unlock"),
+        message_popup("StarCardsLayer", "StarCardsPopup", "A gift awaits",
+                      "You Have 0/0 Cards"),
+        star,
+    ]
+
+
+def achievement_row(a, tagline, k, content_h):
+    rp = cpath(*ACH_POPUP, "List", "Content", f"Row{a['id']}")
+    stars = []
+    for i in range(3):
+        stars.append(icon(f"Back{i + 1}", "StarNone", [250 + 60 * i, 20], 50))
+        stars.append(icon(f"Star{i + 1}", "Star", [250 + 60 * i, 20], 50, active=False))
+    upgrade = [{"target": u["target"], "reward": u["reward"], "rewardType": u["rewardType"]}
+               for u in a["upgrade"]]
+    return obj(f"Row{a['id']}", [0, content_h / 2 - ACH_ROW_H * k - ACH_ROW_H / 2], [
+        rect(1160, 150), image("PopupBackground", "#FFE2B8"),
+        comp("AchievementInfo", id=a["id"], trophyGO=rp + "/Trophy",
+             stars=[f"{rp}/Star{i + 1}" for i in range(3)], takeRewardGO=rp + "/TakeReward",
+             trophies=TROPHIES, barFillamountImg=rp + "/Bar/Fill#Image",
+             descriptionText=rp + "/Description", descriptionHelper=a["descriptionHelper"],
+             targetTxt=rp + "/Bar/Target", upgrade=upgrade)], children=[
+        icon("TrophyBack", "IconTrophy", [-510, 0], 110, "#FFFFFF40"),
+        icon("Trophy", TROPHIES[0], [-510, 0], 110, active=False),
+        label("Title", tagline, [-130, 40], 600, 50, 34, BROWN, "MiddleLeft"),
+        label("Description", a["description"], [-130, -2], 600, 40, 26, BROWN, "MiddleLeft"),
+        obj("Bar", [-130, -45], [rect(600, 30), image("PatienceBar", "#2A140A60", raycast=False)],
+            children=[
+            obj("Fill", [0, 0], [rect(600, 30), image("White", "#5DBB4A", raycast=False,
+                                                      type="Filled", fillMethod="Horizontal",
+                                                      fillAmount=0)]),
+            label("Target", "0/0", [0, 0], 600, 30, 24, DARK)]),
+        *stars,
+        button("TakeReward", "Take reward", [460, -40],
+               [call(rp, "ClaimReward", component="AchievementInfo")], w=200, h=64, size=26),
+    ])
+
+
+def achievements_panel(rewards, taglines):
+    achievements = sorted(rewards["achievements"], key=lambda a: a["id"])
+    content_h = ACH_ROW_H * len(achievements)
+    rows = [achievement_row(a, taglines[a["id"]], k, content_h)
+            for k, a in enumerate(achievements)]
+    for r in rows:
+        r["children"][-1]["active"] = False  # the take-reward control waits for a level
+    lst = cpath(*ACH_POPUP, "List")
+    return layer(ACH_POPUP[0], panel(ACH_POPUP[1], 1300, 880, [
+        label("Title", "Trophies", [0, 380], 900, 80, 56, BROWN),
+        obj("List", [0, -40], [
+            rect(1200, 740), image("White", "#FFF4E4"), comp("RectMask2D"),
+            comp("ScrollRect", content=lst + "/Content", horizontal=False, vertical=True,
+                 scrollSensitivity=80)],
+            # The list opens at its top row.
+            children=[obj("Content", [0, (740 - content_h) / 2], [rect(1200, content_h)],
+                          children=rows)]),
+        close_button(cpath(*ACH_POPUP), [610, 400]),
+    ]))
+
+
+def achievements_button():
+    return button("AchievementsButton", None, [820, 195],
+                  [screen("MoveIn", cpath(*ACH_POPUP))], w=200, h=200, sprite="PopupBackground",
+                  children=[icon("Icon", "IconTrophy", [0, 20], 120),
+                            label("Caption", "Trophies", [0, -70], 190, 40, 30, BROWN)])
+
+
+def reward_parts(levels):
+    """The map's reward objects: what the canvas holds (building, button, popups) and the two
+    popup components of the canvas."""
+    data = load_json("data/game-data.json")
+    achievements = data["_Achievement"]
+    rewards = load_rewards(levels, achievements)
+    taglines = {a["id"]: a["tagline"] for a in achievements}
+    bakery_fields, bakery_layers = bakery_popups()
+    star_fields, star_layers = star_popups()
+    components = [comp("BakeryPopups", **bakery_fields), comp("StarPopups", **star_fields)]
+    buildings = [bakery_building(rewards), achievements_button()]
+    popups = bakery_layers + star_layers + [achievements_panel(rewards, taglines)]
+    return rewards, components, buildings, popups
+
+
 def first_time_overlay():
     return [
         obj("FirstTime", components=[
@@ -789,7 +1042,8 @@ def first_time_overlay():
 
 
 def canvas(pins, out):
-    view, pin_paths, ds = map_view(pins)
+    rewards, reward_components, reward_buildings, reward_popups = reward_parts(len(pins))
+    view, pin_paths, ds = map_view(pins, rewards["stars"])
     cui, restaurants_layer = carousel_ui(ds)
     store_layer, item_refs = store_popups(out)
     tp = ("TargetLayer", "TargetPopup")
@@ -843,12 +1097,14 @@ def canvas(pins, out):
         comp("RectTransform"),
         comp("UIHandlerSelection", **ui),
         comp("BoostShop", **shop),
+        *reward_components,
         comp("PopupAnimation"),
         comp("StoreManager", StoreItemm=item_refs),
     ], children=[
-        view, top_bar(), cui, restaurants_layer, target_popup(), out_of_energy_popup(),
+        view, top_bar(), cui, *reward_buildings, restaurants_layer, target_popup(), out_of_energy_popup(),
         refill_popup(), find_cards_popup(), locked_store_popup(), shop_popup(),
-        *shop_small_popups(), store_layer, store_item_popup(), *first_time_overlay(),
+        *shop_small_popups(), store_layer, store_item_popup(), *reward_popups,
+        *first_time_overlay(),
     ])
 
 

@@ -1,0 +1,181 @@
+#include "meta/achievement_info.h"
+
+#include <algorithm>
+
+#include "data/data_manager.h"
+#include "data/save_store.h"
+#include "game/services.h"
+#include "meta/store_item_info.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "shift/level_manager.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(AchievementInfo);
+
+namespace {
+void Show(const Ref<GameObject>& g, bool shown) {
+  if (g) g->SetActive(shown);
+}
+}  // namespace
+
+void AchievementInfo::Upgrade::Fields(FieldVisitor& v) {
+  v("target", target, Range{1, 1000000000});
+  v("reward", reward, Range{0, 1000000});
+  v("rewardType", rewardType);
+}
+
+void AchievementInfo::DeclareFields(FieldVisitor& v) {
+  v("id", id);
+  v("trophyGO", trophyGO);
+  v("stars", stars);
+  v("takeRewardGO", takeRewardGO);
+  v("trophies", trophies);
+  v("barFillamountImg", barFillamountImg);
+  v("descriptionText", descriptionText);
+  v("description", description);
+  v("descriptionHelper", descriptionHelper);
+  v("targetTxt", targetTxt);
+  v("upgrade", upgrade);
+}
+
+void AchievementInfo::DeclareMethods(MethodTable& t) {
+  t.Add("ClaimReward", [this] { ClaimReward(); });
+  t.Add("UpdateInfo", [this] { UpdateInfo(); });
+}
+
+Data::Achievement* AchievementInfo::Record() const {
+  return DataManager::Instance ? DataManager::Instance->data.AchievementById(id) : nullptr;
+}
+
+int32_t AchievementInfo::CurrentCount() const {
+  const Data::Achievement* a = Record();
+  return a ? a->CurrentCount() : 0;
+}
+void AchievementInfo::SetCurrentCount(int32_t value) {
+  if (Data::Achievement* a = Record()) a->SetCurrentCount(value);
+}
+int32_t AchievementInfo::CurrentLevel() const {
+  const Data::Achievement* a = Record();
+  return a ? std::clamp(a->CurrentAchievementLevel(), 0, 3) : 0;
+}
+void AchievementInfo::SetCurrentLevel(int32_t value) {
+  if (Data::Achievement* a = Record()) a->SetCurrentAchievementLevel(value);
+}
+bool AchievementInfo::FullyUpgraded() const {
+  const Data::Achievement* a = Record();
+  return a && a->FullyUpgraded();
+}
+void AchievementInfo::SetFullyUpgraded(bool value) {
+  if (Data::Achievement* a = Record()) a->SetFullyUpgraded(value);
+}
+bool AchievementInfo::GotReward() const {
+  const Data::Achievement* a = Record();
+  return a && a->GotReward();
+}
+void AchievementInfo::SetGotReward(bool value) {
+  if (Data::Achievement* a = Record()) a->SetGotReward(value);
+}
+bool AchievementInfo::IsSingleUpgrade() const {
+  const Data::Achievement* a = Record();
+  return a && a->IsSingleUpgrade();
+}
+
+void AchievementInfo::Start() {
+  if (descriptionText) description = descriptionText->text;
+  UpdateInfo();
+}
+
+void AchievementInfo::OnEnable() {
+  Listen(StoreItemInfoDisplay::onStoreItemUpgrade, &AchievementInfo::UpdateUI);
+}
+
+void AchievementInfo::UpdateUI(int32_t achId, int32_t amount) {
+  if (achId != id) return;
+  if (LevelManager* lm = LevelManager::Instance.get())
+    lm->CheckAchievement(id, amount);
+  else
+    SetCurrentCount(SaturatingAdd(CurrentCount(), amount));
+  UpdateInfo();
+}
+
+void AchievementInfo::UpdateInfo() {
+  if (!Record()) {
+    log::Error("AchievementInfo on '{}': no achievement {}", gameObject().Path(), id);
+    return;
+  }
+  if (upgrade.size() < 3) {
+    log::Error("AchievementInfo on '{}': {} upgrade levels, 3 needed", gameObject().Path(),
+               upgrade.size());
+    return;
+  }
+  int32_t level = CurrentLevel();
+  if (level <= 2 && CurrentCount() >= upgrade[static_cast<size_t>(level)].target) {
+    SaveStore::Batch levelUp;  // count, level and flags reach the file together
+    SetCurrentCount(CurrentCount() - upgrade[static_cast<size_t>(level)].target);
+    level += 1;
+    SetCurrentLevel(level);
+    SetGotReward(true);
+    if (IsSingleUpgrade()) {
+      level = 3;
+      SetCurrentLevel(level);
+    }
+    if (level >= 3) SetFullyUpgraded(true);
+  }
+  if (GotReward()) Show(takeRewardGO, true);
+  const auto shown = [this](int32_t target) {
+    if (descriptionText)
+      descriptionText->text = description + " " + std::to_string(target) + " " + descriptionHelper;
+  };
+  if (FullyUpgraded()) {
+    const int32_t top = upgrade.back().target;
+    if (barFillamountImg) barFillamountImg->SetFillAmount(1);
+    if (targetTxt) targetTxt->text = std::to_string(top) + "/" + std::to_string(top);
+    shown(top);
+  } else {
+    const int32_t target = upgrade[static_cast<size_t>(std::min(level, 2))].target;
+    if (barFillamountImg)
+      barFillamountImg->SetFillAmount(target > 0 ? static_cast<float>(CurrentCount()) /
+                                                       static_cast<float>(target)
+                                                 : 1.0f);
+    if (targetTxt) targetTxt->text = std::to_string(CurrentCount()) + "/" + std::to_string(target);
+    shown(target);
+  }
+  if (level >= 1) {
+    for (size_t i = 0; i < stars.size() && i < static_cast<size_t>(level); ++i)
+      Show(stars[i], true);
+    if (trophyGO) {
+      if (auto* picture = trophyGO->GetComponent<Image>();
+          picture && static_cast<size_t>(level) <= trophies.size())
+        picture->sprite = trophies[static_cast<size_t>(level - 1)];
+      trophyGO->SetActive(true);
+    }
+  }
+}
+
+void AchievementInfo::ClaimReward() {
+  GameServices::Of(world()).sound->PlayTapSound();
+  const int32_t level = CurrentLevel();
+  // Nothing waits (a second tap on the same reward) or no level reached: nothing is paid.
+  if (!GotReward() || level < 1 || static_cast<size_t>(level) > upgrade.size()) {
+    Show(takeRewardGO, false);
+    return;
+  }
+  const Upgrade& e = upgrade[static_cast<size_t>(level - 1)];
+  {
+    SaveStore::Batch claim;  // the flag and the payment reach the file together
+    SetGotReward(false);
+    if (e.rewardType == RewardType::Coins) {
+      if (auto* c = DataManager::Instance->data.CurrentCountry())
+        c->SetCoins(SaturatingAdd(c->Coins(), e.reward));
+    } else {
+      Data::MyUserStats& s = DataManager::Instance->data.myUserStats;
+      s.SetGems(SaturatingAdd(s.Gems(), e.reward));
+    }
+  }
+  Show(takeRewardGO, false);
+  OnAchievementRewardClaim.Raise();
+}
+
+}  // namespace ks

@@ -1,0 +1,63 @@
+#pragma once
+// The bakery's batch timer: one batch at a time, MyConstants::CupCakeTimeDuration seconds of
+// real time, also while the game is closed.
+//
+// When the map opens the countdown starts from the full duration and the first frame takes off
+// the seconds since the saved stamp, so a batch whose time ran out while the game was closed
+// finishes on the first frame. A batch that finishes restarts nothing: the stamp becomes the
+// finish moment, the countdown goes back to the full duration (no overshoot is carried) and the
+// finished batch waits for its collection, which starts the next one. Only one batch finishes
+// per absence. While the bakery is locked the timer does nothing, whatever the save holds.
+#include "data/game_data.h"
+#include "platform/core/event.h"
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+
+namespace ks {
+
+class CupCakeInfo;
+class Text;
+
+class CupCakeTimer : public Component {
+  KS_COMPONENT(CupCakeTimer)
+ public:
+  using CupCakeTimerFinish = Event<CupCakeInfo*>::Handler;
+
+  /// A batch has finished; the bakery is the argument.
+  static inline Event<CupCakeInfo*> OnCupCakeTimerFinish;
+
+  double t = 0;             ///< time away still to take off the countdown
+  float timeRemaining = 0;  ///< seconds left in the baking batch
+  float deltaTime = 0;      ///< seconds taken off in the current frame
+  Ref<Text> timeText;       ///< the countdown
+  Ref<CupCakeInfo> cupCakeInfo;  ///< the bakery on the same object
+
+  DateTime LastCupCakeTimerSaved() const;
+  void SetLastCupCakeTimerSaved(DateTime value);
+  bool IsCupCakeTimerOn() const;
+  void SetIsCupCakeTimerOn(bool value);
+
+  /// Seconds from the saved stamp to now, with fractions.
+  double GetRemainingTimeisSeconds() const;
+  /// Starts a batch now unless one is baking; the countdown and `t` stay as they are.
+  void StartTimer();
+  /// As StartTimer, also putting the countdown back to the full duration.
+  void ResetTimer();
+  /// A finished batch is waiting for its collection (not stored: only while the map is open).
+  bool BatchWaiting() const { return batchWaiting_; }
+  /// Marks the waiting batch as taken; false when none was waiting.
+  bool TakeBatch();
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+
+ private:
+  DateTime Now() const;
+  bool batchWaiting_ = false;
+};
+
+}  // namespace ks

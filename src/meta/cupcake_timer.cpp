@@ -68,6 +68,7 @@ void CupCakeTimer::Start() {
   // The bakery first: an idle bakery starts its batch now, so the time measured below is that
   // batch's (none) rather than the time since an older batch's stamp. A baking batch keeps its
   // stamp either way.
+  if (!cupCakeInfo) cupCakeInfo = Ref<CupCakeInfo>(GetComponent<CupCakeInfo>());
   if (CupCakeInfo* info = cupCakeInfo.get()) info->OpenAtStart();
   t = GetRemainingTimeisSeconds();
   timeRemaining = MyConstants::CupCakeTimeDuration;

@@ -21,7 +21,7 @@ long long IntField(const json& fields, const char* field, long long otherwise) {
 }
 
 bool Entries(const content::ComponentAt& at, const char* field, size_t need, const char* what,
-             std::string& error) {
+             const char* whats, std::string& error) {
   size_t total = 0;
   const size_t named = content::NamedEntries(at.fields, field, &total);
   if (named >= need && named == total) return true;
@@ -29,7 +29,7 @@ bool Entries(const content::ComponentAt& at, const char* field, size_t need, con
     error = content::FieldLabel(at, field) + "an entry names no " + what;
     return false;
   }
-  error = content::FieldLabel(at, field) + std::to_string(total) + " " + what + "s, at least " +
+  error = content::FieldLabel(at, field) + std::to_string(total) + " " + whats + ", at least " +
           std::to_string(need) + " needed";
   return false;
 }
@@ -80,8 +80,8 @@ bool CheckRewardComponent(const content::ComponentAt& at, int levels, std::strin
     }
   } else if (at.type == "StarPopups") {
     const auto need = static_cast<size_t>(MyConstants::maxTierCount);
-    if (!Entries(at, "starSpr", need, "sprite", error)) return false;
-    if (!Entries(at, "pinSpr", need, "sprite", error)) return false;
+    if (!Entries(at, "starSpr", need, "sprite", "sprites", error)) return false;
+    if (!Entries(at, "pinSpr", need, "sprite", "sprites", error)) return false;
   } else if (at.type == "AchievementInfo") {
     const long long id = IntField(at.fields, "id", 0);
     if (id < 1 || id > MyConstants::BestOfBest) {
@@ -89,9 +89,9 @@ bool CheckRewardComponent(const content::ComponentAt& at, int levels, std::strin
               " names no achievement (1 to " + std::to_string(MyConstants::BestOfBest) + ")";
       return false;
     }
-    if (!Entries(at, "upgrade", 3, "level", error)) return false;
-    if (!Entries(at, "stars", 3, "star", error)) return false;
-    if (!Entries(at, "trophies", 3, "trophy", error)) return false;
+    if (!Entries(at, "upgrade", 3, "level", "levels", error)) return false;
+    if (!Entries(at, "stars", 3, "star", "stars", error)) return false;
+    if (!Entries(at, "trophies", 3, "trophy", "trophies", error)) return false;
   }
   return true;
 }

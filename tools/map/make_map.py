@@ -869,7 +869,8 @@ def bakery_building(rewards):
             obj("Timer", [0, -70], [rect(210, 44), image("PatienceBar", "#2A140AB0",
                                                           raycast=False)], children=[
                 label("Text", "00h 00m 00s", [0, 0], 200, 40, 26, WHITE)]),
-            button("CollectButton", "Collect", [0, -70], [popups], w=200, h=60, size=30),
+            dict(button("CollectButton", "Collect", [0, -70], [popups], w=200, h=60, size=30),
+                 active=False),
             button("UpgradeSign", None, [100, 85],
                    [call(b, "OnUpgradeClick", component="CupCakeInfo")], w=64, h=64,
                    sprite="ButtonGreen", children=[icon("Icon", "IconUpgrade", [0, 0], 44)]),

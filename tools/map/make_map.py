@@ -824,7 +824,7 @@ def star_badges(stars, district, district_path):
         def control(part, sprite, method, active=False):
             return obj(part, [0, 0], [rect(80, 80), image(sprite), comp(
                 "Button", onClick=[call(bp, method, component="StarInfo")])], active=active)
-        out.append(obj(name, [x, 10], [rect(80, 80), comp(
+        out.append(obj(name, [x, 22], [rect(80, 80), comp(
             "StarInfo", levelNeeded=s["levelNeeded"], cardsNeeded=s["cardsNeeded"],
             lockGO=bp + "/Lock", giftGO=bp + "/Gift", starGO=bp + "/Star",
             levelNoStart=s["levelNoStart"], levelNoEnd=s["levelNoEnd"],
@@ -832,7 +832,7 @@ def star_badges(stars, district, district_path):
             control("Lock", "IconLock", "LockClick"),
             control("Gift", "GiftBoxClosed", "GiftClick"),
             control("Star", "StarNone", "StarBadgeClick"),
-            label("Run", f"{s['levelNoStart']}-{s['levelNoEnd']}", [0, -52], 90, 26, 20, WHITE),
+            label("Run", f"{s['levelNoStart']}-{s['levelNoEnd']}", [0, -50], 90, 22, 18, WHITE),
         ]))
     return out
 
@@ -865,7 +865,7 @@ def bakery_building(rewards):
             comp("Button", onClick=[call(b, "OnUpgradeClick", component="CupCakeInfo")])],
             active=False, children=[
             icon("Cupcake", "IconCupcake", [0, 30], 100),
-            label("Title", "Bakery", [0, 90], 220, 36, 28, BROWN),
+            label("Title", "Bakery", [-25, 86], 160, 36, 28, BROWN),
             obj("Timer", [0, -70], [rect(210, 44), image("PatienceBar", "#2A140AB0",
                                                           raycast=False)], children=[
                 label("Text", "00h 00m 00s", [0, 0], 200, 40, 26, WHITE)]),

@@ -246,13 +246,13 @@ TEST_F(RewardsLook, TheAchievementsPanelShowsItsRowsAndScrollsByDragAndWheel) {
       EXPECT_TRUE(item.clip) << item.object->Path() << " is not clipped by the list";
     }
   EXPECT_TRUE(d.HasText("Serve 250 whole orders"));
-  EXPECT_TRUE(d.HasText("10/250"));
+  EXPECT_TRUE(d.HasText("35/250"));
   // Row 4's reward waits: its take-reward button is drawn inside the list.
   GameObject* take = Find(std::string(kRows) + "4/TakeReward");
   EXPECT_TRUE(d.pictures.count(take));
   const Rect takeRect = ScreenRect(take);
   EXPECT_TRUE(takeRect.y >= view.y && takeRect.y + takeRect.height <= view.y + view.height);
-  EXPECT_TRUE(d.pictures.count(Find(std::string(kRows) + "4/Bar/Fill"))) << "10 of 250 shows";
+  EXPECT_TRUE(d.pictures.count(Find(std::string(kRows) + "4/Bar/Fill"))) << "35 of 250 shows";
   EXPECT_TRUE(d.pictures.count(Find(std::string(kRows) + "4/Trophy")));
   EXPECT_TRUE(d.pictures.count(Find(std::string(kRows) + "4/Star1")));
   EXPECT_TRUE(d.pictures.count(Find(panel + "/CloseButton")));

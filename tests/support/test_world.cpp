@@ -31,8 +31,11 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TestWorld::TestWorld(uint64_t seed) : utc_(std::make_shared<ManualUtcClock>()) {
-  files::SetCurrentDataFolders(files::ResolveDataFolders(data_.path()));
+TestWorld::TestWorld(uint64_t seed) : TestWorld(seed, std::string()) {}
+
+TestWorld::TestWorld(uint64_t seed, const std::string& dataDir)
+    : dataDir_(dataDir), utc_(std::make_shared<ManualUtcClock>()) {
+  files::SetCurrentDataFolders(files::ResolveDataFolders(this->dataDir()));
   files::MakeFolders(files::CurrentDataFolders().persistentData);
   previousPrefs_ = Prefs::SetCurrent(Prefs::Open(files::CurrentDataFolders().persistentData));
   world_ = std::make_unique<World>(seed);

@@ -41,13 +41,16 @@ class TestWorld {
   static constexpr float kStep = 1.0f / 60.0f;
 
   explicit TestWorld(uint64_t seed = 1);
+  /// A world over an existing data folder (its save file and preferences), as the game finds
+  /// it when it starts again; the folder outlives the world.
+  TestWorld(uint64_t seed, const std::string& dataDir);
   ~TestWorld();
 
   World& world() { return *world_; }
   ManualUtcClock& utc() { return *utc_; }
   log::Capture& log() { return capture_; }
   /// A private data folder: files::CurrentDataFolders() and the stored preferences point into it.
-  const std::string& dataDir() const { return data_.path(); }
+  const std::string& dataDir() const { return dataDir_.empty() ? data_.path() : dataDir_; }
 
   /// Steps `n` frames of kStep (game and real time move; the UTC clock does not).
   void Frames(int n = 1);
@@ -90,6 +93,7 @@ class TestWorld {
 
  private:
   TempDir data_;
+  std::string dataDir_;  ///< the existing folder, when the world was given one
   log::Capture capture_;
   std::unique_ptr<Prefs> previousPrefs_;
   std::shared_ptr<ManualUtcClock> utc_;

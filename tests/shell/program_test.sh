@@ -67,6 +67,28 @@ check "the line names the map, the pin and its tiers" grep -q \
   "SelectionScreen.json: object 'Canvas/MapView/MapContent/District1/Pins/Pin5/Button': component LevelInfo: field '_Tiers': 2 tiers, 3 needed" \
   <<<"$out"
 
+# A bakery with four levels of details and a star badge past the last level are reported the same way.
+cp -r "$source_dir/content" "$data/rewards-content"
+python3 - "$data/rewards-content/scenes/SelectionScreen.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+marker, body = open(path).read().split("\n", 1)
+scene = json.loads(body)
+def walk(o):
+    for c in o.get("components", []):
+        if c["type"] == "CupCakeInfo":
+            del c["fields"]["_CupCakeDetails"][4]
+    return any([walk(k) for k in o.get("children", [])])
+for o in scene["objects"]:
+    walk(o)
+open(path, "w").write(marker + "\n" + json.dumps(scene))
+PY
+out=$("$program" --check-content --content "$data/rewards-content" 2>&1)
+check "a bakery of four levels fails the checker" test $? -ne 0
+check "the line names the map, the bakery and its details" grep -q \
+  "SelectionScreen.json: object 'Canvas/Bakery': component CupCakeInfo: field '_CupCakeDetails': 4 levels of details, 5 needed" \
+  <<<"$out"
+
 echo '{"taps": [{"frame": 30, "target": "FryerBin"}, {"frame": 40, "viewport": [0.5, 0.5]}]}' >"$data/taps.json"
 out=$("$program" --headless --scene DonutGP --frames 60 --script "$data/taps.json" --data-dir "$data" 2>&1)
 check "a tap script replays headless" test $? -eq 0

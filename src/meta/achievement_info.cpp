@@ -136,9 +136,8 @@ void AchievementInfo::UpdateInfo() {
   } else {
     const int32_t target = upgrade[static_cast<size_t>(std::min(level, 2))].target;
     if (barFillamountImg)
-      barFillamountImg->SetFillAmount(target > 0 ? static_cast<float>(CurrentCount()) /
-                                                       static_cast<float>(target)
-                                                 : 1.0f);
+      barFillamountImg->SetFillAmount(
+          target > 0 ? static_cast<float>(CurrentCount()) / static_cast<float>(target) : 1.0f);
     if (targetTxt) targetTxt->text = std::to_string(CurrentCount()) + "/" + std::to_string(target);
     shown(target);
   }

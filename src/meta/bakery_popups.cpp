@@ -67,9 +67,9 @@ void BakeryPopups::OnEnable() {
 
 void BakeryPopups::UpdateCupCakeLockInfo(CupCakeInfo* info) {
   if (!info) return;
-  Write(cupcakeUnlockInfoText, MyConstants::Format(MyConstants::starCardsText,
-                                                   info->CurrentCommentCardCount(),
-                                                   info->cardsNeeded));
+  Write(cupcakeUnlockInfoText,
+        MyConstants::Format(MyConstants::starCardsText, info->CurrentCommentCardCount(),
+                            info->cardsNeeded));
   MoveIn(CupCakeLockPop.get());
 }
 
@@ -86,8 +86,7 @@ void BakeryPopups::UpdateCupCakeUpgradeInfo(CupCakeInfo* info) {
   if (level < MyConstants::MaxCupCakeUpgradeLevel) {
     const CupCakeDetails* d = info->DetailsAt(level);
     if (!d) {
-      log::Error("CupCakeInfo on '{}': no details for level {}", info->gameObject().Path(),
-                 level);
+      log::Error("CupCakeInfo on '{}': no details for level {}", info->gameObject().Path(), level);
       return;
     }
     Write(cupcakeBeforeQtyText, std::to_string(d->qtyBefore));

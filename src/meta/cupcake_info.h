@@ -42,8 +42,8 @@ class CupCakeInfo : public Component {
   int32_t cardsNeeded = 0;  ///< comment cards that open the bakery
   Ref<GameObject> underConstructionBuilding;
   Ref<GameObject> building;
-  Ref<GameObject> upgradeSignGO;  ///< hidden at the top level
-  Ref<GameObject> glowGO;         ///< shown while a finished batch waits
+  Ref<GameObject> upgradeSignGO;               ///< hidden at the top level
+  Ref<GameObject> glowGO;                      ///< shown while a finished batch waits
   std::vector<CupCakeDetails> cupCakeDetails;  ///< one per level 0 to 4 (index = level)
   Ref<CupCakeTimer> cupCakeTimer;              ///< the timer on the same object
 

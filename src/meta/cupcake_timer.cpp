@@ -71,6 +71,14 @@ void CupCakeTimer::Start() {
   if (!cupCakeInfo) cupCakeInfo = Ref<CupCakeInfo>(GetComponent<CupCakeInfo>());
   if (CupCakeInfo* info = cupCakeInfo.get()) info->OpenAtStart();
   t = GetRemainingTimeisSeconds();
+  if (t < 0 && IsCupCakeTimerOn()) {
+    // A stamp ahead of the clock (the device clock was moved back) would hold back every later
+    // absence until the clock caught up with it: the batch counts from now instead.
+    log::Warn("CupCakeTimer: the batch's start lies {:.0f} s ahead of the clock; counting from now",
+              -t);
+    SetLastCupCakeTimerSaved(Now());
+    t = 0;
+  }
   timeRemaining = MyConstants::CupCakeTimeDuration;
 }
 

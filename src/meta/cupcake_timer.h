@@ -7,7 +7,8 @@
 // finishes on the first frame. A batch that finishes restarts nothing: the stamp becomes the
 // finish moment, the countdown goes back to the full duration (no overshoot is carried) and the
 // finished batch waits for its collection, which starts the next one. Only one batch finishes
-// per absence. While the bakery is locked the timer does nothing, whatever the save holds.
+// per absence. While the bakery is locked the timer does nothing, whatever the save holds. A
+// batch whose saved start lies ahead of the clock (the clock was moved back) counts from now.
 #include "data/game_data.h"
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
@@ -26,10 +27,10 @@ class CupCakeTimer : public Component {
   /// A batch has finished; the bakery is the argument.
   static inline Event<CupCakeInfo*> OnCupCakeTimerFinish;
 
-  double t = 0;             ///< time away still to take off the countdown
-  float timeRemaining = 0;  ///< seconds left in the baking batch
-  float deltaTime = 0;      ///< seconds taken off in the current frame
-  Ref<Text> timeText;       ///< the countdown
+  double t = 0;                  ///< time away still to take off the countdown
+  float timeRemaining = 0;       ///< seconds left in the baking batch
+  float deltaTime = 0;           ///< seconds taken off in the current frame
+  Ref<Text> timeText;            ///< the countdown
   Ref<CupCakeInfo> cupCakeInfo;  ///< the bakery on the same object
 
   DateTime LastCupCakeTimerSaved() const;

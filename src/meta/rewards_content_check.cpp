@@ -85,8 +85,8 @@ bool CheckRewardComponent(const content::ComponentAt& at, int levels, std::strin
   } else if (at.type == "AchievementInfo") {
     const long long id = IntField(at.fields, "id", 0);
     if (id < 1 || id > MyConstants::BestOfBest) {
-      error = content::FieldLabel(at, "id") + std::to_string(id) +
-              " names no achievement (1 to " + std::to_string(MyConstants::BestOfBest) + ")";
+      error = content::FieldLabel(at, "id") + std::to_string(id) + " names no achievement (1 to " +
+              std::to_string(MyConstants::BestOfBest) + ")";
       return false;
     }
     if (!Entries(at, "upgrade", 3, "level", "levels", error)) return false;

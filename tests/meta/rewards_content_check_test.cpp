@@ -87,7 +87,8 @@ TEST(RewardsContentCheck, ShortListsAndRunsOutsideTheMapAreReportedWithFileObjec
     std::filesystem::copy_file(ContentFolder() + "/levels/level-pins.json",
                                dir.File("levels/level-pins.json"));
     const std::string text = R"({"objects": [{"name": "Map", "children": [{"name": "Thing",
-        "components": [)" + c[1] + "]}]}]}";
+        "components": [)" + c[1] +
+                             "]}]}]}";
     ASSERT_TRUE(files::WriteAllAtomic(dir.File("scenes/Map.json"), text));
     std::string error;
     ASSERT_FALSE(CheckRewardsContent(dir.path(), error)) << c[0];

@@ -112,8 +112,7 @@ class Session {
   /// After the judgement: declines an offer, then the result popup's Continue leads back to
   /// the map, as the player taps them.
   void LeaveKitchen() {
-    for (int second = 0; second < 30 && world().ActiveSceneName() != "SelectionScreen";
-         ++second) {
+    for (int second = 0; second < 30 && world().ActiveSceneName() != "SelectionScreen"; ++second) {
       tw_.Seconds(1);
       for (Button* b : world().FindObjectsOfType<Button>()) {
         const std::string& name = b->gameObject().name;
@@ -197,11 +196,18 @@ TEST(RewardsPlayerRun, ShiftsOpenTheBakeryABatchIsCollectedARewardTakenAndAllOfI
     EXPECT_EQ(s.TextOf("Canvas/TopBar/Coins/Qty"), std::to_string(s.country().Coins()));
     EXPECT_FALSE(server.GotReward());
 
-    kept = {s.country().Coins(), s.stats().Gems(), s.stats().BoostCount(BoostKind::CupCake),
-            s.stats().CupCakeBoostCurrentLevel(), s.country().CommentCardCount(),
-            s.country().CurrentLevelNo(), s.country().LevelById(1)->CurrentTierLevel(),
-            server.CurrentAchievementLevel(), server.CurrentCount(), s.stats().IsCupCakeTimerOn(),
-            server.GotReward(), s.stats().LastCupCakeTimeSaved()};
+    kept = {s.country().Coins(),
+            s.stats().Gems(),
+            s.stats().BoostCount(BoostKind::CupCake),
+            s.stats().CupCakeBoostCurrentLevel(),
+            s.country().CommentCardCount(),
+            s.country().CurrentLevelNo(),
+            s.country().LevelById(1)->CurrentTierLevel(),
+            server.CurrentAchievementLevel(),
+            server.CurrentCount(),
+            s.stats().IsCupCakeTimerOn(),
+            server.GotReward(),
+            s.stats().LastCupCakeTimeSaved()};
     EXPECT_TRUE(kept.timerOn) << "collecting started the next batch";
     clock = s.tw().utc().NowMillis();
   }
@@ -233,7 +239,8 @@ TEST(RewardsPlayerRun, ShiftsOpenTheBakeryABatchIsCollectedARewardTakenAndAllOfI
   EXPECT_EQ(again.TextOf("Canvas/TopBar/Coins/Qty"), std::to_string(kept.coins));
   again.CloseTargetPopup();
   ASSERT_TRUE(again.TapOn("Canvas/AchievementsButton"));
-  EXPECT_FALSE(again.Shown("Canvas/AchievementsLayer/AchievementsPopup/List/Content/Row4/TakeReward"));
+  EXPECT_FALSE(
+      again.Shown("Canvas/AchievementsLayer/AchievementsPopup/List/Content/Row4/TakeReward"));
   EXPECT_TRUE(again.Shown("Canvas/AchievementsLayer/AchievementsPopup/List/Content/Row4/Star1"));
 }
 

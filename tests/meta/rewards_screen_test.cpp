@@ -237,6 +237,20 @@ TEST_F(RewardsScreenTest, TheBakeryStartsItsBatchBeforeTheTimerMeasuresWhateverT
   EXPECT_GT(timer->timeRemaining, MyConstants::CupCakeTimeDuration - 1);
 }
 
+// The device clock moved back two hours while a batch baked: the batch counts from now, so
+// four hours later it is done rather than two hours short.
+TEST_F(RewardsScreenTest, ABatchStampAheadOfTheClockCountsFromNow) {
+  OpenBakery();
+  BatchStamp(-2 * 3600, /*baking=*/true);
+  Open();
+  EXPECT_EQ(stats().LastCupCakeTimeSaved(), Now());
+  EXPECT_EQ(Countdown(), "4h 00m 00s");
+  tw_.AdvanceUtc(kFourHours + 1);
+  Open();
+  EXPECT_FALSE(stats().IsCupCakeTimerOn());
+  EXPECT_TRUE(Shown(kCollect));
+}
+
 TEST_F(RewardsScreenTest, RefreshingTheBakeryNeverRestartsARunningBatch) {
   OpenBakery();
   BatchStamp(600, /*baking=*/true);
@@ -261,9 +275,9 @@ TEST_F(RewardsScreenTest, ACollectedBatchIsTheLevelsSizeWithoutACap) {
   struct Case {
     int level, owned, adds;
   };
-  for (Case c : {Case{0, 3, d[0].qtyBefore}, Case{2, 3, d[2].qtyBefore},
-                 Case{4, 10, d[4].qtyBefore}, Case{5, 3, d[4].qtyAfter},
-                 Case{5, 24, d[4].qtyAfter}}) {
+  for (Case c :
+       {Case{0, 3, d[0].qtyBefore}, Case{2, 3, d[2].qtyBefore}, Case{4, 10, d[4].qtyBefore},
+        Case{5, 3, d[4].qtyAfter}, Case{5, 24, d[4].qtyAfter}}) {
     OpenBakery();
     stats().SetCupCakeBoostCurrentLevel(c.level);
     stats().SetBoostCount(BoostKind::CupCake, c.owned);
@@ -344,13 +358,29 @@ TEST_F(RewardsScreenTest, TheFirstBadgeFollowsTheTiersOfItsRun) {
     bool button;
   };
   const std::vector<Case> cases = {
-      {"bronze", {3, 3, 2, 2, 2, 1, 1, 1, 1, 1}, "StarBronze", "Silver Star!", "Completed 5/10",
+      {"bronze",
+       {3, 3, 2, 2, 2, 1, 1, 1, 1, 1},
+       "StarBronze",
+       "Silver Star!",
+       "Completed 5/10",
        true},
-      {"one level at none", {3, 3, 3, 3, 3, 3, 3, 3, 3, 0}, "StarNone", "Bronze Star!",
-       "Completed 9/10", true},
-      {"silver", {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}, "StarSilver", "Golden Star!", "Completed 1/10",
+      {"one level at none",
+       {3, 3, 3, 3, 3, 3, 3, 3, 3, 0},
+       "StarNone",
+       "Bronze Star!",
+       "Completed 9/10",
        true},
-      {"golden", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, "StarGold", "Golden Star!", "Completed 10/10",
+      {"silver",
+       {2, 2, 2, 2, 2, 2, 2, 2, 2, 3},
+       "StarSilver",
+       "Golden Star!",
+       "Completed 1/10",
+       true},
+      {"golden",
+       {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
+       "StarGold",
+       "Golden Star!",
+       "Completed 10/10",
        false},
   };
   for (const Case& c : cases) {
@@ -401,9 +431,9 @@ TEST_F(RewardsScreenTest, ABadgeShortOfItsLevelShowsTheLockAndShortOfCardsTheGif
   EXPECT_TRUE(Shown(std::string(kBadge) + "/Gift"));
   EXPECT_FALSE(Shown(std::string(kBadge) + "/Star"));
   TapOn(std::string(kBadge) + "/Gift");
-  EXPECT_EQ(TextOf("Canvas/StarCardsLayer/StarCardsPopup/Message"),
-            "You Have " + std::to_string(cardsNeeded - 1) + "/" + std::to_string(cardsNeeded) +
-                " Cards");
+  EXPECT_EQ(
+      TextOf("Canvas/StarCardsLayer/StarCardsPopup/Message"),
+      "You Have " + std::to_string(cardsNeeded - 1) + "/" + std::to_string(cardsNeeded) + " Cards");
 }
 
 // A badge worked out again (a refresh of the map) still names the next star, not one past
@@ -438,8 +468,7 @@ TEST_F(RewardsScreenTest, EveryRestaurantHasABadgeAndTheBadgesCoverTheMapWithout
   }
   EXPECT_EQ(next, static_cast<int>(screen_->levelsPins.size()) + 1);
   for (int district = 1; district <= 4; ++district)
-    EXPECT_TRUE(Find("Canvas/MapView/MapContent/District" + std::to_string(district) +
-                     "/Header")
+    EXPECT_TRUE(Find("Canvas/MapView/MapContent/District" + std::to_string(district) + "/Header")
                     ->GetComponentInChildren<StarInfo>(/*includeInactive=*/true))
         << "district " << district;
 }

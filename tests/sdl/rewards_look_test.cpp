@@ -92,8 +92,8 @@ class RewardsLook : public WindowTest {
     return false;
   }
   static bool Inside(const Rect& r) {
-    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 &&
-           r.width > 0 && r.height > 0;
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 && r.width > 0 &&
+           r.height > 0;
   }
   /// What the frame draws under `path`: its texts and the objects drawn as pictures.
   struct Drawn {

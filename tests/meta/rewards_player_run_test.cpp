@@ -135,7 +135,8 @@ TEST(RewardsPlayerRun, ShiftsOpenTheBakeryABatchIsCollectedARewardTakenAndAllOfI
   TempDir folder;
   int64_t clock = 1'767'225'600'000;  // 2026-01-01
   struct Kept {
-    int coins, gems, cupcakes, cupcakeLevel, cards, level, tiers1, serverLevel, serverCount;
+    int coins, gems, energy, cupcakes, cupcakeLevel, cards, level, tiers1, serverLevel, serverCount,
+        levelsOpened;
     bool timerOn, serverReward;
     DateTime stamp;
   } kept{};
@@ -196,18 +197,20 @@ TEST(RewardsPlayerRun, ShiftsOpenTheBakeryABatchIsCollectedARewardTakenAndAllOfI
     EXPECT_EQ(s.TextOf("Canvas/TopBar/Coins/Qty"), std::to_string(s.country().Coins()));
     EXPECT_FALSE(server.GotReward());
 
-    kept = {s.country().Coins(),
-            s.stats().Gems(),
-            s.stats().BoostCount(BoostKind::CupCake),
-            s.stats().CupCakeBoostCurrentLevel(),
-            s.country().CommentCardCount(),
-            s.country().CurrentLevelNo(),
-            s.country().LevelById(1)->CurrentTierLevel(),
-            server.CurrentAchievementLevel(),
-            server.CurrentCount(),
-            s.stats().IsCupCakeTimerOn(),
-            server.GotReward(),
-            s.stats().LastCupCakeTimeSaved()};
+    kept.coins = s.country().Coins();
+    kept.gems = s.stats().Gems();
+    kept.energy = s.stats().Energy();
+    kept.cupcakes = s.stats().BoostCount(BoostKind::CupCake);
+    kept.cupcakeLevel = s.stats().CupCakeBoostCurrentLevel();
+    kept.cards = s.country().CommentCardCount();
+    kept.level = s.country().CurrentLevelNo();
+    kept.tiers1 = s.country().LevelById(1)->CurrentTierLevel();
+    kept.serverLevel = server.CurrentAchievementLevel();
+    kept.serverCount = server.CurrentCount();
+    kept.levelsOpened = s.data().AchievementById(MyConstants::NewYorksFinestChef)->CurrentCount();
+    kept.timerOn = s.stats().IsCupCakeTimerOn();
+    kept.serverReward = server.GotReward();
+    kept.stamp = s.stats().LastCupCakeTimeSaved();
     EXPECT_TRUE(kept.timerOn) << "collecting started the next batch";
     clock = s.tw().utc().NowMillis();
   }
@@ -222,6 +225,7 @@ TEST(RewardsPlayerRun, ShiftsOpenTheBakeryABatchIsCollectedARewardTakenAndAllOfI
   Session again(folder.path(), clock + 3600 * 1000);
   EXPECT_EQ(again.country().Coins(), kept.coins);
   EXPECT_EQ(again.stats().Gems(), kept.gems);
+  EXPECT_EQ(again.stats().Energy(), kept.energy);
   EXPECT_EQ(again.stats().BoostCount(BoostKind::CupCake), kept.cupcakes);
   EXPECT_EQ(again.stats().CupCakeBoostCurrentLevel(), kept.cupcakeLevel);
   EXPECT_EQ(again.stats().IsCupCakeTimerOn(), kept.timerOn);
@@ -233,6 +237,9 @@ TEST(RewardsPlayerRun, ShiftsOpenTheBakeryABatchIsCollectedARewardTakenAndAllOfI
   EXPECT_EQ(server.CurrentAchievementLevel(), kept.serverLevel);
   EXPECT_EQ(server.CurrentCount(), kept.serverCount);
   EXPECT_EQ(server.GotReward(), kept.serverReward);
+  EXPECT_EQ(again.data().AchievementById(MyConstants::NewYorksFinestChef)->CurrentCount(),
+            kept.levelsOpened);
+  EXPECT_GT(kept.levelsOpened, 0) << "each first tier won opens a level";
   // The map goes on from there: the batch has an hour behind it, the reward stays taken.
   ASSERT_TRUE(again.OpenMap());
   EXPECT_EQ(again.TextOf("Canvas/Bakery/Building/Timer/Text"), "3h 00m 00s");

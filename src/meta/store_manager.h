@@ -15,6 +15,9 @@ namespace ks {
 class StoreManager : public Component {
   KS_COMPONENT(StoreManager)
  public:
+  /// The map opens the upgrade store from this level of the country on (before it, the first
+  /// restaurant's store shows as under construction).
+  static constexpr int kOpensAtLevel = 4;
   struct StoreItem {
     std::vector<Ref<StoreItemInfo>> StoreItems;
     void Fields(FieldVisitor& v) { v("StoreItems", StoreItems); }

@@ -271,7 +271,7 @@ void UIHandlerSelection::UpgradeClicked() {
   PlayTapSound();
   MyConstants::lastLevelWasFailed = false;
   Show(lastLevelFailedHelp, false);
-  if (CurrentLevelNo() < 4) {
+  if (CurrentLevelNo() < StoreManager::kOpensAtLevel) {
     if (NewCategoryUnlock* donut = donutRestaurant.get()) donut->UnderConstructionOnClick();
     return;
   }

@@ -190,12 +190,13 @@ int ModelledBudget(const std::string& contentDir, int level, int tier, int start
   for (int l = 1; l <= level; ++l) {
     const LevelPin* pin = pins->Find(l);
     if (!pin) break;
-    if (buy) coins = buy(StoreOf(pin->kitchen), l, coins);
+    // A player can buy nothing before the map opens the store; coins earned until then wait.
+    if (buy && l >= StoreManager::kOpensAtLevel) coins = buy(StoreOf(pin->kitchen), l, coins);
     const size_t tiers = l == level ? static_cast<size_t>(std::max(0, tier)) : pin->tiers.size();
     for (size_t t = 0; t < tiers && t < pin->tiers.size(); ++t)
       coins += TierPay(*pin, t, startCoins);
   }
-  if (buy && level >= 1)
+  if (buy && level >= StoreManager::kOpensAtLevel)
     if (const LevelPin* pin = pins->Find(level)) coins = buy(StoreOf(pin->kitchen), level, coins);
   return coins;
 }

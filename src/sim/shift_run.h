@@ -52,7 +52,8 @@ ShiftOutcome RunShift(const ShiftSetup& setup);
 /// The coins the model says a player holds before `level` / `tier`: the starting coins plus
 /// what every earlier tier pays when won (its coins goal; tiers with another goal pay their
 /// level's coins goal, or the starting coins when it has none), spent at the start of every
-/// level on the cheapest upgrades of that level's restaurant. `buy(store, level, coins)`
+/// level from the store's opening level (StoreManager::kOpensAtLevel) on the cheapest upgrades
+/// of that level's restaurant. `buy(store, level, coins)`
 /// performs the purchases and returns the coins left.
 int ModelledBudget(const std::string& contentDir, int level, int tier, int startCoins,
                    const std::function<int(int store, int level, int coins)>& buy);

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/base/files.h"
+#include "meta/store_manager.h"
 #include "sim/balance_sim.h"
+#include "sim/shift_run.h"
 #include "test_world.h"
 
 namespace ks::test {
@@ -35,6 +37,26 @@ TEST(BalanceSimulator, ReadsLevelLists) {
       EXPECT_EQ(*got, c.want) << c.text;
     }
   }
+}
+
+// The modelled player spends nothing before the map opens the store: the coins of levels 1 to 3
+// wait and are spent at level 4.
+TEST(BalanceSimulator, BuysNoUpgradeBeforeTheStoreOpens) {
+  std::vector<int> buyLevels;
+  int coinsAtFirstBuy = -1;
+  const int start = 50;
+  const int budget = sim::ModelledBudget(
+      TestWorld::ContentDir(), 5, 0, start, [&](int /*store*/, int level, int coins) {
+        if (buyLevels.empty()) coinsAtFirstBuy = coins;
+        buyLevels.push_back(level);
+        return coins;  // buys nothing: the coins carry on
+      });
+  EXPECT_EQ(buyLevels, (std::vector<int>{StoreManager::kOpensAtLevel, 5, 5}));
+  EXPECT_EQ(coinsAtFirstBuy,
+            sim::ModelledBudget(TestWorld::ContentDir(), StoreManager::kOpensAtLevel, 0, start,
+                                nullptr));
+  EXPECT_GT(coinsAtFirstBuy, start);
+  EXPECT_GE(budget, coinsAtFirstBuy);
 }
 
 // A level of every restaurant with a few seeds: the steady player wins nine in

@@ -12,8 +12,8 @@ namespace ks {
 namespace {
 
 bool StaysAsItIs(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '*' || c == '-' || c == '.' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '*' ||
+         c == '-' || c == '.' || c == '_';
 }
 
 // Form-style escaping: a space is "+", everything else not kept is "%XX".
@@ -36,14 +36,14 @@ std::string FormEscape(std::string_view text) {
   return out;
 }
 
-std::string SelectedSubject(const Dropdown* subjects) {
+}  // namespace
+
+std::string FeedbackSubjectOf(const Dropdown* subjects) {
   if (!subjects) return {};
   const int value = subjects->value();
   if (value < 0 || value >= static_cast<int>(subjects->options.size())) return {};
   return subjects->options[static_cast<size_t>(value)].text;
 }
-
-}  // namespace
 
 std::string MyEscapeURL(std::string_view text) {
   const std::string form = FormEscape(text);
@@ -93,10 +93,9 @@ FeedbackMail FeedbackMail::Compose(World& world, const Dropdown* subjects,
   const Application& app = Application::Of(world);
   FeedbackMail mail;
   mail.email = MyConstants::EMAIL;
-  mail.subject = SelectedSubject(subjects);
-  mail.body = MyEscapeURL(
-      FeedbackMailBody(input ? std::string_view(input->text()) : std::string_view(),
-                       app.version(), app.device()));
+  mail.subject = FeedbackSubjectOf(subjects);
+  mail.body = MyEscapeURL(FeedbackMailBody(
+      input ? std::string_view(input->text()) : std::string_view(), app.version(), app.device()));
   return mail;
 }
 
@@ -114,7 +113,7 @@ void FeedbackForm::SendEmail() {
 }
 
 void FeedbackForm::DropDownValueChanged() {
-  feedbackSubject = SelectedSubject(feedbackDropdown.get());
+  feedbackSubject = FeedbackSubjectOf(feedbackDropdown.get());
 }
 
 void FeedbackForm::DeclareFields(FieldVisitor& v) {

@@ -33,6 +33,9 @@ std::string FeedbackMailBody(std::string_view playerText, std::string_view versi
 std::string FeedbackMailUrl(std::string_view address, std::string_view subject,
                             std::string_view escapedBody);
 
+/// The text of the drop-down's selected option; empty without a drop-down or options.
+std::string FeedbackSubjectOf(const Dropdown* subjects);
+
 /// One mail as the form sends it.
 struct FeedbackMail {
   std::string email;    ///< the support address (MyConstants::EMAIL)

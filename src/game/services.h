@@ -39,6 +39,8 @@ class SoundService {
  public:
   virtual ~SoundService() = default;
   virtual void StopAllBackgroundMusic() {}
+  /// The menu's and the map's track (kept running when it already plays).
+  virtual void PlayMenuMusic() {}
   /// The restaurant's own background track.
   virtual void PlayKitchenMusic(Kitchen /*kitchen*/) {}
   /// A seated customer shows its order.

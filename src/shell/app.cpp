@@ -30,8 +30,8 @@ WindowBackend& Backend() {
   return backend;
 }
 
-// The scene the game opens with when none is asked for.
-constexpr const char* kFirstScene = "SelectionScreen";
+// The scene the game opens with when none is asked for: the splash, which opens the menu.
+constexpr const char* kFirstScene = "Splash";
 }  // namespace
 
 void SetWindowBackend(WindowBackend backend) {

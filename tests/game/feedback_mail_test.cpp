@@ -54,8 +54,9 @@ TEST(MyEscapeURL, SpacesAreTwentyAndNoLiteralPlusRemains) {
 }
 
 TEST(FeedbackMailBody, ThePlayersTextThenTheFactsNotToBeChanged) {
-  DeviceInfo device{"kitchen-pc", "ACME Box 3", "Debian GNU/Linux 12 (bookworm), Linux 6.1.0 x86_64",
-                    "1920 x 1080 @ 60Hz", 15872};
+  DeviceInfo device{"kitchen-pc", "ACME Box 3",
+                    "Debian GNU/Linux 12 (bookworm), Linux 6.1.0 x86_64", "1920 x 1080 @ 60Hz",
+                    15872};
   const std::string body = FeedbackMailBody("Hi there+1\nline two", "0.1.0", device);
   EXPECT_EQ(body,
             "Hi there+1\nline two\n\n\n\n________\n\nPlease Do Not Modify This\n\nVersion: 0.1.0"
@@ -121,16 +122,17 @@ TEST_F(FeedbackFormTest, TheDropDownsSelectionIsTheSubjectOfTheNextMail) {
             0u);
   EXPECT_NE(opened->opened()[0].find("Version%3A%202.3.4%0A%0ADevice%20Name%3A%20pc"),
             std::string::npos);
-  EXPECT_NE(opened->opened()[0].find("Resolution%3A%20800%20x%20600%20%40%2075Hz%0A%0ARAM%3A%202048"),
-            std::string::npos);
+  EXPECT_NE(
+      opened->opened()[0].find("Resolution%3A%20800%20x%20600%20%40%2075Hz%0A%0ARAM%3A%202048"),
+      std::string::npos);
 
   subjects->SetValue(2);
   form->SendEmail();
   EXPECT_EQ(SubjectOfLastMail(), "Idea");
   EXPECT_EQ(form->feedbackSubject, "Idea");
   EXPECT_EQ(form->feedbackEmail, "help@kitchen.invalid");
-  EXPECT_EQ(form->feedbackBody, MyEscapeURL(FeedbackMailBody("Love it", "2.3.4",
-                                                             Application::Of(w).device())));
+  EXPECT_EQ(form->feedbackBody,
+            MyEscapeURL(FeedbackMailBody("Love it", "2.3.4", Application::Of(w).device())));
 }
 
 TEST_F(FeedbackFormTest, WithoutOptionsOrTextTheMailStillOpens) {

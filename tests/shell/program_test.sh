@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end checks of the kitchen-shift program: a headless run of a kitchen scene, and the
-# content checker on good and broken content (content_folder_test.sh: the content a run reads).
+# End-to-end checks of the kitchen-shift program: a headless run of a kitchen scene, the start
+# from the splash through the menu to the map, and the content checker on good and broken
+# content (content_folder_test.sh: the content a run reads).
 set -u
 source "$(dirname "$0")/checks.sh" "$@"
 
@@ -12,6 +13,30 @@ check "log file lands in the data folder" test -s "$data/files/kitchen-shift.log
 
 out=$("$program" --check-content --content "$source_dir/content" 2>&1)
 check "shipped content passes the checker" test $? -eq 0
+
+# The game starts on the splash, which opens the menu after 7 s; Play there is inert for the
+# menu's first 6 s and then opens the map. Links are only recorded without a window.
+front="$data/front"
+out=$("$program" --headless --frames 60 --data-dir "$front" 2>&1)
+check "the game starts on the splash" grep -q "ran 60 frames of scene 'Splash'" <<<"$out"
+out=$("$program" --headless --frames 450 --data-dir "$front" 2>&1)
+check "the splash opens the menu after 7 s" grep -q "ran 450 frames of scene 'MainMenu'" <<<"$out"
+echo '{"taps": [{"frame": 600, "target": "Canvas/Buttons/PlayButton"}]}' >"$data/early-play.json"
+out=$("$program" --headless --frames 1000 --script "$data/early-play.json" --data-dir "$front" 2>&1)
+check "Play in the menu's first 6 s does nothing" grep -q "of scene 'MainMenu'" <<<"$out"
+echo '{"taps": [{"frame": 500, "target": "Canvas/Buttons/PrivacyButton"},
+  {"frame": 820, "target": "Canvas/Buttons/PlayButton"}]}' >"$data/play.json"
+out=$("$program" --headless --frames 1100 --script "$data/play.json" --data-dir "$front" 2>&1)
+check "Play after 6 s opens the map" grep -q "of scene 'SelectionScreen'" <<<"$out"
+check "a link without a window is logged, not opened" grep -q \
+  "open URL (not opened without a window): https://example.invalid/kitchen-shift/privacy" \
+  "$front/files/kitchen-shift.log"
+echo '{"taps": [{"frame": 500, "target": "Canvas/Buttons/QuitButton"},
+  {"frame": 560, "target": "Canvas/QuitLayer/QuitPopup/YesButton"}]}' >"$data/quit.json"
+out=$("$program" --headless --frames 5000 --script "$data/quit.json" --data-dir "$front" 2>&1)
+check "quitting from the menu ends the run" test $? -eq 0
+check "the run ends at the quit" grep -q "ran 56[0-9] frames of scene 'MainMenu'" <<<"$out"
+
 
 out=$("$program" --check-content --content "$source_dir/tests/shell/fixtures/broken-content" 2>&1)
 rc=$?

@@ -1042,6 +1042,15 @@ def first_time_overlay():
     ]
 
 
+def menu_button():
+    """Back to the main menu (tools/menu/make_menu.py), through the loading screen, between the
+    carousel's arrows."""
+    return button("MenuButton", None, [680, -430],
+                  [call("LoadingScreen", "ChangeSceneToScene", "MainMenu",
+                        component="ChangeScene")], w=150, h=90,
+                  children=[icon("Icon", "IconHome", [0, 0], 64)])
+
+
 def canvas(pins, out):
     rewards, reward_components, reward_buildings, reward_popups = reward_parts(len(pins))
     view, pin_paths, ds = map_view(pins, rewards["stars"])
@@ -1102,7 +1111,8 @@ def canvas(pins, out):
         comp("PopupAnimation"),
         comp("StoreManager", StoreItemm=item_refs),
     ], children=[
-        view, top_bar(), cui, *reward_buildings, restaurants_layer, target_popup(), out_of_energy_popup(),
+        view, top_bar(), cui, menu_button(), *reward_buildings, restaurants_layer, target_popup(),
+        out_of_energy_popup(),
         refill_popup(), find_cards_popup(), locked_store_popup(), shop_popup(),
         *shop_small_popups(), store_layer, store_item_popup(), *reward_popups,
         *first_time_overlay(),

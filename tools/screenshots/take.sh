@@ -32,3 +32,11 @@ printf '{"floats": {}, "ints": {"loadfirsttime": 1, "Level1Done": 1, "FirstTimeS
 run --scene SelectionScreen --frames 150 --data-dir "$data" --screenshot "$root/docs/screenshots/map.png"
 rm -rf "$data"
 echo "docs/screenshots/map.png"
+
+# The splash 3 s in, and the main menu once Play has come alive (a new player's, with the
+# daily gift waiting).
+data=$(mktemp -d)
+run --frames 180 --data-dir "$data" --screenshot "$root/docs/screenshots/splash.png"
+run --scene MainMenu --frames 420 --data-dir "$data" --screenshot "$root/docs/screenshots/menu.png"
+rm -rf "$data"
+echo "docs/screenshots/splash.png docs/screenshots/menu.png"

@@ -1,8 +1,8 @@
 #pragma once
 // Opening a link or a "mailto:" address outside the game: in the system's browser or mail
 // program on a desktop, recorded (and logged) in a run without a window.
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace ks {

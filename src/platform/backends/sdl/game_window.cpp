@@ -201,6 +201,15 @@ void GameWindow::Key(SDL_Keycode key, bool down, bool repeat) {
     keys.Release(k);
     return;
   }
+  // A text field being typed in takes the editing keys, held ones repeating.
+  if (InputField* field =
+          (key == SDLK_BACKSPACE || key == SDLK_RETURN) ? FocusedInput() : nullptr) {
+    if (key == SDLK_BACKSPACE)
+      field->Backspace();
+    else
+      field->Type("\n");
+    return;
+  }
   if (repeat) return;
   keys.Press(k);
   if (key == SDLK_F11) ToggleFullscreen();
@@ -216,6 +225,13 @@ void GameWindow::Key(SDL_Keycode key, bool down, bool repeat) {
     else
       log::Warn("{}", error);
   }
+}
+
+InputField* GameWindow::FocusedInput() const {
+  // Looked up per key or text event only: typing is rare next to frames.
+  for (InputField* field : world_.FindObjectsOfType<InputField>())
+    if (field->isFocused()) return field;
+  return nullptr;
 }
 
 void GameWindow::ToggleFullscreen() {
@@ -307,6 +323,9 @@ bool GameWindow::PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         Key(e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+        break;
+      case SDL_TEXTINPUT:
+        if (InputField* field = FocusedInput()) field->Type(e.text.text);
         break;
       default:
         break;

@@ -5,7 +5,8 @@
 // focus, runs frames with vsync and a frame cap, and writes screenshots.
 //
 // Keys: F11 toggles fullscreen, F12 saves a screenshot beside the log; every key also reaches
-// the game through KeyInput (Esc opens the pause popup in a shift).
+// the game through KeyInput (Esc opens the pause popup in a shift). While a text field has the
+// focus (a tap on it), typed text goes into it, Backspace deletes and Enter breaks the line.
 #include <SDL.h>
 
 #include <functional>
@@ -19,8 +20,9 @@
 #include "platform/core/tap_script.h"
 
 namespace ks {
+class InputField;
 class World;
-}
+}  // namespace ks
 
 namespace ks::sdl {
 
@@ -105,6 +107,8 @@ class GameWindow {
   void Pointer(Vec2 gameView, bool press);
   void Moved(Vec2 gameView);
   void Key(SDL_Keycode key, bool down, bool repeat);
+  /// The text field the player is typing in, if any.
+  InputField* FocusedInput() const;
   void ApplyScript();
 
   World& world_;

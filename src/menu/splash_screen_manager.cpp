@@ -1,0 +1,47 @@
+#include "menu/splash_screen_manager.h"
+
+#include <string>
+
+#include "platform/base/log.h"
+#include "platform/core/application.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(SplashScreenManager);
+
+void SplashScreenManager::Start() {
+  Application::Of(world()).SetTargetFrameRate(kTargetFrameRate);
+  sequence_ = StartRoutine(Sequence(false));
+}
+
+void SplashScreenManager::DeclareMethods(MethodTable& t) {
+  t.Add("NetworkTestTryAgain", [this] { NetworkTestTryAgain(); });
+  t.Add("NetworkTestExit", [this] { NetworkTestExit(); });
+  t.Add("Change_scene", [this] { Change_scene(); });
+}
+
+Routine SplashScreenManager::Sequence(bool fromNetworkCheck) {
+  if (!fromNetworkCheck) co_await WaitSeconds{kTitleSeconds};
+  co_await WaitSeconds{kNetworkCheckSeconds};
+  co_await WaitSeconds{startMMAfterSplash};
+  Change_scene();
+}
+
+void SplashScreenManager::NetworkTestTryAgain() {
+  StopRoutine(sequence_);
+  sequence_ = StartRoutine(Sequence(true));
+}
+
+void SplashScreenManager::NetworkTestExit() {
+  log::Info("Splash: exit");
+  Application::Of(world()).Quit();
+}
+
+void SplashScreenManager::Change_scene() {
+  const std::string menu(kMenuScene);
+  if (!world().LoadScene(menu)) log::Error("Splash: there is no scene '{}'", menu);
+}
+
+}  // namespace ks

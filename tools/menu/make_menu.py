@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Splash.json and content/scenes/MainMenu.json: the game's first two
+scenes. The splash shows the title and the chef while a bar fills for the 7 s before the menu
+(SplashScreenManager); its connection panel with retry and exit stays hidden. The menu holds
+Play (inert for its first 6 s), the links (rate, more games, privacy), the feedback form, the
+daily gift box, the quit confirmation, the rating prompt and the game-update popup, with the
+loading screen Play leaves through (templates/LoadingScreen.json) and the fade both scenes
+appear from (templates/ScreenFade.json).
+
+Layout is in canvas pixels of a 1920 x 1080 reference screen, origin in the middle, in the
+map's colours (tools/map/make_map.py). Every text is checked here against the fill under it for
+a contrast of at least 4.5:1; the generator refuses to write a scene that fails.
+Run it from anywhere: python3 tools/menu/make_menu.py [--out DIR]
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
+from scene_json import comp, obj, output_folder, template_ref, write_json  # noqa: E402
+
+TOOL = "tools/menu/make_menu.py"
+CANVAS = "Canvas"
+
+BROWN = "#5A3A22"
+DARK = "#2A140A"
+CREAM = "#FFF4E4"
+GOLD = "#F6B93B"
+WHITE = "#FFFFFF"
+GREEN = "#2E7D32"    # ButtonGreen's tint (content/art.json)
+RED = "#B83227"      # ButtonRed's tint
+BACKDROP = ["#FBEBD8", "#F3D5B5"]  # the "*" backdrop's band, top and bottom (backdrops.json)
+
+# The four restaurants as the map paints them: kitchen, name, wall colour, food.
+RESTAURANTS = [
+    ("DonutGP", "Donut Shop", "#FCE3EC", "DonutFried"),
+    ("BurgerGP", "Burger Bar", "#FFE7B8", "Burger"),
+    ("BreakfastGP", "Breakfast Diner", "#E3F1D9", "Pancakes"),
+    ("SteakGP", "Steak House", "#EADBCB", "SteakGrilled"),
+]
+
+# One word each: the subject goes into the "mailto:" address as it is.
+FEEDBACK_SUBJECTS = ["Feedback", "Bug", "Suggestion", "Question"]
+
+
+# ---------------------------------------------------------------------------------------------
+# Contrast (WCAG 2): every label names the fill it stands on.
+
+
+def _luminance(hex_colour):
+    h = hex_colour.lstrip("#")[:6]
+    rgb = [int(h[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    lin = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def contrast(a, b):
+    la, lb = _luminance(a), _luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def check_contrast(where, fg, bg):
+    for b in bg if isinstance(bg, list) else [bg]:
+        ratio = contrast(fg, b)
+        if ratio < 4.5:
+            raise SystemExit(f"{TOOL}: {where}: text {fg} on {b} has contrast {ratio:.2f}, "
+                             "below 4.5")
+
+
+# ---------------------------------------------------------------------------------------------
+# Builders (as the map's generator writes them)
+
+
+def path(*names):
+    return "/".join(names)
+
+
+def cpath(*names):
+    return path(CANVAS, *names)
+
+
+def rect(w, h, **extra):
+    return comp("RectTransform", sizeDelta=[w, h], **extra)
+
+
+def image(sprite="White", color=WHITE, raycast=True, **extra):
+    f = dict(sprite=sprite, color=color, **extra)
+    if not raycast:
+        f["raycastTarget"] = False
+    return comp("Image", **f)
+
+
+def label(name, s, pos, w, h, size, color, on, align="MiddleCenter", active=True):
+    check_contrast(name + " '" + s.replace("\n", " ") + "'", color, on)
+    return obj(name, pos, [rect(w, h), comp("Text", text=s, fontSize=size, color=color,
+                                            alignment=align, raycastTarget=False)],
+               active=active)
+
+
+def icon(name, sprite, pos, size, active=True):
+    return obj(name, pos, [rect(size, size), image(sprite, raycast=False, preserveAspect=True)],
+               active=active)
+
+
+def call(target, method, argument=None, component="UIHandlerMainMenu"):
+    c = {"target": target, "method": method}
+    if component:
+        c["component"] = component
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def menu(method, argument=None):
+    return call(CANVAS, method, argument)
+
+
+def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36, children=None,
+           interactable=True):
+    fill = GREEN if sprite == "ButtonGreen" else RED
+    kids = [label("Label", caption, [0, 0], w - 24, h - 12, size, WHITE, fill)] if caption else []
+    fields = {"onClick": calls}
+    if not interactable:
+        fields["interactable"] = False
+    return obj(name, pos, [rect(w, h), image(sprite), comp("Button", **fields)],
+               children=kids + (children or []))
+
+
+def layer(name, popup):
+    """A full-screen dimmer (off while nothing shows) holding one popup, which starts hidden."""
+    return obj(name, components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=[popup])
+
+
+def panel(name, w, h, children, pos=(0, 0), color=CREAM, active=False):
+    return obj(name, list(pos), [rect(w, h), image("PopupBackground", color)], children=children,
+               active=active)
+
+
+def close_button(popup_path, pos):
+    return button("CloseButton", "X", pos, [menu("MoveOut", popup_path)], w=76, h=76,
+                  sprite="ButtonRed", size=40)
+
+
+def stretch():
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+
+
+def camera():
+    return obj("Main Camera", [0, 0, -10], [comp("Camera", orthographicSize=5.4,
+                                                 backgroundColor=BACKDROP[0])])
+
+
+def restaurant_cards(y):
+    cards = []
+    for k, (kitchen, title, wall, food) in enumerate(RESTAURANTS):
+        cards.append(panel(kitchen, 330, 120, [
+            icon("Food", food, [-110, 0], 88),
+            label("Name", title, [50, 0], 210, 100, 30, DARK, wall),
+        ], pos=(-555 + 370 * k, y), color=wall, active=True))
+    return obj("Restaurants", components=[rect(1600, 140)], children=cards)
+
+
+# ---------------------------------------------------------------------------------------------
+# The splash
+
+
+SPLASH_BAR_W = 900
+
+
+def splash():
+    s = "SplashCanvas"
+    connection = panel("ConnectionPanel", 760, 420, [
+        label("Title", "No connection", [0, 120], 680, 70, 48, BROWN, CREAM),
+        label("Message", "Check the network and try again.", [0, 30], 680, 80, 30, BROWN, CREAM),
+        button("RetryButton", "Retry", [-170, -120],
+               [call("SplashScreenManager", "NetworkTestTryAgain",
+                     component="SplashScreenManager")], w=280, h=96),
+        button("ExitButton", "Exit", [170, -120],
+               [call("SplashScreenManager", "NetworkTestExit", component="SplashScreenManager")],
+               w=280, h=96, sprite="ButtonRed"),
+    ])
+    return {"objects": [
+        camera(),
+        obj("SplashScreenManager", components=[comp("SplashScreenManager")]),
+        obj(s, components=[comp("Canvas"), comp("RectTransform")], children=[
+            obj("Banner", [0, 390], [rect(1920, 300), image("White", BROWN, raycast=False)],
+                children=[
+                    label("Title", "Kitchen Shift", [0, 30], 1400, 170, 150, CREAM, BROWN),
+                    label("Tagline", "Four kitchens. One very busy shift.", [0, -95], 1400, 60,
+                          40, GOLD, BROWN),
+                ]),
+            obj("Chef", [0, -120], [rect(360, 420), image("ChefHappy1", raycast=False,
+                                                          preserveAspect=True),
+                                    comp("PlayITween", callType="Awake", tweenType="PunchScale",
+                                         tweenValue=[0.12, 0.12, 0], duration=1.2, delay=0.4,
+                                         loopType="loop")]),
+            *[icon(f"Food{k}", r[3], [-520 + 1040 * (k % 2), -60 - 200 * (k // 2)], 150)
+              for k, r in enumerate(RESTAURANTS)],
+            obj("Bar", [0, -400], [rect(SPLASH_BAR_W + 16, 46), image("PatienceBar", BROWN,
+                                                                      raycast=False)],
+                children=[obj("Fill", [-SPLASH_BAR_W / 2, 0], [
+                    rect(SPLASH_BAR_W, 30, pivot=[0, 0.5]),
+                    image("PatienceBar", GOLD, raycast=False),
+                    # The bar fills in the 7 s the splash lasts.
+                    comp("PlayITween", callType="Awake", tweenType="ScaleTo",
+                         tweenValue=[1, 1, 1], duration=7, easeType="linear")],
+                    scale=[0, 1, 1])]),
+            label("Loading", "Warming up the ovens...", [0, -460], 900, 50, 32, BROWN, BACKDROP),
+            # Shown by nothing: a connection check would bring it up.
+            layer("ConnectionLayer", connection),
+        ]),
+        template_ref("ScreenFade"),
+    ]}
+
+
+# ---------------------------------------------------------------------------------------------
+# The menu
+
+
+def quit_popup():
+    p = cpath("QuitLayer", "QuitPopup")
+    return layer("QuitLayer", panel("QuitPopup", 760, 400, [
+        label("Title", "Leave the kitchen?", [0, 110], 680, 80, 52, BROWN, CREAM),
+        label("Message", "Your progress is saved.", [0, 20], 680, 60, 32, BROWN, CREAM),
+        button("YesButton", "Yes, quit", [-170, -110], [menu("YesClicked")], w=290,
+               sprite="ButtonRed"),
+        button("NoButton", "Keep cooking", [170, -110], [menu("MoveOut", p)], w=290),
+    ]))
+
+
+def feedback_popup():
+    p = ("FeedbackLayer", "FeedbackPopup")
+    options = [button(f"Option{k}", s, [0, -80 * k], [call(cpath(*p, "Subject"), "Pick", k,
+                                                           component="DropdownList")],
+                      w=560, h=76, size=32)
+               for k, s in enumerate(FEEDBACK_SUBJECTS)]
+    return layer("FeedbackLayer", panel("FeedbackPopup", 1040, 760, [
+        label("Title", "Tell us what you think", [0, 310], 900, 80, 52, BROWN, CREAM),
+        label("SubjectLabel", "Subject", [-340, 210], 240, 60, 34, BROWN, CREAM, "MiddleLeft"),
+        obj("Subject", [80, 210], [
+            rect(600, 84), image("PopupBackground", WHITE),
+            comp("Dropdown", options=[{"text": s} for s in FEEDBACK_SUBJECTS],
+                 captionText=cpath(*p, "Subject", "Caption"),
+                 onValueChanged=[menu("DropDownValueChanged")]),
+            comp("DropdownList", dropdown=cpath(*p, "Subject"),
+                 list=cpath(*p, "SubjectList"))], children=[
+            label("Caption", FEEDBACK_SUBJECTS[0], [-30, 0], 500, 70, 34, DARK, WHITE,
+                  "MiddleLeft"),
+            label("Arrow", "v", [260, 0], 50, 60, 34, DARK, WHITE)]),
+        label("MessageLabel", "Your message", [-250, 110], 420, 60, 34, BROWN, CREAM,
+              "MiddleLeft"),
+        obj("Message", [0, -70], [
+            rect(900, 280), image("PopupBackground", WHITE),
+            comp("InputField", characterLimit=1000,
+                 textComponent=cpath(*p, "Message", "Text"))], children=[
+            label("Text", "", [0, 0], 860, 250, 32, DARK, WHITE, "UpperLeft")]),
+        button("SendButton", "Send mail", [0, -300], [menu("SendEmail")], w=360),
+        close_button(cpath(*p), [470, 330]),
+        # The open list of the subject drop-down, on top of the form while it is open.
+        obj("SubjectList", [80, 130], [rect(580, 330)], children=options, active=False),
+    ]))
+
+
+def update_popup():
+    p = cpath("UpdateLayer", "GameUpdatePop")
+    return layer("UpdateLayer", panel("GameUpdatePop", 800, 440, [
+        label("Title", "A new version is out!", [0, 130], 720, 80, 52, BROWN, CREAM),
+        label("Message", "Update for the newest kitchens\nand fixes.", [0, 20], 720, 110, 32,
+              BROWN, CREAM),
+        button("UpdateButton", "Update", [-180, -130], [menu("RateClicked")], w=300),
+        button("LaterButton", "Later", [180, -130], [menu("MoveOut", p)], w=300,
+               sprite="ButtonRed"),
+    ]))
+
+
+def rate_popup():
+    p = cpath("RateLayer", "RatePopup")
+    rate = lambda m, a=None: call(CANVAS, m, a, component="RateUsPopManager")  # noqa: E731
+    return layer("RateLayer", panel("RatePopup", 800, 440, [
+        label("Title", "Enjoying Kitchen Shift?", [0, 130], 720, 80, 52, BROWN, CREAM),
+        label("Message", "A rating helps other cooks\nfind our kitchens.", [0, 20], 720, 110,
+              32, BROWN, CREAM),
+        button("RateNowButton", "Rate now", [-180, -130], [rate("RateUsClicked")], w=300),
+        button("LaterButton", "Later", [180, -130], [rate("LaterClicked", p)], w=300,
+               sprite="ButtonRed"),
+    ]))
+
+
+def reward_panel():
+    return obj("RewardPanel", components=[stretch(), image("DimBackground")], children=[
+        panel("Card", 820, 720, [
+            label("Desc", "Your daily gift!", [0, 270], 740, 80, 56, BROWN, CREAM),
+            label("Reward", "+10 gems", [0, 190], 740, 60, 40, BROWN, CREAM),
+            obj("Box", [0, -20], [rect(300, 300), image("GiftBoxClosed", preserveAspect=True),
+                                  comp("Animator", controller="GiftBox"),
+                                  comp("DisableRewardPanel"),
+                                  comp("Button", onClick=[menu("GetRewardClicked")])]),
+            obj("Chef", [250, -150], [rect(220, 300), image("ChefHappy1", raycast=False,
+                                                            preserveAspect=True),
+                                      comp("Animator", controller="Chef")], active=False),
+            label("DescTap", "Tap the box to open it", [0, -250], 740, 60, 34, BROWN, CREAM),
+        ], active=True),
+    ], active=False)
+
+
+def menu_canvas():
+    r = ("RewardPanel", "Card")
+    ui = dict(
+        RewardPanel=cpath("RewardPanel"),
+        boxAnimator=cpath(*r, "Box") + "#Animator",
+        chefAnimator=cpath(*r, "Chef") + "#Animator",
+        descText=cpath(*r, "Desc") + "#Text",
+        descTapText=cpath(*r, "DescTap") + "#Text",
+        rewardText=cpath(*r, "Reward") + "#Text",
+        fireworkParticlesGO="Fireworks",
+        feedbackDropdown=cpath("FeedbackLayer", "FeedbackPopup", "Subject"),
+        feedbackInput=cpath("FeedbackLayer", "FeedbackPopup", "Message"),
+        GameUpdatePop=cpath("UpdateLayer", "GameUpdatePop"),
+        splashAnimator=None,
+        playButton=cpath("Buttons", "PlayButton"),
+        QuitPopup=cpath("QuitLayer", "QuitPopup"),
+        giftBoxButton=cpath("GiftBox"),
+        rewardGems=10,
+    )
+    links = [("RateButton", "Rate us", "RateClicked"), ("MoreButton", "More games", "MoreClicked"),
+             ("PrivacyButton", "Privacy", "PrivacyClicked")]
+    buttons = [button("PlayButton", "Play", [0, 150], [menu("PlayClicked")], w=460, h=150,
+                      size=72, interactable=False)]
+    buttons += [button(n, c, [-330 + 330 * k, -10], [menu(m)], w=300)
+                for k, (n, c, m) in enumerate(links)]
+    buttons += [
+        button("FeedbackButton", "Feedback", [-165, -140],
+               [menu("MoveIn", cpath("FeedbackLayer", "FeedbackPopup"))], w=300),
+        button("QuitButton", "Quit", [165, -140],
+               [menu("MoveIn", cpath("QuitLayer", "QuitPopup"))], w=300, sprite="ButtonRed"),
+    ]
+    return obj(CANVAS, components=[
+        comp("Canvas"), comp("RectTransform"),
+        comp("UIHandlerMainMenu", **ui),
+        comp("PopupAnimation"),
+        comp("MainMenuManager"),
+        comp("RateUsPopManager", ratePop=cpath("RateLayer")),
+    ], children=[
+        obj("Banner", [0, 420], [rect(1920, 240), image("White", BROWN, raycast=False)],
+            children=[
+                label("Title", "Kitchen Shift", [0, 20], 1400, 150, 128, CREAM, BROWN),
+                label("Tagline", "Cook, serve and keep every guest smiling", [0, -80], 1400, 50,
+                      34, GOLD, BROWN),
+            ]),
+        obj("Chef", [-690, -40], [rect(340, 460), image("ChefHappy1", raycast=False,
+                                                        preserveAspect=True)]),
+        obj("Buttons", [0, 40], [rect(1000, 480)], children=buttons),
+        obj("GiftBox", [690, 40], [rect(260, 300)], children=[
+            obj("Button", [0, 30], [rect(220, 220), image("GiftBoxClosed", preserveAspect=True),
+                                    comp("Button", onClick=[menu("EnableRewardPanel")]),
+                                    comp("PlayITween", callType="OnEnable",
+                                         tweenType="PunchRotation", tweenValue=[0, 0, 12],
+                                         duration=1.5, loopType="loop")]),
+            label("Caption", "Daily gift", [0, -110], 260, 56, 36, BROWN, BACKDROP),
+        ]),
+        restaurant_cards(-400),
+        label("Hint", "Play opens the map of all four restaurants", [0, -300], 1200, 50, 30,
+              BROWN, BACKDROP),
+        quit_popup(), feedback_popup(), update_popup(), rate_popup(), reward_panel(),
+    ])
+
+
+def main_menu():
+    return {"objects": [
+        camera(),
+        # The gift's fireworks, behind the reward card's dimmer.
+        obj("Fireworks", [0, 1.5, -1], [comp("ParticleSystem", emitter="Fireworks",
+                                                playOnAwake=False)]),
+        menu_canvas(),
+        # Play leaves for the map through the loading screen, with the first restaurant's
+        # picture.
+        template_ref("LoadingScreen"),
+        template_ref("ScreenFade"),
+    ]}
+
+
+def main():
+    out = output_folder(__doc__.splitlines()[0])
+    write_json(out, "scenes/Splash.json", TOOL, splash())
+    write_json(out, "scenes/MainMenu.json", TOOL, main_menu())
+
+
+if __name__ == "__main__":
+    main()

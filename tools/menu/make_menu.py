@@ -41,6 +41,11 @@ RESTAURANTS = [
 # One word each: the subject goes into the "mailto:" address as it is.
 FEEDBACK_SUBJECTS = ["Feedback", "Bug", "Suggestion", "Question"]
 
+# The daily gift's gems (UIHandlerMainMenu.rewardGems) and the dimming behind its card, light
+# enough for the fireworks (world particles, drawn under the interface) to show through.
+GIFT_GEMS = 10
+GIFT_DIM = "#FFFFFF66"
+
 
 # ---------------------------------------------------------------------------------------------
 # Contrast (WCAG 2): every label names the fill it stands on.
@@ -288,17 +293,20 @@ def rate_popup():
 
 
 def reward_panel():
-    return obj("RewardPanel", components=[stretch(), image("DimBackground")], children=[
+    return obj("RewardPanel", components=[stretch(), image("DimBackground", GIFT_DIM)], children=[
         panel("Card", 820, 720, [
             label("Desc", "Your daily gift!", [0, 270], 740, 80, 56, BROWN, CREAM),
-            label("Reward", "+10 gems", [0, 190], 740, 60, 40, BROWN, CREAM),
+            label("Reward", f"+{GIFT_GEMS} gems", [0, 190], 740, 60, 40, BROWN, CREAM),
             obj("Box", [0, -20], [rect(300, 300), image("GiftBoxClosed", preserveAspect=True),
                                   comp("Animator", controller="GiftBox"),
                                   comp("DisableRewardPanel"),
                                   comp("Button", onClick=[menu("GetRewardClicked")])]),
+            # The chef comes with the open box and says what it held (the captions above go).
             obj("Chef", [250, -150], [rect(220, 300), image("ChefHappy1", raycast=False,
                                                             preserveAspect=True),
-                                      comp("Animator", controller="Chef")], active=False),
+                                      comp("Animator", controller="Chef")], active=False,
+                children=[label("Said", f"{GIFT_GEMS} gems for you!", [-250, 420], 740, 80, 52,
+                                BROWN, CREAM)]),
             label("DescTap", "Tap the box to open it", [0, -250], 740, 60, 34, BROWN, CREAM),
         ], active=True),
     ], active=False)
@@ -321,7 +329,7 @@ def menu_canvas():
         playButton=cpath("Buttons", "PlayButton"),
         QuitPopup=cpath("QuitLayer", "QuitPopup"),
         giftBoxButton=cpath("GiftBox"),
-        rewardGems=10,
+        rewardGems=GIFT_GEMS,
     )
     links = [("RateButton", "Rate us", "RateClicked"), ("MoreButton", "More games", "MoreClicked"),
              ("PrivacyButton", "Privacy", "PrivacyClicked")]
@@ -369,9 +377,9 @@ def menu_canvas():
 def main_menu():
     return {"objects": [
         camera(),
-        # The gift's fireworks, behind the reward card's dimmer.
-        obj("Fireworks", [0, 1.5, -1], [comp("ParticleSystem", emitter="Fireworks",
-                                                playOnAwake=False)]),
+        # The gift's fireworks, beside the reward card where the gift box stood.
+        obj("Fireworks", [6.2, 0.6, -1], [comp("ParticleSystem", emitter="Fireworks",
+                                                  playOnAwake=False)]),
         menu_canvas(),
         # Play leaves for the map through the loading screen, with the first restaurant's
         # picture.

@@ -608,8 +608,9 @@ int RunWindow(World& world, const RunOptions& run, const std::string& contentDir
     return 3;
   }
   if (script) window->SetScript(std::move(*script));
-  // Links and mails of a played window open in the desktop's browser and mail program.
-  Application::Of(world).SetUrlOpener(std::make_shared<DesktopUrlOpener>());
+  // Links and mails of a played window open in the desktop's browser and mail program; a
+  // replay (screenshots, scripted taps) only records them.
+  if (!replay) Application::Of(world).SetUrlOpener(std::make_shared<DesktopUrlOpener>());
   int64_t frame = 0;
   bool saved = o.screenshot.empty();
   error = "the window closed before the last frame";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/data_manager.h"
+#include "platform/core/world.h"
 #include "shell/message_popup.h"
 
 namespace ks {
@@ -23,7 +24,12 @@ bool ShowSaveProblem(World& world) {
         "Nothing will be saved during this run. The file is\n" +
         SaveStore::PathForDocumentsFile(SaveStore::saveFileName);
   }
-  return MessagePopup::Show(world, "Progress not loaded", message) != nullptr;
+  MessagePopup* popup = MessagePopup::Show(world, "Progress not loaded", message);
+  if (!popup) return false;
+  // The first scene is the splash, which moves on by itself: the message stays over the scenes
+  // that follow until the player closes it.
+  world.KeepAlive(&popup->gameObject());
+  return true;
 }
 
 }  // namespace ks

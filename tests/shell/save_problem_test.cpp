@@ -1,4 +1,5 @@
-// A save the game refuses at start is reported on the first scene, with where its copy is.
+// A save the game refuses at start is reported on the first scene, with where its copy is, and
+// the message stays through the scene changes until the player closes it.
 #include "shell/save_problem.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,18 @@ TEST_F(SaveProblem, DamagedSaveIsShownWithItsCopyAndOkClosesIt) {
   EXPECT_NE(texts.find("could not be loaded"), std::string::npos) << texts;
   EXPECT_NE(texts.find(dm->DamagedCopyPath()), std::string::npos) << texts;
 
+  ASSERT_TRUE(tw.Tap("MessagePopup/Dim/Panel/OkButton"));
+  tw.Frames(1);
+  EXPECT_TRUE(tw.world().FindObjectsOfType<MessagePopup>().empty());
+}
+
+TEST_F(SaveProblem, TheMessageOutlastsTheSplashUntilOk) {
+  Start("<root><UserStats><Energy value=\"abc\"/></UserStats></root>");
+  ASSERT_TRUE(tw.LoadScene("Splash"));
+  ASSERT_TRUE(ShowSaveProblem(tw.world()));
+  tw.Seconds(7.5);  // the splash has opened the menu meanwhile
+  ASSERT_EQ(tw.world().ActiveSceneName(), "MainMenu");
+  EXPECT_NE(PopupTexts().find("Progress not loaded"), std::string::npos);
   ASSERT_TRUE(tw.Tap("MessagePopup/Dim/Panel/OkButton"));
   tw.Frames(1);
   EXPECT_TRUE(tw.world().FindObjectsOfType<MessagePopup>().empty());

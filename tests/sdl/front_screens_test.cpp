@@ -9,10 +9,17 @@
 #include <cstdlib>
 #include <string>
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "menu/ui_handler_main_menu.h"
+#include "platform/backends/sdl/art_store.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/backends/sdl/text_cache.h"
 #include "platform/core/application.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/ui.h"
@@ -20,6 +27,37 @@
 
 namespace ks::sdl {
 namespace {
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  bool Overlaps(const Box& o, float slack) const {
+    return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
+           std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+  }
+};
+
+Box Bounds(const DrawItem& item) {
+  Box b;
+  for (const DrawVertex& v : item.vertices)
+    b.Add(v.position);
+  return b;
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+float Channel(float c) {
+  return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float Luminance(Color c) {
+  return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
+}
+float Contrast(Color a, Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 class FrontScreens : public WindowTest {
  protected:
@@ -70,6 +108,83 @@ class FrontScreens : public WindowTest {
     return false;
   }
   std::string Scene() { return world().ActiveSceneName(); }
+
+  /// Where a text's letters are drawn (as the drawer places its picture), bottom-left origin.
+  Box Ink(const DrawItem& t, Vec2& size) {
+    std::string joined;
+    for (size_t i = 0; i < t.lines.size(); ++i)
+      joined += (i ? "\n" : "") + t.lines[i];
+    const int px = std::max(4, static_cast<int>(std::lround(t.fontSizePixels)));
+    const bool bold = t.font.find("old") != std::string::npos;
+    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    const TextImage& img =
+        window_->drawer().text().Get(joined, px, bold, std::max(0, static_cast<int>(t.box.width)),
+                                     static_cast<TextCache::Align>(column));
+    size = {static_cast<float>(img.width), static_cast<float>(img.height)};
+    const float x = t.box.x + (t.box.width - size.x) * static_cast<float>(column) * 0.5f;
+    const float top =
+        t.box.y + t.box.height - (t.box.height - size.y) * static_cast<float>(row) * 0.5f;
+    Box b;
+    b.Add({x, top - size.y});
+    b.Add({x + size.x, top});
+    return b;
+  }
+
+  static bool Under(const DrawItem& item, const GameObject* root) {
+    return item.object &&
+           (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
+  }
+
+  /// Every drawn text under `root` (a screen's canvas, or the popup on top) fits its box, no
+  /// picture drawn later covers it, and where the interface paints a fill under it (the fills
+  /// blended over black and over white) it reads at 4.5:1.
+  void ExpectReadable(const std::string& rootPath) {
+    const GameObject* root = world().FindByPath(rootPath);
+    ASSERT_NE(root, nullptr) << rootPath;
+    const std::string& when = rootPath;
+    window_->Draw();
+    const DrawList list = BuildDrawList(world());
+    size_t texts = 0;
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+      const DrawItem& t = list.ui[i];
+      if (t.kind != DrawItem::Kind::Text || t.lines.empty() || t.lines[0].empty() ||
+          !Under(t, root))
+        continue;
+      ++texts;
+      const std::string what = when + ": \"" + t.lines[0] + "\" (" + t.object->Path() + ")";
+      Vec2 size;
+      const Box ink = Ink(t, size);
+      EXPECT_LE(size.x, t.box.width + 1) << what << " is wider than its box";
+      EXPECT_LE(size.y, t.box.height + 1) << what << " is taller than its box";
+      for (size_t j = i + 1; j < list.ui.size(); ++j)
+        if (list.ui[j].kind == DrawItem::Kind::Image && Bounds(list.ui[j]).Overlaps(ink, 2))
+          ADD_FAILURE() << what << " is covered by " << list.ui[j].object->Path();
+      const Vec2 mid{(ink.x0 + ink.x1) / 2, (ink.y0 + ink.y1) / 2};
+      Color overBlack = Color::Black(), overWhite = Color::White();
+      bool filled = false;
+      for (size_t j = 0; j < i; ++j) {
+        const DrawItem& f = list.ui[j];
+        if (f.kind != DrawItem::Kind::Image || !Bounds(f).Contains(mid)) continue;
+        Color paint = f.color;
+        if (!f.sprite.empty()) {
+          const ArtRegion& region = window_->drawer().art().Find(f.sprite);
+          const bool shape = region.crispShape || region.flatRect ||
+                             window_->drawer().art().SourceOf(f.sprite).rfind("shape:", 0) == 0;
+          if (!shape) continue;  // an emoji beside the text, not its fill
+          paint = {paint.r * region.tint.r, paint.g * region.tint.g, paint.b * region.tint.b,
+                   paint.a * region.tint.a};
+        }
+        for (Color* c : {&overBlack, &overWhite})
+          *c = {paint.r * paint.a + c->r * (1 - paint.a), paint.g * paint.a + c->g * (1 - paint.a),
+                paint.b * paint.a + c->b * (1 - paint.a), 1};
+        filled = true;
+      }
+      if (!filled) continue;  // on the scene's backdrop: checked by the scene's generator
+      const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
+      EXPECT_GE(ratio, 4.5f) << what << ": " << ratio << ":1";
+    }
+    EXPECT_GT(texts, 0u) << when;
+  }
 
   std::shared_ptr<RecordingUrlOpener> opened_ = std::make_shared<RecordingUrlOpener>();
 };
@@ -150,6 +265,39 @@ TEST_F(FrontScreens, TypedTextGoesIntoTheFeedbackFieldWhileItHasTheFocus) {
   EXPECT_EQ(field->text(), "Hi +1\ncaf\xC3\xA9");
   EXPECT_TRUE(Drew("Hi +1"));
   Shot("feedback");
+}
+
+TEST_F(FrontScreens, EveryTextFitsAndReadsOnTheSplashTheMenuAndEachPopup) {
+  Seconds(3);
+  ExpectReadable("SplashCanvas");
+  world().FindByPath("SplashCanvas/ConnectionLayer/ConnectionPanel")->SetActive(true);
+  Frames(2);
+  ExpectReadable("SplashCanvas/ConnectionLayer/ConnectionPanel");
+  ASSERT_TRUE(world().LoadScene("MainMenu"));
+  Seconds(6.5);
+  ExpectReadable("Canvas");
+  auto* menu = world().FindObjectOfType<UIHandlerMainMenu>();
+  ASSERT_NE(menu, nullptr);
+  for (const char* popup : {"Canvas/FeedbackLayer/FeedbackPopup", "Canvas/QuitLayer/QuitPopup",
+                            "Canvas/UpdateLayer/GameUpdatePop", "Canvas/RateLayer/RatePopup"}) {
+    menu->MoveIn(world().FindByPath(popup));
+    Seconds(0.8);
+    ExpectReadable(popup);
+    menu->MoveOut(world().FindByPath(popup));
+    Seconds(1.2);
+  }
+  Click(CentreOf("Canvas/FeedbackLayer/FeedbackPopup/Subject"));  // hidden: nothing opens
+  menu->MoveIn(world().FindByPath("Canvas/FeedbackLayer/FeedbackPopup"));
+  Seconds(0.8);
+  Click(CentreOf("Canvas/FeedbackLayer/FeedbackPopup/Subject"));
+  ExpectReadable("Canvas/FeedbackLayer/FeedbackPopup/SubjectList");
+  menu->MoveOut(world().FindByPath("Canvas/FeedbackLayer/FeedbackPopup"));
+  Seconds(1.2);
+  Click(CentreOf("Canvas/GiftBox/Button"));
+  ExpectReadable("Canvas/RewardPanel");
+  Click(CentreOf("Canvas/RewardPanel/Card/Box"));
+  Seconds(0.5);
+  ExpectReadable("Canvas/RewardPanel");
 }
 
 }  // namespace

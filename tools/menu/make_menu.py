@@ -191,7 +191,7 @@ def splash():
         obj(s, components=[comp("Canvas"), comp("RectTransform")], children=[
             obj("Banner", [0, 390], [rect(1920, 300), image("White", BROWN, raycast=False)],
                 children=[
-                    label("Title", "Kitchen Shift", [0, 30], 1400, 170, 150, CREAM, BROWN),
+                    label("Title", "Kitchen Shift", [0, 30], 1400, 200, 150, CREAM, BROWN),
                     label("Tagline", "Four kitchens. One very busy shift.", [0, -95], 1400, 60,
                           40, GOLD, BROWN),
                 ]),
@@ -241,7 +241,7 @@ def feedback_popup():
                       w=560, h=76, size=32)
                for k, s in enumerate(FEEDBACK_SUBJECTS)]
     return layer("FeedbackLayer", panel("FeedbackPopup", 1040, 760, [
-        label("Title", "Tell us what you think", [0, 310], 900, 80, 52, BROWN, CREAM),
+        label("Title", "Tell us what you think", [0, 310], 760, 80, 52, BROWN, CREAM),
         label("SubjectLabel", "Subject", [-340, 210], 240, 60, 34, BROWN, CREAM, "MiddleLeft"),
         obj("Subject", [80, 210], [
             rect(600, 84), image("PopupBackground", WHITE),
@@ -352,7 +352,7 @@ def menu_canvas():
     ], children=[
         obj("Banner", [0, 420], [rect(1920, 240), image("White", BROWN, raycast=False)],
             children=[
-                label("Title", "Kitchen Shift", [0, 20], 1400, 150, 128, CREAM, BROWN),
+                label("Title", "Kitchen Shift", [0, 20], 1400, 170, 128, CREAM, BROWN),
                 label("Tagline", "Cook, serve and keep every guest smiling", [0, -80], 1400, 50,
                       34, GOLD, BROWN),
             ]),

@@ -2,8 +2,10 @@
 // without a shell; the headless one records), the device facts and quitting.
 #include "platform/core/application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +60,23 @@ TEST(DesktopUrlOpener, HandsAHostileUrlOverAsOneUntouchedArgument) {
     EXPECT_EQ(ReadFile(argsFile), "1\n" + url);
     EXPECT_FALSE(std::filesystem::exists(marker));
   }
+}
+
+TEST(DesktopUrlOpener, TheOpenerInheritsNoneOfTheGamesFiles) {
+  TempDir dir;
+  // A file the game holds open without close-on-exec (as a library might).
+  const int held = ::open(dir.File("held").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(held, 3);
+  const std::string script = dir.File("fd-opener");
+  const std::string answer = dir.File("answer");
+  std::ofstream(script) << "#!/bin/sh\nif [ -e /proc/$$/fd/" << held << " ]; then echo open; else "
+                        << "echo closed; fi > '" << answer << "'\n";
+  chmod(script.c_str(), 0755);
+  DesktopUrlOpener opener(script);
+  ASSERT_TRUE(opener.Open("https://example.invalid/"));
+  opener.WaitForAll();
+  ::close(held);
+  EXPECT_EQ(ReadFile(answer), "closed\n");
 }
 
 TEST(DesktopUrlOpener, RefusesWhatTheOpenerWouldReadAsAnOption) {

@@ -38,8 +38,14 @@ bool DesktopUrlOpener::Open(const std::string& url) {
   std::string program = program_;
   std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
+  // The opener may start a browser that outlives the game: it gets no file of the game's open
+  // (the data folder's lock among them), only the terminal's three.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, environ);
+  const int rc = posix_spawnp(&pid, program_.c_str(), &files, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
   if (rc != 0) {
     log::Warn("open URL: cannot start {}: {}", program_, std::strerror(rc));
     return false;

@@ -18,8 +18,10 @@ class UrlOpener {
 
 /// The desktop's opener: runs `program` (xdg-open by default, found on PATH) with the url as
 /// its one argument, without a shell, so nothing in the url is ever interpreted: ";", "$(...)",
-/// quotes and blanks reach the opener as they are. The game does not wait for the program; it
-/// is reaped at a later Open and when the opener goes away.
+/// quotes and blanks reach the opener as they are. The program inherits none of the game's open
+/// files but stdin, stdout and stderr (a browser it starts may outlive the game and must not
+/// hold the data folder's lock). The game does not wait for the program; it is reaped at a later
+/// Open and when the opener goes away.
 class DesktopUrlOpener : public UrlOpener {
  public:
   explicit DesktopUrlOpener(std::string program = "xdg-open");

@@ -58,6 +58,12 @@ class TutorialService {
   virtual void StartTutorial(int /*index*/) {}
   /// Advances the running tutorial one part when its current sequence carries `tag`.
   virtual void AdvanceTutorial(std::string_view /*tag*/) {}
+  /// Sequence `index` was completed (its stored preference); false without a manager.
+  virtual bool IsSequenceCompleted(int /*index*/) const { return false; }
+  /// The map's first-time object: the welcome whose control opens level 1 and plays it.
+  virtual void ShowFirstTimeObject() {}
+  /// The map's first-time dimming and the highlight of the target popup's Play.
+  virtual void ShowFirstTimePlayHighlight() {}
 };
 
 /// The ad manager: banners, interstitials and rewarded videos. Without one no ad is asked for

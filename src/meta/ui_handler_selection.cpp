@@ -118,10 +118,6 @@ void UIHandlerSelection::DeclareFields(FieldVisitor& v) {
   v("store", store);
   v("storeId", storeId);
   v("donutRestaurant", donutRestaurant);
-  v("tutorial1Object", tutorial1Object);
-  v("transparencyWithSuraakhTut1", transparencyWithSuraakhTut1);
-  v("playButtonCircle", playButtonCircle);
-  v("tutorialPlayerPrefKeys", tutorialPlayerPrefKeys);
 }
 
 void UIHandlerSelection::DeclareMethods(MethodTable& t) {
@@ -310,14 +306,10 @@ void UIHandlerSelection::LoadLevel1ForFirstTime() {
   PlayClicked();
 }
 
-bool UIHandlerSelection::TutorialCompleted(size_t sequence) const {
-  return sequence < tutorialPlayerPrefKeys.size() &&
-         MyUtils::GetBool(tutorialPlayerPrefKeys[sequence], false);
-}
-
 void UIHandlerSelection::CheckForTutorials() {
+  TutorialService& tutorials = GameServices::Of(world()).tutorials.get();
   if (!MyUtils::GetBool(StringsManager::level1Done, false)) {
-    Show(tutorial1Object, true);
+    tutorials.ShowFirstTimeObject();
     return;
   }
   if (MyUtils::GetBool(StringsManager::firstTimeSelection, true)) {
@@ -330,11 +322,11 @@ void UIHandlerSelection::CheckForTutorials() {
     auto* l = c ? c->LevelById(level) : nullptr;
     return l ? l->CurrentTierLevel() : -1;
   };
-  if (n == 4 && !TutorialCompleted(0))
+  if (n == 4 && !tutorials.IsSequenceCompleted(0))
     StartRoutine(OpenPinThenTutorial(4, 0));
-  else if (n >= 7 && tiersOf(7) == 1 && !TutorialCompleted(1))
+  else if (n >= 7 && tiersOf(7) == 1 && !tutorials.IsSequenceCompleted(1))
     StartRoutine(TutorialAfter(0.75f, 1));
-  else if (n >= 10 && tiersOf(10) == 1 && !TutorialCompleted(2))
+  else if (n >= 10 && tiersOf(10) == 1 && !tutorials.IsSequenceCompleted(2))
     StartRoutine(TutorialAfter(0.75f, 2));
 }
 
@@ -342,8 +334,7 @@ Routine UIHandlerSelection::Level2FirstTime() {
   co_await WaitSeconds{0.75f};
   TapPin(2);
   co_await WaitSeconds{0.5f};
-  Show(transparencyWithSuraakhTut1, true);
-  Show(playButtonCircle, true);
+  GameServices::Of(world()).tutorials->ShowFirstTimePlayHighlight();
 }
 
 Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {

@@ -62,13 +62,6 @@ class UIHandlerSelection : public UIHandler,
   int storeId = 0;
   // ---- store lock ----
   Ref<NewCategoryUnlock> donutRestaurant;
-  // ---- first-time flows (the tutorial manager's objects while it has none of its own) ----
-  Ref<GameObject> tutorial1Object;
-  Ref<GameObject> transparencyWithSuraakhTut1;
-  Ref<GameObject> playButtonCircle;
-  /// The stored preference that marks tutorial sequence k as completed.
-  std::vector<std::string> tutorialPlayerPrefKeys;
-
   // ---- progress, read from and written through the game data ----
   int EnergyCount() const;
   int CurrentCommentCardCount() const;
@@ -111,7 +104,6 @@ class UIHandlerSelection : public UIHandler,
  private:
   void TapPin(int n);
   void HideAds();
-  bool TutorialCompleted(size_t sequence) const;
   Routine ClearTargetPopup();
   Routine Level2FirstTime();
   Routine OpenPinThenTutorial(int pin, int tutorial);

@@ -7,6 +7,7 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "game/tutorial_manager.h"
 #include "meta/shift_launcher.h"
 #include "platform/backends/headless/script_player.h"
 #include "platform/base/content_folder.h"
@@ -120,6 +121,7 @@ bool SetUpWorld(World& world, const std::string& contentDir) {
 // a pin tap would), else the game's first scene. Empty when the shift cannot be primed.
 std::optional<std::string> FirstScene(World& world, const LaunchOptions& o) {
   std::string scene = o.scene.empty() ? kFirstScene : o.scene;
+  TutorialManager::lessonsOff = o.noTutorials;
   if (o.level > 0) {
     std::string kitchen, error;
     if (!PrimeShift(world, o.level, o.tier, kitchen, error)) {

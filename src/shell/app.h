@@ -32,6 +32,8 @@ struct LaunchOptions {
   sim::SimulateOptions simulation;
   /// Without a display, let the steady bot play level 1 headless instead of failing.
   bool botWithoutDisplay = false;
+  /// Kitchens start without their lessons (tests and tools that play a shift straight away).
+  bool noTutorials = false;
 };
 
 /// The content folder to use: the option, else KITCHEN_SHIFT_CONTENT_DIR, else an installed

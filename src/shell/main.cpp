@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
                  "Level of the terminal, the same names (default: warn)");
   app.add_option("--level", o.level, "Start a kitchen shift of this level");
   app.add_option("--tier", o.tier, "Tier of that level, from 0 (default: its next tier)");
+  app.add_flag("--no-tutorials", o.noTutorials, "Start shifts without their lessons");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
   app.add_option("--script", o.script, "Replay timed taps from this file");
   app.add_flag("--simulate", o.simulate,

@@ -15,14 +15,22 @@ void BinController::DeclareFields(FieldVisitor& v) {
   v("_Tray", tray);
 }
 
+void BinController::DeclareMethods(MethodTable& t) {
+  t.Add("TutorialHelper_PlaceItem", [this] { TutorialHelper_PlaceItem(); });
+}
+
 void BinController::Start() {
   if (GameObject* prototype = view::Prototype(productToInstantiate, &gameObject()))
     ing = prototype->GetComponent<Ingredient>();
 }
 
+void BinCookingItems::TutorialHelper_PlaceItem() {
+  if (tray) tray->GenerateIngredient(productToInstantiate, isCoreIngredient);
+}
+
 void BinCookingItems::OnPointerDown() {
   if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
-  if (tray) tray->GenerateIngredient(productToInstantiate, isCoreIngredient);
+  TutorialHelper_PlaceItem();
   GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
 }
 
@@ -31,10 +39,14 @@ void BinUncookedItems::DeclareFields(FieldVisitor& v) {
   v("preReq", preReq);
 }
 
-void BinUncookedItems::OnPointerDown() {
-  if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
+void BinUncookedItems::TutorialHelper_PlaceItem() {
   if (tray)
     tray->GenerateIngredient(productToInstantiate, preReq, ing.get(), isCoreIngredient, nullptr);
+}
+
+void BinUncookedItems::OnPointerDown() {
+  if (GameServices::Of(world()).pointer->IsPointerOverUI() || shift::IsGameFinishOrPause()) return;
+  TutorialHelper_PlaceItem();
   GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
 }
 

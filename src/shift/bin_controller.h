@@ -18,14 +18,20 @@ class BinController : public Component {
   Ref<Tray> tray;
   Ref<Ingredient> ing;  ///< the template's Ingredient, looked up when the bin starts
 
+  /// Puts one item where a tap would, without the tap's hook: bound to tutorial steps that
+  /// set the kitchen up for the player (a patty left to burn, a plate to throw away).
+  virtual void TutorialHelper_PlaceItem() {}
+
   void Start() override;
   void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
 };
 
 /// Feeds a stove.
 class BinCookingItems : public BinController {
   KS_COMPONENT(BinCookingItems)
  public:
+  void TutorialHelper_PlaceItem() override;
   void OnPointerDown() override;
 };
 
@@ -34,6 +40,7 @@ class BinUncookedItems : public BinController {
   KS_COMPONENT(BinUncookedItems)
  public:
   std::string preReq;  ///< the plate name required
+  void TutorialHelper_PlaceItem() override;
   void DeclareFields(FieldVisitor& v) override;
   void OnPointerDown() override;
 };

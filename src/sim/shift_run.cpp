@@ -11,6 +11,7 @@
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
 #include "game/tiers.h"
+#include "game/tutorial_manager.h"
 #include "meta/shift_launcher.h"
 #include "meta/store_item_info.h"
 #include "meta/store_manager.h"
@@ -298,6 +299,9 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
       out.error = "scene " + scene + ": " + world.LastSceneError();
       return out;
     }
+    // The bots play as players who have had their lessons: the scene's tutorials are switched
+    // off before the shift starts one (the lessons are played through in their own tests).
+    for (TutorialManager* tutorials : world.FindObjectsOfType<TutorialManager>()) tutorials->SetEnabled(false);
 
     bool won = false;
     auto onWon = LevelManager::OnLevelComplete.Subscribe([&](bool w) { won = won || w; });

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/data_manager.h"
+#include "game/tutorial_manager.h"
 #include "meta/shift_launcher.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
@@ -107,6 +108,7 @@ class KitchenLayout : public WindowTest,
     std::string scene;
     ASSERT_TRUE(PrimeShift(w, kitchen.level, 0, scene, error)) << error;
     ASSERT_EQ(scene, kitchen.scene);
+    TutorialManager::lessonsOff = true;  // the kitchen as a player sees it after the lesson
     ASSERT_TRUE(w.LoadScene(scene)) << w.LastSceneError();
     ASSERT_TRUE(OpenWindow(content, screen.width, screen.height));
     Frames(2);

@@ -15,7 +15,7 @@ copy pins
 # Level 1's first tier becomes a 3-second timer shift.
 sed -i '0,/"type": "Customer"/s//"type": "Timer"/; 0,/"countDown": 5/s//"countDown": 3/' \
   "$data/pins/levels/level-pins.json"
-out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/pins" --level 1 \
+out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/pins" --no-tutorials --level 1 \
   --tier 0 --frames 600 --seed 3 --data-dir "$data/d-pins" --terminal-log-level info 2>&1)
 check "a shift runs on the --content folder's pins" test $? -eq 0
 check "the changed pin is the one played" grep -q "Timer started" <<<"$out"
@@ -24,7 +24,7 @@ check "the timer shift ends within its 3 seconds" grep -q "Level Complete" <<<"$
 copy orders
 # Level 1's first tier gets customers who wait one second.
 sed -i '0,/"customerPatience": 40/s//"customerPatience": 1/' "$data/orders/data/customer-orders.json"
-out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/orders" \
+out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/orders" --no-tutorials \
   --level 1 --tier 0 --frames 900 --seed 3 --data-dir "$data/d-orders" --terminal-log-level info \
   2>&1)
 check "a shift runs on the --content folder's orders" test $? -eq 0

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/save_store.h"
+#include "game/tutorial_manager.h"
 #include "kitchen_fixture.h"
 #include "meta/shift_launcher.h"
 #include "platform/base/files.h"
@@ -222,6 +223,7 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
   ASSERT_EQ(scene, c.scene);
   LevelManager* lm = LevelManager::Instance.get();
   lm->isInstaCook = true;  // the pre-shift boost: every stove cooks at once
+  TutorialManager::lessonsOff = true;  // a player who has had the lesson
   ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
   // The kitchen's own HUD counts customers off a customer-count tier as they come in; the
   // result popups it would open are watched here instead.

@@ -7,8 +7,10 @@
 // the world; only these outlive it:
 //   - the runtime values of MyConstants (the current level and store, the debug multipliers,
 //     "the last level was failed");
-//   - GameManager's pause flag, which freezes a shift.
+//   - GameManager's pause flag, which freezes a shift;
+//   - whether kitchens start without their lessons.
 #include "data/my_constants.h"
+#include "game/tutorial_manager.h"
 #include "shift/game_manager.h"
 
 namespace ks::test {
@@ -16,6 +18,7 @@ namespace ks::test {
 inline void ResetProcessState() {
   MyConstants::ResetRuntimeState();
   GameManager::isGameFinishOrPause = false;
+  TutorialManager::lessonsOff = false;
 }
 
 }  // namespace ks::test

@@ -25,6 +25,7 @@ import kitchen_art as art  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import CONTENT, comp, obj, output_folder, template_ref  # noqa: E402
 from scene_json import write_json, write_rows  # noqa: E402
+import tutorial_json as tut  # noqa: E402
 
 TOOL = "tools/kitchens/make_kitchens.py"
 
@@ -481,7 +482,7 @@ def kitchen_scene(k):
     pal = art.PALETTES[k.scene]
     return {"objects": (shift_objects(pal) + plate_objects(k, pal) + stove_objects(k, pal) +
                         bin_objects(k, pal) + side_objects(k, pal) + hud_objects() +
-                        loading_objects(k))}
+                        loading_objects(k) + lesson_objects(k))}
 
 
 def shift_objects(pal):
@@ -757,6 +758,150 @@ def loading_objects(k):
     picture on the way back to the map."""
     return [template_ref("LoadingScreen", overrides={"LoadingScreen#ChangeScene": {
         "GpId": k.store, "sceneName": "SelectionScreen"}})]
+
+
+# ---------------------------------------------------------------------------------------------
+# Lessons: the kitchens' tutorials (content/../tools/content/tutorial_json.py builds them)
+# ---------------------------------------------------------------------------------------------
+# A world unit of the kitchen camera (orthographic size 5) in reference canvas pixels.
+CANVAS_PER_UNIT = 108
+
+
+def spot(path, world):
+    """A world spot of the kitchen and where it lands on the reference canvas."""
+    return dict(spot=path, at=(world[0] * CANVAS_PER_UNIT, world[1] * CANVAS_PER_UNIT))
+
+
+def place(k, name):
+    """The world position of a station, bin, holder or plate of kitchen `k`, by object path."""
+    stoves = dict(zip([st.name for st in k.stoves], stove_places(k)))
+    if "/" in name:
+        parent, child = name.split("/")
+        if parent == "Plates":
+            return (-3 + 3 * (int(child[-1]) - 1), -1.3)
+        x = stoves[parent]
+        return (x - 1 + (int(child[-1]) - 1), -2.95)
+    if name.endswith("Machine"):
+        i = [f"{sd.name}Machine" for sd in k.sides].index(name)
+        return (7.3 - 2.4 * i, -2.8)
+    station = name[:-3]
+    if station in stoves:
+        return (stoves[station], -4.4)
+    after_stoves = stove_places(k)[-1]
+    bx = after_stoves - 1.1 if len(k.stoves) > 1 else -3.0
+    return (bx + 1.2 * [b.name for b in k.bins].index(station), -4.4)
+
+
+def at(k, name, text, **extra):
+    return tut.Part(text, **spot(name, place(k, name)), **extra)
+
+
+def bin_call(name):
+    return {"target": name, "method": "TutorialHelper_PlaceItem"}
+
+
+def donut_parts(k):
+    """The first shift of the donut shop, step by step: every dish of its five customers."""
+    fry = "FryerBin"
+    donut = "Fryer/Holder1"
+    plate = "Plates/Plate1"
+
+    def fried(first):
+        return [at(k, fry, first), at(k, donut, "Golden? Tap the donut\nto put it on a plate.")]
+
+    return [
+        at(k, fry, "Customers want donuts!\nTap the dough to fry one."),
+        at(k, donut, "It's frying: the ring fills\nas it cooks.", wait=2),
+        at(k, donut, "When it's golden, tap the\ndonut to put it on a plate."),
+        at(k, "GlazeBin", "Now dip it: tap the glaze."),
+        at(k, plate, "A glazed donut! Tap the\nplate to serve it."),
+        tut.Part("Every customer has a patience bar.\nServe them before it runs out:\n"
+                 "happy customers leave a like!", wait=5),
+        *fried("Next, a sprinkled donut.\nFry another one."),
+        at(k, "GlazeBin", "Glaze it first..."),
+        at(k, "SprinklesBin", "...then shake on the sprinkles.", mark=True),
+        at(k, plate, "Serve the sprinkled donut!"),
+        *fried("This customer wants two!\nFry a donut for the cream."),
+        at(k, "CreamBin", "Fill it with cream."),
+        at(k, plate, "Serve the cream donut."),
+        *fried("And one more for the\nchocolate donut."),
+        at(k, "CreamBin", "Cream first..."),
+        at(k, "ChocolateBin", "...then the chocolate."),
+        at(k, plate, "Serve it!"),
+        *fried("You've got it! Another\nchocolate donut, please."),
+        at(k, "CreamBin", "Cream..."),
+        at(k, "ChocolateBin", "...and chocolate."),
+        at(k, plate, "Serve it!"),
+        *fried("Last one: a glazed donut."),
+        at(k, "GlazeBin", "Glaze it."),
+        at(k, plate, "Serve it and finish\nyour first shift!"),
+    ]
+
+
+def burger_parts(k):
+    """The first shift of the burger bar: a burger is built from the bun up; the machines."""
+    plate = "Plates/Plate1"
+    patty = "Grill/Holder1"
+    return [
+        at(k, "BunsBin", "Burgers are built from the\nbottom up: tap a bun first."),
+        at(k, "GrillBin", "Now put a patty on the grill."),
+        at(k, patty, "It's sizzling: the ring fills\nas it cooks.", wait=2),
+        at(k, patty, "When it's cooked, tap the\npatty to put it on the bun."),
+        at(k, plate, "A burger! Tap the plate\nto serve it."),
+        at(k, "BunsBin", "A cheeseburger next:\nthe bun first..."),
+        at(k, "GrillBin", "...then a patty..."),
+        at(k, patty, "...onto the bun when\nit's cooked...", mark=True),
+        at(k, "CheeseSlicesBin", "...and the cheese on top."),
+        at(k, plate, "Serve the cheeseburger!"),
+        at(k, "FriesMachine", "Later you'll open the machines:\nthey make fries and drinks\n"
+           "by themselves.", wait=4, side="left"),
+        tut.Part("Always in order: bun, patty,\ncheese, then lettuce.\nGood luck, chef!",
+                 wait=4),
+    ]
+
+
+def burnt_parts(k):
+    """Level 13: food left on the grill burns, and a burnt patty goes to the bin."""
+    patty = "Grill/Holder1"
+    return [
+        at(k, patty, "Watch what happens to a patty\nleft on the grill too long...",
+           wait=3, burn=True, calls=[bin_call("GrillBin")]),
+        at(k, patty, "Burnt! Tap the burnt patty\nto throw it away.", burn=True, mark=True),
+        tut.Part("Keep an eye on the rings:\nwhen one turns red, the food\nis about to burn!",
+                 wait=4),
+        # The lesson goes on with the trash (its own sequence: another action ends its step).
+        tut.Part(None, calls=[{"target": tut.CANVAS, "component": "TutorialManager",
+                               "method": "StartTutorial", "argument": 2}]),
+    ]
+
+
+def trash_parts(k):
+    """Level 13, continued: a plate nobody wants goes to the trash with a double tap."""
+    return [
+        at(k, "Plates/Plate1", "A plate nobody ordered?\nDouble-tap it to throw\nit away.",
+           calls=[bin_call("BunsBin")]),
+        tut.Part("Careful: some shifts forbid\nthrowing food away!", wait=4),
+    ]
+
+
+# The lessons of each kitchen, by sequence number: the kitchen starts sequence 0 at a
+# restaurant's first level and sequence 1 at level 13.
+LESSONS = {
+    "DonutGP": [("The donut shop's first shift", "MakeFood", "DonutTutorialDone", donut_parts)],
+    "BurgerGP": [("The burger bar's first shift", "MakeFood", "BurgerTutorialDone", burger_parts),
+                 ("Burnt food", "BurntFoodTutorial", "BurntFoodTutorialDone", burnt_parts),
+                 ("The trash", "TrashFoodTutorial", "TrashFoodTutorialDone", trash_parts)],
+}
+
+
+def lesson_objects(k):
+    """The kitchen's tutorial canvas with its lessons (none for a kitchen without any)."""
+    lessons = LESSONS.get(k.scene)
+    if not lessons:
+        return []
+    sequences = [tut.sequence(i, d, tag, key, parts(k))
+                 for i, (d, tag, key, parts) in enumerate(lessons)]
+    return [tut.tutorial_canvas(sequences)]
 
 
 # ---------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@ from typing import NamedTuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import CONTENT, comp, obj, output_folder, template_ref, write_json  # noqa: E402
+import tutorial_json as tut  # noqa: E402
 
 TOOL = "tools/map/make_map.py"
 CANVAS = "Canvas"
@@ -1080,11 +1081,6 @@ def canvas(pins, out):
         pinSprites=PIN_SPRITES,
         levelsPins=[cpath(p) for p in pin_paths],
         donutRestaurant=cpath("MapView", "MapContent", "District1"),
-        tutorial1Object=cpath("FirstTime"),
-        transparencyWithSuraakhTut1=cpath("TutorialShade"),
-        playButtonCircle=cpath(*tpp, "PlayButton", "Highlight"),
-        tutorialPlayerPrefKeys=["StoreUpgradeTutorialDone", "BoostTutorialDone",
-                                "ShopTutorialDone"],
     )
     for _, _, f in TOP_COUNTS:
         name = [n for n, _, ff in TOP_COUNTS if ff == f][0]
@@ -1119,6 +1115,72 @@ def canvas(pins, out):
     ])
 
 
+# ---------------------------------------------------------------------------------------------
+# Lessons: the map's tutorials (tools/content/tutorial_json.py builds them)
+# ---------------------------------------------------------------------------------------------
+def ui_spot(path, at, text, **extra):
+    """A part highlighting a control of the screen at reference canvas point `at`."""
+    return tut.Part(text, spot=path, at=at, ui=True, freeze=False, **extra)
+
+
+def store_parts(out):
+    """Level 4: the upgrade store opens, and the first upgrade is bought."""
+    tpl = load_json("templates/UpgradeStore.json", (out, CONTENT))
+    first = tpl["children"][0]["children"][0]["name"]
+    tpp = ("TargetLayer", "TargetPopup", "TargetPanel")
+    return [
+        ui_spot(cpath(*tpp, "UpgradeButton"), (-200, -275),
+                "Your coins buy upgrades!\nTap Upgrades to open the store."),
+        ui_spot(cpath("StoreLayer", "Store1", "Items", first), (-500, 110),
+                "Tap the fryer to see\nwhat its upgrade gives.", side="right"),
+        # The popup grows in: its Upgrade button is highlighted once it stands still.
+        tut.Part("Faster frying, more fryers,\nhigher prices: each upgrade\nhelps your shifts.",
+                 wait=1.5, freeze=False, mark=True),
+        # Should the coins not reach, the step moves on by itself after a while.
+        ui_spot(cpath("StoreItemLayer", "StoreItemInfoPopup", "UpgradeButton"), (0, -230),
+                "Tap Upgrade to buy it!", wait=12),
+    ]
+
+
+def boost_parts():
+    """Level 7: boosts, bought in the shop and switched on before a shift."""
+    return [
+        ui_spot(cpath("TopBar", "ShopButton"), (900, 490),
+                "Boosts give your shifts a head\nstart: buy them here with gems.", wait=4,
+                side="left"),
+        tut.Part("Switch a boost on in a level's\npopup before you tap Play.", wait=4,
+                 freeze=False),
+    ]
+
+
+def energy_parts():
+    """Level 10: energy, spent by lost shifts and refilled over time."""
+    return [
+        ui_spot(cpath("TopBar", "Energy"), (-360, 490),
+                "A lost shift costs energy.\nIt refills by itself over time.", wait=5),
+        ui_spot(cpath("TopBar", "Gems"), (-610, 490),
+                "Out of energy? Refill it with\ngems, or watch a video.", wait=4),
+    ]
+
+
+def map_tutorials(out):
+    """The map's tutorial canvas: the store lesson at level 4, boosts at 7 and energy at 10;
+    it also holds the first-time welcome and the highlight of level 2's Play."""
+    tpp = ("TargetLayer", "TargetPopup", "TargetPanel")
+    lessons = [
+        ("The upgrade store", "StoreUpgradeTutorial", "StoreUpgradeTutorialDone",
+         store_parts(out)),
+        ("Boosts", "PlayLevelTutorial", "BoostTutorialDone", boost_parts()),
+        ("Energy", "PlayLevelTutorial", "ShopTutorialDone", energy_parts()),
+    ]
+    sequences = [tut.sequence(i, d, tag, key, parts)
+                 for i, (d, tag, key, parts) in enumerate(lessons)]
+    first_time = dict(tutorial1Object=cpath("FirstTime"),
+                      transparencyWithSuraakhTut1=cpath("TutorialShade"),
+                      playButtonCircle=cpath(*tpp, "PlayButton", "Highlight"))
+    return tut.tutorial_canvas(sequences, first_time=first_time)
+
+
 def donut_store_lock(scene):
     """The first restaurant has no construction to finish: its NewCategoryUnlock only opens
     the locked-store popup before level 4."""
@@ -1146,6 +1208,7 @@ def scene(out):
         # The loading screen (templates/LoadingScreen.json): Play leaves through it, with the
         # picture of the restaurant being opened.
         template_ref("LoadingScreen"),
+        map_tutorials(out),
     ]}
     donut_store_lock(s)
     return s

@@ -73,6 +73,10 @@ std::string Number(double d) {
 
 }  // namespace
 
+float HoleRadius(const Shape& shape) {
+  return shape.param < 0 ? kDefaultHoleRadius : shape.param;
+}
+
 std::optional<Shape> ParseShape(std::string_view text, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<Shape> {
     if (error) *error = std::move(why);
@@ -94,8 +98,12 @@ std::optional<Shape> ParseShape(std::string_view text, std::string* error) {
   } else if (kind == "ring") {
     shape.kind = Shape::Kind::Ring;
     takesParam = true;
+  } else if (kind == "hole") {
+    shape.kind = Shape::Kind::Hole;
+    takesParam = true;
   } else {
-    return fail("unknown shape '" + kind + "' (rect, rounded[:r], circle, capsule or ring[:t])");
+    return fail("unknown shape '" + kind +
+                "' (rect, rounded[:r], circle, capsule, ring[:t] or hole[:r])");
   }
   size_t next = 1;
   if (takesParam && next < parts.size() && parts[next] != "flat") {

@@ -8,6 +8,8 @@
 //   "shape:rounded:0.25"                rounded rectangle, corner radius 0 to 0.5 of the short side
 //   "shape:circle", "shape:capsule"     a circle (a capsule when not square)
 //   "shape:ring:0.18"                   a ring of that thickness (0 to 0.5 of the short side)
+//   "shape:hole:0.4"                    a rectangle with a see-through disc of that radius in its
+//                                       middle (0 to 0.5 of the short side): a dimming overlay
 //   "shape:rect"                        add ":flat" to any shape for no shading
 //   "donut.png"                         an image file under the content folder's art/
 #include <optional>
@@ -17,9 +19,9 @@
 namespace ks::art_source {
 
 struct Shape {
-  enum class Kind { Rect, Rounded, Circle, Capsule, Ring };
+  enum class Kind { Rect, Rounded, Circle, Capsule, Ring, Hole };
   Kind kind = Kind::Rect;
-  /// Rounded: corner radius; Ring: thickness; fractions of the short side. Negative when the
+  /// Rounded: corner radius; Ring: thickness; Hole: the disc's radius; fractions of the short side. Negative when the
   /// text leaves it out (the drawing picks its own).
   float param = -1;
   bool flat = false;
@@ -28,6 +30,11 @@ struct Shape {
 /// Reads a shape text without its "shape:" prefix ("ring:0.2:flat"). Nullopt with `error`
 /// ("unknown shape 'star'", "0.9 is out of range (0 to 0.5)") when it is not one.
 std::optional<Shape> ParseShape(std::string_view text, std::string* error = nullptr);
+
+/// The radius of the see-through disc of a hole shape, as a fraction of the short side (the
+/// default when the text leaves it out).
+inline constexpr float kDefaultHoleRadius = 0.35f;
+float HoleRadius(const Shape& shape);
 
 /// Decodes "🍩" or "1F469-1F3FD" / "U+1F369" to UTF-8 (empty when malformed).
 std::string EmojiText(std::string_view code);

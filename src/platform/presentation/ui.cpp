@@ -5,9 +5,11 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "platform/presentation/art_source.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/collider.h"
 #include "platform/presentation/presentation.h"
+#include "platform/presentation/presentation_content.h"
 
 namespace ks {
 
@@ -355,13 +357,31 @@ bool Image::IsRaycastLocationValid(Vec2 screen) const {
   if (!Graphic::IsRaycastLocationValid(screen)) return false;
   if (alphaHitTestMinimumThreshold <= 0) return true;
   if (alphaHitTestMinimumThreshold > 1) return false;
-  if (type != ImageType::Filled) return true;
+  const float holeRadius = HoleRadius();
+  if (type != ImageType::Filled && holeRadius <= 0) return true;
   RectTransform* rt = rectTransform();
   Rect r = rt->rect();
   if (r.width <= 0 || r.height <= 0) return false;
   Vec3 local = transform().InverseTransformPoint({screen.x, screen.y, transform().position().z});
+  if (holeRadius > 0) {
+    // The see-through disc of a hole picture, in the middle of the rectangle.
+    const float dx = local.x - (r.x + r.width / 2), dy = local.y - (r.y + r.height / 2);
+    const float radius = holeRadius * std::min(r.width, r.height);
+    if (dx * dx + dy * dy < radius * radius) return false;
+  }
+  if (type != ImageType::Filled) return true;
   Vec2 uv{(local.x - r.x) / r.width, (local.y - r.y) / r.height};
   return InsidePolygon(FillPolygon(), uv);
+}
+
+float Image::HoleRadius() const {
+  if (sprite.empty()) return 0;
+  const Sprite* s = PresentationContent::Of(world()).FindSprite(sprite.name);
+  constexpr std::string_view kShape = "shape:";
+  if (!s || !std::string_view(s->source).starts_with(kShape)) return 0;
+  const auto shape = art_source::ParseShape(std::string_view(s->source).substr(kShape.size()));
+  if (!shape || shape->kind != art_source::Shape::Kind::Hole) return 0;
+  return art_source::HoleRadius(*shape);
 }
 
 void Image::DeclareFields(FieldVisitor& v) {

@@ -184,7 +184,8 @@ class Image : public Graphic {
   bool fillClockwise = true;
   bool preserveAspect = false;
   /// A tap counts only where the picture's alpha reaches this (0 = the whole rectangle). The
-  /// model treats a sprite as opaque inside its filled part and transparent outside it.
+  /// model treats a sprite as opaque inside its filled part and transparent outside it, and a
+  /// hole picture ("shape:hole", art_source.h) as transparent in its middle disc.
   float alphaHitTestMinimumThreshold = 0;
 
   float fillAmount() const { return fillAmount_; }
@@ -199,6 +200,8 @@ class Image : public Graphic {
   void DeclareFields(FieldVisitor& v) override;
 
  private:
+  /// The see-through disc of the sprite's picture (fraction of the short side), or 0.
+  float HoleRadius() const;
   float fillAmount_ = 1;
 };
 

@@ -118,7 +118,7 @@ bool MakeShape(std::string_view code, int width, int height, Picture& out) {
   width = std::clamp(width, 2, kMaxShapeSide);
   height = std::clamp(height, 2, kMaxShapeSide);
   const float shortSide = static_cast<float>(std::min(width, height));
-  float radius = 0, ring = 0;
+  float radius = 0, ring = 0, hole = 0;
   switch (shape->kind) {
     case Kind::Rect:
       break;
@@ -132,6 +132,9 @@ bool MakeShape(std::string_view code, int width, int height, Picture& out) {
     case Kind::Ring:
       radius = shortSide / 2;
       ring = (param < 0 ? 0.18f : std::min(param, 0.5f)) * shortSide;
+      break;
+    case Kind::Hole:
+      hole = art_source::HoleRadius(*shape) * shortSide;
       break;
   }
   out.width = width;
@@ -148,6 +151,8 @@ bool MakeShape(std::string_view code, int width, int height, Picture& out) {
       float d = outside + std::min(std::max(px, py), 0.0f) - radius;
       float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
       if (ring > 0) alpha *= std::clamp(0.5f + (d + ring), 0.0f, 1.0f);
+      if (hole > 0)
+        alpha *= std::clamp(std::hypot(x + 0.5f - hx, y + 0.5f - hy) - hole + 0.5f, 0.0f, 1.0f);
       float shade = flat ? 1.0f : 1.0f - 0.14f * (static_cast<float>(y) / height);
       auto v = static_cast<uint8_t>(255 * shade);
       out.pixels[static_cast<size_t>(y) * width + x] =

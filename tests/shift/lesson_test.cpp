@@ -1,0 +1,94 @@
+// The donut shop's first lesson, played as a new player plays it: on a fresh save, tapping only
+// where the highlight ring is drawn (read from the screen each time, as a person looks at it),
+// waiting while a step only has words to read. The lesson must carry that player through the
+// whole first shift to a won tier, store its completion, and not come back on the next start.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/my_utils.h"
+#include "data/strings_manager.h"
+#include "game/tutorial_manager.h"
+#include "kitchen_fixture.h"
+#include "meta/shift_launcher.h"
+#include "platform/base/files.h"
+#include "platform/base/prefs.h"
+#include "platform/presentation/ui.h"
+#include "shift/customer.h"
+
+namespace ks {
+namespace {
+
+class DonutLesson : public test::KitchenTest {
+ protected:
+  /// The ring of the scene's lesson while it is drawn, else nullptr.
+  GameObject* DrawnRing() {
+    TutorialManager* manager = TutorialManager::instance.get();
+    Image* ring = manager ? manager->highlightCircle.get() : nullptr;
+    return ring && ring->gameObject().activeInHierarchy() ? &ring->gameObject() : nullptr;
+  }
+
+  /// Plays until the shift is judged: every 0.5 s, a tap in the middle of the ring if one is
+  /// drawn. Returns whether the shift was won; `taps` counts the taps made.
+  bool PlayByTheRing(int& taps) {
+    bool judged = false, won = false;
+    auto result = LevelManager::OnLevelComplete.Subscribe([&](bool w) {
+      judged = true;
+      won = won || w;
+    });
+    for (int step = 0; step < 2 * 600 && !judged; ++step) {
+      if (GameObject* ring = DrawnRing()) {
+        const Vec3 at = ring->transform().position();  // a screen-space canvas: pixels
+        tw_.TapAt({at.x, at.y});
+        ++taps;
+      }
+      tw_.Seconds(0.5);
+    }
+    return won;
+  }
+};
+
+TEST_F(DonutLesson, ANewPlayerFollowingTheRingWinsTheFirstShiftAndIsNotTaughtAgain) {
+  ASSERT_FALSE(MyUtils::GetBool("DonutTutorialDone", false));
+  std::string scene, error;
+  ASSERT_TRUE(PrimeShift(world(), 1, -1, scene, error)) << error;
+  ASSERT_EQ(LevelManager::Instance->currentTierNo, 0);
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, 1));
+  tw_.Frames(2);
+  TutorialManager* manager = TutorialManager::instance.get();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->inTutorial) << "the first shift starts its lesson";
+  const size_t parts = manager->tutorialSequences[0].tutorialParts.size();
+
+  int taps = 0;
+  const bool won = PlayByTheRing(taps);
+  EXPECT_FALSE(manager->inTutorial) << "stuck at part "
+                                    << manager->tutorialSequences[0].currentTutorialPartIndex
+                                    << " of " << parts;
+  EXPECT_TRUE(won) << "coins " << LevelManager::Instance->temporaryCoins << " of "
+                   << LevelManager::Instance->target << " after " << taps << " taps";
+  EXPECT_TRUE(MyUtils::GetBool("DonutTutorialDone", false));
+  EXPECT_TRUE(MyUtils::GetBool(StringsManager::level1Done, false));
+  // What the next start reads: the preferences file of the data folder.
+  auto stored = Prefs::Open(files::CurrentDataFolders().persistentData);
+  EXPECT_EQ(stored->GetInt("DonutTutorialDone", 0), 1);
+  EXPECT_EQ(stored->GetInt(std::string(StringsManager::level1Done), 0), 1);
+  EXPECT_EQ(MyConstants::customerTimerMultiplier, 1);
+  EXPECT_FALSE(MyConstants::stopBurnTimer);
+
+  // The next start: the map greets no new player, and level 1 offers its second tier, which
+  // has no lesson.
+  ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
+  tw_.Seconds(2);
+  EXPECT_FALSE(world().FindByPath("Canvas/FirstTime")->activeSelf());
+  ASSERT_TRUE(PrimeShift(world(), 1, -1, scene, error)) << error;
+  EXPECT_EQ(LevelManager::Instance->currentTierNo, 1);
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, 1));
+  tw_.Seconds(1);
+  ASSERT_NE(TutorialManager::instance.get(), nullptr);
+  EXPECT_FALSE(TutorialManager::instance->inTutorial);
+  EXPECT_EQ(DrawnRing(), nullptr);
+}
+
+}  // namespace
+}  // namespace ks

@@ -228,6 +228,9 @@ void SceneDrawer::DrawPicture(const DrawItem& item, Vec2 viewSize) {
       v0 = std::min(v0, v.uv.y);
       v1 = std::max(v1, v.uv.y);
     }
+    // Edges on whole pixels: two pictures that meet at an edge (a dimming built of panels
+    // around a hole) meet without a seam, whichever way the renderer rounds.
+    x0 = std::round(x0), x1 = std::round(x1), y0 = std::round(y0), y1 = std::round(y1);
     const Rect screen{x0, viewSize.y - y1, x1 - x0, y1 - y0};
     if (!art || !art->texture || (art->flatRect && !fit)) {
       // A flat colour (the kitchens' blocks, dimmers, bars) is a plain fill.

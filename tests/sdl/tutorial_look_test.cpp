@@ -1,0 +1,238 @@
+// Lesson steps as the window draws them: the hole of the dimming sits over the control the step
+// names, a real click in the hole reaches that control (and ends the step), and the step's
+// bubble reads: its text fits its box, stands on a plain fill with a contrast of at least 4.5:1
+// and leaves the view nowhere. Set KS_SDL_TEST_SHOTS to a folder to keep the frames as PNGs
+// (docs/screenshots/lesson-*.png are taken this way).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "data/data_manager.h"
+#include "data/my_utils.h"
+#include "data/strings_manager.h"
+#include "game/tutorial_manager.h"
+#include "meta/shift_launcher.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/presentation/collider.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/ui.h"
+#include "window_fixture.h"
+
+namespace ks::sdl {
+namespace {
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  bool Inside(const Box& o, float slack = 1) const {
+    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+  }
+  Vec2 Middle() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+};
+
+Box Bounds(const DrawItem& item) {
+  Box b;
+  for (const DrawVertex& v : item.vertices)
+    b.Add(v.position);
+  return b;
+}
+
+// WCAG 2 relative luminance and contrast ratio, as the kitchen layout measures it.
+float Channel(float c) {
+  return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float Luminance(Color c) {
+  return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
+}
+float Contrast(Color a, Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class LessonLook : public WindowTest {
+ protected:
+  void Boot() {
+    const std::string& content = UseShippedContent();
+    std::string error;
+    auto tables = PresentationContent::Load(content, error);
+    ASSERT_TRUE(tables) << error;
+    world().SetService(tables);
+    GameObject* boot = world().CreateObject("DataManager");
+    boot->AddComponent<DataManager>();
+    world().KeepAlive(boot);
+  }
+
+  void OpenKitchen(int level) {
+    std::string scene, error;
+    ASSERT_TRUE(PrimeShift(world(), level, 0, scene, error)) << error;
+    ASSERT_TRUE(world().LoadScene(scene)) << world().LastSceneError();
+    ASSERT_TRUE(OpenWindow(content_, 1280, 720));
+    Frames(3);
+  }
+
+  TutorialManager* Manager() { return TutorialManager::instance.get(); }
+
+  /// The hole of the drawn overlay, on the screen.
+  Box Hole(const DrawList& list) {
+    for (const DrawItem& item : list.ui)
+      if (item.object && item.object.get() == &Manager()->transparencyWithSuraakh->gameObject())
+        return Bounds(item);
+    ADD_FAILURE() << "the overlay is not drawn";
+    return {};
+  }
+
+  Box WorldBox(const std::string& path) {
+    GameObject* g = world().FindByPath(path);
+    Box b;
+    auto* box = g ? g->GetComponent<BoxCollider2D>() : nullptr;
+    if (!box) {
+      ADD_FAILURE() << path << " has no tap area";
+      return b;
+    }
+    Camera* camera = Camera::Main(world());
+    const Vec3 c = g->transform().position();
+    for (float sx : {-0.5f, 0.5f})
+      for (float sy : {-0.5f, 0.5f}) {
+        const Vec3 p = camera->WorldToScreenPoint(
+            {c.x + box->offset.x + sx * box->size.x, c.y + box->offset.y + sy * box->size.y, c.z});
+        b.Add({p.x, p.y});
+      }
+    return b;
+  }
+
+  Box UiBox(const std::string& path, const DrawList& list) {
+    for (const DrawItem& item : list.ui)
+      if (item.object && item.object->Path() == path && item.kind == DrawItem::Kind::Image)
+        return Bounds(item);
+    ADD_FAILURE() << path << " is not drawn";
+    return {};
+  }
+
+  /// Every text of the lesson fits its box, stays in the view and reads on its fill.
+  void ExpectReadableBubble(const DrawList& list) {
+    const GameObject* root = &Manager()->gameObject();
+    const Display& d = Display::Of(world());
+    const Box view{0, 0, d.width, d.height};
+    int texts = 0;
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+      const DrawItem& t = list.ui[i];
+      if (t.kind != DrawItem::Kind::Text || !t.object ||
+          !t.object->transform().IsChildOf(root->transform()))
+        continue;
+      ++texts;
+      std::string joined;
+      for (size_t l = 0; l < t.lines.size(); ++l)
+        joined += (l ? "\n" : "") + t.lines[l];
+      const int px = std::max(4, static_cast<int>(std::lround(t.fontSizePixels)));
+      const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+      const TextImage& img = window_->drawer().text().Get(
+          joined, px, t.font.find("old") != std::string::npos,
+          std::max(0, static_cast<int>(t.box.width)), static_cast<TextCache::Align>(column));
+      const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+      EXPECT_LE(w, t.box.width + 1) << joined << " is wider than its box";
+      EXPECT_LE(h, t.box.height + 1) << joined << " is taller than its box";
+      const float x = t.box.x + (t.box.width - w) * static_cast<float>(column) * 0.5f;
+      const float top = t.box.y + t.box.height - (t.box.height - h) * static_cast<float>(row) * 0.5f;
+      const Box ink{x, top - h, x + w, top};
+      EXPECT_TRUE(ink.Inside(view)) << joined << " leaves the view";
+      Color overBlack = Color::Black(), overWhite = Color::White();
+      for (size_t j = 0; j < i; ++j) {
+        const DrawItem& f = list.ui[j];
+        if (f.kind != DrawItem::Kind::Image || !Bounds(f).Contains(ink.Middle())) continue;
+        Color c = f.color;
+        if (!f.sprite.empty()) {
+          const ArtRegion& region = window_->drawer().art().Find(f.sprite);
+          c = {c.r * region.tint.r, c.g * region.tint.g, c.b * region.tint.b, c.a * region.tint.a};
+        }
+        for (Color* under : {&overBlack, &overWhite})
+          *under = {c.r * c.a + under->r * (1 - c.a), c.g * c.a + under->g * (1 - c.a),
+                    c.b * c.a + under->b * (1 - c.a), 1};
+      }
+      const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
+      EXPECT_GE(ratio, 4.5f) << joined << ": " << ratio << ":1";
+    }
+    EXPECT_EQ(texts, 1) << "one bubble shows";
+  }
+
+  void Keep(const std::string& name) {
+    if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
+      window_->Draw();
+      std::string error;
+      EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+    }
+  }
+
+  void ClickAt(Vec2 screen) {
+    window_->PushMouse(screen, true);
+    window_->RunFrame();
+    window_->PushMouse(screen, false);
+    window_->RunFrame();
+  }
+};
+
+struct KitchenStep {
+  int level;
+  const char* spot;  // the station the first step highlights
+  const char* shot;
+};
+
+class KitchenLessonLook : public LessonLook, public ::testing::WithParamInterface<KitchenStep> {};
+
+TEST_P(KitchenLessonLook, TheHoleShowsTheStationAndAClickThereTakesTheStep) {
+  const KitchenStep& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.level));
+  ASSERT_NE(Manager(), nullptr);
+  ASSERT_TRUE(Manager()->inTutorial);
+  window_->Draw();
+  const DrawList list = BuildDrawList(world());
+  const Box hole = Hole(list);
+  const Box station = WorldBox(c.spot);
+  EXPECT_TRUE(station.Contains(hole.Middle())) << "the hole is not over " << c.spot;
+  ExpectReadableBubble(list);
+  Keep(c.shot);
+
+  ClickAt(hole.Middle());
+  EXPECT_EQ(Manager()->tutorialSequences[0].currentTutorialPartIndex, 1)
+      << "the click in the hole did not reach " << c.spot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchens, KitchenLessonLook,
+                         ::testing::Values(KitchenStep{1, "FryerBin", "lesson-donut-fryer"},
+                                           KitchenStep{11, "BunsBin", "lesson-burger-buns"}),
+                         [](const auto& step) { return step.param.level == 1 ? "Donut" : "Burger"; });
+
+TEST_F(LessonLook, TheMapsStoreLessonShowsTheUpgradeControlOfLevelFour) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  MyUtils::SetBool(StringsManager::level1Done, true);
+  MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+  DataManager::Instance->data.CurrentCountry()->SetCurrentLevelNo(4);
+  DataManager::Instance->data.CurrentCountry()->SetCoins(5000);
+  ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
+  ASSERT_TRUE(OpenWindow(content_, 1280, 720));
+  for (int i = 0; i < 60 * 3 && !(Manager() && Manager()->inTutorial); ++i)
+    Frames(1);
+  ASSERT_TRUE(Manager() && Manager()->inTutorial) << "level 4's lesson did not start";
+  Frames(30);  // the popup has come in
+  window_->Draw();
+  const DrawList list = BuildDrawList(world());
+  const Box hole = Hole(list);
+  const Box upgrade = UiBox("Canvas/TargetLayer/TargetPopup/TargetPanel/UpgradeButton", list);
+  EXPECT_TRUE(upgrade.Contains(hole.Middle())) << "the hole is not over the upgrade control";
+  ExpectReadableBubble(list);
+  Keep("lesson-map-store");
+
+  ClickAt(hole.Middle());
+  EXPECT_EQ(Manager()->tutorialSequences[0].currentTutorialPartIndex, 1)
+      << "the click in the hole did not open the store";
+  EXPECT_TRUE(world().FindByPath("Canvas/StoreLayer/Store1")->activeSelf());
+}
+
+}  // namespace
+}  // namespace ks::sdl

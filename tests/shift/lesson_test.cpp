@@ -1,7 +1,9 @@
-// The donut shop's first lesson, played as a new player plays it: on a fresh save, tapping only
+// The kitchens' lessons, played as a new player plays them: on a fresh save, tapping only
 // where the highlight ring is drawn (read from the screen each time, as a person looks at it),
-// waiting while a step only has words to read. The lesson must carry that player through the
-// whole first shift to a won tier, store its completion, and not come back on the next start.
+// waiting while a step only has words to read. The donut shop's lesson must carry that player
+// through the whole first shift to a won tier, store its completion, and not come back on the
+// next start; the burger bar's builds two burgers; level 13's burns a patty and throws a plate
+// away.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,17 +17,49 @@
 #include "platform/base/prefs.h"
 #include "platform/presentation/ui.h"
 #include "shift/customer.h"
+#include "shift/order_serving.h"
 
 namespace ks {
 namespace {
 
-class DonutLesson : public test::KitchenTest {
+class KitchenLesson : public test::KitchenTest {
  protected:
   /// The ring of the scene's lesson while it is drawn, else nullptr.
   GameObject* DrawnRing() {
     TutorialManager* manager = TutorialManager::instance.get();
     Image* ring = manager ? manager->highlightCircle.get() : nullptr;
     return ring && ring->gameObject().activeInHierarchy() ? &ring->gameObject() : nullptr;
+  }
+
+  /// The words of the step showing (its bubble), or "".
+  std::string Bubble() {
+    TutorialManager* manager = TutorialManager::instance.get();
+    TutorialManager::TutorialPart* part = manager ? manager->GetCurrentTutorialSequencePart() : nullptr;
+    if (!part) return "";
+    for (const Ref<GameObject>& shown : part->enableObjects)
+      if (GameObject* g = shown.get())
+        if (Text* text = g->GetComponentInChildren<Text>()) return text->text;
+    return "";
+  }
+
+  /// Taps where the ring is (twice in a row where the bubble asks for a double tap) every 0.5 s
+  /// until the scene's lessons have ended, at most `seconds`.
+  void FollowTheRing(double seconds) {
+    for (int step = 0; step < seconds * 2; ++step) {
+      TutorialManager* manager = TutorialManager::instance.get();
+      if (!manager || !manager->inTutorial) return;
+      if (GameObject* ring = DrawnRing()) {
+        const Vec2 at{ring->transform().position().x, ring->transform().position().y};
+        const int taps = Bubble().find("Double-tap") != std::string::npos ? 2 : 1;
+        for (int i = 0; i < taps; ++i) {
+          tw_.PressAt(at);
+          tw_.Frames(1);
+          tw_.ReleaseAt(at);
+          tw_.Frames(1);
+        }
+      }
+      tw_.Seconds(0.5);
+    }
   }
 
   /// Plays until the shift is judged: every 0.5 s, a tap in the middle of the ring if one is
@@ -48,7 +82,7 @@ class DonutLesson : public test::KitchenTest {
   }
 };
 
-TEST_F(DonutLesson, ANewPlayerFollowingTheRingWinsTheFirstShiftAndIsNotTaughtAgain) {
+TEST_F(KitchenLesson, ANewPlayerFollowingTheRingWinsTheFirstShiftAndIsNotTaughtAgain) {
   ASSERT_FALSE(MyUtils::GetBool("DonutTutorialDone", false));
   std::string scene, error;
   ASSERT_TRUE(PrimeShift(world(), 1, -1, scene, error)) << error;
@@ -88,6 +122,40 @@ TEST_F(DonutLesson, ANewPlayerFollowingTheRingWinsTheFirstShiftAndIsNotTaughtAga
   ASSERT_NE(TutorialManager::instance.get(), nullptr);
   EXPECT_FALSE(TutorialManager::instance->inTutorial);
   EXPECT_EQ(DrawnRing(), nullptr);
+}
+
+TEST_F(KitchenLesson, TheBurgerBarsLessonBuildsTwoBurgersFromTheBunUp) {
+  std::string scene, error;
+  country().SetCurrentLevelNo(11);
+  ASSERT_TRUE(PrimeShift(world(), 11, 0, scene, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, 2));
+  tw_.Frames(2);
+  ASSERT_TRUE(TutorialManager::instance && TutorialManager::instance->inTutorial);
+  int served = 0;
+  auto dishes = OrderServing::OnComboExecute.Subscribe([&] { ++served; });
+  FollowTheRing(120);
+  EXPECT_FALSE(TutorialManager::instance->inTutorial);
+  EXPECT_TRUE(MyUtils::GetBool("BurgerTutorialDone", false));
+  EXPECT_EQ(served, 2) << "a burger and a cheeseburger";
+}
+
+TEST_F(KitchenLesson, LevelThirteenBurnsAPattyThenThrowsAPlateAwayByDoubleTap) {
+  std::string scene, error;
+  country().SetCurrentLevelNo(13);
+  ASSERT_TRUE(PrimeShift(world(), 13, 0, scene, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, 2));
+  tw_.Frames(2);
+  TutorialManager* manager = TutorialManager::instance.get();
+  ASSERT_TRUE(manager && manager->inTutorial);
+  EXPECT_EQ(manager->currentTutorialIndex, 1);
+  EXPECT_EQ(manager->tutorialSequences[1].tutorialTag, "BurntFoodTutorial");
+  FollowTheRing(120);
+  EXPECT_FALSE(manager->inTutorial);
+  EXPECT_EQ(manager->currentTutorialIndex, 2) << "the trash lesson followed";
+  EXPECT_TRUE(MyUtils::GetBool("BurntFoodTutorialDone", false)) << "marked at its burnt step";
+  EXPECT_TRUE(MyUtils::GetBool("TrashFoodTutorialDone", false));
+  EXPECT_FALSE(Holder("Plates/Plate1")->isOccupied) << "the plate went to the trash";
+  EXPECT_FALSE(GameManager::isGameFinishOrPause) << "the shift runs on";
 }
 
 }  // namespace

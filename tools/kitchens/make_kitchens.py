@@ -848,7 +848,9 @@ def burger_parts(k):
         at(k, patty, "It's sizzling: the ring fills\nas it cooks.", wait=2),
         at(k, patty, "When it's cooked, tap the\npatty to put it on the bun."),
         at(k, plate, "A burger! Tap the plate\nto serve it."),
-        at(k, "BunsBin", "A cheeseburger next:\nthe bun first..."),
+        # While the served plate flies to its customer, the plate is not free yet.
+        tut.Part("Well done! A cheeseburger next.", wait=1.5),
+        at(k, "BunsBin", "The bun first..."),
         at(k, "GrillBin", "...then a patty..."),
         at(k, patty, "...onto the bun when\nit's cooked...", mark=True),
         at(k, "CheeseSlicesBin", "...and the cheese on top."),

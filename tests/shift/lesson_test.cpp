@@ -136,7 +136,7 @@ TEST_F(KitchenLesson, TheBurgerBarsLessonBuildsTwoBurgersFromTheBunUp) {
   FollowTheRing(120);
   EXPECT_FALSE(TutorialManager::instance->inTutorial);
   EXPECT_TRUE(MyUtils::GetBool("BurgerTutorialDone", false));
-  EXPECT_EQ(served, 2) << "a burger and a cheeseburger";
+  EXPECT_EQ(served, 2) << "two burgers";
 }
 
 TEST_F(KitchenLesson, LevelThirteenBurnsAPattyThenThrowsAPlateAwayByDoubleTap) {

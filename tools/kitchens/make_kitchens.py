@@ -801,13 +801,15 @@ def bin_call(name):
 
 
 def donut_parts(k):
-    """The first shift of the donut shop, step by step: every dish of its five customers."""
+    """The first shift of the donut shop, step by step: every glazed donut its five customers
+    order (one of them wants two), the first one with each step explained."""
     fry = "FryerBin"
     donut = "Fryer/Holder1"
     plate = "Plates/Plate1"
 
-    def fried(first):
-        return [at(k, fry, first), at(k, donut, "Golden? Tap the donut\nto put it on a plate.")]
+    def another(first, serve="Serve it!"):
+        return [at(k, fry, first), at(k, donut, "Golden? Tap the donut\nto put it on a plate."),
+                at(k, "GlazeBin", "Dip it in the glaze."), at(k, plate, serve)]
 
     return [
         at(k, fry, "Customers want donuts!\nTap the dough to fry one."),
@@ -817,24 +819,11 @@ def donut_parts(k):
         at(k, plate, "A glazed donut! Tap the\nplate to serve it."),
         tut.Part("Every customer has a patience bar.\nServe them before it runs out:\n"
                  "happy customers leave a like!", wait=5),
-        *fried("Next, a sprinkled donut.\nFry another one."),
-        at(k, "GlazeBin", "Glaze it first..."),
-        at(k, "SprinklesBin", "...then shake on the sprinkles.", mark=True),
-        at(k, plate, "Serve the sprinkled donut!"),
-        *fried("This customer wants two!\nFry a donut for the cream."),
-        at(k, "CreamBin", "Fill it with cream."),
-        at(k, plate, "Serve the cream donut."),
-        *fried("And one more for the\nchocolate donut."),
-        at(k, "CreamBin", "Cream first..."),
-        at(k, "ChocolateBin", "...then the chocolate."),
-        at(k, plate, "Serve it!"),
-        *fried("You've got it! Another\nchocolate donut, please."),
-        at(k, "CreamBin", "Cream..."),
-        at(k, "ChocolateBin", "...and chocolate."),
-        at(k, plate, "Serve it!"),
-        *fried("Last one: a glazed donut."),
-        at(k, "GlazeBin", "Glaze it."),
-        at(k, plate, "Serve it and finish\nyour first shift!"),
+        *another("Next customer! Fry\nanother donut.", "Serve it!"),
+        *another("This customer wants two:\nfry the first one.", "One down, one to go!"),
+        *another("And fry the second one.", "Serve it!"),
+        *another("You've got it! Another\ndonut for the next customer.", "Serve it!"),
+        *another("Last one!", "Serve it and finish\nyour first shift!"),
     ]
 
 
@@ -849,12 +838,13 @@ def burger_parts(k):
         at(k, patty, "When it's cooked, tap the\npatty to put it on the bun."),
         at(k, plate, "A burger! Tap the plate\nto serve it."),
         # While the served plate flies to its customer, the plate is not free yet.
-        tut.Part("Well done! A cheeseburger next.", wait=1.5),
-        at(k, "BunsBin", "The bun first..."),
+        tut.Part("Well done! Now one more,\nin the same order.", wait=1.5),
+        at(k, "BunsBin", "The bun first...", mark=True),
         at(k, "GrillBin", "...then a patty..."),
-        at(k, patty, "...onto the bun when\nit's cooked...", mark=True),
-        at(k, "CheeseSlicesBin", "...and the cheese on top."),
-        at(k, plate, "Serve the cheeseburger!"),
+        at(k, patty, "...onto the bun when\nit's cooked..."),
+        at(k, plate, "...and serve it!"),
+        at(k, "CheeseSlicesBin", "Later customers want cheese\nand lettuce: they go on top\n"
+           "of the patty, cheese first.", wait=4),
         at(k, "FriesMachine", "Later you'll open the machines:\nthey make fries and drinks\n"
            "by themselves.", wait=4, side="left"),
         tut.Part("Always in order: bun, patty,\ncheese, then lettuce.\nGood luck, chef!",

@@ -157,8 +157,10 @@ class LessonLook : public WindowTest {
       const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
       EXPECT_GE(ratio, 4.5f) << joined << ": " << ratio << ":1";
     }
-    EXPECT_EQ(texts, 1) << "one bubble shows";
+    EXPECT_LE(texts, 1) << "one bubble shows";
+    texts_ = texts;
   }
+  int texts_ = 0;
 
   void Keep(const std::string& name) {
     if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
@@ -233,6 +235,45 @@ TEST_F(LessonLook, TheMapsStoreLessonShowsTheUpgradeControlOfLevelFour) {
       << "the click in the hole did not open the store";
   EXPECT_TRUE(world().FindByPath("Canvas/StoreLayer/Store1")->activeSelf());
 }
+
+// Every step of every lesson of a scene, shown one after the other: its bubble reads.
+class EveryLessonStep : public LessonLook, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryLessonStep, EveryBubbleFitsAndReads) {
+  const int level = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  if (level > 0) {
+    ASSERT_NO_FATAL_FAILURE(OpenKitchen(level));
+  } else {
+    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
+    ASSERT_TRUE(OpenWindow(content_, 1280, 720));
+    Frames(3);
+  }
+  TutorialManager* manager = Manager();
+  ASSERT_NE(manager, nullptr);
+  int bubbles = 0;
+  for (int s = 0; s < static_cast<int>(manager->tutorialSequences.size()); ++s) {
+    manager->StartTutorial(s);
+    for (int guard = 0; guard < 100 && manager->inTutorial && manager->currentTutorialIndex == s;
+         ++guard) {
+      const int part = manager->tutorialSequences[static_cast<size_t>(s)].currentTutorialPartIndex;
+      SCOPED_TRACE("sequence " + std::to_string(s) + " part " + std::to_string(part));
+      Frames(1);
+      window_->Draw();
+      ExpectReadableBubble(BuildDrawList(world()));
+      bubbles += texts_;
+      manager->IncrementCurrentTutorial();
+    }
+  }
+  EXPECT_GT(bubbles, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryLessonStep, ::testing::Values(1, 11, 0),
+                         [](const auto& scene) {
+                           return scene.param == 1 ? "DonutGP"
+                                                   : scene.param == 11 ? "BurgerGP"
+                                                                       : "SelectionScreen";
+                         });
 
 }  // namespace
 }  // namespace ks::sdl

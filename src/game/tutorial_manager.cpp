@@ -68,7 +68,7 @@ void TutorialManager::TutorialSequence::Fields(FieldVisitor& v) {
 }
 
 void TutorialManager::TutorialPart::ApplyTutorialPartDetails(TutorialManager& manager,
-                                                              const TutorialSequence& owner) {
+                                                             const TutorialSequence& owner) {
   if (useReferenceHighlight) manager.ShowHighlight(*this);
   MyConstants::customerTimerMultiplier = stopCustomerTimer ? 0.0f : 1.0f;
   MyConstants::gameplayTimerMultiplier = stopGameplayTimer ? 0.0f : 1.0f;
@@ -192,7 +192,8 @@ void TutorialManager::EndCurrentTutorial() {
 }
 
 TutorialManager::TutorialSequence* TutorialManager::GetCurrentTutorialSequence() {
-  if (currentTutorialIndex < 0 || currentTutorialIndex >= static_cast<int>(tutorialSequences.size()))
+  if (currentTutorialIndex < 0 ||
+      currentTutorialIndex >= static_cast<int>(tutorialSequences.size()))
     return nullptr;
   return &tutorialSequences[static_cast<size_t>(currentTutorialIndex)];
 }
@@ -232,7 +233,8 @@ void TutorialManager::ShowHighlight(const TutorialPart& part) {
         const Vec2 size = c ? c->size() : frame->size();
         const Vec2 anchored{v.x * size.x - size.x * 0.5f, v.y * size.y - size.y * 0.5f};
         for (Image* g : {overlay, ring})
-          if (RectTransform* rt = g ? g->rectTransform() : nullptr) rt->SetAnchoredPosition(anchored);
+          if (RectTransform* rt = g ? g->rectTransform() : nullptr)
+            rt->SetAnchoredPosition(anchored);
       }
     }
   }

@@ -38,8 +38,8 @@ bool OnInterface(const nlohmann::json& object) {
   return false;
 }
 
-bool CheckPart(const content::ComponentAt& at, const std::string& where,
-               const nlohmann::json& part, std::string& error) {
+bool CheckPart(const content::ComponentAt& at, const std::string& where, const nlohmann::json& part,
+               std::string& error) {
   auto fail = [&](const char* field, const std::string& what) {
     error = where + "field '" + field + "': " + what;
     return false;
@@ -63,13 +63,11 @@ bool CheckPart(const content::ComponentAt& at, const std::string& where,
   for (const char* field : {"enableObjects", "disableObjects"}) {
     const nlohmann::json& list = List(part, field);
     for (size_t i = 0; i < list.size(); ++i)
-      if (list[i].is_null())
-        return fail(field, "entry " + std::to_string(i) + " names no object");
+      if (list[i].is_null()) return fail(field, "entry " + std::to_string(i) + " names no object");
   }
   const nlohmann::json& calls = List(part, "MethodCalls");
   for (size_t i = 0; i < calls.size(); ++i)
-    if (!calls[i].is_object() || IsNull(calls[i], "target") ||
-        calls[i].value("method", "").empty())
+    if (!calls[i].is_object() || IsNull(calls[i], "target") || calls[i].value("method", "").empty())
       return fail("MethodCalls", "call " + std::to_string(i) + " has no target or no method");
   return true;
 }
@@ -91,15 +89,17 @@ bool CheckTutorialManager(const content::ComponentAt& at, std::string& error) {
       return false;
     }
     if (Flag(seq, "setPlayerPrefAfterDone") && seq.value("playerPrefKey", "").empty()) {
-      error = where + "field 'playerPrefKey': the sequence is marked for completion but names "
-                      "no preference";
+      error = where +
+              "field 'playerPrefKey': the sequence is marked for completion but names "
+              "no preference";
       return false;
     }
     for (size_t p = 0; p < parts.size(); ++p) {
       const std::string part = where + "part " + std::to_string(p) + ": ";
       if (tag.empty() && !Flag(parts[p], "autoIncrementAfterTime")) {
-        error = part + "field 'autoIncrementAfterTime': the sequence has no tag, so the part "
-                       "never ends";
+        error = part +
+                "field 'autoIncrementAfterTime': the sequence has no tag, so the part "
+                "never ends";
         return false;
       }
       if (!CheckPart(at, part, parts[p], error)) return false;

@@ -301,7 +301,8 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
     }
     // The bots play as players who have had their lessons: the scene's tutorials are switched
     // off before the shift starts one (the lessons are played through in their own tests).
-    for (TutorialManager* tutorials : world.FindObjectsOfType<TutorialManager>()) tutorials->SetEnabled(false);
+    for (TutorialManager* tutorials : world.FindObjectsOfType<TutorialManager>())
+      tutorials->SetEnabled(false);
 
     bool won = false;
     auto onWon = LevelManager::OnLevelComplete.Subscribe([&](bool w) { won = won || w; });

@@ -154,8 +154,7 @@ TEST_F(TutorialManagerTest, StartingOutsideTheListDoesNothing) {
 TEST_F(TutorialManagerTest, FrozenClocksRunAgainWhenThePartClosesOrTheSequenceEnds) {
   Sequence& s = AddSequence("MakeFood", 3);
   for (Part& p : s.tutorialParts)
-    p.stopCustomerTimer = p.stopGameplayTimer = p.stopBurnTimer = p.stopCustomerGeneration =
-        true;
+    p.stopCustomerTimer = p.stopGameplayTimer = p.stopBurnTimer = p.stopCustomerGeneration = true;
   s.tutorialParts[1] = Part{};  // the second part freezes nothing
   auto frozen = [] {
     return MyConstants::customerTimerMultiplier == 0 && MyConstants::gameplayTimerMultiplier == 0 &&

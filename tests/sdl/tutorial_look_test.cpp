@@ -138,7 +138,8 @@ class LessonLook : public WindowTest {
       EXPECT_LE(w, t.box.width + 1) << joined << " is wider than its box";
       EXPECT_LE(h, t.box.height + 1) << joined << " is taller than its box";
       const float x = t.box.x + (t.box.width - w) * static_cast<float>(column) * 0.5f;
-      const float top = t.box.y + t.box.height - (t.box.height - h) * static_cast<float>(row) * 0.5f;
+      const float top =
+          t.box.y + t.box.height - (t.box.height - h) * static_cast<float>(row) * 0.5f;
       const Box ink{x, top - h, x + w, top};
       EXPECT_TRUE(ink.Inside(view)) << joined << " leaves the view";
       Color overBlack = Color::Black(), overWhite = Color::White();
@@ -208,7 +209,9 @@ TEST_P(KitchenLessonLook, TheHoleShowsTheStationAndAClickThereTakesTheStep) {
 INSTANTIATE_TEST_SUITE_P(Kitchens, KitchenLessonLook,
                          ::testing::Values(KitchenStep{1, "FryerBin", "lesson-donut-fryer"},
                                            KitchenStep{11, "BunsBin", "lesson-burger-buns"}),
-                         [](const auto& step) { return step.param.level == 1 ? "Donut" : "Burger"; });
+                         [](const auto& step) {
+                           return step.param.level == 1 ? "Donut" : "Burger";
+                         });
 
 TEST_F(LessonLook, TheMapsStoreLessonShowsTheUpgradeControlOfLevelFour) {
   ASSERT_NO_FATAL_FAILURE(Boot());
@@ -270,9 +273,9 @@ TEST_P(EveryLessonStep, EveryBubbleFitsAndReads) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, EveryLessonStep, ::testing::Values(1, 11, 0),
                          [](const auto& scene) {
-                           return scene.param == 1 ? "DonutGP"
-                                                   : scene.param == 11 ? "BurgerGP"
-                                                                       : "SelectionScreen";
+                           return scene.param == 1    ? "DonutGP"
+                                  : scene.param == 11 ? "BurgerGP"
+                                                      : "SelectionScreen";
                          });
 
 }  // namespace

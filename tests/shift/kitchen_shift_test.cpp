@@ -222,7 +222,7 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
   ASSERT_TRUE(PrimeShift(world(), c.level, -1, scene, error)) << error;
   ASSERT_EQ(scene, c.scene);
   LevelManager* lm = LevelManager::Instance.get();
-  lm->isInstaCook = true;  // the pre-shift boost: every stove cooks at once
+  lm->isInstaCook = true;              // the pre-shift boost: every stove cooks at once
   TutorialManager::lessonsOff = true;  // a player who has had the lesson
   ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
   // The kitchen's own HUD counts customers off a customer-count tier as they come in; the

@@ -34,7 +34,8 @@ class KitchenLesson : public test::KitchenTest {
   /// The words of the step showing (its bubble), or "".
   std::string Bubble() {
     TutorialManager* manager = TutorialManager::instance.get();
-    TutorialManager::TutorialPart* part = manager ? manager->GetCurrentTutorialSequencePart() : nullptr;
+    TutorialManager::TutorialPart* part =
+        manager ? manager->GetCurrentTutorialSequencePart() : nullptr;
     if (!part) return "";
     for (const Ref<GameObject>& shown : part->enableObjects)
       if (GameObject* g = shown.get())
@@ -96,9 +97,9 @@ TEST_F(KitchenLesson, ANewPlayerFollowingTheRingWinsTheFirstShiftAndIsNotTaughtA
 
   int taps = 0;
   const bool won = PlayByTheRing(taps);
-  EXPECT_FALSE(manager->inTutorial) << "stuck at part "
-                                    << manager->tutorialSequences[0].currentTutorialPartIndex
-                                    << " of " << parts;
+  EXPECT_FALSE(manager->inTutorial)
+      << "stuck at part " << manager->tutorialSequences[0].currentTutorialPartIndex << " of "
+      << parts;
   EXPECT_TRUE(won) << "coins " << LevelManager::Instance->temporaryCoins << " of "
                    << LevelManager::Instance->target << " after " << taps << " taps";
   EXPECT_TRUE(MyUtils::GetBool("DonutTutorialDone", false));

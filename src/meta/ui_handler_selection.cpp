@@ -341,6 +341,13 @@ Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {
   co_await WaitSeconds{0.75f};
   TapPin(pin);
   co_await WaitSeconds{0.75f};
+  // Without energy the pin opened the out-of-energy popup, not the level: a lesson about the
+  // level's popup would dim the screen over controls that are not there. It waits for the next
+  // visit (its completion is not stored).
+  if (!TargetPopupGO || !TargetPopupGO->activeInHierarchy()) {
+    log::Info("UIHandlerSelection: level {} did not open; its lesson waits", pin);
+    co_return;
+  }
   GameServices::Of(world()).tutorials->StartTutorial(tutorial);
 }
 

@@ -82,6 +82,21 @@ TEST_F(MapLesson, AtLevelFourTheRingLeadsToTheStoreAndItsFirstUpgrade) {
   EXPECT_FALSE(Running());
 }
 
+TEST_F(MapLesson, WithoutEnergyTheStoreLessonWaitsForAVisitThatOpensLevelFour) {
+  country().SetCurrentLevelNo(4);
+  dm_->data.myUserStats.SetEnergy(0);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tw_.Seconds(2);
+  EXPECT_FALSE(Running()) << "the lesson would dim the screen over a popup that is not there";
+  EXPECT_TRUE(world().FindByPath("Canvas/OutOfEnergyLayer/OutOfEnergyPopup")->activeSelf());
+  EXPECT_FALSE(MyUtils::GetBool("StoreUpgradeTutorialDone", false));
+
+  dm_->data.myUserStats.SetEnergy(5);
+  ASSERT_NO_FATAL_FAILURE(Open());
+  tw_.Seconds(2);
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(MapLesson, BoostsAndEnergyAreTaughtOnceAfterTheFirstTierOfLevelsSevenAndTen) {
   struct Case {
     int level;

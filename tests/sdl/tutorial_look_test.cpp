@@ -11,10 +11,12 @@
 #include <string>
 
 #include "data/data_manager.h"
+#include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
 #include "game/tutorial_manager.h"
 #include "meta/shift_launcher.h"
+#include "meta/store_manager.h"
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/presentation/collider.h"
 #include "platform/presentation/draw_list.h"
@@ -70,7 +72,16 @@ class LessonLook : public WindowTest {
 
   void OpenKitchen(int level) {
     std::string scene, error;
+    DataManager::Instance->data.CurrentCountry()->SetCurrentLevelNo(level);
+    // The stations as the loading screen leaves them: every store's upgrades read, the
+    // level's stations unlocked.
+    GameObject* store = Instantiate(world(), std::string_view("UpgradeStore"));
+    ASSERT_NE(store, nullptr);
+    world().KeepAlive(store);
+    world().Step(1.0f / 60);
+    store->GetComponent<StoreManager>()->UpdateInfo();
     ASSERT_TRUE(PrimeShift(world(), level, 0, scene, error)) << error;
+    MyConstants::StoreId = level >= 11 ? 2 : 1;
     ASSERT_TRUE(world().LoadScene(scene)) << world().LastSceneError();
     ASSERT_TRUE(OpenWindow(content_, 1280, 720));
     Frames(3);

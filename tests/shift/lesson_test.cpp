@@ -150,13 +150,19 @@ TEST_F(KitchenLesson, LevelThirteenBurnsAPattyThenThrowsAPlateAwayByDoubleTap) {
   ASSERT_TRUE(manager && manager->inTutorial);
   EXPECT_EQ(manager->currentTutorialIndex, 1);
   EXPECT_EQ(manager->tutorialSequences[1].tutorialTag, "BurntFoodTutorial");
+  LevelManager* lm = LevelManager::Instance.get();
+  ASSERT_EQ(lm->type, "Timer");
+  const int secondsLeft = lm->countDown;
   FollowTheRing(120);
+  EXPECT_EQ(lm->countDown, secondsLeft) << "the shift's countdown stood still while taught";
   EXPECT_FALSE(manager->inTutorial);
   EXPECT_EQ(manager->currentTutorialIndex, 2) << "the trash lesson followed";
   EXPECT_TRUE(MyUtils::GetBool("BurntFoodTutorialDone", false)) << "marked at its burnt step";
   EXPECT_TRUE(MyUtils::GetBool("TrashFoodTutorialDone", false));
   EXPECT_FALSE(Holder("Plates/Plate1")->isOccupied) << "the plate went to the trash";
   EXPECT_FALSE(GameManager::isGameFinishOrPause) << "the shift runs on";
+  tw_.Seconds(3);
+  EXPECT_LE(lm->countDown, secondsLeft - 2) << "and runs again once the lesson is over";
 }
 
 }  // namespace

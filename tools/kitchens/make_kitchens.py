@@ -843,8 +843,9 @@ def burger_parts(k):
         at(k, "GrillBin", "...then a patty..."),
         at(k, patty, "...onto the bun when\nit's cooked..."),
         at(k, plate, "...and serve it!"),
-        at(k, "CheeseSlicesBin", "Later customers want cheese\nand lettuce: they go on top\n"
-           "of the patty, cheese first.", wait=4),
+        # Words only: a tap on a bin would count as this lesson's action.
+        tut.Part("Later customers want cheese\nand lettuce: they go on top\n"
+                 "of the patty, cheese first.", wait=4),
         at(k, "FriesMachine", "Later you'll open the machines:\nthey make fries and drinks\n"
            "by themselves.", wait=4, side="left"),
         tut.Part("Always in order: bun, patty,\ncheese, then lettuce.\nGood luck, chef!",

@@ -15,6 +15,27 @@ constexpr std::array<std::string_view, 5> kTags = {"PlayLevelTutorial", "StoreUp
                                                    "MakeFood", "BurntFoodTutorial",
                                                    "TrashFoodTutorial"};
 
+// The stations that report an action when tapped, by the action's tag.
+struct Reporter {
+  std::string_view tag, component;
+};
+constexpr std::array<Reporter, 4> kReporters = {{{"MakeFood", "BinCookingItems"},
+                                                 {"MakeFood", "BinUncookedItems"},
+                                                 {"MakeFood", "SingleOrderServe"},
+                                                 {"MakeFood", "MultipleOrderServe"}}};
+
+// The component of `object` that reports `tag` when tapped, or "".
+std::string_view ReporterOf(const nlohmann::json& object, const std::string& tag) {
+  if (!object.contains("components") || !object["components"].is_array()) return {};
+  for (const auto& c : object["components"]) {
+    if (!c.is_object()) continue;
+    const std::string type = c.value("type", "");
+    for (const Reporter& r : kReporters)
+      if (r.tag == tag && r.component == type) return r.component;
+  }
+  return {};
+}
+
 bool IsNull(const nlohmann::json& fields, const char* field) {
   return !fields.is_object() || !fields.contains(field) || fields[field].is_null();
 }
@@ -38,8 +59,8 @@ bool OnInterface(const nlohmann::json& object) {
   return false;
 }
 
-bool CheckPart(const content::ComponentAt& at, const std::string& where, const nlohmann::json& part,
-               std::string& error) {
+bool CheckPart(const content::ComponentAt& at, const std::string& where, const std::string& tag,
+               const nlohmann::json& part, std::string& error) {
   auto fail = [&](const char* field, const std::string& what) {
     error = where + "field '" + field + "': " + what;
     return false;
@@ -58,6 +79,14 @@ bool CheckPart(const content::ComponentAt& at, const std::string& where, const n
         return fail("referenceIsOnUI", "the spot is a world object, not an interface element");
       if (!ui && IsNull(at.fields, "canvas"))
         return fail("referenceTranform", "a world spot needs the manager's 'canvas'");
+      // The timed advance is never cancelled: a tap on the spot and the timer would both
+      // advance, and the step after this one would be skipped.
+      const std::string_view reporter = ReporterOf(*spot, tag);
+      if (Flag(part, "autoIncrementAfterTime") && !reporter.empty())
+        return fail("autoIncrementAfterTime", "the spot's " + std::string(reporter) + " reports '" +
+                                                  tag +
+                                                  "' itself: a tap there and the timer would "
+                                                  "both advance");
     }
   }
   for (const char* field : {"enableObjects", "disableObjects"}) {
@@ -102,7 +131,7 @@ bool CheckTutorialManager(const content::ComponentAt& at, std::string& error) {
                 "never ends";
         return false;
       }
-      if (!CheckPart(at, part, parts[p], error)) return false;
+      if (!CheckPart(at, part, tag, parts[p], error)) return false;
     }
   }
   return true;

@@ -29,6 +29,7 @@ std::string Scene(const std::string& sequence, const char* manager = R"("canvas"
     "transparencyWithSuraakh": 3, "highlightCircle": 4)") {
   return std::string(R"({"objects": [
   {"id": 1, "name": "FryerBin"},
+  {"id": 6, "name": "GlazeBin", "components": [{"type": "BinUncookedItems"}]},
   {"id": 2, "name": "TutorialCanvas", "components": [{"type": "RectTransform"},
     {"type": "TutorialManager", "fields": {)") +
          manager + R"(, "tutorialSequences": [{)" + sequence + R"(}]}}],
@@ -60,6 +61,11 @@ TEST(TutorialContentCheck, BadPartsAreReportedWithFileSequencePartAndField) {
            BadCase{"a call without a target", R"("tutorialTag": "MakeFood", "tutorialParts": [
                    {"MethodCalls": [{"target": null, "method": "TutorialHelper_PlaceItem"}]}])",
                    "part 0: field 'MethodCalls': call 0 has no target"},
+           BadCase{"a timed step over a bin the sequence waits for",
+                   R"("tutorialTag": "MakeFood", "tutorialParts": [{"useReferenceHighlight": true,
+                   "referenceTranform": 6, "autoIncrementAfterTime": true}])",
+                   "part 0: field 'autoIncrementAfterTime': the spot's BinUncookedItems "
+                   "reports 'MakeFood' itself"},
            BadCase{"a misspelt tag", R"("tutorialTag": "MakeFod", "tutorialParts": [{}])",
                    "sequence 0: field 'tutorialTag': 'MakeFod' is no action"},
            BadCase{"no tag and a part that waits", R"("tutorialParts": [

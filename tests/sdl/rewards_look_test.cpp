@@ -42,6 +42,9 @@ class RewardsLook : public WindowTest {
     world().KeepAlive(boot);
     MyUtils::SetBool(StringsManager::level1Done, true);
     MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+    // Who has had the map's lessons (the store, boosts, energy): none dims the map.
+    for (const char* lesson : {"StoreUpgradeTutorialDone", "BoostTutorialDone", "ShopTutorialDone"})
+      MyUtils::SetBool(lesson, true);
     // A returning player on level 10 with five comment cards.
     auto* country = dm_->data.CurrentCountry();
     country->SetCurrentLevelNo(10);

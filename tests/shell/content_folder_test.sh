@@ -23,7 +23,7 @@ check "the timer shift ends within its 3 seconds" grep -q "Level Complete" <<<"$
 
 copy orders
 # Level 1's first tier gets customers who wait one second.
-sed -i '0,/"customerPatience": 40/s//"customerPatience": 1/' "$data/orders/data/customer-orders.json"
+sed -i -E '0,/"customerPatience": [0-9]+/s//"customerPatience": 1/' "$data/orders/data/customer-orders.json"
 out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/orders" --no-tutorials \
   --level 1 --tier 0 --frames 900 --seed 3 --data-dir "$data/d-orders" --terminal-log-level info \
   2>&1)

@@ -991,6 +991,9 @@ PACE_STEP = 6
 # A tier that ends at the first customer who leaves unserved (dontLooseCustomer in the level
 # pins) gives its customers this much more patience, and comes one arrival pace slower.
 NO_LOSS_PATIENCE = 12
+# The game's first levels, played before the store opens (level 4) with one fryer place: their
+# customers wait this much longer, so a new player who is still finding the bins is not punished.
+FIRST_SHIFTS_PATIENCE = {1: 20, 2: 20, 3: 16}
 
 
 def customer_orders(game_data, pins):
@@ -1009,6 +1012,7 @@ def customer_orders(game_data, pins):
         tiers = []
         for t in range(3):
             patience = max(PATIENCE_FLOOR[store], 40 - step - 3 * t)
+            patience += FIRST_SHIFTS_PATIENCE.get(n, 0)
             pace = min(2, (step + t) // PACE_STEP)
             if pins[n - 1]["_Tiers"][t].get("dontLooseCustomer"):
                 patience += NO_LOSS_PATIENCE

@@ -123,19 +123,13 @@ void SingleOrderServe::Serve() {
   // Only a second press on this plate throws its contents away. The waiter's serve after a bin
   // tap, or any tap elsewhere, is no second tap of the plate: it only tries to serve.
   if (tapping && pressing_) {
-    log::Debug("Trash");
-    if (plate && plate->emptyGO) {
-      log::Debug("Trash WHY");
-      view::SetTapAreaEnabled(&gameObject(), false);
-      plate->ResetHolder();
-      world().DestroyImmediate(plate->emptyGO.get());
-      if (shift::DontTrash()) OnLevelComplete.Raise(shift::IsCustomerType(), true);
-    }
-    GameServices::Of(world()).tutorials->AdvanceTutorial("TrashFoodTutorial");
+    Trash();
     return;
   }
   if (!plate || !CorrectOrder(plate)) {
     view::SetTapAreaEnabled(&gameObject(), true);
+    // A pressed plate nobody takes is the one the trash can throws away when tapped.
+    if (pressing_ && plate && plate->emptyGO) OnPicked.Raise(this);
     return;
   }
   OnCheckDishServe.Raise();
@@ -143,6 +137,21 @@ void SingleOrderServe::Serve() {
   CheckCombo();
   StartRoutine(DestroyGO(plate));
   GameServices::Of(world()).tutorials->AdvanceTutorial("MakeFood");
+}
+
+bool SingleOrderServe::Trash() {
+  HolderInfo* plate = holderInfo.get();
+  const bool thrown = plate && plate->emptyGO;
+  if (thrown) {
+    log::Debug("Trash");
+    view::SetTapAreaEnabled(&gameObject(), false);
+    plate->ResetHolder();
+    world().DestroyImmediate(plate->emptyGO.get());
+    OnTrashed.Raise(this);
+    if (shift::DontTrash()) OnLevelComplete.Raise(shift::IsCustomerType(), true);
+  }
+  GameServices::Of(world()).tutorials->AdvanceTutorial("TrashFoodTutorial");
+  return thrown;
 }
 
 Routine SingleOrderServe::DestroyGO(HolderInfo* h) {

@@ -28,8 +28,8 @@ class OrderServing : public Component, public OrderServingEvents, public ServeTa
 };
 
 /// On one plate of a serving tray; the same object carries the plate's HolderInfo and tap area.
-/// OnLevelComplete (a trash in a tier that forbids it) and OnCheckDishServe come from
-/// SingleOrderServeEvents.
+/// OnLevelComplete (a trash in a tier that forbids it), OnCheckDishServe, OnPicked and
+/// OnTrashed come from SingleOrderServeEvents.
 class SingleOrderServe : public OrderServing, public SingleOrderServeEvents {
   KS_COMPONENT(SingleOrderServe)
  public:
@@ -50,6 +50,9 @@ class SingleOrderServe : public OrderServing, public SingleOrderServeEvents {
   /// otherwise (the waiter boost), it only tries to serve.
   void Serve() override;
   bool CorrectOrder(HolderInfo* holder) override;
+  /// Throws the plate's contents away (a second quick press, or the trash can); false when the
+  /// plate holds nothing.
+  bool Trash();
   Routine DestroyGO(HolderInfo* h);
   Routine SingleTap();
 

@@ -15,6 +15,7 @@
 namespace ks {
 
 class Customer;
+class SingleOrderServe;
 struct LevelPin;
 
 /// The serve operation of a plate's serving component, as the waiter boost calls it.
@@ -40,6 +41,10 @@ struct SingleOrderServeEvents {
   static inline Event<bool, bool> OnLevelComplete;
   /// Once per plate served.
   static inline Event<> OnCheckDishServe;
+  /// A plate with food was pressed and no customer took it (the trash can's pick).
+  static inline Event<SingleOrderServe*> OnPicked;
+  /// A plate's contents were thrown away (by a second quick press or the trash can).
+  static inline Event<SingleOrderServe*> OnTrashed;
 };
 
 /// The group serving area.

@@ -143,7 +143,108 @@ TEST(ArtTable, ReadsLooksAndRefusesUnknownSprites) {
                              "art.json", error));
   EXPECT_EQ(error, "art.json: sprite 'A': given twice");
   EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "A"}]})", "art.json", error));
-  EXPECT_EQ(error, "art.json: sprite 'A': field 'emoji': give exactly one of 'emoji' or 'shape'");
+  EXPECT_EQ(error,
+            "art.json: sprite 'A': field 'emoji': give exactly one of 'emoji', 'shape' or 'svg'");
+  EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "A", "shape": "rect", "svg": "a.svg"}]})",
+                             "art.json", error));
+  EXPECT_EQ(error,
+            "art.json: sprite 'A': field 'svg': give exactly one of 'emoji', 'shape' or 'svg'");
+}
+
+// Vector art named by the tables: each reference is checked headless for the file being there,
+// parsing, being an <svg> and asking for a sane size; the line names the table, the entry and
+// the field, then the picture and its problem.
+TEST(SvgArt, EveryReferenceIsCheckedWithTheTableEntryAndField) {
+  test::TempDir dir;
+  const std::string good =
+      R"(<!-- a comment first -->
+<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 60"><rect width="120" height="60"/></svg>)";
+  struct Case {
+    const char* file;
+    std::string text;  // "" leaves the file out
+    const char* problem;  // "" for a good picture
+  };
+  const Case cases[] = {
+      {"good.svg", good, ""},
+      {"sized.svg", R"(<svg width="64px" height="32"></svg>)", ""},
+      {"missing.svg", "", "art/missing.svg: not found"},
+      {"broken.svg", "<svg viewBox='0 0 1 1'><rect></svg>", "art/broken.svg: not XML"},
+      {"html.svg", "<html viewBox='0 0 1 1'/>", "art/html.svg: the root element is not <svg>"},
+      {"nosize.svg", "<svg/>", "art/nosize.svg: needs a 'viewBox' or a 'width' and 'height'"},
+      {"box.svg", "<svg viewBox='0 0 wide 10'/>",
+       "art/box.svg: attribute 'viewBox': '0 0 wide 10' is not four numbers"},
+      {"flat.svg", "<svg viewBox='0 0 100 0'/>", "art/flat.svg: size 100 x 0 is out of range"},
+      {"huge.svg", "<svg width='100000' height='10'/>",
+       "art/huge.svg: size 100000 x 10 is out of range"},
+      {"heavy.svg", "<svg viewBox='0 0 1 1'>" + std::string(art_source::kMaxSvgBytes, ' ') +
+                        "</svg>",
+       "art/heavy.svg: larger than 2 MB"},
+      {"../outside.svg", "", "art/../outside.svg: must be a path inside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.text.empty()) {
+      ASSERT_TRUE(files::WriteAllAtomic(dir.File(std::string("art/") + c.file), c.text));
+    }
+    std::string error;
+    // Through the art table, as --check-content reads kitchen-art.json.
+    ArtTable table{{"Fryer", ArtOverride{c.file, Color::White()}}};
+    const bool ok = CheckArtFiles(table, dir.path(), "kitchen-art.json", error);
+    if (!*c.problem) {
+      EXPECT_TRUE(ok) << error;
+      continue;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.rfind(std::string("kitchen-art.json: sprite 'Fryer': field 'svg': ") +
+                              c.problem,
+                          0),
+              0u)
+        << error;
+    // Through the backdrops, as --check-content reads backdrops.json.
+    auto backdrops = BackdropTable::Parse(
+        std::string(R"({"backdrops": [{"scene": "DonutGP", "svg": ")") + c.file + R"("}]})",
+        "backdrops.json", error);
+    ASSERT_TRUE(backdrops) << error;
+    EXPECT_FALSE(backdrops->CheckFiles(dir.path(), "backdrops.json", error));
+    EXPECT_EQ(error.rfind(std::string("backdrops.json: backdrop 'DonutGP': field 'svg': ") +
+                              c.problem,
+                          0),
+              0u)
+        << error;
+  }
+  std::string why;
+  auto size = art_source::CheckSvgFile(dir.path(), "good.svg", why);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 120);
+  EXPECT_EQ(size->height, 60);
+}
+
+TEST(SvgArt, TablesTakeOnlySvgFilesAndABackdropNeedsLayersOrAPicture) {
+  std::string error;
+  auto table = ParseArtTable(R"({"art": [{"sprite": "Fryer", "svg": "kitchen/fryer.svg"}]})",
+                             "kitchen-art.json", error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->at("Fryer").source, "kitchen/fryer.svg");
+  EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "Fryer", "svg": "kitchen/fryer.png"}]})",
+                             "kitchen-art.json", error));
+  EXPECT_EQ(error,
+            "kitchen-art.json: sprite 'Fryer': field 'svg': 'kitchen/fryer.png' is not an .svg file");
+
+  auto backdrops = BackdropTable::Parse(
+      R"({"backdrops": [{"scene": "A", "svg": "backdrops/a.svg"},
+                         {"scene": "B", "svg": "backdrops/b.svg", "layers": [{"color": "#FFFFFF"}]}]})",
+      "backdrops.json", error);
+  ASSERT_TRUE(backdrops) << error;
+  EXPECT_EQ(backdrops->For("A")->svg, "backdrops/a.svg");
+  EXPECT_TRUE(backdrops->For("A")->layers.empty());
+  EXPECT_EQ(backdrops->For("B")->layers.size(), 1u);
+  EXPECT_FALSE(BackdropTable::Parse(R"({"backdrops": [{"scene": "A"}]})", "backdrops.json", error));
+  EXPECT_EQ(error,
+            "backdrops.json: backdrop 'A': field 'layers': missing: give the layers, an 'svg' "
+            "picture or both");
+  EXPECT_FALSE(BackdropTable::Parse(R"({"backdrops": [{"scene": "A", "svg": "a.jpg"}]})",
+                                    "backdrops.json", error));
+  EXPECT_EQ(error, "backdrops.json: backdrop 'A': field 'svg': 'a.jpg' is not an .svg file");
 }
 
 TEST(ArtTable, TheKitchensLooksAreASecondTableWithSpritesOfTheirOwn) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +114,71 @@ TEST_F(ArtCache, AWarmStartReadsTheAtlasAndADamagedOrStaleOneIsMadeAgain) {
   const ArtRegion bigger = Build(Content(90));
   EXPECT_EQ(bigger.pixels, (Vec2{90, 90}));
   EXPECT_NE(CacheBytes(), original);
+}
+
+// Vector art: drawn at the sprite's size times the window's scale, with its own colours; the
+// atlas is keyed by each picture's content, so an edit that keeps the file's size and time
+// still makes the atlas again.
+TEST_F(ArtCache, VectorArtIsDrawnAtTheWindowsScaleAndKeyedByItsContent) {
+  const fs::path art = root_ / "content" / "art";
+  fs::create_directories(art);
+  auto write = [&](const char* fill) {
+    std::ofstream(art / "flag.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20">)"
+        << R"(<rect width="20" height="20" fill=")" << fill << R"("/>)"
+        << R"(<rect x="20" width="20" height="20" fill="#0000FF"/></svg>)";
+  };
+  write("#FF0000");
+  PresentationContent content = Content(120);
+  content.AddSprite({"flag", "flag.svg", {80, 40}, {0.5f, 0.5f}, 100});
+  content.AddSprite({"broken", "broken.svg", {80, 40}, {0.5f, 0.5f}, 100});
+  std::ofstream(art / "broken.svg") << "<svg><rect></svg>";
+
+  Picture picture;
+  std::string why;
+  ASSERT_TRUE(RasteriseSvg((art / "flag.svg").string(), 80, 40, picture, why)) << why;
+  ASSERT_EQ(picture.width, 80);
+  ASSERT_EQ(picture.height, 40);
+  auto at = [&](int x, int y) {
+    uint8_t px[4];
+    std::memcpy(px, &picture.pixels[static_cast<size_t>(y) * picture.width + x], 4);
+    return std::array<int, 4>{px[0], px[1], px[2], px[3]};
+  };
+  EXPECT_EQ(at(10, 20), (std::array<int, 4>{255, 0, 0, 255})) << "the left half is red";
+  EXPECT_EQ(at(70, 20), (std::array<int, 4>{0, 0, 255, 255})) << "the right half is blue";
+  // A backdrop covers a view of another shape: scaled up and cut about the centre.
+  ASSERT_TRUE(RasteriseSvg((art / "flag.svg").string(), 40, 40, picture, why, true)) << why;
+  EXPECT_EQ(picture.width, 40);
+  EXPECT_EQ(at(5, 20), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(at(35, 20), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_FALSE(RasteriseSvg((art / "broken.svg").string(), 40, 40, picture, why));
+
+  auto flagAt = [&](float resolution, std::vector<std::string>* missing = nullptr) {
+    ArtStore store(renderer_, (root_ / "content").string());
+    store.Build(content, resolution);
+    if (missing) *missing = store.Missing();
+    return store.Find("flag").pixels;
+  };
+  std::vector<std::string> missing;
+  EXPECT_EQ(flagAt(1, &missing), (Vec2{80, 40}));
+  EXPECT_EQ(missing, std::vector<std::string>{"broken"}) << "a bad picture is a placeholder";
+  EXPECT_EQ(writes_, 0) << "an atlas with a placeholder is not kept";
+
+  std::ofstream(art / "broken.svg") << R"(<svg viewBox="0 0 4 2"><rect width="4" height="2"/></svg>)";
+  EXPECT_EQ(flagAt(1.6f), (Vec2{120, 60})) << "a larger window: drawn at 1.5 times";
+  EXPECT_EQ(flagAt(0.5f), (Vec2{80, 40})) << "never below the sprite's own size";
+  const int kept = writes_;
+  const std::string before = CacheBytes();
+  EXPECT_EQ(flagAt(1), (Vec2{80, 40}));
+  EXPECT_EQ(writes_, kept) << "nothing changed: the kept atlas is read";
+
+  // The same size and time, another colour: the picture is made again.
+  const auto time = fs::last_write_time(art / "flag.svg");
+  write("#00FF00");
+  fs::last_write_time(art / "flag.svg", time);
+  flagAt(1);
+  EXPECT_EQ(writes_, kept + 1);
+  EXPECT_NE(CacheBytes(), before);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "shift/customer_controller.h"
 #include "shift/customer_holder_info.h"
 #include "shift/ingredient.h"
+#include "shift/trash_can.h"
 #include "shift/tray.h"
+#include "platform/presentation/particles.h"
 
 namespace ks::test {
 namespace {
@@ -195,6 +197,46 @@ TEST_F(OrderServingTest, TrashEndsTheShiftOnlyWhereTrashIsForbidden) {
     tw_.Seconds(0.5);
     GameManager::isGameFinishOrPause = false;
   }
+}
+
+// The trash can beside the plates: a press on a plate nobody takes picks it (the lid goes up),
+// a tap on the can throws it away; a can tapped with nothing picked throws nothing; a double
+// tap on a plate still throws, and every throw puffs and bumps the can.
+TEST_F(OrderServingTest, TheTrashCanThrowsThePickedPlateAndEveryThrowPuffs) {
+  auto* can = Get<TrashCan>("TrashCan");
+  ASSERT_NE(can, nullptr);
+  GameObject* lid = Find("TrashCan/LidOpen");
+  auto* puff = Get<ParticleSystem>("TrashCan/Puff");
+  tw_.Seconds(0.5);
+
+  HolderInfo* unwanted = Fill(0, 105, 5);  // nobody ordered it
+  HolderInfo* other = Fill(1, 105, 5);
+  tw_.Tap(Find("TrashCan"));
+  EXPECT_TRUE(unwanted->isOccupied && other->isOccupied) << "nothing picked: nothing thrown";
+  EXPECT_EQ(can->throws(), 0);
+  EXPECT_FALSE(lid->activeSelf());
+
+  Press(&Serving(0)->gameObject());
+  EXPECT_TRUE(unwanted->isOccupied) << "refused, kept";
+  EXPECT_TRUE(lid->activeSelf()) << "the can shows it holds a pick";
+  tw_.Seconds(0.5);  // past the double-tap window
+  tw_.Tap(Find("TrashCan"));
+  EXPECT_FALSE(unwanted->isOccupied);
+  EXPECT_FALSE(unwanted->emptyGO);
+  EXPECT_TRUE(other->isOccupied) << "only the picked plate";
+  EXPECT_EQ(can->throws(), 1);
+  EXPECT_TRUE(puff->IsPlaying());
+  EXPECT_FALSE(lid->activeSelf());
+  tw_.Tap(Find("TrashCan"));
+  EXPECT_EQ(can->throws(), 1) << "a second tap has nothing left to throw";
+
+  tw_.Seconds(1);
+  Press(&Serving(1)->gameObject());
+  Press(&Serving(1)->gameObject());  // the double tap keeps working
+  EXPECT_FALSE(other->isOccupied);
+  EXPECT_EQ(can->throws(), 2) << "a double tap puffs as well";
+  EXPECT_TRUE(puff->IsPlaying());
+  EXPECT_FALSE(lid->activeSelf()) << "the picked plate is gone";
 }
 
 // A double tap is two presses on the plate itself. Taps elsewhere (a bin putting the next item

@@ -10,6 +10,8 @@ white and take the tint (kitchen-art.json) or the renderer's colour.
 """
 from typing import NamedTuple, Optional
 
+import kitchen_svg
+
 
 class Layer(NamedTuple):
     """One sprite of an item's look: the sprite, its offset from the item in world units, its
@@ -145,11 +147,8 @@ SPRITES = {
 SPRINKLES = [("Dot", -0.26, 0.1, 1, [0.3, 0.7, 1, 1]), ("Dot", 0.2, 0.2, 1, [1, 0.9, 0.2, 1]),
              ("Dot", 0.3, -0.08, 1, [0.5, 0.9, 0.4, 1]), ("Dot", -0.1, -0.26, 1, [1, 1, 1, 1]),
              ("Dot", 0.02, 0.3, 1, [0.8, 0.4, 1, 1]), ("Dot", -0.3, -0.12, 1, [1, 0.5, 0.2, 1])]
-PEPPER = [("Dot", -0.2, 0.08, 0.8, [0.15, 0.12, 0.1, 1]), ("Dot", 0.05, 0.16, 0.8,
-                                                           [0.15, 0.12, 0.1, 1]),
-          ("Dot", 0.16, -0.06, 0.8, [0.15, 0.12, 0.1, 1]), ("Dot", -0.06, -0.12, 0.8,
-                                                            [0.15, 0.12, 0.1, 1]),
-          ("Dot", 0.24, 0.14, 0.8, [0.15, 0.12, 0.1, 1])]
+# Cracked pepper: dark grains with light rims (kitchen_svg.py), readable on a grilled steak.
+PEPPER = [("PepperGrains", 0, 0.02, 1, None)]
 
 # How each product looks on a plate: its layers and its place on the plate.
 _PRODUCT_LOOKS = {
@@ -253,26 +252,20 @@ PALETTES = {
                 "knob": "#E8C170"},
 }
 
-# Customers: (figure, then the same person's gestures for walking, looking about, frowning,
-# pouting and being pleased), so a mood change reads at a glance. Six people, six skin tones
-# and looks.
-TONES = ["1F3FD", "1F3FB", "1F3FF", "1F3FC", "1F3FE", "1F3FC"]
-GENDER = ["", "-200D-2640-FE0F", "-200D-2642-FE0F", "-200D-2642-FE0F", "-200D-2640-FE0F",
-          "-200D-2640-FE0F"]
-FACES = ["1F9D1-1F3FD", "1F469-1F3FB", "1F468-1F3FF", "1F9D4-1F3FC", "1F475-1F3FE",
-         "1F469-1F3FC-200D-1F9B1"]
-GESTURES = {"Walk": "1F6B6", "Look": "1F481", "Frown": "1F64D", "Pout": "1F64E",
-            "Happy": "1F646", "Wave": "1F64B"}
+# Customers: six people drawn whole in kitchen_svg.py, each the same person in every pose, so a
+# guest keeps their look from arrival to exit and a mood change reads at a glance. Each
+# animator state shows one pose: sprite suffix -> the pose drawn.
+POSE_OF = {"": "Wait", "Look": "Order", "Wave": "Wave", "Walk": "Walk",
+           "Frown": "Impatient", "Pout": "Angry", "Happy": "Happy"}
 FIGURE_SIZE = [210, 210]
 
 
 def customer_sprites():
     out = {}
-    for i in range(6):
-        n = i + 1
-        out[f"Guest{n}"] = emoji(FACES[i], FIGURE_SIZE)
-        for mood, code in GESTURES.items():
-            out[f"Guest{n}{mood}"] = emoji(f"{code}-{TONES[i]}{GENDER[i]}", FIGURE_SIZE)
+    for n in range(1, len(kitchen_svg.GUESTS) + 1):
+        for suffix, pose in POSE_OF.items():
+            out[f"Guest{n}{suffix}"] = {"source": f"guests/guest{n}-{pose.lower()}.svg",
+                                        "size": FIGURE_SIZE, "tint": None}
     return out
 
 
@@ -334,8 +327,26 @@ def machine_animator(name):
     }
 
 
+# The slot of a stove not yet bought: greyed and striped under its lock (a sprite of its own:
+# the map's lock panels keep LockShade).
+SLOT_LOCKED = "SlotLocked"
+
+
+def stove_sprite(name):
+    """The body of a stove, drawn as the equipment it is (kitchen_svg.py)."""
+    return f"Stove{name}"
+
+
+def machine_base(name):
+    """The housing of a side machine (kitchen_svg.py)."""
+    return f"{name}MachineBase"
+
+
 def all_sprites():
+    """Every kitchen sprite: the vector art of kitchen_svg.py over the shapes and emoji here."""
     out = dict(SPRITES)
     out.update(customer_sprites())
     out.update(machine_sprites())
+    for name, d in kitchen_svg.sprites().items():
+        out[name] = dict(d, tint=None)
     return out

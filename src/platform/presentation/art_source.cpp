@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/files.h"
+#include "platform/base/xml.h"
 
 namespace ks::art_source {
 
@@ -167,6 +169,93 @@ bool CheckEmoji(std::string_view code, std::string& error) {
   }
   if (!pictographic) return Fail(error, bad);
   return true;
+}
+
+bool IsSvg(std::string_view source) {
+  if (source.size() < 4) return false;
+  std::string tail(source.substr(source.size() - 4));
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".svg" && !source.starts_with("emoji:") && !source.starts_with("shape:");
+}
+
+namespace {
+
+// A length as SVG writes one ("120", "120px", "1e2"); nullopt for percentages or other units.
+std::optional<float> SvgLength(std::string_view text) {
+  std::string t(text);
+  if (t.ends_with("px")) t.resize(t.size() - 2);
+  char* end = nullptr;
+  double d = std::strtod(t.c_str(), &end);
+  if (t.empty() || end != t.c_str() + t.size() || !std::isfinite(d)) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+}  // namespace
+
+std::optional<SvgSize> CheckSvgText(std::string_view text, const std::string& label,
+                                    std::string& error) {
+  auto fail = [&](const std::string& why) -> std::optional<SvgSize> {
+    error = label + ": " + why;
+    return std::nullopt;
+  };
+  if (text.size() > kMaxSvgBytes)
+    return fail("larger than " + std::to_string(kMaxSvgBytes >> 20) + " MB");
+  xml::Document doc;
+  if (auto r = doc.Parse(text); !r)
+    return fail("not XML (" + r.message + " at byte " + std::to_string(r.offset) + ")");
+  xml::Element root = doc.Root();
+  if (!root || root.LocalName() != "svg") return fail("the root element is not <svg>");
+  SvgSize size;
+  if (auto box = root.Attribute("viewBox")) {
+    std::string b(*box);
+    std::replace(b.begin(), b.end(), ',', ' ');
+    std::vector<float> v;
+    for (const std::string& part : Split(b, ' ')) {
+      if (part.empty()) continue;
+      auto n = SvgLength(part);
+      if (!n) return fail("attribute 'viewBox': '" + std::string(*box) + "' is not four numbers");
+      v.push_back(*n);
+    }
+    if (v.size() != 4)
+      return fail("attribute 'viewBox': '" + std::string(*box) + "' is not four numbers");
+    size = {v[2], v[3]};
+  } else {
+    auto w = root.Attribute("width"), h = root.Attribute("height");
+    if (!w || !h) return fail("needs a 'viewBox' or a 'width' and 'height'");
+    auto wn = SvgLength(*w), hn = SvgLength(*h);
+    if (!wn || !hn) return fail("attribute 'width' / 'height': not a length in pixels");
+    size = {*wn, *hn};
+  }
+  if (!(size.width > 0) || !(size.height > 0) || size.width > kMaxSvgSide ||
+      size.height > kMaxSvgSide)
+    return fail("size " + Number(size.width) + " x " + Number(size.height) +
+                " is out of range (above 0, at most " + Number(kMaxSvgSide) + ")");
+  return size;
+}
+
+std::optional<SvgSize> CheckSvgFile(const std::string& contentDir, std::string_view file,
+                                    std::string& error) {
+  const std::string label = "art/" + std::string(file);
+  if (file.empty() || file.starts_with("/") || file.find("..") != std::string_view::npos) {
+    error = label + ": must be a path inside the content folder's art/";
+    return std::nullopt;
+  }
+  if (!IsSvg(file)) {
+    error = label + ": not an .svg file";
+    return std::nullopt;
+  }
+  const std::string path = files::Join(files::Join(contentDir, "art"), file);
+  if (!files::Exists(path)) {
+    error = label + ": not found";
+    return std::nullopt;
+  }
+  auto text = files::ReadAll(path);
+  if (!text) {
+    error = label + ": cannot be read";
+    return std::nullopt;
+  }
+  return CheckSvgText(*text, label, error);
 }
 
 bool CheckSource(std::string_view source, std::string& error) {

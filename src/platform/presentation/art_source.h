@@ -12,6 +12,8 @@
 //                                       middle (0 to 0.5 of the short side): a dimming overlay
 //   "shape:rect"                        add ":flat" to any shape for no shading
 //   "donut.png"                         an image file under the content folder's art/
+//   "kitchen/fryer.svg"                 vector art under art/, rasterised by the window at its
+//                                       own resolution (art.json's "svg" field gives one)
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,28 @@ std::string EmojiText(std::string_view code);
 /// i.e. code points in hex or the glyph's own text, not plain letters. False with the problem in
 /// `error` when it is not.
 bool CheckEmoji(std::string_view code, std::string& error);
+
+/// The largest picture an SVG may ask for (either side of its view box, in its own units).
+inline constexpr float kMaxSvgSide = 8192;
+/// The largest SVG file read (bytes).
+inline constexpr size_t kMaxSvgBytes = 2u << 20;
+
+/// Whether a source names vector art ("….svg").
+bool IsSvg(std::string_view source);
+
+/// The size of an SVG picture in its own units: its view box, else its width and height.
+struct SvgSize {
+  float width = 0, height = 0;
+};
+
+/// Checks the SVG file `file` (relative to the content folder's art/): it exists, is small
+/// enough, parses as XML, its root is <svg> and its size is given and sane. Nullopt with the
+/// problem in `error` ("art/kitchen/fryer.svg: not found") when it is not.
+std::optional<SvgSize> CheckSvgFile(const std::string& contentDir, std::string_view file,
+                                    std::string& error);
+/// The same over text already read (`label` names it in the error).
+std::optional<SvgSize> CheckSvgText(std::string_view text, const std::string& label,
+                                    std::string& error);
 
 /// Checks a sprite source ("emoji:...", "shape:..." or an image file name). False with the
 /// problem in `error` when it is bad.

@@ -16,18 +16,24 @@ struct ArtEntry {
   std::string sprite;
   std::optional<std::string> emoji;
   std::optional<std::string> shape;
+  std::optional<std::string> svg;
   Color tint = Color::White();
 
   void Fields(FieldVisitor& v) {
     v.Required("sprite", sprite);
     v("emoji", emoji);
     v("shape", shape);
+    v("svg", svg);
     v("tint", tint);
     if (!v.reading() || !v.ok()) return;
     if (sprite.empty()) return v.FailField("sprite", "must name a sprite");
-    if (emoji.has_value() == shape.has_value())
-      return v.FailField(emoji ? "shape" : "emoji", "give exactly one of 'emoji' or 'shape'");
-    if (emoji) {
+    const int given = emoji.has_value() + shape.has_value() + svg.has_value();
+    if (given != 1)
+      return v.FailField(given == 0 ? "emoji" : svg ? "svg" : "shape",
+                         "give exactly one of 'emoji', 'shape' or 'svg'");
+    if (svg) {
+      if (!art_source::IsSvg(*svg)) v.FailField("svg", "'" + *svg + "' is not an .svg file");
+    } else if (emoji) {
       if (std::string bad; !art_source::CheckEmoji(*emoji, bad)) v.FailField("emoji", bad);
     } else {
       std::string error;
@@ -51,7 +57,10 @@ std::optional<ArtTable> ParseArtTable(const std::string& text, const std::string
       error = content_table::Error(fileName, "sprite '" + e.sprite + "': given twice");
       return std::nullopt;
     }
-    table[e.sprite] = {e.emoji ? "emoji:" + *e.emoji : "shape:" + *e.shape, e.tint};
+    table[e.sprite] = {e.svg     ? *e.svg
+                       : e.emoji ? "emoji:" + *e.emoji
+                                 : "shape:" + *e.shape,
+                       e.tint};
   }
   return table;
 }
@@ -105,6 +114,26 @@ bool CheckArtTable(const ArtTable& table, const PresentationContent& content,
   return true;
 }
 
+bool CheckArtFiles(const ArtTable& table, const std::string& contentDir,
+                   const std::string& fileName, std::string& error) {
+  // Each file is read once, however many sprites share it.
+  std::map<std::string, std::string, std::less<>> checked;  // file -> problem ("" when good)
+  for (auto& [sprite, look] : table) {
+    if (!art_source::IsSvg(look.source)) continue;
+    auto it = checked.find(look.source);
+    if (it == checked.end()) {
+      std::string why;
+      art_source::CheckSvgFile(contentDir, look.source, why);
+      it = checked.emplace(look.source, why).first;
+    }
+    if (!it->second.empty())
+      return Fail(error,
+                  content_table::Error(fileName, "sprite '" + sprite + "': field 'svg': " +
+                                                     it->second));
+  }
+  return true;
+}
+
 namespace {
 // `kitchen-shift --check-content` reads art.json field by field, and against the sprite table.
 [[maybe_unused]] const bool kChecked = [] {
@@ -116,7 +145,8 @@ namespace {
         if (!LoadArtTable(dir, error)) return false;
         return ForEachArtFile(dir, error,
                               [&](const char*, const std::string& path, ArtTable& part) {
-                                return CheckArtTable(part, *sprites, path, error);
+                                return CheckArtTable(part, *sprites, path, error) &&
+                                       CheckArtFiles(part, dir, path, error);
                               });
       },
       ContentCheckers::Stage::Tables);

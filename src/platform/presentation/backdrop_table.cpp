@@ -3,6 +3,7 @@
 #include "platform/base/files.h"
 #include "platform/core/content_table.h"
 #include "platform/core/scene_loader.h"
+#include "platform/presentation/art_source.h"
 
 namespace ks {
 
@@ -41,8 +42,28 @@ void BackdropLayer::Fields(FieldVisitor& v) {
 
 void Backdrop::Fields(FieldVisitor& v) {
   v.Required("scene", scene);
-  v.Required("layers", layers, EntryNames{"layer", ""});
-  if (v.reading() && v.ok() && scene.empty()) v.FailField("scene", "must name a scene or \"*\"");
+  v("svg", svg);
+  const bool hasLayers = !v.reading() || v.Has("layers");
+  v("layers", layers, EntryNames{"layer", ""});
+  if (!v.reading() || !v.ok()) return;
+  if (scene.empty()) return v.FailField("scene", "must name a scene or \"*\"");
+  if (!hasLayers && svg.empty())
+    return v.FailField("layers", "missing: give the layers, an 'svg' picture or both");
+  if (!svg.empty() && !art_source::IsSvg(svg))
+    v.FailField("svg", "'" + svg + "' is not an .svg file");
+}
+
+bool BackdropTable::CheckFiles(const std::string& contentDir, const std::string& fileName,
+                               std::string& error) const {
+  for (const Backdrop& b : backdrops_) {
+    if (b.svg.empty()) continue;
+    std::string why;
+    if (!art_source::CheckSvgFile(contentDir, b.svg, why)) {
+      error = content_table::Error(fileName, "backdrop '" + b.scene + "': field 'svg': " + why);
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<BackdropTable> BackdropTable::Load(const std::string& contentDir,
@@ -82,7 +103,9 @@ namespace {
   ContentCheckers::Add(
       "presentation.backdrops",
       [](const std::string& dir, std::string& error) {
-        return BackdropTable::Load(dir, error).has_value();
+        auto table = BackdropTable::Load(dir, error);
+        return table &&
+               table->CheckFiles(dir, files::Join(dir, BackdropTable::kFile), error);
       },
       ContentCheckers::Stage::Tables);
   return true;

@@ -11,6 +11,10 @@
 //        "outline": "#7A4A33", "outlineWidth": 0.004, "shadow": true},
 //       {"shape": "circle", "rect": [0.8, 0.05, 0.1, 0.1], "color": "#FFE9A8"}]},
 //     {"scene": "*", "layers": [...]}]}          used by scenes without their own
+//     {"scene": "SteakGP", "svg": "backdrops/SteakGP.svg", "layers": [...]}
+//
+// "svg" names vector art under the content folder's art/, painted first over the whole view
+// (scaled to cover it, centred) at the view's resolution; the layers, if any, go over it.
 //
 // Positions are fractions of the game view from its top-left corner (x right, y down); sizes
 // of patterns and outlines are fractions of the view height; a panel's radius is a fraction of
@@ -59,6 +63,7 @@ KS_ENUM_NAMES(BackdropLayer::Pattern, {{"none", BackdropLayer::Pattern::None},
 
 struct Backdrop {
   std::string scene;
+  std::string svg;  ///< vector art under art/ ("" for none)
   std::vector<BackdropLayer> layers;
 
   void Fields(FieldVisitor& v);
@@ -73,6 +78,10 @@ class BackdropTable {
   static std::optional<BackdropTable> Load(const std::string& contentDir, std::string& error);
   static std::optional<BackdropTable> Parse(const std::string& text, const std::string& fileName,
                                             std::string& error);
+  /// Every backdrop's "svg" exists under `contentDir`'s art/, parses and has a sane size; else
+  /// false with `error` naming `fileName`, the backdrop and the field.
+  bool CheckFiles(const std::string& contentDir, const std::string& fileName,
+                  std::string& error) const;
   /// The scene's backdrop, else the "*" one, else nullptr.
   const Backdrop* For(std::string_view scene) const;
   const std::vector<Backdrop>& backdrops() const { return backdrops_; }

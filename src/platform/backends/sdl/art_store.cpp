@@ -21,6 +21,7 @@ constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 2;
 constexpr int kEmojiPointSize = 109;  // the colour font's one bitmap size
 constexpr int kMaxShapeSide = 512;
+constexpr int kMaxSvgPixels = 4096;
 
 uint32_t Pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   uint8_t bytes[4] = {r, g, b, a};
@@ -161,6 +162,54 @@ bool MakeShape(std::string_view code, int width, int height, Picture& out) {
   return true;
 }
 
+bool RasteriseSvg(const std::string& path, int width, int height, Picture& out, std::string& why,
+                  bool cover) {
+  auto text = files::ReadAll(path);
+  if (!text) {
+    why = "cannot read " + path;
+    return false;
+  }
+  auto size = art_source::CheckSvgText(*text, path, why);
+  if (!size) return false;
+  width = std::clamp(width, 1, kMaxSvgPixels);
+  height = std::clamp(height, 1, kMaxSvgPixels);
+  // The loader fits the picture inside the size asked for; to cover, ask for the larger fit.
+  int askW = width, askH = height;
+  const float aspect = size->width / size->height;
+  if (cover) {
+    if (static_cast<float>(width) / height > aspect)
+      askH = static_cast<int>(std::ceil(width / aspect));
+    else
+      askW = static_cast<int>(std::ceil(height * aspect));
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, askW, askH) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  Picture whole;
+  const bool ok = FromSurface(s, whole);
+  if (s) SDL_FreeSurface(s);
+  if (!ok) {
+    why = path + ": the SVG loader cannot draw it: " + IMG_GetError();
+    return false;
+  }
+  if (!cover) {
+    out = std::move(whole);
+    BleedEdges(out);
+    return true;
+  }
+  // Centred crop to exactly the view.
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(static_cast<size_t>(width) * height, Pack(0, 0, 0, 255));
+  const int ox = std::max(0, (whole.width - width) / 2), oy = std::max(0, (whole.height - height) / 2);
+  const int cw = std::min(width, whole.width - ox), ch = std::min(height, whole.height - oy);
+  for (int y = 0; y < ch; ++y)
+    std::memcpy(&out.pixels[static_cast<size_t>(y) * width],
+                &whole.pixels[static_cast<size_t>(y + oy) * whole.width + ox],
+                static_cast<size_t>(cw) * 4);
+  return true;
+}
+
 std::string FindFontFile(std::initializer_list<const char*> names, const std::string& contentDir) {
   namespace fs = std::filesystem;
   std::vector<fs::path> folders;
@@ -253,6 +302,11 @@ bool ArtStore::MakePicture(const std::string& source, Vec2 size, Picture& out, b
     return true;
   }
   std::string path = (std::filesystem::path(contentDir_) / "art" / source).string();
+  if (art_source::IsSvg(source)) {
+    // Vector art at the window's resolution: the sprite's size times the view's scale.
+    return RasteriseSvg(path, static_cast<int>(size.x * resolution_ + 0.5f),
+                        static_cast<int>(size.y * resolution_ + 0.5f), out, why);
+  }
   SDL_Surface* s = IMG_Load(path.c_str());
   bool ok = FromSurface(s, out);
   if (s) SDL_FreeSurface(s);
@@ -277,7 +331,7 @@ const ArtRegion& ArtStore::ShapeAt(std::string_view spriteName, Vec2 size) {
 namespace {
 
 // Bump when the way pictures are made or packed changes: every cached atlas is then rebuilt.
-constexpr uint32_t kArtCodeVersion = 1;
+constexpr uint32_t kArtCodeVersion = 2;
 constexpr char kCacheMagic[8] = {'K', 'S', 'A', 'R', 'T', 'C', 'A', '1'};
 
 // 64-bit FNV-1a over bytes; eight bytes a step over the long pixel runs.
@@ -310,6 +364,24 @@ void FileIdentity(Hash& hash, const std::string& path) {
   hash.Number(ec ? ~0ull : size);
   auto time = fs::last_write_time(path, ec);
   hash.Number(ec ? 0 : static_cast<uint64_t>(time.time_since_epoch().count()));
+}
+
+// Vector art is keyed by its content (a few kilobytes a file): a copy or a checkout that
+// changes the times but not the pictures keeps the cache.
+void SvgContent(Hash& hash, const std::string& path,
+                std::map<std::string, uint64_t, std::less<>>& seen) {
+  auto it = seen.find(path);
+  if (it == seen.end()) {
+    Hash file;
+    auto text = files::ReadAll(path);
+    if (text)
+      file.Text(*text);
+    else
+      file.Number(~0ull);
+    it = seen.emplace(path, file.h).first;
+  }
+  hash.Text(path);
+  hash.Number(it->second);
 }
 
 // Writes and reads the cache file: a little-endian run of fixed-size numbers and texts.
@@ -447,11 +519,13 @@ std::string ArtStore::CachePath() {
 }
 
 uint64_t ArtStore::InputsHash(const PresentationContent& content) const {
+  std::map<std::string, uint64_t, std::less<>> svgHashes;  // a file shared by sprites: read once
   Hash hash;
   hash.Number(kArtCodeVersion);
   hash.Number(kAtlasSize);
   hash.Number(kPadding);
   hash.Number(kEmojiPointSize);
+  hash.Number(static_cast<uint64_t>(resolution_ * 100 + 0.5f));
   FileIdentity(hash, emojiPath_);
   for (const std::string& name : content.SpriteNames()) {
     const Sprite* sprite = content.FindSprite(name);
@@ -462,8 +536,12 @@ uint64_t ArtStore::InputsHash(const PresentationContent& content) const {
     hash.Number(static_cast<uint64_t>(sprite->size.x + 0.5f));
     hash.Number(static_cast<uint64_t>(sprite->size.y + 0.5f));
     const std::string& source = look->second.source;
-    if (source.rfind("shape:", 0) != 0 && source.rfind("emoji:", 0) != 0)
-      FileIdentity(hash, (std::filesystem::path(contentDir_) / "art" / source).string());
+    if (source.rfind("shape:", 0) == 0 || source.rfind("emoji:", 0) == 0) continue;
+    const std::string path = (std::filesystem::path(contentDir_) / "art" / source).string();
+    if (art_source::IsSvg(source))
+      SvgContent(hash, path, svgHashes);
+    else
+      FileIdentity(hash, path);
   }
   return hash.h;
 }
@@ -534,7 +612,9 @@ void ArtStore::Place(const std::string& name, SDL_Texture* texture, int pageWidt
   regions_[name] = region;
 }
 
-void ArtStore::Build(const PresentationContent& content) {
+void ArtStore::Build(const PresentationContent& content, float resolution) {
+  // Quarter steps, so a window a few pixels larger reuses the cache.
+  resolution_ = std::clamp(std::round(resolution * 4) / 4, 1.0f, 4.0f);
   std::string error;
   auto overrides = LoadArtTable(contentDir_, error);
   if (!overrides) {

@@ -9,6 +9,9 @@
 //   "shape:circle", "shape:ring:0.18"   a circle (a capsule when not square); a ring of that
 //                                       thickness; "shape:rect"; add ":flat" for no shading
 //   "donut.png"                         an image file under the content folder's art/
+//   "kitchen/fryer.svg"                 vector art under art/ (nanosvg, inside SDL2_image),
+//                                       rasterised at the sprite's size times the window's
+//                                       resolution scale, fitted inside the sprite
 // Shapes are white so the renderer's colour tints them. A picture that cannot be made is
 // drawn as a grey placeholder and named once in the log.
 //
@@ -65,6 +68,12 @@ bool Read(const std::string& path, uint64_t key, Picture& out);
 bool Write(const std::string& path, uint64_t key, const Picture& picture);
 }  // namespace picture_cache
 
+/// Rasterises the SVG file at `path` to fit inside width x height pixels (keeping its aspect);
+/// with `cover`, to exactly that size, scaled to cover it and cropped about the centre. False
+/// with the reason in `why` when the file is missing, bad or too large.
+bool RasteriseSvg(const std::string& path, int width, int height, Picture& out, std::string& why,
+                  bool cover = false);
+
 /// Draws a shape source (without "shape:") at this size; false when it is not a shape text.
 bool MakeShape(std::string_view code, int width, int height, Picture& out);
 
@@ -85,7 +94,10 @@ class ArtStore {
   /// atlas is kept in the data folder ("art-cache.bin" under its data/) and read back next time
   /// when nothing it was made from changed (sprite and art tables, picture files, the emoji
   /// font, this code); a damaged or stale one is made again and replaced.
-  void Build(const PresentationContent& content);
+  /// `resolution` scales vector art (the view's pixels per world unit over the sprites' 100);
+  /// it is held between 1 and 4 in quarter steps.
+  void Build(const PresentationContent& content, float resolution = 1);
+  float resolution() const { return resolution_; }
   /// Where the atlas is kept ("" without a data folder: it is made every time).
   static std::string CachePath();
   /// The picture of a sprite (a placeholder when it could not be made).
@@ -116,6 +128,7 @@ class ArtStore {
   std::string emojiPath_;
   TTF_Font* emoji_ = nullptr;
   bool emojiTried_ = false;
+  float resolution_ = 1;
   std::vector<SDL_Texture*> atlases_;
   std::map<std::string, ArtRegion, std::less<>> regions_;
   std::map<std::string, ArtOverride, std::less<>> sources_;  // sprite -> source and tint

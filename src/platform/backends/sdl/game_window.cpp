@@ -129,7 +129,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
   presentation::Install(world);
   w->UpdateView();
   w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_, contentDir);
-  w->drawer_->Prepare(PresentationContent::Of(world));
+  w->drawer_->Prepare(PresentationContent::Of(world), {w->view_.width, w->view_.height});
   if (options.audio) {
     if (auto mixer = MixerAudio::Open(contentDir)) {
       w->audio_ = mixer.get();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/core/world.h"
 #include "platform/presentation/draw_list.h"
@@ -61,6 +62,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
 
 SceneDrawer::~SceneDrawer() {
   if (backdropTexture_) SDL_DestroyTexture(backdropTexture_);
+  if (svgTexture_) SDL_DestroyTexture(svgTexture_);
 }
 
 bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, const std::string& scene,
@@ -79,9 +81,13 @@ bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, const std::strin
   for (char c : scene)
     safe += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   const std::string cache = picture_cache::PathOf("backdrop-" + safe + ".bin");
-  const uint64_t key =
-      picture_cache::Key({"backdrop", scene, std::to_string(w) + "x" + std::to_string(h)},
-                         {(std::filesystem::path(contentDir_) / BackdropTable::kFile).string()});
+  // Vector art is keyed by its text (its content), the table by its identity.
+  std::string svgText;
+  if (!backdrop.svg.empty())
+    svgText = files::ReadAll(SvgPath(backdrop)).value_or(std::string("(unreadable)"));
+  const uint64_t key = picture_cache::Key(
+      {"backdrop", scene, std::to_string(w) + "x" + std::to_string(h), backdrop.svg, svgText},
+      {(std::filesystem::path(contentDir_) / BackdropTable::kFile).string()});
   Picture picture;
   if (!cache.empty() && picture_cache::Read(cache, key, picture) && picture.width == w &&
       picture.height == h) {
@@ -110,6 +116,7 @@ bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, const std::strin
   SDL_SetTextureBlendMode(backdropTexture_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  PaintSvgBackdrop(backdrop, w, h);
   PaintBackdrop(painter_, backdrop, viewSize);
   if (!cache.empty()) {
     picture.width = w;
@@ -127,8 +134,36 @@ bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, const std::strin
   return true;
 }
 
-void SceneDrawer::Prepare(const PresentationContent& content) {
-  art_.Build(content);
+std::string SceneDrawer::SvgPath(const Backdrop& backdrop) const {
+  return (std::filesystem::path(contentDir_) / "art" / backdrop.svg).string();
+}
+
+void SceneDrawer::PaintSvgBackdrop(const Backdrop& backdrop, int w, int h) {
+  if (backdrop.svg.empty() || w <= 0 || h <= 0) return;
+  if (!svgTexture_ || svgDrawn_ != &backdrop || svgSize_ != Vec2{float(w), float(h)}) {
+    if (svgTexture_) SDL_DestroyTexture(svgTexture_);
+    svgTexture_ = nullptr;
+    svgDrawn_ = &backdrop;
+    svgSize_ = {static_cast<float>(w), static_cast<float>(h)};
+    Picture picture;
+    std::string why;
+    if (!RasteriseSvg(SvgPath(backdrop), w, h, picture, why, /*cover=*/true)) {
+      log::Warn("backdrop '{}': {}; painted without it", backdrop.scene, why);
+      return;
+    }
+    svgTexture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!svgTexture_) return;
+    SDL_UpdateTexture(svgTexture_, nullptr, picture.pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(svgTexture_, SDL_BLENDMODE_BLEND);
+  }
+  if (svgTexture_) SDL_RenderCopy(renderer_, svgTexture_, nullptr, nullptr);
+}
+
+void SceneDrawer::Prepare(const PresentationContent& content, Vec2 viewSize) {
+  // Sprites are sized at 100 pixels a world unit and the kitchens' camera shows ten units from
+  // top to bottom: a view taller than 1000 pixels gets its vector art drawn larger.
+  art_.Build(content, viewSize.y / (100 * kViewUnitsTall));
   std::string error;
   if (auto table = BackdropTable::Load(contentDir_, error))
     backdrops_ = std::move(*table);
@@ -150,7 +185,10 @@ void SceneDrawer::Draw(World& world, Vec2 viewSize) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (backdrop) PaintBackdrop(painter_, *backdrop, viewSize);
+    if (backdrop) {
+      PaintSvgBackdrop(*backdrop, static_cast<int>(viewSize.x), static_cast<int>(viewSize.y));
+      PaintBackdrop(painter_, *backdrop, viewSize);
+    }
   }
   bool clipped = false;
   for (const auto* items : {&list.world, &list.ui})

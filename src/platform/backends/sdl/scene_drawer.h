@@ -38,7 +38,8 @@ class SceneDrawer {
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   /// Makes the art of the sprite table and reads the backdrops (once, at start).
-  void Prepare(const PresentationContent& content);
+  /// Vector art is rasterised for a view of `viewSize` pixels (sprites at least at their size).
+  void Prepare(const PresentationContent& content, Vec2 viewSize = {1280, 720});
   /// Draws the world into the current SDL viewport of `viewSize` pixels.
   void Draw(World& world, Vec2 viewSize);
 
@@ -60,6 +61,11 @@ class SceneDrawer {
   BackdropTable backdrops_;
   /// False when the backdrop cannot be kept as a picture (no render targets).
   bool PaintBackdropCached(const Backdrop& backdrop, const std::string& scene, Vec2 viewSize);
+  /// The backdrop's vector art over the whole view (kept as a texture until the view changes).
+  void PaintSvgBackdrop(const Backdrop& backdrop, int w, int h);
+  std::string SvgPath(const Backdrop& backdrop) const;
+  /// The world units the kitchens' camera shows from top to bottom.
+  static constexpr float kViewUnitsTall = 10;
 
   DrawStats stats_;
   DrawList list_;  // kept between frames so its items keep their storage
@@ -70,6 +76,9 @@ class SceneDrawer {
   SDL_Texture* backdropTexture_ = nullptr;
   const Backdrop* backdropDrawn_ = nullptr;
   Vec2 backdropSize_;
+  SDL_Texture* svgTexture_ = nullptr;
+  const Backdrop* svgDrawn_ = nullptr;
+  Vec2 svgSize_;
 };
 
 }  // namespace ks::sdl

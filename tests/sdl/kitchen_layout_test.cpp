@@ -22,6 +22,7 @@
 #include "platform/presentation/camera.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation_content.h"
+#include "platform/presentation/sprite.h"
 #include "platform/presentation/ui.h"
 #include "shift/combo_controller.h"
 #include "shift/customer.h"
@@ -274,12 +275,26 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
     for (GameObject* p : plates)
       if (Under(item, p)) kitchen["plate " + p->name].Add(b);
   }
+  // The trash can beside the plates: drawn, and clear of every plate, station, customer and
+  // order bubble (a tap on it must never land on one of them).
+  GameObject* trash = w.FindByPath("TrashCan");
+  ASSERT_NE(trash, nullptr);
+  Box can;
+  for (const DrawItem& item : list.world)
+    if (Under(item, trash)) can.Add(Bounds(item));
+  ASSERT_FALSE(can.empty()) << "the trash can is drawn";
+  for (const auto& [name, b] : kitchen)
+    EXPECT_FALSE(can.Overlaps(b)) << "the trash can " << can << " overlaps the " << name << " " << b;
+  for (const auto& group : {customers, bubbles})
+    for (const auto& [name, b] : group)
+      EXPECT_FALSE(can.Overlaps(b)) << "the trash can " << can << " overlaps " << name << " " << b;
   EXPECT_EQ(bubbles.size(), seated.size()) << "every seated customer shows an order";
   EXPECT_GE(kitchen.size(), stations.size()) << "every station is drawn";
   for (auto& [name, b] : customers)
     kitchen["customer " + name] = b;
   for (auto& [name, b] : bubbles)
     kitchen["bubble of " + name] = b;
+  kitchen["trash can"] = can;
   for (const auto& [name, b] : kitchen)
     EXPECT_TRUE(b.Inside(view)) << name << " leaves the view: " << b << " of " << view;
   for (auto a = bubbles.begin(); a != bubbles.end(); ++a)
@@ -326,6 +341,50 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
   GameObject* canvas = w.FindByPath("Canvas");
   ExpectTextsFitAndShow(list, canvas);
   ExpectReadableTexts(list, canvas);
+}
+
+// A customer keeps the person it arrived as until it is gone: every picture its figure shows,
+// from walking in through waiting, ordering and its moods to walking out, is drawn from one
+// guest's vector art. Customers are left to run out of patience, so each one leaves.
+TEST_P(KitchenLayout, ALeavingCustomerKeepsTheFigureItArrivedWith) {
+  if (std::get<1>(GetParam()).width != 1280) GTEST_SKIP() << "one view size is enough";
+  World& w = world();
+  ArtStore& art = window_->drawer().art();
+  std::map<const GameObject*, std::set<std::string>> shown;  // customer -> art sources
+  std::set<const GameObject*> left;
+  std::set<const GameObject*> seen;
+  for (int frame = 0; frame < 60 * 240 && left.size() < 2; ++frame) {
+    window_->Step(1.0f / 60);
+    std::set<const GameObject*> now;
+    if (GameObject* holder = w.FindByPath("Customers"))
+      for (Transform* t : holder->transform().children()) {
+        const GameObject* c = &t->gameObject();
+        if (!c->activeInHierarchy()) continue;
+        now.insert(c);
+        if (Transform* body = t->Find("Body"))
+          if (auto* r = body->gameObject().GetComponent<SpriteRenderer>())
+            shown[c].insert(art.SourceOf(r->sprite.name));
+      }
+    for (const GameObject* c : seen)
+      if (!now.count(c)) left.insert(c);
+    seen = now;
+  }
+  ASSERT_GE(left.size(), 1u) << "no customer left in four minutes of the shift";
+  for (const GameObject* c : left) {
+    const std::set<std::string>& sources = shown[c];
+    ASSERT_FALSE(sources.empty());
+    const std::string first = *sources.begin();
+    const std::string person = first.substr(0, first.find('-'));  // "guests/guest3"
+    EXPECT_EQ(person.rfind("guests/guest", 0), 0u) << first;
+    bool walked = false;
+    for (const std::string& s : sources) {
+      EXPECT_EQ(s.substr(0, s.find('-')), person) << "a customer changed from " << first << " to "
+                                                   << s;
+      walked |= s.find("-walk") != std::string::npos;
+    }
+    EXPECT_TRUE(walked) << person << " never walked";
+    EXPECT_GE(sources.size(), 3u) << person << " showed too few poses to tell";
+  }
 }
 
 // Each popup of the shift, shown where it comes to rest: its texts fit, read and are not

@@ -176,7 +176,7 @@ TEST_F(MapPlay, DrawsThePinsByProgressAndTheRestaurants) {
   std::set<std::string> restaurants;
   int frontOrder = -1000, otherOrder = -1000;
   for (const DrawItem& item : list.world) {
-    if (!item.object || item.object->name != "Wall") continue;
+    if (!item.object || item.object->name != "Front") continue;
     Transform* r = item.object->transform().parent()->parent();
     restaurants.insert(r->gameObject().name);
     if (&r->gameObject() == carousel->Resturents[0].get())

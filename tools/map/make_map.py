@@ -23,6 +23,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from scene_json import CONTENT, comp, obj, output_folder, template_ref, write_json  # noqa: E402
 import tutorial_json as tut  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import map_svg  # noqa: E402
+
 TOOL = "tools/map/make_map.py"
 CANVAS = "Canvas"
 STAGE = "CarouselStage"
@@ -266,8 +269,7 @@ def map_view(pins, stars=()):
             label("Levels", f"Levels {d.pins[0]['id']} to {d.pins[-1]['id']}", [20, -34], 560,
                   40, 26, CREAM)])
         header["children"] += star_badges(stars, d, path(content, dname))
-        floor = obj("Floor", [0, -d.height / 2 + 40], [
-            rect(VIEW_W, 80), image("White", r.floor, raycast=False)])
+        floor = district_street(r, d)
         trim = obj("Trim", [0, d.height / 2 - 6], [rect(VIEW_W, 12), image("White", r.accent,
                                                                              raycast=False)])
         pin_objs = []
@@ -296,7 +298,7 @@ def map_view(pins, stars=()):
         # Where the map centres when it jumps to the district: its first row, in the middle.
         first_row = obj("FirstRow", [0, pin_place(d, 0)[1] - d.bottom - d.height / 2],
                         [rect(10, 10)])
-        dist_kids = [floor, trim] + deco + [first_row, header,
+        dist_kids = [floor, trim] + deco + [district_life(r, d), first_row, header,
                                             obj("Pins", [0, 0], [rect(VIEW_W, d.height)],
                                                 children=pin_objs)]
         if r.cards_needed > 0:
@@ -396,6 +398,77 @@ def top_bar():
 
 
 # ---------------------------------------------------------------------------------------------
+# The map's art and its decorations (pictures in map_svg.py). The decorations are content alone:
+# tweens (PlayITween, looping) and animators move them, and every one of a district sits under
+# its "Life" object, which a reduced-motion setting can switch off.
+
+
+def district_street(r, d):
+    """The street along the bottom of a district, in the restaurant's colours."""
+    return obj("Floor", [0, -d.height / 2 + 40], [
+        rect(VIEW_W, 80), image(f"Street{r.kitchen}", WHITE, raycast=False)])
+
+
+def _moving(name, sprite_name, start, to, size, seconds, loop="loop", animator=None, delay=0):
+    comps = [rect(*size), image(sprite_name, WHITE, raycast=False),
+             comp("PlayITween", callType="Awake", tweenType="MoveTo", tweenValue=to + [0],
+                  duration=seconds, delay=delay, easeType="linear", loopType=loop,
+                  isLocal=True)]
+    if animator:
+        comps.append(comp("Animator", controller=animator))
+    return obj(name, start, comps)
+
+
+def district_life(r, d):
+    """Clouds drifting over the district's sky, its van driving along the street, two
+    passers-by strolling on the pavement, a traffic light changing and a glow pulsing behind
+    the title's icon."""
+    bottom, top = -d.height / 2, d.height / 2
+    half = VIEW_W / 2
+    sky = top - HEADER_H - 30
+    walk_y = bottom + 100
+    kids = [
+        _moving("Cloud1", "Cloud", [-half - 120, sky], [half + 120, sky], [180, 90], 70),
+        _moving("Cloud2", "Cloud", [-half - 300, sky - 80], [half + 120, sky - 80], [130, 65],
+                95, delay=12),
+        _moving("Van", f"Van{r.kitchen}", [-half - 140, bottom + 36], [half + 140, bottom + 36],
+                [120, 66], 16, delay=3),
+        _moving("Walker1", "Walker2A", [-half + 90, walk_y], [half - 90, walk_y], [80, 80], 30,
+                loop="pingPong", animator="MapWalker2"),
+        _moving("Walker2", "Walker4A", [half - 170, walk_y], [-half + 170, walk_y], [80, 80],
+                38, loop="pingPong", animator="MapWalker4"),
+        obj("TrafficLight", [half - 30, bottom + 104], [
+            rect(30, 80), image("LightRed", WHITE, raycast=False),
+            comp("Animator", controller="MapTrafficLight")]),
+        obj("Shine", [-300, top - HEADER_H / 2 + 10], [
+            rect(170, 170), image("PinShine", WHITE, raycast=False),
+            comp("Animator", controller="MapShine")]),
+    ]
+    return obj("Life", [0, 0], [rect(VIEW_W, d.height)], children=kids)
+
+
+def map_animators():
+    """The decorations' animators: content/animators/Map*.json."""
+    def swap(*frames, fps=2.0):
+        return {"kind": "spriteSwap", "frames": list(frames), "fps": fps}
+    out = {f"MapWalker{n}": {"name": f"MapWalker{n}", "defaultState": "Walk", "states": [
+        {"name": "Walk", "clip": swap(f"Walker{n}A", f"Walker{n}B", fps=2.5)}],
+        "transitions": []} for n in (2, 4)}
+    out["MapTrafficLight"] = {"name": "MapTrafficLight", "defaultState": "Red", "states": [
+        {"name": "Red", "clip": swap("LightRed"), "duration": 4, "loop": False, "next": "Green"},
+        {"name": "Green", "clip": swap("LightGreen"), "duration": 4, "loop": False,
+         "next": "Amber"},
+        {"name": "Amber", "clip": swap("LightAmber"), "duration": 1.2, "loop": False,
+         "next": "Red"}], "transitions": []}
+    out["MapShine"] = {"name": "MapShine", "defaultState": "Up", "states": [
+        {"name": "Up", "clip": {"kind": "fade", "from": 0.2, "to": 1}, "duration": 1.4,
+         "loop": False, "next": "Down"},
+        {"name": "Down", "clip": {"kind": "fade", "from": 1, "to": 0.2}, "duration": 1.4,
+         "loop": False, "next": "Up"}], "transitions": []}
+    return out
+
+
+# ---------------------------------------------------------------------------------------------
 # The carousel: world objects in the right column, with its interface beside
 
 
@@ -410,13 +483,10 @@ def restaurant_model(r, k):
     def sprite(n, spr, pos, scale, color=WHITE, order=0):
         return obj(n, pos, [comp("SpriteRenderer", sprite=spr, color=color, sortingOrder=order)],
                    scale=scale)
+    # The restaurant's street front (map_svg.py), its food on the round sign board.
     model = obj("Model", [0, 0, 0], children=[
-        sprite("Wall", "Wall", [0, 0, 0], [1, 1, 1], r.wall, 1),
-        sprite("Roof", "Roof", [0, 0.85, 0], [1, 1, 1], r.accent, 2),
-        sprite("Door", "Door", [0, -0.62, 0], [0.5, 1, 1], r.accent, 2),
-        sprite("WindowLeft", "Window", [-0.6, 0.05, 0], [1, 1, 1], WHITE, 2),
-        sprite("WindowRight", "Window", [0.6, 0.05, 0], [1, 1, 1], WHITE, 2),
-        sprite("Sign", r.icons[0], [0, 0.1, 0], [1, 1, 1], WHITE, 3),
+        sprite("Front", f"Front{r.kitchen}", [0, 0.1, 0], [0.8, 0.8, 1], WHITE, 1),
+        sprite("Sign", r.icons[0], [0, 0.74, 0], [0.45, 0.45, 1], WHITE, 3),
     ])
     lab = obj("Label", [0, -1.1, 0], [comp("Canvas", renderMode="WorldSpace", sortingOrder=-5),
                                       rect(240, 40)], scale=[0.01, 0.01, 1],
@@ -1217,6 +1287,9 @@ def scene(out):
 def main():
     out = output_folder(__doc__.splitlines()[0])
     write_json(out, "scenes/SelectionScreen.json", TOOL, scene(out))
+    map_svg.write(out)
+    for name, a in map_animators().items():
+        write_json(out, f"animators/{name}.json", TOOL, a)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@ gradients; gradients here use userSpaceOnUse coordinates (its bounding-box units
 reliable). No text, filters or masks.
 """
 
+import re
+
 INK = "#4A2E22"  # the outline colour of every picture
 
 # ---------------------------------------------------------------------------------------------
@@ -61,16 +63,28 @@ def path(d, fill="none", stroke=None, sw=0, opacity=None, cap="round"):
 
 
 def smoke(cx, top, scale=1.0):
-    """Three grey puffs rising from a burnt item (drawn in the picture's upper part)."""
+    """Three grey puffs rising from a burnt item, outlined so they read on any stove."""
     s = scale
-    return (circle(cx - 10 * s, top + 26 * s, 13 * s, "#6E6A68", opacity=0.75) +
-            circle(cx + 8 * s, top + 16 * s, 16 * s, "#84807D", opacity=0.7) +
-            circle(cx - 2 * s, top + 2 * s + 0, 11 * s, "#9C9794", opacity=0.6))
+    return (circle(cx - 10 * s, top + 28 * s, 13 * s, "#77716D", "#4A4440", 2, opacity=0.9) +
+            circle(cx + 9 * s, top + 18 * s, 15 * s, "#8E8884", "#4A4440", 2, opacity=0.88) +
+            circle(cx - 2 * s, top + 6 * s, 10 * s, "#A8A29E", "#4A4440", 2, opacity=0.85))
 
 
 # ---------------------------------------------------------------------------------------------
 # Food: raw, cooked and burnt differ in shape as well as in colour; burnt items smoke.
 # ---------------------------------------------------------------------------------------------
+
+SMOKE_H = 46  # a burnt item's picture is this much taller: its smoke rises above it
+
+
+def finish(w, h, body, state):
+    """The item's picture; a burnt one gets a band above it where its smoke rises (its sprite
+    is as much taller, with the pivot kept on the item)."""
+    if state != "burnt":
+        return svg(w, h, body)
+    return svg(w, h + SMOKE_H, f'<g transform="translate(0 {SMOKE_H})">{body}</g>' +
+               smoke(w * 0.55, 2, 1.25))
+
 
 
 def patty(state):
@@ -85,9 +99,8 @@ def patty(state):
                 ellipse(38, 31, 16, 3, "#B07448", opacity=0.8))
     else:
         body = (ellipse(50, 44, 44, 13, "#120A06") + ellipse(50, 41, 43, 13, "#2A1A12", INK, 3) +
-                path("M26 38 l8 4 l6 -5 M56 40 l8 -4 l8 4", stroke="#5A4030", sw=2) +
-                smoke(50, -2, 0.75))
-    return svg(w, h, body)
+                path("M26 38 l8 4 l6 -5 M56 40 l8 -4 l8 4", stroke="#5A4030", sw=2))
+    return finish(w, h, body, state)
 
 
 def steak(state):
@@ -104,9 +117,8 @@ def steak(state):
                 ellipse(60, 36, 12, 4, "#B36C42", opacity=0.8))
     else:
         body = (path(outline, "#231611", INK, 3) +
-                path("M30 40 l10 6 l8 -6 l10 8 M40 58 l12 -4 l10 4", stroke="#4C3428", sw=2) +
-                smoke(52, -4, 0.8))
-    return svg(w, h, body)
+                path("M30 40 l10 6 l8 -6 l10 8 M40 58 l12 -4 l10 4", stroke="#4C3428", sw=2))
+    return finish(w, h, body, state)
 
 
 def donut(state):
@@ -125,9 +137,8 @@ def donut(state):
     elif state == "cooked":
         body += path("M20 48 q6 -16 24 -20", stroke="#F2B46A", sw=5)
     else:
-        body += (path("M24 60 l8 -4 l6 6 M62 66 l6 -6 l8 4", stroke="#5A3A2A", sw=2) +
-                 smoke(50, -6, 0.8))
-    return svg(w, h, body)
+        body += (path("M24 60 l8 -4 l6 6 M62 66 l6 -6 l8 4", stroke="#5A3A2A", sw=2))
+    return finish(w, h, body, state)
 
 
 def pancake(state):
@@ -141,9 +152,8 @@ def pancake(state):
                 ellipse(46, 28, 22, 5, "#F2C77E"))
     else:
         body = (ellipse(50, 36, 44, 14, "#160C06") + ellipse(50, 32, 44, 14, "#3E2414", INK, 3) +
-                path("M30 30 l8 4 l8 -4 M58 32 l10 -2", stroke="#6A4A36", sw=2) +
-                smoke(50, -10, 0.6))
-    return svg(w, h, body)
+                path("M30 30 l8 4 l8 -4 M58 32 l10 -2", stroke="#6A4A36", sw=2))
+    return finish(w, h, body, state)
 
 
 def egg(state):
@@ -158,8 +168,8 @@ def egg(state):
         body = (path("M16 58 C8 40 30 26 46 32 C58 18 88 26 86 48 C94 64 74 80 54 74 "
                      "C40 84 20 76 16 58 Z", white, INK, 3) +
                 circle(52, 52, 15, yolk, INK, 2.5) +
-                (circle(47, 47, 4, "#FFE08A") if state == "cooked" else smoke(50, -6, 0.7)))
-    return svg(w, h, body)
+                (circle(47, 47, 4, "#FFE08A") if state == "cooked" else ""))
+    return finish(w, h, body, state)
 
 
 def bacon(state):
@@ -173,9 +183,8 @@ def bacon(state):
                 path("M10 30 q12 -10 24 0 t24 0 t24 0", stroke="#F2C090", sw=4))
     else:
         body = (path(wave, "#2A1810", INK, 3) +
-                path("M10 30 q12 -10 24 0 t24 0 t24 0", stroke="#4C3A30", sw=3) +
-                smoke(50, -14, 0.55))
-    return svg(w, h, body)
+                path("M10 30 q12 -10 24 0 t24 0 t24 0", stroke="#4C3A30", sw=3))
+    return finish(w, h, body, state)
 
 
 def potato(state):
@@ -190,8 +199,8 @@ def potato(state):
                 rect(44, 36, 14, 9, "#FFD94A", rx=2, stroke="#E0A820", sw=1.5))
     else:
         body = (path(shape, "#2A1C14", INK, 3) +
-                path("M30 46 l10 -6 l10 6 l12 -6", stroke="#544034", sw=2) + smoke(50, -6, 0.7))
-    return svg(w, h, body)
+                path("M30 46 l10 -6 l10 6 l12 -6", stroke="#544034", sw=2))
+    return finish(w, h, body, state)
 
 
 def mushroom(state):
@@ -205,8 +214,8 @@ def mushroom(state):
     elif state == "cooked":
         body += path("M24 40 q26 -16 52 0", stroke="#C9895A", sw=4)
     else:
-        body += smoke(50, -14, 0.7)
-    return svg(w, h, body)
+        body += ""
+    return finish(w, h, body, state)
 
 
 # Each raw item's pictures: state -> drawing.
@@ -707,6 +716,13 @@ FOOD_SPRITES = {
 }
 
 
+def _natural(item):
+    """The item's own picture size (its view box before any smoke band)."""
+    text = FOOD[item]("raw")
+    m = re.search(r'viewBox="0 0 ([0-9.]+) ([0-9.]+)"', text)
+    return item, float(m.group(1)), float(m.group(2))
+
+
 def pictures():
     """Every picture: file under art/ -> SVG text."""
     out = {}
@@ -741,6 +757,14 @@ def sprites():
     out = {}
     for name, (item, state, size) in FOOD_SPRITES.items():
         out[name] = {"source": f"kitchen/{item.lower()}-{state}.svg", "size": size}
+        if state == "burnt":
+            # The picture's extra band of smoke on top, scaled as the sprite is: the item itself
+            # keeps its size and its place on the pivot.
+            _, nat_w, nat_h = _natural(item)
+            extra = SMOKE_H * size[0] / nat_w
+            out[name] = {"source": out[name]["source"],
+                         "size": [size[0], round(size[1] + extra)],
+                         "pivot": [0.5, round(size[1] / 2 / round(size[1] + extra), 4)]}
     out["CheeseSlice"] = {"source": "kitchen/cheese-slice.svg", "size": [120, 36]}
     out["LettuceLeaf"] = {"source": "kitchen/lettuce-leaf.svg", "size": [120, 24]}
     out["BunTop"] = {"source": "kitchen/bun-top.svg", "size": [112, 48]}

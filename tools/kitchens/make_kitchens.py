@@ -1072,7 +1072,8 @@ def write_art(out):
     the figures' and machines' animators."""
     sprites = art.all_sprites()
     write_rows(out, "kitchen-sprites.json", TOOL, "sprites",
-               [{"name": name, "source": d["source"], "size": d["size"]}
+               [dict({"name": name, "source": d["source"], "size": d["size"]},
+                     **({"pivot": d["pivot"]} if d.get("pivot") else {}))
                 for name, d in sprites.items()])
     looks = []
     for name, d in sprites.items():

@@ -1,23 +1,51 @@
 #!/usr/bin/env bash
-# Takes the README's kitchen screenshots with a release build of kitchen-shift:
-#   tools/screenshots/take.sh [build/rel/src/shell/kitchen-shift]
+# Takes the README's screenshots with a release build of kitchen-shift, and the result popups
+# with the window tests:
+#   tools/screenshots/take.sh [build/rel/src/shell/kitchen-shift [build/test/tests/sdl/ks_sdl_tests]]
 # Each kitchen is played by a player who has reached its level (so its first stove slots are
-# unlocked), with the taps in <kitchen>-taps.json, and drawn after 600 frames.
+# unlocked): at the start of a shift (150 frames), busy mid-shift (the taps in
+# <kitchen>-taps.json, 600 frames) and with a burnt item (<kitchen>-burn-taps.json: one raw item
+# left on the stove, 900 frames). The win and loss popups are the window tests' frames of each
+# popup at rest over its kitchen (KitchenLayout.PopupsLayOutWithoutClipping, 1280 x 720).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 game=${1:-$root/build/rel/src/shell/kitchen-shift}
+tests=${2:-$root/build/test/tests/sdl/ks_sdl_tests}
+shots=$root/docs/screenshots
 run() { xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --seed 5 --log-level warn "$@" >/dev/null; }
-for shot in donut:1 burger:11 breakfast:41 steak:76; do
-  kitchen=${shot%%:*} level=${shot##*:}
+for shot in donut:1:DonutGP burger:11:BurgerGP breakfast:41:BreakfastGP steak:76:SteakGP; do
+  IFS=: read -r kitchen level scene <<<"$shot"
   data=$(mktemp -d)
   run --level 1 --tier 0 --frames 2 --data-dir "$data" --screenshot "$data/first.png"
   sed -i "s/\(<Country id=\"1\" [^>]*\)currentLevel=\"1\"/\1currentLevel=\"$level\"/" "$data/GameData.dat"
-  run --level "$level" --tier 0 --frames 600 --data-dir "$data" --script "$here/$kitchen-taps.json" \
-    --screenshot "$root/docs/screenshots/$kitchen-kitchen.png"
+  cp "$data/GameData.dat" "$data/reached.dat"
+  take() {  # frames, picture, [taps]
+    cp "$data/reached.dat" "$data/GameData.dat"
+    run --level "$level" --tier 0 --frames "$1" --data-dir "$data" ${3:+--script "$here/$3"} \
+      --screenshot "$shots/$2"
+    echo "docs/screenshots/$2"
+  }
+  take 150 "$kitchen-start.png"
+  take 600 "$kitchen-kitchen.png" "$kitchen-taps.json"
+  take 900 "$kitchen-burnt.png" "$kitchen-burn-taps.json"
   rm -rf "$data"
-  echo "docs/screenshots/$kitchen-kitchen.png"
 done
+
+if [[ -x "$tests" ]]; then
+  popups=$(mktemp -d)
+  LSAN_OPTIONS=suppressions=$root/tests/sdl/lsan.supp KS_SDL_TEST_SHOTS=$popups xvfb-run -a -s "-screen 0 1920x1080x24" "$tests" \
+    --gtest_filter='Kitchens/KitchenLayout.PopupsLayOutWithoutClipping/*_1280x720' >/dev/null
+  for pair in donut:DonutGP burger:BurgerGP breakfast:BreakfastGP steak:SteakGP; do
+    kitchen=${pair%%:*} scene=${pair##*:}
+    cp "$popups/$scene-LevelSuccessPopupCard1.png" "$shots/$kitchen-win.png"
+    cp "$popups/$scene-LevelFailPopup.png" "$shots/$kitchen-loss.png"
+    echo "docs/screenshots/$kitchen-win.png docs/screenshots/$kitchen-loss.png"
+  done
+  rm -rf "$popups"
+else
+  echo "no window tests at $tests: the win and loss popups are not retaken" >&2
+fi
 
 # The map of a player on level 6 who has finished level 1, won two shifts of level 2 and one
 # of levels 3 to 5 (the first-time flows are behind them).

@@ -255,8 +255,11 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     Run empty = Child(self, {"--child", "empty", f});
     Run kitchen = Child(self, {"--child", "kitchen", f, data.string()});
+    // Cold: every kept picture is gone, the atlas and each scene's painted backdrop.
     std::error_code ec;
     fs::remove(cache, ec);
+    for (const auto& file : fs::directory_iterator(fs::path(cache).parent_path(), ec))
+      if (file.path().filename().string().rfind("backdrop-", 0) == 0) fs::remove(file.path(), ec);
     Run coldRun = Child(self, {"--child", "shift", "2", data.string()});
     Run warmRun = Child(self, {"--child", "shift", f, data.string()});
     if (!empty.ok || !kitchen.ok || !coldRun.ok || !warmRun.ok) {

@@ -166,7 +166,9 @@ TEST_F(ArtCache, VectorArtIsDrawnAtTheWindowsScaleAndKeyedByItsContent) {
 
   std::ofstream(art / "broken.svg") << R"(<svg viewBox="0 0 4 2"><rect width="4" height="2"/></svg>)";
   EXPECT_EQ(flagAt(1.6f), (Vec2{120, 60})) << "a larger window: drawn at 1.5 times";
-  EXPECT_EQ(flagAt(0.5f), (Vec2{80, 40})) << "never below the sprite's own size";
+  EXPECT_EQ(flagAt(0.72f), (Vec2{60, 30})) << "a 720-pixel view: drawn at three quarters";
+  EXPECT_EQ(flagAt(0.1f), (Vec2{40, 20})) << "never below half the sprite's size";
+  EXPECT_EQ(flagAt(1), (Vec2{80, 40}));
   const int kept = writes_;
   const std::string before = CacheBytes();
   EXPECT_EQ(flagAt(1), (Vec2{80, 40}));

@@ -257,7 +257,7 @@ PALETTES = {
 # animator state shows one pose: sprite suffix -> the pose drawn.
 POSE_OF = {"": "Wait", "Look": "Order", "Wave": "Wave", "Walk": "Walk",
            "Frown": "Impatient", "Pout": "Angry", "Happy": "Happy"}
-FIGURE_SIZE = [210, 210]
+FIGURE_SIZE = [kitchen_svg.GUEST_W, kitchen_svg.GUEST_H]
 
 
 def customer_sprites():

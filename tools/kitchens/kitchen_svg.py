@@ -20,9 +20,11 @@ INK = "#4A2E22"  # the outline colour of every picture
 # ---------------------------------------------------------------------------------------------
 
 
-def svg(w, h, body, defs=""):
+def svg(w, h, body, defs="", x0=0):
+    """An SVG document of w x h units whose view starts at x0 (a picture drawn about a centre
+    can be cut to what it covers)."""
     d = f"<defs>{defs}</defs>" if defs else ""
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" '
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{x0} 0 {w} {h}" '
             f'width="{w}" height="{h}">{d}{body}</svg>\n')
 
 
@@ -503,8 +505,10 @@ def _arm(x0, y0, x1, y1, x2, y2, shirt, skin):
             circle(x2, y2, 7, skin, INK, 2.5))
 
 
+GUEST_W, GUEST_H = 160, 210  # the figure's picture; drawn about x = 105, so cut from x = 25
+
+
 def guest(g, pose):
-    w, h = 210, 210
     cx, head_y, r = 105, 46, 28
     skin, shirt = g["skin"], g["shirt"]
     top, hip = 80, 150
@@ -557,7 +561,7 @@ def guest(g, pose):
     if pose == "Happy":
         body += (path("M30 40 l5 -8 l5 8 l-5 8 Z", "#FFD23A", INK, 1.5) +
                  path("M172 70 l5 -8 l5 8 l-5 8 Z", "#FFD23A", INK, 1.5))
-    return svg(w, h, body)
+    return svg(GUEST_W, GUEST_H, body, x0=105 - GUEST_W // 2)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -433,9 +433,9 @@ def district_life(r, d):
                 95, delay=12),
         _moving("Van", f"Van{r.kitchen}", [-half - 140, bottom + 36], [half + 140, bottom + 36],
                 [120, 66], 16, delay=3),
-        _moving("Walker1", "Walker2A", [-half + 90, walk_y], [half - 90, walk_y], [80, 80], 30,
+        _moving("Walker1", "Walker2A", [-half + 90, walk_y], [half - 90, walk_y], [61, 80], 30,
                 loop="pingPong", animator="MapWalker2"),
-        _moving("Walker2", "Walker4A", [half - 170, walk_y], [-half + 170, walk_y], [80, 80],
+        _moving("Walker2", "Walker4A", [half - 170, walk_y], [-half + 170, walk_y], [61, 80],
                 38, loop="pingPong", animator="MapWalker4"),
         obj("TrafficLight", [half - 30, bottom + 104], [
             rect(30, 80), image("LightRed", WHITE, raycast=False),

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kitchens"))
 from kitchen_svg import (INK, circle, ellipse, path, rect, svg, vgrad,  # noqa: E402
-                         GUESTS, guest)
+                         GUESTS, GUEST_H, GUEST_W, guest)
 
 # The pin by tiers won: none, one, two, all three.
 PIN_RINGS = ["#58B4E8", "#C77B3E", "#AEB8C2", "#F2B820"]
@@ -148,7 +148,7 @@ SPRITES = dict(
     [("Cloud", ("map/cloud.svg", [180, 90])), ("PinShine", ("map/shine.svg", [160, 160]))] +
     [(f"Light{c.capitalize()}", (f"map/light-{c}.svg", [60, 160]))
      for c in ("red", "amber", "green")] +
-    [(f"Walker{n}{s.upper()}", (f"map/walker{n}-{s}.svg", [210, 210]))
+    [(f"Walker{n}{s.upper()}", (f"map/walker{n}-{s}.svg", [GUEST_W, GUEST_H]))
      for n in (2, 4) for s in ("a", "b")])
 
 

@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots with a release build of kitchen-shift, and the result popups
-# with the window tests:
-#   tools/screenshots/take.sh [build/rel/src/shell/kitchen-shift [build/test/tests/sdl/ks_sdl_tests]]
+# Takes the README's screenshots with a release build of kitchen-shift:
+#   tools/screenshots/take.sh [build/rel/src/shell/kitchen-shift]
 # Each kitchen is played by a player who has reached its level (so its first stove slots are
 # unlocked): at the start of a shift (150 frames), busy mid-shift (the taps in
 # <kitchen>-taps.json, 600 frames) and with a burnt item (<kitchen>-burn-taps.json: one raw item
-# left on the stove, 900 frames). The win and loss popups are the window tests' frames of each
-# popup at rest over its kitchen (KitchenLayout.PopupsLayOutWithoutClipping, 1280 x 720).
+# left on the stove, 900 frames); then a win and a loss, each played to its end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 game=${1:-$root/build/rel/src/shell/kitchen-shift}
-tests=${2:-$root/build/test/tests/sdl/ks_sdl_tests}
 shots=$root/docs/screenshots
 run() { xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --seed 5 --log-level warn "$@" >/dev/null; }
 for shot in donut:1:DonutGP burger:11:BurgerGP breakfast:41:BreakfastGP steak:76:SteakGP; do
@@ -32,20 +29,18 @@ for shot in donut:1:DonutGP burger:11:BurgerGP breakfast:41:BreakfastGP steak:76
   rm -rf "$data"
 done
 
-if [[ -x "$tests" ]]; then
-  popups=$(mktemp -d)
-  LSAN_OPTIONS=suppressions=$root/tests/sdl/lsan.supp KS_SDL_TEST_SHOTS=$popups xvfb-run -a -s "-screen 0 1920x1080x24" "$tests" \
-    --gtest_filter='Kitchens/KitchenLayout.PopupsLayOutWithoutClipping/*_1280x720' >/dev/null
-  for pair in donut:DonutGP burger:BurgerGP breakfast:BreakfastGP steak:SteakGP; do
-    kitchen=${pair%%:*} scene=${pair##*:}
-    cp "$popups/$scene-LevelSuccessPopupCard1.png" "$shots/$kitchen-win.png"
-    cp "$popups/$scene-LevelFailPopup.png" "$shots/$kitchen-loss.png"
-    echo "docs/screenshots/$kitchen-win.png docs/screenshots/$kitchen-loss.png"
-  done
-  rm -rf "$popups"
-else
-  echo "no window tests at $tests: the win and loss popups are not retaken" >&2
-fi
+# A win and a loss played to the end: the donut shift served by donut-win-taps.json, the timed
+# breakfast shift left alone until its time is up (the extra-time offer declined).
+for shot in donut:1:4300:win breakfast:41:7000:loss; do
+  IFS=: read -r kitchen level frames result <<<"$shot"
+  data=$(mktemp -d)
+  run --level 1 --tier 0 --frames 2 --data-dir "$data" --screenshot "$data/first.png"
+  sed -i "s/\(<Country id=\"1\" [^>]*\)currentLevel=\"1\"/\1currentLevel=\"$level\"/" "$data/GameData.dat"
+  run --level "$level" --tier 0 --frames "$frames" --data-dir "$data" \
+    --script "$here/$kitchen-$result-taps.json" --screenshot "$shots/$kitchen-$result.png"
+  rm -rf "$data"
+  echo "docs/screenshots/$kitchen-$result.png"
+done
 
 # The map of a player on level 6 who has finished level 1, won two shifts of level 2 and one
 # of levels 3 to 5 (the first-time flows are behind them).

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +26,8 @@ constexpr int kPadding = 2;
 constexpr int kEmojiPointSize = 109;  // the colour font's one bitmap size
 constexpr int kMaxShapeSide = 512;
 constexpr int kMaxSvgPixels = 4096;
+// Vector art is drawn at the window's own resolution: a small window keeps a small atlas.
+constexpr float kMinResolution = 0.5f, kMaxResolution = 4.0f;
 
 uint32_t Pack(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   uint8_t bytes[4] = {r, g, b, a};
@@ -332,7 +338,7 @@ namespace {
 
 // Bump when the way pictures are made or packed changes: every cached atlas is then rebuilt.
 constexpr uint32_t kArtCodeVersion = 2;
-constexpr char kCacheMagic[8] = {'K', 'S', 'A', 'R', 'T', 'C', 'A', '1'};
+constexpr char kCacheMagic[8] = {'K', 'S', 'A', 'R', 'T', 'C', 'A', '2'};
 
 // 64-bit FNV-1a over bytes; eight bytes a step over the long pixel runs.
 struct Hash {
@@ -420,23 +426,59 @@ struct Reader {
   std::string_view Text() { return Bytes(Number()); }
 };
 
-// The whole file in one read of its size (a cache file is megabytes of pixels).
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string out;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-      out.resize(static_cast<size_t>(size));
-      if (std::fread(out.data(), 1, out.size(), f) != out.size()) out.clear();
+// A cache file's bytes, mapped from the page cache rather than copied (a cache file is
+// megabytes of pixels, read once at start).
+struct FileBytes {
+  FileBytes() = default;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  FileBytes(FileBytes&& o) noexcept : map(o.map), size(o.size) { o.map = nullptr; }
+  ~FileBytes() {
+    if (map) munmap(map, size);
+  }
+  void* map = nullptr;
+  size_t size = 0;
+  const char* data() const { return static_cast<const char*>(map); }
+  std::string_view view() const { return {data(), size}; }
+};
+
+std::optional<FileBytes> ReadWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  FileBytes out;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (m != MAP_FAILED) {
+      out.map = m;
+      out.size = static_cast<size_t>(st.st_size);
     }
   }
-  std::fclose(f);
+  ::close(fd);
   return out;
 }
 
-constexpr char kPictureMagic[8] = {'K', 'S', 'P', 'I', 'C', 'T', 'R', '1'};
+// The checksum of a cache file's body: four FNV-1a lanes over 32-byte steps (independent
+// multiplies, so megabytes of pixels are summed several times faster than by one lane),
+// folded into one.
+uint64_t Checksum(const char* data, size_t n) {
+  uint64_t lane[4] = {1469598103934665603ull, 1099511628211ull, 7809847782465536322ull,
+                      14695981039346656037ull};
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int k = 0; k < 4; ++k) {
+      uint64_t w;
+      std::memcpy(&w, data + i + 8 * k, 8);
+      lane[k] = (lane[k] ^ w) * 1099511628211ull;
+    }
+  Hash h;
+  h.Bytes(lane, sizeof lane);
+  h.Bytes(data + i, n - i);
+  h.Number(n);
+  return h.h;
+}
+
+constexpr char kPictureMagic[8] = {'K', 'S', 'P', 'I', 'C', 'T', 'R', '2'};
 
 // One picture's place in the atlas pages.
 struct Placement {
@@ -469,20 +511,18 @@ uint64_t Key(std::initializer_list<std::string_view> texts,
 bool Read(const std::string& path, uint64_t key, Picture& out) {
   auto bytes = ReadWhole(path);
   if (!bytes) return false;
-  Reader r{*bytes};
+  Reader r{bytes->view()};
   const bool magic = r.Bytes(sizeof kPictureMagic) == std::string_view(kPictureMagic, 8);
   const uint64_t stored = r.Number() | (static_cast<uint64_t>(r.Number()) << 32);
   const uint64_t sum = r.Number() | (static_cast<uint64_t>(r.Number()) << 32);
   const uint32_t width = r.Number(), height = r.Number();
   if (!r.ok || !magic || stored != key) return false;
   if (width == 0 || height == 0 || width > 8192 || height > 8192 ||
-      bytes->size() - r.at != static_cast<size_t>(width) * height * 4) {
+      bytes->size - r.at != static_cast<size_t>(width) * height * 4) {
     log::Info("picture cache {} is damaged: made again", path);
     return false;
   }
-  Hash check;
-  check.Bytes(bytes->data() + r.at, bytes->size() - r.at);
-  if (check.h != sum) {
+  if (Checksum(bytes->data() + r.at, bytes->size - r.at) != sum) {
     log::Info("picture cache {} is damaged: made again", path);
     return false;
   }
@@ -494,12 +534,12 @@ bool Read(const std::string& path, uint64_t key, Picture& out) {
 }
 
 bool Write(const std::string& path, uint64_t key, const Picture& p) {
-  Hash sum;
-  sum.Bytes(p.pixels.data(), p.pixels.size() * 4);
+  const uint64_t sum =
+      Checksum(reinterpret_cast<const char*>(p.pixels.data()), p.pixels.size() * 4);
   Writer w;
   w.out.reserve(28 + p.pixels.size() * 4);
   w.out.append(kPictureMagic, sizeof kPictureMagic);
-  for (uint64_t v : {key, sum.h}) {
+  for (uint64_t v : {key, sum}) {
     w.Number(static_cast<uint32_t>(v));
     w.Number(static_cast<uint32_t>(v >> 32));
   }
@@ -547,13 +587,14 @@ uint64_t ArtStore::InputsHash(const PresentationContent& content) const {
 }
 
 bool ArtStore::LoadCache(const std::string& path, uint64_t key) {
-  auto bytes = ReadWhole(path);
-  if (!bytes) return false;
+  auto file = ReadWhole(path);
+  if (!file) return false;
+  const std::string_view bytes = file->view();
   auto refuse = [&](const char* why) {
     log::Info("art cache {} {}: the atlas is made again", path, why);
     return false;
   };
-  Reader r{*bytes};
+  Reader r{bytes};
   std::string_view magic = r.Bytes(sizeof kCacheMagic);
   if (!r.ok || magic != std::string_view(kCacheMagic, sizeof kCacheMagic))
     return refuse("is not an art cache");
@@ -561,9 +602,7 @@ bool ArtStore::LoadCache(const std::string& path, uint64_t key) {
   const uint64_t sum = r.Number() | (static_cast<uint64_t>(r.Number()) << 32);
   if (!r.ok) return refuse("is cut short");
   if (stored != key) return refuse("was made from other art");
-  Hash check;
-  check.Bytes(bytes->data() + r.at, bytes->size() - r.at);
-  if (check.h != sum) return refuse("is damaged");
+  if (Checksum(bytes.data() + r.at, bytes.size() - r.at) != sum) return refuse("is damaged");
   std::vector<Placement> placed(r.Number());
   if (!r.ok || placed.size() > 100000) return refuse("is damaged");
   for (Placement& p : placed) {
@@ -582,7 +621,7 @@ bool ArtStore::LoadCache(const std::string& path, uint64_t key) {
     pages.emplace_back(static_cast<int>(height),
                        r.Bytes(static_cast<size_t>(kAtlasSize) * height * 4));
   }
-  if (!r.ok || r.at != bytes->size()) return refuse("is damaged");
+  if (!r.ok || r.at != bytes.size()) return refuse("is damaged");
   for (const Placement& p : placed)
     if (p.page >= pageCount || p.rect.x < 0 || p.rect.y < 0 || p.rect.w <= 0 || p.rect.h <= 0 ||
         p.rect.x + p.rect.w > kAtlasSize || p.rect.y + p.rect.h > pages[p.page].first ||
@@ -614,7 +653,7 @@ void ArtStore::Place(const std::string& name, SDL_Texture* texture, int pageWidt
 
 void ArtStore::Build(const PresentationContent& content, float resolution) {
   // Quarter steps, so a window a few pixels larger reuses the cache.
-  resolution_ = std::clamp(std::round(resolution * 4) / 4, 1.0f, 4.0f);
+  resolution_ = std::clamp(std::round(resolution * 4) / 4, kMinResolution, kMaxResolution);
   std::string error;
   auto overrides = LoadArtTable(contentDir_, error);
   if (!overrides) {
@@ -732,14 +771,13 @@ void ArtStore::Build(const PresentationContent& content, float resolution) {
   body.Number(static_cast<uint32_t>(heights.size()));
   body.out += pagesBytes;
   pagesBytes = {};
-  Hash sum;
-  sum.Bytes(body.out.data(), body.out.size());
+  const uint64_t sum = Checksum(body.out.data(), body.out.size());
   Writer head;
   head.out.append(kCacheMagic, sizeof kCacheMagic);
   head.Number(static_cast<uint32_t>(key));
   head.Number(static_cast<uint32_t>(key >> 32));
-  head.Number(static_cast<uint32_t>(sum.h));
-  head.Number(static_cast<uint32_t>(sum.h >> 32));
+  head.Number(static_cast<uint32_t>(sum));
+  head.Number(static_cast<uint32_t>(sum >> 32));
   head.out += body.out;
   body.out = {};
   std::string why;

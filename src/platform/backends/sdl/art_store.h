@@ -94,8 +94,9 @@ class ArtStore {
   /// atlas is kept in the data folder ("art-cache.bin" under its data/) and read back next time
   /// when nothing it was made from changed (sprite and art tables, picture files, the emoji
   /// font, this code); a damaged or stale one is made again and replaced.
-  /// `resolution` scales vector art (the view's pixels per world unit over the sprites' 100);
-  /// it is held between 1 and 4 in quarter steps.
+  /// `resolution` scales vector art (the view's pixels per world unit over the sprites' 100,
+  /// so a picture has about as many pixels as it covers on screen); it is held between 0.5
+  /// and 4 in quarter steps.
   void Build(const PresentationContent& content, float resolution = 1);
   float resolution() const { return resolution_; }
   /// Where the atlas is kept ("" without a data folder: it is made every time).

@@ -128,6 +128,10 @@ bool SceneDrawer::PaintBackdropCached(const Backdrop& backdrop, const std::strin
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetViewport(renderer_, &viewport);
+  // The vector art is in the kept picture now: its own texture is needed no more.
+  if (svgTexture_) SDL_DestroyTexture(svgTexture_);
+  svgTexture_ = nullptr;
+  svgDrawn_ = nullptr;
   backdropDrawn_ = &backdrop;
   backdropSize_ = viewSize;
   SDL_RenderCopy(renderer_, backdropTexture_, nullptr, nullptr);
@@ -162,7 +166,7 @@ void SceneDrawer::PaintSvgBackdrop(const Backdrop& backdrop, int w, int h) {
 
 void SceneDrawer::Prepare(const PresentationContent& content, Vec2 viewSize) {
   // Sprites are sized at 100 pixels a world unit and the kitchens' camera shows ten units from
-  // top to bottom: a view taller than 1000 pixels gets its vector art drawn larger.
+  // top to bottom: vector art is drawn at the pixels it covers in a view of this height.
   art_.Build(content, viewSize.y / (100 * kViewUnitsTall));
   std::string error;
   if (auto table = BackdropTable::Load(contentDir_, error))

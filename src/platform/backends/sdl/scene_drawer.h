@@ -38,7 +38,7 @@ class SceneDrawer {
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   /// Makes the art of the sprite table and reads the backdrops (once, at start).
-  /// Vector art is rasterised for a view of `viewSize` pixels (sprites at least at their size).
+  /// Vector art is rasterised for a view of `viewSize` pixels.
   void Prepare(const PresentationContent& content, Vec2 viewSize = {1280, 720});
   /// Draws the world into the current SDL viewport of `viewSize` pixels.
   void Draw(World& world, Vec2 viewSize);

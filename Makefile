@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 
-.PHONY: deps play test bench release build-test fuzz format clean
+.PHONY: deps play test bench release build-test fuzz format clean install deb
 
 deps:
 	bash scripts/install-deps.sh
@@ -11,6 +11,19 @@ deps:
 release: deps
 	$(CMAKE) -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_TESTS=OFF
 	$(CMAKE) --build build/release -j $(JOBS) --target kitchen-shift
+
+# `make install PREFIX=/some/where` (default /usr/local; DESTDIR is honoured): the program in
+# bin/, its content in share/kitchen-shift/, the menu entry, icons, metainfo and manual page.
+PREFIX ?= /usr/local
+install: release
+	$(CMAKE) --build build/release -j $(JOBS)
+	DESTDIR=$(DESTDIR) $(CMAKE) --install build/release --prefix $(PREFIX)
+
+# `make deb`: a Debian package in build/deb (the program in /usr/games, as Debian has games).
+deb: deps
+	$(CMAKE) -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_TESTS=OFF -DKS_INSTALL_BINDIR=games
+	$(CMAKE) --build build/deb -j $(JOBS)
+	cd build/deb && cpack -G DEB
 
 # Until the menu exists, play opens the map.
 PLAY_ARGS ?= --scene SelectionScreen

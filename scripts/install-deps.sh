@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core
   xvfb xauth
+  desktop-file-utils appstream dpkg-dev fakeroot
 )
 
 # `install-deps.sh fuzz` also brings the fuzzing compiler.

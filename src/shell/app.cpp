@@ -44,7 +44,11 @@ std::string ResolveContentDir(const std::string& option, const std::string& prog
   if (!option.empty()) return option;
   if (const char* env = std::getenv("KITCHEN_SHIFT_CONTENT_DIR"); env && *env) return env;
   std::error_code ec;
-  fs::path program = fs::weakly_canonical(fs::path(programPath), ec);
+  // The program's own file: a start through PATH (a menu entry's "Exec=kitchen-shift") gives a
+  // bare name, which says nothing about where the program lives.
+  fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || programPath.find('/') != std::string::npos)
+    program = fs::weakly_canonical(fs::path(programPath), ec);
   if (!ec) {
     fs::path installed =
         program.parent_path().parent_path() / "share" / "kitchen-shift" / "content";

@@ -5,6 +5,7 @@
 namespace ks {
 struct GameInfo {
   static constexpr std::string_view kName = "Kitchen Shift";
-  static constexpr std::string_view kVersion = "0.1.0";
+  /// The project's version in the build (CMakeLists.txt).
+  static constexpr std::string_view kVersion = KS_GAME_VERSION;
 };
 }  // namespace ks

@@ -1,6 +1,10 @@
 // kitchen-shift: the game's program. See `kitchen-shift --help`.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "shell/app.h"
 #include "shell/game_info.h"
 
@@ -8,9 +12,40 @@
 #include "platform/backends/sdl/run_window.h"
 #endif
 
+namespace {
+
+// The help's first line as GNU programs write it.
+class GnuHelp : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App*, std::string name) const override {
+    return "Usage: " + name + " [OPTION]...\n";
+  }
+};
+
+std::string VersionText() {
+  return "kitchen-shift (" + std::string(ks::GameInfo::kName) + ") " +
+         std::string(ks::GameInfo::kVersion) +
+         "\nCopyright (C) 2026 The Kitchen Shift developers.\n"
+         "This is not free software: see /usr/share/doc/kitchen-shift/copyright.\n"
+         "There is NO WARRANTY, to the extent permitted by law.";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   ks::LaunchOptions o;
-  CLI::App app{std::string(ks::GameInfo::kName) + " " + std::string(ks::GameInfo::kVersion)};
+  CLI::App app{std::string(ks::GameInfo::kName) +
+               ": run restaurant kitchens one busy shift at a time.\n"
+               "Without options the game opens its window on the level map."};
+  app.name("kitchen-shift");
+  app.formatter(std::make_shared<GnuHelp>());
+  app.set_help_flag("-h,--help", "Show this help and exit");
+  app.set_version_flag("--version", VersionText(), "Show the version and exit");
+  app.footer(
+      "Exit status: 0 on success, 1 when the content or a scene cannot be read, 2 for a wrong\n"
+      "option, 3 without a display or when another copy holds the data folder.\n\n"
+      "Report bugs to: support@example.invalid\n"
+      "Kitchen Shift home page: <https://example.invalid/kitchen-shift>");
   app.add_flag("--headless", o.headless, "Run without a window, stepping frames at a fixed rate");
   app.add_option("--scene", o.scene, "Scene to start in");
   app.add_option("--frames", o.frames, "Frames to run before exiting");
@@ -38,7 +73,15 @@ int main(int argc, char** argv) {
   app.add_option("--out", o.simulation.out, "Folder for the balance report");
   app.add_flag("--bot-without-display", o.botWithoutDisplay,
                "Without a display, let a bot play level 1 headless instead");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help, --version: on stdout, status 0
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    std::fprintf(stderr, "Try 'kitchen-shift --help' for more information.\n");
+    return 2;
+  }
   if (o.seed) o.simulation.seed = o.seed;
 #ifdef KS_HAVE_SDL_BACKEND
   ks::SetWindowBackend(

@@ -1,3 +1,4 @@
+#include "shift/kitchen_keys.h"
 #include "shift/game_manager.h"
 
 #include <string>
@@ -43,6 +44,8 @@ void GameManager::OnEnable() {
 
 void GameManager::Start() {
   isGameFinishOrPause = false;
+  // Every kitchen plays by keys as well as taps.
+  if (!GetComponent<KitchenKeys>()) gameObject().AddComponent<KitchenKeys>();
   OnBoostCheck.Raise();
   LevelManager* lm = LevelManager::Instance.get();
   const Kitchen kitchen = lm ? lm->kitchen : Kitchen::None;

@@ -311,6 +311,7 @@ Routine UIHandlerGP::CountDown() {
 
 void UIHandlerGP::Update() {
   if (!KeyInput::Of(world()).WasPressed(Key::Escape)) return;
+  KeyInput::Of(world()).Consume(Key::Escape);  // the interface's focus does not act on it again
   GameObject* pause = PausePopupGO.get();
   if (pause && pause->activeSelf()) {
     ClosePop();

@@ -15,6 +15,7 @@ enum class Key {
   Space,
   Backspace,
   Tab,
+  Shift,  ///< either shift key (held with Tab, it goes backwards)
   Left,
   Right,
   Up,
@@ -81,6 +82,11 @@ class KeyInput {
   /// Went down since the last BeginFrame.
   bool WasPressed(Key key) const { return pressed_.test(Index(key)); }
   bool IsHeld(Key key) const { return held_.test(Index(key)); }
+  /// Any key went down since the last BeginFrame (the player is on the keyboard).
+  bool AnyPressed() const { return pressed_.any(); }
+  /// A part that acted on this frame's press of `key` takes it, so that no later reader (the
+  /// interface's focus, say) acts on it a second time.
+  void Consume(Key key) { pressed_.reset(Index(key)); }
   /// Forgets this frame's presses; the backend calls it before it reads new input.
   void BeginFrame() { pressed_.reset(); }
 

@@ -11,20 +11,20 @@ namespace ks {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, Key>, 25> kNamedKeys{{
-    {"Escape", Key::Escape}, {"Enter", Key::Enter},
-    {"Space", Key::Space},   {"Backspace", Key::Backspace},
-    {"Tab", Key::Tab},       {"Left", Key::Left},
-    {"Right", Key::Right},   {"Up", Key::Up},
-    {"Down", Key::Down},     {"F1", Key::F1},
-    {"F2", Key::F2},         {"F3", Key::F3},
-    {"F4", Key::F4},         {"F5", Key::F5},
-    {"F6", Key::F6},         {"F7", Key::F7},
-    {"F8", Key::F8},         {"F9", Key::F9},
-    {"F10", Key::F10},       {"F11", Key::F11},
-    {"F12", Key::F12},       {"Unknown", Key::Unknown},
-    {"Esc", Key::Escape},    {"Return", Key::Enter},
-    {"Back", Key::Escape},
+constexpr std::array<std::pair<const char*, Key>, 26> kNamedKeys{{
+    {"Escape", Key::Escape},   {"Enter", Key::Enter},
+    {"Space", Key::Space},     {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},         {"Shift", Key::Shift},
+    {"Left", Key::Left},       {"Right", Key::Right},
+    {"Up", Key::Up},           {"Down", Key::Down},
+    {"F1", Key::F1},           {"F2", Key::F2},
+    {"F3", Key::F3},           {"F4", Key::F4},
+    {"F5", Key::F5},           {"F6", Key::F6},
+    {"F7", Key::F7},           {"F8", Key::F8},
+    {"F9", Key::F9},           {"F10", Key::F10},
+    {"F11", Key::F11},         {"F12", Key::F12},
+    {"Unknown", Key::Unknown}, {"Esc", Key::Escape},
+    {"Return", Key::Enter},    {"Back", Key::Escape},
 }};
 
 bool ReadVec2(const nlohmann::json& v, Vec2& out) {

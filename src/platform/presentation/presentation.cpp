@@ -6,6 +6,7 @@
 #include "platform/presentation/particles.h"
 #include "platform/presentation/tween.h"
 #include "platform/presentation/ui.h"
+#include "platform/presentation/ui_focus.h"
 
 namespace ks::presentation {
 
@@ -18,6 +19,9 @@ void EnsureSystems(World& world) {
   if (world.Service<SystemsInstalled>()) return;
   world.SetService(std::make_shared<SystemsInstalled>());
   TweenService::Of(world);
+  // The keys' focus moves after every Update has had its keys (a kitchen's Esc pauses first).
+  world.AddSystem(FramePhase::AfterUpdate, "ui.focus",
+                  [](World& w) { FocusNavigator::Of(w).Tick(); });
   world.AddSystem(FramePhase::AfterLateUpdate, "animators",
                   [](World& w) { animation::StepAll(w); });
   world.AddSystem(FramePhase::AfterLateUpdate, "particles",

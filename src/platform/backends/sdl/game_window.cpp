@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
+#include "platform/base/prefs.h"
 #include "platform/core/application.h"
 #include "platform/core/key_input.h"
 #include "platform/core/world.h"
@@ -51,6 +52,9 @@ ks::Key ToKey(SDL_Keycode k) {
       return ks::Key::Backspace;
     case SDLK_TAB:
       return ks::Key::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return ks::Key::Shift;
     case SDLK_LEFT:
       return ks::Key::Left;
     case SDLK_RIGHT:
@@ -63,6 +67,40 @@ ks::Key ToKey(SDL_Keycode k) {
       return ks::Key::Unknown;
   }
 }
+
+// A game controller's buttons as the keys they stand for: the pad and the left stick move, A
+// presses, B and Back back out, Start pauses, Y goes to the next control, X is Space, and the
+// shoulders step through a kitchen's stations.
+ks::Key ToKey(SDL_GameControllerButton b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return ks::Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return ks::Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return ks::Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return ks::Key::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+      return ks::Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_START:
+      return ks::Key::Escape;
+    case SDL_CONTROLLER_BUTTON_X:
+      return ks::Key::Space;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return ks::Key::Tab;
+    default:
+      return ks::Key::Unknown;
+  }
+}
+
+// How far a stick must lean to count as a press of its direction, and back to let it go.
+constexpr Sint16 kStickPress = 20000;
+constexpr Sint16 kStickRelease = 12000;
 
 }  // namespace
 
@@ -105,6 +143,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
   }
+  // Controllers are welcome but not needed: without the subsystem the game plays on.
+  w->controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -115,6 +155,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 180);
+  if (options.rememberPlace) w->RestorePlace();
+  w->NotePlace();
   Uint32 rflags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (options.vsync && !options.software) rflags |= SDL_RENDERER_PRESENTVSYNC;
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
@@ -146,12 +188,17 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
 }
 
 GameWindow::~GameWindow() {
+  if (window_ && placeDirty_) StorePlace();
   if (audio_) {
     // The world may outlive the window: give it back a silent backend.
     Audio::Of(world_).SetBackend(std::make_unique<HeadlessAudio>());
     audio_ = nullptr;
   }
   drawer_.reset();
+  for (SDL_GameController* c : pads_)
+    SDL_GameControllerClose(c);
+  pads_.clear();
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -234,10 +281,106 @@ InputField* GameWindow::FocusedInput() const {
   return nullptr;
 }
 
+void GameWindow::PadKey(ks::Key key, bool down) {
+  auto& keys = KeyInput::Of(world_);
+  if (down)
+    keys.Press(key);
+  else
+    keys.Release(key);
+}
+
+void GameWindow::PadStick(SDL_GameControllerAxis axis, Sint16 value) {
+  if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+  int& lean = x ? stickX_ : stickY_;
+  const ks::Key less = x ? ks::Key::Left : ks::Key::Up;  // SDL's y grows downwards
+  const ks::Key more = x ? ks::Key::Right : ks::Key::Down;
+  int now = lean;
+  if (value > kStickPress)
+    now = 1;
+  else if (value < -kStickPress)
+    now = -1;
+  else if (value > -kStickRelease && value < kStickRelease)
+    now = 0;
+  if (now == lean) return;
+  if (lean != 0) PadKey(lean > 0 ? more : less, false);
+  if (now != 0) PadKey(now > 0 ? more : less, true);
+  lean = now;
+}
+
 void GameWindow::ToggleFullscreen() {
-  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = fullscreen();
+  if (!full) NotePlace();  // the windowed place, before the full screen hides it
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   UpdateView();
+  placeDirty_ = true;
+  StorePlace();
+}
+
+bool GameWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+namespace {
+// Whether a window at this place would show at least a corner of itself on some display (a
+// display that was unplugged since leaves none).
+bool OnSomeDisplay(int x, int y, int w, int h) {
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayUsableBounds(i, &b) != 0 && SDL_GetDisplayBounds(i, &b) != 0) continue;
+    const int kVisible = 64;
+    if (x + w - kVisible >= b.x && x + kVisible <= b.x + b.w && y >= b.y - 8 &&
+        y + std::min(h, kVisible) <= b.y + b.h)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+void GameWindow::RestorePlace() {
+  const Prefs& prefs = Prefs::Current();
+  if (prefs.HasKey(WindowPrefs::kWidth) && prefs.HasKey(WindowPrefs::kHeight)) {
+    // Never larger than the display the window opens on, never below the smallest window.
+    SDL_Rect b{0, 0, 1 << 14, 1 << 14};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &b);
+    const int w = std::clamp(prefs.GetInt(WindowPrefs::kWidth), 320, std::max(320, b.w));
+    const int h = std::clamp(prefs.GetInt(WindowPrefs::kHeight), 180, std::max(180, b.h));
+    SDL_SetWindowSize(window_, w, h);
+  }
+  if (prefs.HasKey(WindowPrefs::kX) && prefs.HasKey(WindowPrefs::kY)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int x = prefs.GetInt(WindowPrefs::kX), y = prefs.GetInt(WindowPrefs::kY);
+    if (OnSomeDisplay(x, y, w, h)) SDL_SetWindowPosition(window_, x, y);
+  }
+  if (prefs.GetInt(WindowPrefs::kFullscreen) == 1 && !fullscreen())
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateView();
+}
+
+void GameWindow::NotePlace() {
+  if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &placeX_, &placeY_);
+  SDL_GetWindowSize(window_, &placeW_, &placeH_);
+}
+
+void GameWindow::StorePlace() {
+  placeDirty_ = false;
+  if (!options_.rememberPlace) return;
+  NotePlace();
+  Prefs& prefs = Prefs::Current();
+  // Only what changed is written: each setter writes the whole file.
+  auto put = [&prefs](const char* key, int value) {
+    if (!prefs.HasKey(key) || prefs.GetInt(key) != value) prefs.SetInt(key, value);
+  };
+  if (placeW_ > 0 && placeH_ > 0) {
+    put(WindowPrefs::kWidth, placeW_);
+    put(WindowPrefs::kHeight, placeH_);
+    put(WindowPrefs::kX, placeX_);
+    put(WindowPrefs::kY, placeY_);
+  }
+  put(WindowPrefs::kFullscreen, fullscreen() ? 1 : 0);
 }
 
 void GameWindow::SetAway(bool away) {
@@ -260,6 +403,12 @@ bool GameWindow::PumpEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
             UpdateView();
+            NotePlace();
+            placeDirty_ = true;
+            break;
+          case SDL_WINDOWEVENT_MOVED:
+            NotePlace();
+            placeDirty_ = true;
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -326,6 +475,29 @@ bool GameWindow::PumpEvents() {
         break;
       case SDL_TEXTINPUT:
         if (InputField* field = FocusedInput()) field->Type(e.text.text);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          pads_.push_back(pad);
+          log::Info("game controller connected: {}",
+                    SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+            SDL_GameControllerClose(*it);
+            pads_.erase(it);
+            break;
+          }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        PadKey(ToKey(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+               e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        PadStick(static_cast<SDL_GameControllerAxis>(e.caxis.axis), e.caxis.value);
         break;
       default:
         break;

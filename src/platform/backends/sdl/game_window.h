@@ -7,6 +7,9 @@
 // Keys: F11 toggles fullscreen, F12 saves a screenshot beside the log; every key also reaches
 // the game through KeyInput (Esc opens the pause popup in a shift). While a text field has the
 // focus (a tap on it), typed text goes into it, Backspace deletes and Enter breaks the line.
+// Game controllers' buttons and left stick reach the game as the keys they stand for (the pad
+// as arrows, A as Enter, B as Esc). The window's size, place and full screen can be kept in the
+// preferences (rememberPlace).
 #include <SDL.h>
 
 #include <functional>
@@ -17,6 +20,7 @@
 
 #include "platform/base/device_info.h"
 #include "platform/base/geometry.h"
+#include "platform/core/key_input.h"
 #include "platform/core/tap_script.h"
 
 namespace ks {
@@ -40,6 +44,18 @@ struct WindowOptions {
   bool software = false;   ///< SDL's software renderer
   bool audio = true;       ///< open the mixer (a missing device is not an error)
   bool fullscreen = false;
+  /// Open at the size, place and full-screen state stored in the preferences (the window keys
+  /// below), and store them again as the player changes them. Replays and tests leave it off.
+  bool rememberPlace = false;
+};
+
+/// Preference keys of the remembered window (ints; the place is that of the windowed state).
+struct WindowPrefs {
+  static constexpr const char* kWidth = "WindowWidth";
+  static constexpr const char* kHeight = "WindowHeight";
+  static constexpr const char* kX = "WindowX";
+  static constexpr const char* kY = "WindowY";
+  static constexpr const char* kFullscreen = "WindowFullscreen";
 };
 
 /// Whether SDL video can open here; `why` says what is missing when not. When it can, video
@@ -83,6 +99,10 @@ class GameWindow {
   void PushTouch(Vec2 gameView, bool press);
 
   void ToggleFullscreen();
+  bool fullscreen() const;
+  /// Writes the window's size, place and full-screen state to the preferences (when it
+  /// remembers them; also done as they change and when the window closes).
+  void StorePlace();
   /// The window went away (minimised, focus lost) or came back.
   void SetAway(bool away);
   bool away() const { return away_; }
@@ -110,6 +130,10 @@ class GameWindow {
   /// The text field the player is typing in, if any.
   InputField* FocusedInput() const;
   void ApplyScript();
+  void PadKey(ks::Key key, bool down);
+  void PadStick(SDL_GameControllerAxis axis, Sint16 value);
+  void RestorePlace();
+  void NotePlace();
 
   World& world_;
   WindowOptions options_;
@@ -130,6 +154,13 @@ class GameWindow {
   uint64_t openedCounter_ = 0;
   double firstPresent_ = -1;
   int screenshots_ = 0;
+  // The windowed size and place last seen, kept while full screen so that leaving it (or the
+  // next start) comes back to them.
+  int placeX_ = 0, placeY_ = 0, placeW_ = 0, placeH_ = 0;
+  bool placeDirty_ = false;
+  bool controllers_ = false;
+  std::vector<SDL_GameController*> pads_;
+  int stickX_ = 0, stickY_ = 0;  // the left stick's lean as a pressed direction (-1, 0, 1)
 };
 
 /// What a window run does besides playing.

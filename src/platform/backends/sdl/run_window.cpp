@@ -14,6 +14,8 @@ int RunGameWindow(World& world, int64_t frames, const std::string& screenshot,
   run.frames = frames;
   run.screenshot = screenshot;
   run.script = script;
+  // A player's window comes back as it was left; a replay or a screenshot keeps its fixed size.
+  run.window.rememberPlace = screenshot.empty() && script.empty();
   return RunWindow(world, run, contentDir);
 }
 

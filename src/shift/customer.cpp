@@ -9,6 +9,8 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
+#include "platform/presentation/accessibility.h"
+#include "platform/presentation/sprite.h"
 #include "shift/customer_controller.h"
 #include "shift/game_manager.h"
 #include "shift/layer_manager.h"
@@ -21,9 +23,10 @@ KS_REGISTER_COMPONENT(Customer);
 KS_REGISTER_COMPONENT(CustomerHolderInfo);
 
 namespace {
-constexpr Color kBarGreen{0, 1, 0, 1};
-constexpr Color kBarYellow{1, 0.92156863f, 0.015686275f, 1};
-constexpr Color kBarRed{1, 0, 0, 1};
+using accessibility::Band;
+using accessibility::PatienceColor;
+// The sprite shown beside the bar of a customer about to leave, with the colour-blind palette.
+constexpr const char* kLowPatienceCue = "CueLowPatience";
 constexpr float kBubbleCloseDelay = 0.8f;
 constexpr float kLeaveWait = 2.0f;
 constexpr float kFadeTime = 0.5f;
@@ -171,6 +174,28 @@ void Customer::SetBar(float fill, Color color) {
   }
 }
 
+void Customer::ShowLowPatienceCue(bool low) {
+  // Not colour alone: a worried face beside the bar says the customer is about to leave.
+  const bool show = low && accessibility::ColourBlindPalette() && requestPopup;
+  if (!show) {
+    if (lowPatienceCue_) lowPatienceCue_->SetActive(false);
+    return;
+  }
+  if (!lowPatienceCue_) {
+    GameObject* cue = world().CreateObject("LowPatienceCue");
+    cue->transform().SetParent(&requestPopup->transform(), false);
+    cue->transform().localPosition = {-1.25f, -0.36f, -0.2f};
+    auto* r = cue->AddComponent<SpriteRenderer>();
+    r->SetSprite(kLowPatienceCue);
+    if (auto* bubble = requestPopup->GetComponent<SpriteRenderer>()) {
+      r->sortingLayerName = bubble->sortingLayerName;
+      r->sortingOrder = bubble->sortingOrder + 20;
+    }
+    lowPatienceCue_ = Ref<GameObject>(cue);
+  }
+  lowPatienceCue_->SetActive(true);
+}
+
 void Customer::Update() {
   if (GameManager::isGameFinishOrPause || !patienceBarSliderFlag) return;
   const bool dazzled = GameServices::Of(world()).boosts->IsDazzlerActive();
@@ -179,11 +204,12 @@ void Customer::Update() {
     const float ratio = patience > 0 ? currentPatience / patience : 0.0f;
     const float f = std::clamp(ratio, 0.0f, 1.0f);
     tip = ratio;
+    bool lowPatience = false;
     if (f >= MyConstants::GreenPt && f < 1) {
-      SetBar(f, kBarGreen);
+      SetBar(f, PatienceColor(Band::High));
     } else if (f >= MyConstants::YellowPt && f < MyConstants::GreenPt) {
       UpdateLikeStatus();
-      SetBar(f, kBarYellow);
+      SetBar(f, PatienceColor(Band::Middle));
       ClearTrigger(defaultIdleTrigger);
       CallAngryIdleAnimation();
     } else if (f >= 0 && f < MyConstants::YellowPt) {
@@ -191,11 +217,14 @@ void Customer::Update() {
         firstTime = true;
         StartRoutine(OutlineBlink());
       }
-      SetBar(f, kBarRed);
+      SetBar(f, PatienceColor(Band::Low));
+      lowPatience = true;
       ClearTrigger(defaultIdleTrigger);
       CallRandomAngryAnimation();
     }
+    ShowLowPatienceCue(lowPatience);
   } else if (currentPatience <= 0) {
+    ShowLowPatienceCue(false);
     barShown_ = false;
     if (patienceBarFG) patienceBarFG->SetEnabled(false);
     StartLeaving();

@@ -84,6 +84,8 @@ class Customer : public Component {
   Color PatienceBarColor() const { return barColor_; }
   bool PatienceBarShown() const { return barShown_; }
   bool OutlineShown() const { return outlineShown_; }
+  /// The worried face beside the bar (the colour-blind palette's cue that patience is low).
+  bool LowPatienceCueShown() const { return lowPatienceCue_ && lowPatienceCue_->activeSelf(); }
   float OutlineAlpha() const { return outlineAlpha_; }
 
   void DeclareFields(FieldVisitor& v) override;
@@ -103,12 +105,14 @@ class Customer : public Component {
   void Mood(const std::string& trigger);
   void ClearTrigger(const std::string& trigger);
   void SetBar(float fill, Color color);
+  void ShowLowPatienceCue(bool low);
   void Mirror();
   std::string PickRandom(const std::vector<std::string>& names);
   CustomerController* Controller() const;
 
   float barFill_ = 1;
   Color barColor_ = Color::Green();
+  Ref<GameObject> lowPatienceCue_;
   bool barShown_ = true;
   bool outlineShown_ = false;
   float outlineAlpha_ = 0;

@@ -6,8 +6,10 @@
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/sprite.h"
 #include "platform/presentation/tween.h"
+#include "platform/presentation/ui.h"
 #include "shift/ingredient.h"
 #include "shift/shift_link.h"
 #include "shift/side_order.h"
@@ -61,10 +63,19 @@ Routine TimerController::TimerStartIE(float time) {
       t = time > 0 ? t + world().time().deltaTime / time : 1.0f;
       progress_ = t < 1 ? t : 1;
       view::SetFill(timerFG.get(), progress_);
+      TintRing();
     }
     co_await NextFrame{};
   }
   ScaleDown();
+}
+
+void TimerController::TintRing() {
+  Image* ring = timerFG ? timerFG->GetComponent<Image>() : nullptr;
+  if (!ring) return;
+  if (!ringColor_) ringColor_ = ring->color;
+  ring->color =
+      accessibility::ColourBlindPalette() ? accessibility::RingTint(RingBurning()) : *ringColor_;
 }
 
 void TimerController::ScaleDown() {
@@ -149,12 +160,36 @@ Routine TimerForCooking::WarnBeforeBurning() {
   s.ease = EaseType::easeInOutSine;
   s.loop = LoopType::pingPong;
   Ref<SpriteRenderer> target(item);
+  ShowBurnCue(true);
   warning_ = tween::ValueTo(&gameObject(), 0, 1, s, [target](float t) {
     if (target) target->color = {1, 1 - 0.55f * t, 1 - 0.65f * t, 1};
   });
 }
 
+void TimerForCooking::ShowBurnCue(bool show) {
+  // Not colour alone: a warning sign over the item says it is about to burn.
+  show = show && accessibility::ColourBlindPalette() && ingredient;
+  if (!show) {
+    if (burnCue_) burnCue_->SetActive(false);
+    return;
+  }
+  if (!burnCue_) {
+    GameObject* cue = world().CreateObject("BurnCue");
+    cue->transform().SetParent(&ingredient->transform(), false);
+    cue->transform().localPosition = {0.0f, 0.45f, -0.2f};
+    auto* r = cue->AddComponent<SpriteRenderer>();
+    r->SetSprite("CueBurnSoon");
+    if (auto* item = ingredient->GetComponent<SpriteRenderer>()) {
+      r->sortingLayerName = item->sortingLayerName;
+      r->sortingOrder = item->sortingOrder + 20;
+    }
+    burnCue_ = Ref<GameObject>(cue);
+  }
+  burnCue_->SetActive(true);
+}
+
 void TimerForCooking::StopWarning() {
+  ShowBurnCue(false);
   if (!warning_) return;
   TweenService::Of(world()).Stop(warning_);
   warning_ = {};

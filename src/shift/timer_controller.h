@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The filled rings over the kitchen's items: a raw item's cooking and burning timer, and a side
 // machine's processing timer. Times come from the station's upgrade level (UpgradeTimer); the
 // InstaCook and BurnProofer boosts change them.
@@ -47,7 +48,13 @@ class TimerController : public Component {
 
  protected:
   UpgradeTimer* Times();
+  /// Whether the ring shows a burn (its tint with the colour-blind palette).
+  virtual bool RingBurning() const { return false; }
   float progress_ = 0;
+
+ private:
+  void TintRing();
+  std::optional<Color> ringColor_;  // the ring's own colour, put back without the palette
 };
 
 /// The timer of one raw item: cooking, then burning.
@@ -74,9 +81,16 @@ class TimerForCooking : public TimerController, public TimerForCookingEvents {
   void TimerSet(CookingIngredient* i) override;
   void TimerStart(float time) override;
   void ScaleDown() override;
+  /// The warning sign over the item before it burns (the colour-blind palette's cue).
+  bool BurnCueShown() const { return burnCue_ && burnCue_->activeSelf(); }
+
+ protected:
+  bool RingBurning() const override { return count > 0; }
 
  private:
   void OnStartTimer(CookingIngredient* i) { TimerSet(i); }
+  void ShowBurnCue(bool show);
+  Ref<GameObject> burnCue_;
   Routine ChangeSprites();
   Routine WarnBeforeBurning();
   void StopWarning();

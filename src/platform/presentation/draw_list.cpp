@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/world.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/particles.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/sprite.h"
+#include "platform/presentation/ui_focus.h"
 
 namespace ks {
 
@@ -39,6 +41,7 @@ DrawItem& NextItem(std::vector<DrawItem>& items, size_t& used) {
   item.lines.clear();
   item.box = {};
   item.fontSizePixels = 0;
+  item.fontGrowth = 1;
   item.alignment = TextAnchor::MiddleCenter;
   item.font.clear();
   return item;
@@ -123,6 +126,7 @@ void Reorder(std::vector<DrawItem>& items, std::vector<SortKey>& keys) {
 }
 
 void AddUi(World& world, std::vector<DrawItem>& items, size_t& used) {
+  const float growth = accessibility::TextScale();
   for (const auto& d : EventSystem::Of(world).GraphicsInDrawOrder()) {
     Graphic* g = d.graphic;
     RectTransform* rt = g->rectTransform();
@@ -159,6 +163,7 @@ void AddUi(World& world, std::vector<DrawItem>& items, size_t& used) {
       }
       item.lines = text->Lines();
       item.fontSizePixels = static_cast<float>(text->fontSize) * d.canvas->scaleFactor();
+      item.fontGrowth = growth;
       item.alignment = text->alignment;
       item.font = text->font.name;
       continue;
@@ -184,6 +189,33 @@ void AddUi(World& world, std::vector<DrawItem>& items, size_t& used) {
     }
   }
 }
+// The keys' focus: a light ring inside a dark one, so it shows on light and dark panels alike.
+void AddFocusRing(World& world, std::vector<DrawItem>& items, size_t& used) {
+  FocusNavigator* focus = world.Service<FocusNavigator>();
+  if (!focus) return;
+  const std::optional<Rect> ring = focus->RingRect();
+  if (!ring) return;
+  auto bar = [&](Rect r, Color c) {
+    DrawItem& item = NextItem(items, used);
+    item.kind = DrawItem::Kind::Image;
+    item.object = Ref<GameObject>(&focus->focused()->gameObject());
+    item.color = c;
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    for (size_t i = 0; i < 4; ++i)
+      item.vertices.push_back({corners[i], {i == 1 || i == 2 ? 1.0f : 0.0f, i >= 2 ? 1.0f : 0.0f}});
+  };
+  auto frame = [&](Rect r, float t, Color c) {
+    bar({r.x, r.y, r.width, t}, c);
+    bar({r.x, r.y + r.height - t, r.width, t}, c);
+    bar({r.x, r.y + t, t, r.height - 2 * t}, c);
+    bar({r.x + r.width - t, r.y + t, t, r.height - 2 * t}, c);
+  };
+  const Rect r = *ring;
+  frame({r.x - 2, r.y - 2, r.width + 4, r.height + 4}, 2, {0.12f, 0.08f, 0.06f, 1});
+  frame(r, 4, {1.0f, 0.84f, 0.0f, 1});
+}
+
 }  // namespace
 
 DrawList BuildDrawList(World& world) {
@@ -211,6 +243,7 @@ void BuildDrawList(World& world, DrawList& list) {
   list.world.resize(used);
   used = 0;
   AddUi(world, list.ui, used);
+  AddFocusRing(world, list.ui, used);
   list.ui.resize(used);
 }
 

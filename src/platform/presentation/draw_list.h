@@ -40,6 +40,9 @@ struct DrawItem {
   Rect box;
   std::vector<std::string> lines;
   float fontSizePixels = 0;
+  /// The player's text size (1 to 1.5): the drawer grows the text up to fontSizePixels times
+  /// this, as far as its box has room, wrapping it, and never below fontSizePixels.
+  float fontGrowth = 1;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   std::string font;
 };

@@ -1,10 +1,12 @@
 #include "platform/presentation/particles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/engine_log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/presentation.h"
 #include "platform/presentation/presentation_content.h"
 
@@ -34,13 +36,22 @@ void ParticleSystem::OnDisable() {
   Stop(true);
 }
 
+namespace {
+// A burst's count; with reduced motion a part of it (at least one of a burst).
+int Burst(const EmitterDef& d) {
+  if (d.burst <= 0 || !accessibility::ReducedMotion()) return d.burst;
+  return std::max(1,
+                  static_cast<int>(static_cast<float>(d.burst) * accessibility::kReducedParticles));
+}
+}  // namespace
+
 void ParticleSystem::Play() {
   const EmitterDef* d = Definition();
   if (!d) return;
   emitting_ = true;
   cycleTime_ = 0;
   owed_ = 0;
-  for (int i = 0; i < d->burst; ++i)
+  for (int i = 0; i < Burst(*d); ++i)
     Emit(*d);
 }
 
@@ -91,7 +102,8 @@ void ParticleSystem::Step(float dt) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!emitting_) return;
   cycleTime_ += dt;
-  owed_ += d->rate * dt;
+  owed_ +=
+      d->rate * dt * (accessibility::ReducedMotion() ? accessibility::kReducedParticles : 1.0f);
   while (owed_ >= 1) {
     owed_ -= 1;
     Emit(*d);
@@ -99,7 +111,7 @@ void ParticleSystem::Step(float dt) {
   if (cycleTime_ >= d->duration) {
     if (d->loop) {
       cycleTime_ = 0;
-      for (int i = 0; i < d->burst; ++i)
+      for (int i = 0; i < Burst(*d); ++i)
         Emit(*d);
     } else {
       emitting_ = false;

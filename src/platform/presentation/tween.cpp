@@ -5,6 +5,7 @@
 
 #include "platform/base/engine_log.h"
 #include "platform/core/world.h"
+#include "platform/presentation/accessibility.h"
 
 namespace ks {
 
@@ -119,6 +120,14 @@ TweenService& TweenService::Of(World& world) {
 TweenService::TweenService(World& world) : world_(world) {}
 TweenService::~TweenService() = default;
 
+namespace {
+bool IsShakeOrPunch(TweenKind k) {
+  return k == TweenKind::ShakePosition || k == TweenKind::ShakeRotation ||
+         k == TweenKind::ShakeScale || k == TweenKind::PunchPosition ||
+         k == TweenKind::PunchRotation || k == TweenKind::PunchScale;
+}
+}  // namespace
+
 TweenId TweenService::Add(std::unique_ptr<Tween> t) {
   t->id = TweenId{nextId_++};
   t->madeInFrame = world_.time().frameCount;
@@ -131,11 +140,20 @@ TweenId TweenService::Add(std::unique_ptr<Tween> t) {
 TweenId TweenService::Start(TweenKind kind, GameObject& object, Vec3 value,
                             const TweenSettings& settings) {
   if (kind == TweenKind::Value) return {};
+  const bool reduced = accessibility::ReducedMotion();
+  if (reduced && IsShakeOrPunch(kind)) return {};  // the player asked for less motion
   Stop(object, kind);
   auto t = std::make_unique<Tween>();
   t->kind = kind;
   t->target = Ref<GameObject>(&object);
   t->settings = settings;
+  if (reduced) {
+    // Moves, turns and scalings still end where they would, sooner.
+    if (settings.durationIsSpeed)
+      t->settings.duration /= accessibility::kReducedTweenTime;
+    else
+      t->settings.duration *= accessibility::kReducedTweenTime;
+  }
   t->value = value;
   Channel c = ChannelOf(kind);
   bool local = settings.isLocal;

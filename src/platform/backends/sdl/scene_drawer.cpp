@@ -177,6 +177,7 @@ void SceneDrawer::Prepare(const PresentationContent& content, Vec2 viewSize) {
 
 void SceneDrawer::Draw(World& world, Vec2 viewSize) {
   stats_ = {};
+  drawnTexts_.clear();
   DrawList& list = list_;
   BuildDrawList(world, list);
   // The backdrop's picture covers the whole view; without one the view is cleared (opaque:
@@ -312,8 +313,25 @@ void SceneDrawer::DrawText(const DrawItem& item, Vec2 viewSize) {
   bool bold =
       item.font.find("Bold") != std::string::npos || item.font.find("bold") != std::string::npos;
   int column = static_cast<int>(item.alignment) % 3, row = static_cast<int>(item.alignment) / 3;
-  const TextImage& img = text_.Get(joined, px, bold, std::max(0, static_cast<int>(box.width)),
-                                   static_cast<TextCache::Align>(column));
+  const int wrap = std::max(0, static_cast<int>(box.width));
+  const TextCache::Align align = static_cast<TextCache::Align>(column);
+  if (item.fontGrowth > 1.001f) {
+    // The player's larger text: as large as asked where the box has room, smaller where it has
+    // not, and never below the size the screen was laid out for.
+    const int base = px;
+    for (int grown = static_cast<int>(std::lround(static_cast<float>(base) * item.fontGrowth));
+         grown > base;
+         grown = std::max(base, static_cast<int>(static_cast<float>(grown) * 0.93f))) {
+      const TextImage& trial = text_.Get(joined, grown, bold, wrap, align);
+      if (static_cast<float>(trial.width) <= box.width + 1 &&
+          static_cast<float>(trial.height) <= box.height + 1) {
+        px = grown;
+        break;
+      }
+      if (grown == base + 1) break;
+    }
+  }
+  const TextImage& img = text_.Get(joined, px, bold, wrap, align);
   if (!img.texture) return;
   float x =
       box.x + (box.width - static_cast<float>(img.width)) * (static_cast<float>(column) * 0.5f);
@@ -335,6 +353,7 @@ void SceneDrawer::DrawText(const DrawItem& item, Vec2 viewSize) {
   SDL_SetTextureAlphaMod(img.texture, c.a);
   SDL_RenderCopyF(renderer_, img.texture, nullptr, &dst);
   ++stats_.texts;
+  drawnTexts_.push_back({item.object, box, Rect{dst.x, dst.y, dst.w, dst.h}, px});
 }
 
 }  // namespace ks::sdl

@@ -30,6 +30,14 @@ struct DrawStats {
   int texts = 0;
 };
 
+/// Where the last frame put a text's letters (top-left origin, drawable pixels of the view).
+struct DrawnText {
+  Ref<GameObject> object;
+  Rect box;        ///< the text's box
+  Rect letters;    ///< the picture of its letters
+  int pixels = 0;  ///< the font size drawn, after the player's text size and the fit
+};
+
 class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer* renderer, std::string contentDir);
@@ -44,6 +52,10 @@ class SceneDrawer {
   void Draw(World& world, Vec2 viewSize);
 
   const DrawStats& stats() const { return stats_; }
+  /// Every text of the last frame with where its letters went.
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+  /// The last frame's draw list.
+  const DrawList& list() const { return list_; }
   ArtStore& art() { return art_; }
   TextCache& text() { return text_; }
   Painter& painter() { return painter_; }
@@ -68,6 +80,7 @@ class SceneDrawer {
   static constexpr float kViewUnitsTall = 10;
 
   DrawStats stats_;
+  std::vector<DrawnText> drawnTexts_;
   DrawList list_;  // kept between frames so its items keep their storage
   // Scratch space reused by every frame.
   std::vector<Vec2> positions_, texcoords_;

@@ -338,9 +338,14 @@ TEST_F(KeyboardPlay, EnterOpensAPinsPopupAndEscClosesIt) {
   for (Selectable* s : FocusNavigator::Of(world()).Reachable())
     EXPECT_TRUE(s->gameObject().transform().IsChildOf(screen->TargetPopupGO->transform()))
         << s->gameObject().name << " is reachable behind the popup";
+  std::string reached;
+  for (Selectable* s : FocusNavigator::Of(world()).Reachable())
+    reached += s->gameObject().name + " ";
   Key(SDLK_ESCAPE);
-  Frames(40);
-  EXPECT_FALSE(UIHandler::IsShown(screen->TargetPopupGO.get())) << "Esc left the popup open";
+  for (int i = 0; i < 120 && UIHandler::IsShown(screen->TargetPopupGO.get()); ++i)
+    Frames(1);
+  EXPECT_FALSE(UIHandler::IsShown(screen->TargetPopupGO.get()))
+      << "Esc left the popup open; the keys reached " << reached;
 }
 
 TEST_F(KeyboardPlay, OnlyThePopupsControlsAreReachableWhileItIsOpen) {

@@ -92,22 +92,27 @@ Selectable* FocusNavigator::Nearest(Vec2 direction, const std::vector<Selectable
   auto* from = focused_ ? focused_->gameObject().GetComponent<RectTransform>() : nullptr;
   if (!from) return nullptr;
   const Vec2 origin = Centre(from->ScreenRect());
-  Selectable* best = nullptr;
-  float bestScore = 0;
-  for (Selectable* s : among) {
-    if (s == focused_.get()) continue;
-    const Vec2 d = Centre(s->gameObject().GetComponent<RectTransform>()->ScreenRect()) - origin;
-    const float along = d.x * direction.x + d.y * direction.y;
-    if (along <= 1) continue;
-    const float across = std::fabs(d.x * direction.y - d.y * direction.x);
-    // Straight ahead wins over nearer but far to the side.
-    const float score = along + 2 * across;
-    if (!best || score < bestScore) {
-      best = s;
-      bestScore = score;
+  // First what lies within 45 degrees of the way asked, then anything on that side; straight
+  // ahead wins over nearer but far to the side.
+  for (const bool cone : {true, false}) {
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : among) {
+      if (s == focused_.get()) continue;
+      const Vec2 d = Centre(s->gameObject().GetComponent<RectTransform>()->ScreenRect()) - origin;
+      const float along = d.x * direction.x + d.y * direction.y;
+      if (along <= 1) continue;
+      const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+      if (cone && across > along) continue;
+      const float score = along + 2 * across;
+      if (!best || score < bestScore) {
+        best = s;
+        bestScore = score;
+      }
     }
+    if (best) return best;
   }
-  return best;
+  return nullptr;
 }
 
 bool FocusNavigator::ScrollToward(Vec2 direction) {

@@ -293,7 +293,7 @@ GameObject* KitchenKeys::MakeLabel(const std::string& name) {
 }
 
 void KitchenKeys::PlaceLabel(GameObject* label, const GameObject* over, const std::string& text,
-                             bool lit) {
+                             bool lit, float side) {
   Vec2 at;
   if (!over || !Screen(world(), over, at)) {
     label->SetActive(false);
@@ -303,8 +303,10 @@ void KitchenKeys::PlaceLabel(GameObject* label, const GameObject* over, const st
   auto* canvas = canvas_->GetComponent<Canvas>();
   const float scale = canvas ? std::max(canvas->scaleFactor(), 0.01f) : 1.0f;
   auto* rt = label->GetComponent<RectTransform>();
-  // Beside the station's middle, a little up and left, in canvas units.
-  rt->SetAnchoredPosition({at.x / scale - kLabelSize * 0.6f, at.y / scale + kLabelSize * 0.6f});
+  // Beside the object's middle, a little up and to one side (a station's key to the left, the
+  // send's mark to the right, so a stove that is both shows both), in canvas units.
+  rt->SetAnchoredPosition(
+      {at.x / scale + side * kLabelSize * 0.7f, at.y / scale + kLabelSize * 0.6f});
   if (auto* back = label->GetComponent<Image>())
     back->color = lit ? Color{1.0f, 0.82f, 0.1f, 1} : Color{0.13f, 0.1f, 0.09f, 0.88f};
   if (auto* t = label->GetComponentInChildren<Text>()) {
@@ -340,11 +342,11 @@ void KitchenKeys::LateUpdate() {
     GameObject* at = s.object.get();
     // A stove's label sits on its first item where it has one, so it reads as "this item".
     if (picked && send && s.kind == Station::Kind::Stove) at = send->tap.get();
-    PlaceLabel(labels_[i].get(), Live(at) ? at : nullptr, s.label, picked);
+    PlaceLabel(labels_[i].get(), Live(at) ? at : nullptr, s.label, picked, -1);
   }
   GameObject* target = labels_[stations_.size()].get();
   if (send && send->target)
-    PlaceLabel(target, send->target.get(), "\u21B5", true);  // Enter sends it here
+    PlaceLabel(target, send->target.get(), "\u21B5", true, 1);  // Enter sends it here
   else
     target->SetActive(false);
 }

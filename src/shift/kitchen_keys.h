@@ -66,7 +66,8 @@ class KitchenKeys : public Component {
   void SendPicked();
   void TapAt(GameObject* object, bool twice);
   GameObject* MakeLabel(const std::string& name);
-  void PlaceLabel(GameObject* label, const GameObject* over, const std::string& text, bool lit);
+  void PlaceLabel(GameObject* label, const GameObject* over, const std::string& text, bool lit,
+                  float side);
 
   std::vector<Station> stations_;
   int picked_ = -1;

@@ -20,15 +20,29 @@ void AccessibilityPanel::DeclareFields(FieldVisitor& v) {
   v("size100", size100);
   v("size125", size125);
   v("size150", size150);
+  v("startHidden", startHidden);
 }
 
 void AccessibilityPanel::DeclareMethods(MethodTable& t) {
   t.Add("SetTextSize", [this](int percent) { SetTextSize(percent); });
   t.Add("SetColourBlindPalette", [this](bool on) { SetColourBlindPalette(on); });
   t.Add("SetReducedMotion", [this](bool on) { SetReducedMotion(on); });
+  t.Add("Open", [this] { Open(); });
+  t.Add("Close", [this] { Close(); });
+}
+
+void AccessibilityPanel::Open() {
+  GameServices::Of(world()).sound->PlayTapSound();
+  gameObject().SetActive(true);
+}
+
+void AccessibilityPanel::Close() {
+  GameServices::Of(world()).sound->PlayTapSound();
+  gameObject().SetActive(false);
 }
 
 void AccessibilityPanel::Awake() {
+  if (startHidden) gameObject().SetActive(false);
   // A toggle hands its new state to code listeners (an event list's argument is fixed).
   Ref<AccessibilityPanel> self(this);
   if (paletteToggle)

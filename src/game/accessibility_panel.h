@@ -20,6 +20,8 @@ class AccessibilityPanel : public Component {
   Ref<Button> size100;
   Ref<Button> size125;
   Ref<Button> size150;
+  /// Hidden until opened (a panel laid over the settings popup, opened by its button).
+  bool startHidden = false;
 
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
@@ -30,6 +32,9 @@ class AccessibilityPanel : public Component {
   void SetTextSize(int percent);
   void SetColourBlindPalette(bool on);
   void SetReducedMotion(bool on);
+  /// Shows the panel over what holds it, or hides it (its back button).
+  void Open();
+  void Close();
 
  private:
   void ShowStored();

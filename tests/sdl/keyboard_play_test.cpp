@@ -432,6 +432,10 @@ TEST_F(KeyboardPlay, TheAccessibilityPanelAt150PercentFitsItsTexts) {
   EXPECT_GE(counted, 7);
   int all = 0;
   ExpectNoClippedText(nullptr, all, atBase);  // and the map's behind it
+  // Esc backs out of the panel through its back button.
+  Key(SDLK_ESCAPE);
+  Frames(2);
+  EXPECT_FALSE(panel->activeSelf()) << "Esc left the settings panel open";
 }
 
 TEST_F(KeyboardPlay, TheWindowComesBackAtItsSizePlaceAndFullScreen) {

@@ -3,6 +3,7 @@
 
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/base/files.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/audio.h"
 #include "platform/presentation/collider.h"
@@ -238,6 +239,35 @@ TEST_F(PresentationTest, ParticlesPlayStopAndDie) {
   p->Play();
   p->Stop(true);
   EXPECT_FALSE(p->IsPlaying());
+}
+
+TEST_F(PresentationTest, ReducedMotionEmitsAThirdOfTheParticles) {
+  EmitterDef fx;
+  fx.name = "Steam";
+  fx.sprite = "Box";
+  fx.burst = 9;
+  fx.rate = 30;
+  fx.duration = 5;
+  fx.lifetime = 5;
+  fx.maxParticles = 1000;
+  content->AddEmitter(fx);
+  auto emitted = [&](bool reduced) {
+    accessibility::SetReducedMotion(reduced);
+    GameObject* g = w.CreateObject("Pot");
+    auto* p = g->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    p->emitter.name = "Steam";
+    p->Play();
+    const size_t burst = p->particles().size();
+    tw.Seconds(1);
+    return std::pair{burst, p->particles().size()};
+  };
+  const auto [burst, full] = emitted(false);
+  const auto [fewBurst, few] = emitted(true);
+  EXPECT_EQ(burst, 9u);
+  EXPECT_EQ(fewBurst, 2u);  // a third of nine, rounded down
+  EXPECT_NEAR(static_cast<double>(full - burst), 30, 2);
+  EXPECT_NEAR(static_cast<double>(few - fewBurst), 9, 2);
 }
 
 TEST_F(PresentationTest, AudioSourcesPlayAtAClampedVolumeAndEnd) {

@@ -158,6 +158,30 @@ TEST_F(FocusTest, AClaimingSceneKeepsArrowsAndEnterUntilTabShowsTheRing) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(FocusTest, AnArrowAtTheEdgeOfAScrollViewScrollsItToWhatLiesBeyond) {
+  RectTransform* view = test::MakeRect(w, "Scroll", &canvas->gameObject(), {0, 0}, {200, 200});
+  view->gameObject().AddComponent<RectMask2D>();
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  scroll->horizontal = false;
+  RectTransform* content = test::MakeRect(w, "Content", &view->gameObject(), {0, 0}, {200, 600});
+  content->anchorMin = content->anchorMax = {0.5f, 1};
+  content->pivot = {0.5f, 1};
+  content->SetAnchoredPosition({0, 0});
+  scroll->content = content;
+  MakeImage(w, "Top", &content->gameObject(), {0, 250}, {180, 80})
+      ->gameObject()
+      .AddComponent<Button>();
+  MakeImage(w, "Far", &content->gameObject(), {0, -150}, {180, 80})
+      ->gameObject()
+      .AddComponent<Button>();
+  Key(ks::Key::Tab);
+  ASSERT_EQ(Focused(), "Top") << "the clipped button took the focus";
+  for (int i = 0; i < 6 && Focused() != "Far"; ++i)
+    Key(ks::Key::Down);
+  EXPECT_EQ(Focused(), "Far");
+  EXPECT_LT(scroll->normalizedPosition().y, 0.9f) << "the view did not scroll";
+}
+
 TEST(Accessibility, StoredValuesReadWithinTheirChoices) {
   test::TestWorld tw;
   EXPECT_EQ(accessibility::TextSizePercent(), 100);

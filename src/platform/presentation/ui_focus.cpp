@@ -118,11 +118,30 @@ Selectable* FocusNavigator::Nearest(Vec2 direction, const std::vector<Selectable
 bool FocusNavigator::ScrollToward(Vec2 direction) {
   if (!focused_) return false;
   ScrollRect* view = focused_->gameObject().GetComponentInParent<ScrollRect>();
-  if (!view) return false;
-  const Vec2 before = view->normalizedPosition();
-  // Dragging the content against the direction brings what lies that way into view.
-  view->ScrollBy({-direction.x * 160, -direction.y * 160});
-  return view->normalizedPosition() != before;
+  RectTransform* content = view ? view->content.get() : nullptr;
+  RectTransform* port = view ? (view->viewport ? view->viewport.get()
+                                               : view->gameObject().GetComponent<RectTransform>())
+                             : nullptr;
+  if (!content || !port) return false;
+  // The nearest control of the view's content that way, clipped out of sight for now.
+  std::vector<Selectable*> inside;
+  for (Selectable* s : content->gameObject().GetComponentsInChildren<Selectable>())
+    if (s->IsInteractable() && s->gameObject().GetComponent<RectTransform>()) inside.push_back(s);
+  Selectable* next = Nearest(direction, inside);
+  if (!next) return false;
+  // Scroll just far enough to show it whole (canvas units: the view's delta is in them).
+  const Rect seen = port->ScreenRect();
+  const Rect r = next->gameObject().GetComponent<RectTransform>()->ScreenRect();
+  Canvas* canvas = port->canvas();
+  const float scale = canvas ? std::max(canvas->scaleFactor(), 0.001f) : 1.0f;
+  Vec2 shift{};
+  if (r.y < seen.y) shift.y = seen.y - r.y;
+  if (r.y + r.height > seen.y + seen.height) shift.y = (seen.y + seen.height) - (r.y + r.height);
+  if (r.x < seen.x) shift.x = seen.x - r.x;
+  if (r.x + r.width > seen.x + seen.width) shift.x = (seen.x + seen.width) - (r.x + r.width);
+  view->ScrollBy({shift.x / scale, shift.y / scale});
+  Focus(next);
+  return true;
 }
 
 void FocusNavigator::Press(Selectable& control) {
@@ -152,8 +171,8 @@ void FocusNavigator::Tick() {
     // A popup laid over the focus while the ring shows takes the ring with it.
     if (RingShown()) {
       const auto reach = Reachable();
-      if (std::find(reach.begin(), reach.end(), focused_.get()) == reach.end())
-        Focus(reach.empty() ? nullptr : reach.front());
+      if (!reach.empty() && std::find(reach.begin(), reach.end(), focused_.get()) == reach.end())
+        Focus(reach.front());
     }
     return;
   }

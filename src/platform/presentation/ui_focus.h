@@ -4,7 +4,8 @@
 //
 //   Tab / Shift+Tab   next / previous control in reading order (top to bottom, left to right)
 //   arrow keys        the nearest control in that direction (a focused slider takes Left and
-//                     Right; at the edge of a scroll view the view scrolls instead)
+//                     Right); past the edge of a scroll view, the next control of its content
+//                     that way, scrolled into sight
 //   Enter / Space     presses the control: the same press and release a tap delivers
 //   Esc               presses the way back of what is open: a reachable button named
 //                     "CloseButton", "CancelButton" or "BackButton"

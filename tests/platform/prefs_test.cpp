@@ -198,3 +198,22 @@ TEST_F(Prefs, CurrentIsInMemoryUntilSetAndScopedCurrentRestores) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrefsStamp, ChangesWithEveryChangeAndDiffersBetweenStores) {
+  auto a = ks::Prefs::InMemory();
+  auto b = ks::Prefs::InMemory();
+  EXPECT_NE(a->Stamp(), b->Stamp());
+  const uint64_t before = a->Stamp();
+  a->SetInt("TextSize", 125);
+  const uint64_t set = a->Stamp();
+  EXPECT_NE(set, before);
+  a->DeleteKey("TextSize");
+  EXPECT_NE(a->Stamp(), set);
+  const uint64_t deleted = a->Stamp();
+  a->DeleteKey("TextSize");  // nothing to delete: nothing changed
+  EXPECT_EQ(a->Stamp(), deleted);
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/base/prefs.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -55,6 +56,7 @@ Prefs::ScopedCurrent::~ScopedCurrent() {
 }
 
 void Prefs::Load() {
+  stamp_ = NextStamp();
   if (path_.empty() || !files::Exists(path_)) return;
   std::optional<std::string> text = files::ReadAll(path_);
 
@@ -146,8 +148,14 @@ bool Prefs::Persist() const {
   return true;
 }
 
+uint64_t Prefs::NextStamp() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 bool Prefs::Set(std::string_view key, Value value) {
   auto it = values_.find(key);
+  stamp_ = NextStamp();
   if (it != values_.end()) {
     if (it->second == value) return true;
     it->second = std::move(value);
@@ -203,12 +211,14 @@ bool Prefs::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return true;
   values_.erase(it);
+  stamp_ = NextStamp();
   return Persist();
 }
 
 bool Prefs::DeleteAll() {
   if (values_.empty()) return true;
   values_.clear();
+  stamp_ = NextStamp();
   return Persist();
 }
 

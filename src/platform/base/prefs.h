@@ -59,6 +59,10 @@ class Prefs {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  /// A number that changes with every change of any store and differs between stores: a reader
+  /// that keeps what it read may keep it while the current store's stamp stays the same.
+  uint64_t Stamp() const { return stamp_; }
+
   /// The backing file, or empty for an in-memory store.
   const std::string& FilePath() const { return path_; }
   size_t Size() const { return values_.size(); }
@@ -66,12 +70,14 @@ class Prefs {
  private:
   using Value = std::variant<int32_t, float, std::string>;
 
-  explicit Prefs(std::string path) : path_(std::move(path)) {}
+  explicit Prefs(std::string path) : path_(std::move(path)), stamp_(NextStamp()) {}
+  static uint64_t NextStamp();
   void Load();
   bool Set(std::string_view key, Value value);
   bool Persist() const;
 
   std::string path_;
+  uint64_t stamp_ = 0;
   std::map<std::string, Value, std::less<>> values_;
 };
 

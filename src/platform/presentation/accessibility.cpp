@@ -7,13 +7,34 @@
 namespace ks::accessibility {
 
 namespace {
-bool Flag(const char* key) {
-  return Prefs::Current().GetInt(key, 0) == 1;
+
+// What the current store holds, read again only when it changed: bars, rings, particles and
+// texts ask every frame, and a kitchen's frame is a few microseconds. One per thread (the
+// balance simulator plays shifts on several).
+struct Settings {
+  uint64_t stamp = 0;
+  bool palette = false;
+  int32_t textSize = 100;
+  bool reducedMotion = false;
+};
+
+const Settings& Read() {
+  thread_local Settings s;
+  const Prefs& prefs = Prefs::Current();
+  if (s.stamp != prefs.Stamp()) {
+    s.stamp = prefs.Stamp();
+    s.palette = prefs.GetInt(kPaletteKey, 0) == 1;
+    const int32_t p = prefs.GetInt(kTextSizeKey, 100);
+    s.textSize = std::find(kTextSizes.begin(), kTextSizes.end(), p) != kTextSizes.end() ? p : 100;
+    s.reducedMotion = prefs.GetInt(kReducedMotionKey, 0) == 1;
+  }
+  return s;
 }
+
 }  // namespace
 
 bool ColourBlindPalette() {
-  return Flag(kPaletteKey);
+  return Read().palette;
 }
 
 void SetColourBlindPalette(bool on) {
@@ -21,8 +42,7 @@ void SetColourBlindPalette(bool on) {
 }
 
 int32_t TextSizePercent() {
-  const int32_t p = Prefs::Current().GetInt(kTextSizeKey, 100);
-  return std::find(kTextSizes.begin(), kTextSizes.end(), p) != kTextSizes.end() ? p : 100;
+  return Read().textSize;
 }
 
 void SetTextSizePercent(int32_t percent) {
@@ -35,7 +55,7 @@ float TextScale() {
 }
 
 bool ReducedMotion() {
-  return Flag(kReducedMotionKey);
+  return Read().reducedMotion;
 }
 
 void SetReducedMotion(bool on) {

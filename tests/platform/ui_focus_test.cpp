@@ -125,6 +125,24 @@ TEST_F(FocusTest, EscPressesTheWayBackOfWhatIsOpen) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(FocusTest, KeysTypedIntoATextFieldPressNothing) {
+  int clicks = 0;
+  MakeButton("Send", {0, -300}, &clicks);
+  Image* box = MakeImage(w, "Feedback", &canvas->gameObject(), {0, 200}, {600, 120});
+  auto* field = box->gameObject().AddComponent<InputField>();
+  Key(ks::Key::Tab);
+  ASSERT_EQ(Focused(), "Feedback");
+  Key(ks::Key::Tab);
+  ASSERT_EQ(Focused(), "Send");
+  field->OnPointerUpAsButton();  // a tap on the field: typing begins
+  ASSERT_TRUE(field->isFocused());
+  Key(ks::Key::Space);
+  Key(ks::Key::Tab);
+  tw.Frames(2);
+  EXPECT_EQ(clicks, 0) << "a space typed into the field pressed the focused button";
+  EXPECT_EQ(Focused(), "Send");
+}
+
 TEST_F(FocusTest, ThePointerHidesTheRingUntilAKeyIsUsed) {
   MakeButton("A", {-300, 0});
   MakeButton("B", {300, 0});

@@ -176,6 +176,9 @@ void FocusNavigator::Tick() {
     }
     return;
   }
+  // Keys typed into a text field are its letters, not the focus's (looked up on a key only).
+  for (InputField* field : world_.FindObjectsOfType<InputField>())
+    if (field->isFocused()) return;
   const bool claimed = Claimed() && !ringFromTab_;
   const bool tab = keys.WasPressed(Key::Tab);
   const bool esc = keys.WasPressed(Key::Escape);

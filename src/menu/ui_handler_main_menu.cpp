@@ -14,6 +14,7 @@
 #include "platform/presentation/animator.h"
 #include "platform/presentation/particles.h"
 #include "platform/presentation/ui.h"
+#include "platform/presentation/ui_focus.h"
 
 namespace ks {
 
@@ -86,6 +87,10 @@ void UIHandlerMainMenu::OnEnable() {
 void UIHandlerMainMenu::Update() {
   // Esc, or a phone's back button, asks before the game closes; asked twice, it stays open.
   if (!KeyInput::Of(world()).WasPressed(Key::Escape) || !QuitPopup) return;
+  // Another popup open (feedback, rating, update): Esc closes that one first, through its way
+  // back (the interface's focus presses it).
+  if (!IsShown(QuitPopup.get()) && FocusNavigator::Of(world()).WayBack()) return;
+  KeyInput::Of(world()).Consume(Key::Escape);
   if (IsShown(QuitPopup.get()))
     MoveOut(QuitPopup.get());
   else

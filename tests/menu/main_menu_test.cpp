@@ -171,6 +171,28 @@ TEST_F(MainMenuTest, QuitAsksFirstAndEscapeAsksToo) {
   EXPECT_GT(sound_->Taps(), taps);
 }
 
+TEST_F(MainMenuTest, EscapeClosesAnOpenPopupBeforeItAsksToQuit) {
+  Open();
+  auto esc = [&] {
+    KeyInput::Of(world()).Press(Key::Escape);
+    tw_.Frames(1);
+    KeyInput::Of(world()).Release(Key::Escape);
+    KeyInput::Of(world()).BeginFrame();
+    tw_.Seconds(1.2);
+  };
+  tw_.Tap("Canvas/Buttons/FeedbackButton");
+  tw_.Seconds(0.6);
+  ASSERT_TRUE(Shown(kFeedback));
+  esc();
+  EXPECT_FALSE(Shown(kFeedback)) << "Esc left the feedback form open";
+  EXPECT_FALSE(Shown(kQuit)) << "Esc asked to quit over the feedback form";
+  esc();
+  EXPECT_TRUE(Shown(kQuit));
+  esc();
+  EXPECT_FALSE(Shown(kQuit));
+  EXPECT_FALSE(Application::Of(world()).quitRequested());
+}
+
 TEST_F(MainMenuTest, TheVersionCheckBringsUpTheUpdatePopupWhoseButtonOpensTheStore) {
   Open();
   const std::string pop = "Canvas/UpdateLayer/GameUpdatePop";

@@ -30,7 +30,8 @@ Selectable* ControlOn(GameObject& o) {
 }
 
 bool IsWayBack(std::string_view name) {
-  return name == "CloseButton" || name == "CancelButton" || name == "BackButton";
+  return name == "CloseButton" || name == "CancelButton" || name == "BackButton" ||
+         name == "NoButton" || name == "LaterButton";
 }
 
 }  // namespace
@@ -86,6 +87,12 @@ std::vector<Selectable*> FocusNavigator::Reachable() const {
     return ca.x < cb.x;
   });
   return out;
+}
+
+Selectable* FocusNavigator::WayBack() const {
+  for (Selectable* s : Reachable())
+    if (IsWayBack(s->gameObject().name)) return s;
+  return nullptr;
 }
 
 Selectable* FocusNavigator::Nearest(Vec2 direction, const std::vector<Selectable*>& among) const {

@@ -8,7 +8,7 @@
 //                     that way, scrolled into sight
 //   Enter / Space     presses the control: the same press and release a tap delivers
 //   Esc               presses the way back of what is open: a reachable button named
-//                     "CloseButton", "CancelButton" or "BackButton"
+//                     "CloseButton", "CancelButton", "BackButton", "NoButton" or "LaterButton"
 //
 // The controls the keys reach are those a tap could reach now: interactable, on a screen canvas,
 // and the topmost graphic at their centre belongs to them. A popup laid over a screen therefore
@@ -50,6 +50,9 @@ class FocusNavigator {
 
   /// The controls the keys reach now, in reading order.
   std::vector<Selectable*> Reachable() const;
+  /// The way back of what is open (what Esc presses), or nullptr: a screen that gives Esc a
+  /// meaning of its own (asking to quit) leaves it to an open popup first.
+  Selectable* WayBack() const;
 
   /// For this frame, arrows, Enter and Space belong to the scene (see the header's note).
   void ClaimKeys() { claimedFrame_ = frame_ + 1; }

@@ -166,6 +166,13 @@ Routine TimerForCooking::WarnBeforeBurning() {
   });
 }
 
+void TimerForCooking::TintRing() {
+  TimerController::TintRing();
+  // The palette switched off mid-warning takes its sign away at once.
+  if (burnCue_ && burnCue_->activeSelf() && !accessibility::ColourBlindPalette())
+    burnCue_->SetActive(false);
+}
+
 void TimerForCooking::ShowBurnCue(bool show) {
   // Not colour alone: a warning sign over the item says it is about to burn.
   show = show && accessibility::ColourBlindPalette() && ingredient;

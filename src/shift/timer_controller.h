@@ -52,8 +52,10 @@ class TimerController : public Component {
   virtual bool RingBurning() const { return false; }
   float progress_ = 0;
 
+  /// Each frame of a run: the ring's colour as the palette asks.
+  virtual void TintRing();
+
  private:
-  void TintRing();
   std::optional<Color> ringColor_;  // the ring's own colour, put back without the palette
 };
 
@@ -86,6 +88,7 @@ class TimerForCooking : public TimerController, public TimerForCookingEvents {
 
  protected:
   bool RingBurning() const override { return count > 0; }
+  void TintRing() override;
 
  private:
   void OnStartTimer(CookingIngredient* i) { TimerSet(i); }

@@ -366,7 +366,7 @@ TEST_F(KeyboardPlay, ColourBlindPaletteAndLargestTextShowNoClippedText) {
   accessibility::SetColourBlindPalette(true);
   accessibility::SetTextSizePercent(150);
   std::string scene, error;
-  ASSERT_TRUE(PrimeShift(world(), 1, 0, scene, error)) << error;
+  ASSERT_TRUE(PrimeShift(world(), 5, 0, scene, error)) << error;
   ASSERT_TRUE(world().LoadScene(scene)) << world().LastSceneError();
   // The settings panel, as the settings popup holds it, over the kitchen.
   GameObject* canvasObject = world().CreateObject("SettingsCanvas");

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "kitchen_fixture.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/sprite.h"
+#include "platform/presentation/ui.h"
 #include "shift/ingredient.h"
 #include "shift/side_order.h"
 #include "shift/tray.h"
@@ -84,6 +86,47 @@ TEST_F(TimerTest, ACookedItemBlinksBeforeItBurns) {
   ASSERT_EQ(c->status, "burned");
   tw_.Frames(2);
   EXPECT_EQ(look->color, Color::White()) << "a burned item stops blinking";
+}
+
+// With the colour-blind palette, the warning is also a sign over the item (not colour alone),
+// and the ring's colour tells cooking from burning in colours such a player tells apart.
+TEST_F(TimerTest, TheColourBlindPaletteAddsASignBeforeTheBurnAndTintsTheRing) {
+  accessibility::SetColourBlindPalette(true);
+  OpenDonuts();
+  CookingIngredient* c = PutDonut();
+  ASSERT_NE(c, nullptr);
+  TimerForCooking* timer = TimerOf(c);
+  auto* ring = timer->timerFG ? timer->timerFG->GetComponent<Image>() : nullptr;
+  ASSERT_NE(ring, nullptr);
+  tw_.Frames(2);
+  EXPECT_EQ(ring->color, accessibility::RingTint(false));
+  tw_.Seconds(CookTime() + 0.5 + BurnTime() * timer->burnWarnAt * 0.5);
+  ASSERT_EQ(c->status, "cooked");
+  EXPECT_EQ(ring->color, accessibility::RingTint(true));
+  EXPECT_FALSE(timer->BurnCueShown()) << "a sign long before the burn";
+  tw_.Seconds(BurnTime() * (1 - timer->burnWarnAt * 0.5) * 0.8);
+  EXPECT_TRUE(timer->BurnCueShown()) << "no sign as the item is about to burn";
+  tw_.Seconds(BurnTime() * 0.4);
+  ASSERT_EQ(c->status, "burned");
+  EXPECT_FALSE(timer->BurnCueShown()) << "the sign outlives the burn";
+}
+
+// Switched off while an item warns: the sign goes and the ring takes its own colour back at once.
+TEST_F(TimerTest, ThePaletteSwitchedOffShowsAtOnce) {
+  OpenDonuts();
+  CookingIngredient* c = PutDonut();
+  ASSERT_NE(c, nullptr);
+  TimerForCooking* timer = TimerOf(c);
+  auto* ring = timer->timerFG->GetComponent<Image>();
+  tw_.Frames(2);
+  const Color own = ring->color;
+  accessibility::SetColourBlindPalette(true);
+  tw_.Seconds(CookTime() + 0.5 + BurnTime() * (timer->burnWarnAt + (1 - timer->burnWarnAt) * 0.3));
+  ASSERT_TRUE(timer->BurnCueShown());
+  accessibility::SetColourBlindPalette(false);
+  tw_.Frames(2);
+  EXPECT_FALSE(timer->BurnCueShown());
+  EXPECT_EQ(ring->color, own);
 }
 
 TEST_F(TimerTest, InstaCookSkipsCookingButNotBurning) {

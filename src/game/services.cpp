@@ -19,6 +19,16 @@ void AnalyticsService::LogEvent(std::string_view event, std::string_view paramet
   }
 }
 
+void AnalyticsService::TrackAdRevenue(const AdRevenue& revenue) {
+  try {
+    SendAdRevenue(revenue);
+  } catch (const std::exception& e) {
+    log::Warn("Ad revenue report from {} failed: {}", revenue.network, e.what());
+  } catch (...) {
+    log::Warn("Ad revenue report from {} failed", revenue.network);
+  }
+}
+
 bool SceneService::ChangeTo(World& world, const std::string& name) {
   SceneSource* source = world.sceneSource();
   if (name.empty() || !source || !source->Exists(name)) return false;

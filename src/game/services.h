@@ -84,18 +84,39 @@ class AdService {
   virtual void RetryInitializationMax() {}
 };
 
-/// The analytics service. Callers use LogEvent, which never throws: whatever the provider's
-/// Send throws is swallowed with a warning line, so the game never stops for analytics.
+/// One paid ad impression, as the ad provider reports it to analytics.
+struct AdRevenue {
+  /// Which of the two ad services paid: the mediated one reports every impression
+  /// ("ad_impression" unless the network is AdMob), the direct network its banner, rectangle and
+  /// app-open ads only.
+  enum class Source { Mediation, Direct };
+  Source source = Source::Mediation;
+  std::string network;   ///< the network that filled the ad ("House" for the game's own ads)
+  std::string adUnit;    ///< the ad unit id
+  std::string format;    ///< "Interstitial", "Banner", "MREC", "AppOpen"
+  double revenue = 0;    ///< in currency units (not micros)
+  std::string currency = "USD";
+};
+
+/// The analytics service. Callers use LogEvent and TrackAdRevenue, which never throw: whatever
+/// the provider's Send throws is swallowed with a warning line, so the game never stops for
+/// analytics.
 class AnalyticsService {
  public:
   virtual ~AnalyticsService() = default;
   /// One event with one text parameter ("LevelProgression", "StartedTier", "Level7Tier2").
   void LogEvent(std::string_view event, std::string_view parameter, std::string_view value);
+  /// One event without parameters ("SelectionScreen-OutOfGems").
+  void LogEvent(std::string_view event) { LogEvent(event, {}, {}); }
+  /// The ad provider was paid for an impression.
+  void TrackAdRevenue(const AdRevenue& revenue);
 
  protected:
-  /// What a provider implements; it may throw.
+  /// What a provider implements; it may throw. An empty `parameter` means none.
   virtual void Send(std::string_view /*event*/, std::string_view /*parameter*/,
                     std::string_view /*value*/) {}
+  /// What a provider implements for ad revenue; it may throw.
+  virtual void SendAdRevenue(const AdRevenue& /*revenue*/) {}
 };
 
 /// The popups the judgement of a shift opens on the gameplay HUD.

@@ -81,6 +81,10 @@ TEST(GameServices, AnalyticsFailuresAreSwallowed) {
       sent.emplace_back(event);
       throw std::runtime_error("offline");
     }
+    void SendAdRevenue(const AdRevenue& revenue) override {
+      sent.push_back("revenue:" + revenue.network);
+      throw 42;  // not even an exception type
+    }
   };
   TestWorld tw;
   auto offline = std::make_shared<Offline>();
@@ -88,6 +92,11 @@ TEST(GameServices, AnalyticsFailuresAreSwallowed) {
   EXPECT_NO_THROW(GameServices::Of(tw.world()).analytics->LogEvent("LevelProgression", "p", "v"));
   EXPECT_EQ(offline->sent, std::vector<std::string>{"LevelProgression"});
   EXPECT_TRUE(tw.log().Contains(log::Level::Warn, "Analytics event LevelProgression failed"));
+  AdRevenue paid;
+  paid.network = "House";
+  EXPECT_NO_THROW(GameServices::Of(tw.world()).analytics->TrackAdRevenue(paid));
+  EXPECT_EQ(offline->sent.back(), "revenue:House");
+  EXPECT_TRUE(tw.log().Contains(log::Level::Warn, "Ad revenue report from House failed"));
 }
 
 }  // namespace

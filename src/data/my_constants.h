@@ -156,8 +156,15 @@ struct MyConstants {
   static inline std::string PRIVACY_URL;
   static inline std::string SERVER_URL;  // its path ends in "/Tavlora/sample.json"
   static inline std::string EMAIL;
+  // The network services' addresses: optional, and an empty one turns its service off.
+  static inline std::string PROBE_URL;            // the connectivity probe (answers HTTP 204)
+  static inline std::string REMOTE_SETTINGS_URL;  // the remote settings (a JSON object)
+  static inline std::string ANALYTICS_URL;        // the analytics collector (batched POSTs)
 
   static constexpr std::string_view kAddressesFile = "config/addresses.json";
+  /// The player's own network addresses, in the persistent data folder: any of SERVER_URL,
+  /// PROBE_URL, REMOTE_SETTINGS_URL and ANALYTICS_URL, each replacing the shipped one.
+  static constexpr std::string_view kAddressOverridesFile = "addresses.json";
   static constexpr std::string_view kServerPathEnd = "/Tavlora/sample.json";
 
   /// Reads the five addresses from `contentDir`/config/addresses.json. Every field must be
@@ -168,6 +175,10 @@ struct MyConstants {
   /// Reads the file as LoadAddresses does but sets nothing (the content check): the error line,
   /// or nullopt when the file is good.
   static bool CheckAddresses(const std::string& contentDir, std::string& error);
+  /// Reads the player's overrides from `folder`/addresses.json, when there is such a file. A bad
+  /// file changes nothing: the error (file and field) is logged and stored, and the result is
+  /// false. No file is no change and true.
+  static bool LoadAddressOverrides(const std::string& folder, std::string* error = nullptr);
 
   // Run-time state: set at start, written by the game while it runs, never stored.
   static inline int32_t CountryId = 1;                 // the one country

@@ -94,12 +94,16 @@ class MyConstantsAddresses : public ::testing::Test {
     MyConstants::PRIVACY_URL = saved_[2];
     MyConstants::SERVER_URL = saved_[3];
     MyConstants::EMAIL = saved_[4];
+    MyConstants::PROBE_URL = saved_[5];
+    MyConstants::REMOTE_SETTINGS_URL = saved_[6];
+    MyConstants::ANALYTICS_URL = saved_[7];
   }
   void Save() {
     saved_ = {MyConstants::RATE_APP_URL, MyConstants::MORE_APP_URL, MyConstants::PRIVACY_URL,
-              MyConstants::SERVER_URL, MyConstants::EMAIL};
+              MyConstants::SERVER_URL,   MyConstants::EMAIL,        MyConstants::PROBE_URL,
+              MyConstants::REMOTE_SETTINGS_URL, MyConstants::ANALYTICS_URL};
   }
-  std::array<std::string, 5> saved_;
+  std::array<std::string, 8> saved_;
 };
 
 TEST_F(MyConstantsAddresses, ShippedFileLoads) {
@@ -110,6 +114,51 @@ TEST_F(MyConstantsAddresses, ShippedFileLoads) {
   EXPECT_FALSE(MyConstants::MORE_APP_URL.empty());
   EXPECT_FALSE(MyConstants::PRIVACY_URL.empty());
   EXPECT_FALSE(MyConstants::EMAIL.empty());
+  // The connectivity watch is on in the shipped game.
+  EXPECT_TRUE(MyConstants::PROBE_URL.starts_with("https://")) << MyConstants::PROBE_URL;
+}
+
+TEST_F(MyConstantsAddresses, ThePlayersFileReplacesTheNetworkAddresses) {
+  std::string error;
+  ASSERT_TRUE(MyConstants::LoadAddresses(ContentDir(), &error)) << error;
+  const std::string shippedRemote = MyConstants::REMOTE_SETTINGS_URL;
+  TempDir dir;
+  EXPECT_TRUE(MyConstants::LoadAddressOverrides(dir.path(), &error));  // no file: no change
+  ASSERT_TRUE(ks::files::WriteAllAtomic(
+      dir.File("addresses.json"),
+      R"({"PROBE_URL": "", "ANALYTICS_URL": "http://127.0.0.1:9/collect",
+          "SERVER_URL": "http://127.0.0.1:9/Tavlora/sample.json"})"));
+  ASSERT_TRUE(MyConstants::LoadAddressOverrides(dir.path(), &error)) << error;
+  EXPECT_EQ(MyConstants::PROBE_URL, "");
+  EXPECT_EQ(MyConstants::ANALYTICS_URL, "http://127.0.0.1:9/collect");
+  EXPECT_EQ(MyConstants::SERVER_URL, "http://127.0.0.1:9/Tavlora/sample.json");
+  EXPECT_EQ(MyConstants::REMOTE_SETTINGS_URL, shippedRemote);
+}
+
+TEST_F(MyConstantsAddresses, ABadNetworkAddressNamesTheFileAndFieldAndChangesNothing) {
+  MyConstants::PROBE_URL = "before";
+  const char* cases[] = {R"({"PROBE_URL": "ftp://x/204"})", R"({"ANALYTICS_URL": 7})",
+                         R"({"EMAIL": "a@b"})", R"({"SERVER_URL": "https://x/other.json"})"};
+  for (const char* contents : cases) {
+    SCOPED_TRACE(contents);
+    TempDir dir;
+    ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("addresses.json"), contents));
+    ks::log::Capture capture;
+    std::string error;
+    EXPECT_FALSE(MyConstants::LoadAddressOverrides(dir.path(), &error));
+    EXPECT_NE(error.find(dir.File("addresses.json")), std::string::npos) << error;
+    EXPECT_NE(error.find("field"), std::string::npos) << error;
+    EXPECT_EQ(MyConstants::PROBE_URL, "before");
+  }
+  // The shipped file is held to the same rule.
+  TempDir content;
+  ASSERT_TRUE(ks::files::WriteAllAtomic(
+      content.File("config/addresses.json"),
+      R"({"RATE_APP_URL": "", "MORE_APP_URL": "", "PRIVACY_URL": "", "EMAIL": "",
+          "SERVER_URL": "https://x/Tavlora/sample.json", "PROBE_URL": "generate_204"})"));
+  std::string error;
+  EXPECT_FALSE(MyConstants::LoadAddresses(content.path(), &error));
+  EXPECT_NE(error.find("field 'PROBE_URL'"), std::string::npos) << error;
 }
 
 TEST_F(MyConstantsAddresses, BadFileNamesFileAndFieldAndChangesNothing) {

@@ -1,0 +1,81 @@
+#pragma once
+// The connectivity watch, for the whole run: a HEAD request to the probe address every few
+// seconds of real time; while it fails, a blocking "no internet" panel over whatever scene shows,
+// with a retry button and one to play on offline for the rest of the session. When the
+// connection comes back the ad service is asked to start again (at most once per cooldown on
+// its own path, and through OnInternetConnected).
+//
+// The look is the template content/templates/InternetChecker.json (the panel's canvas carries
+// this component); Create copies it and keeps it alive across scenes. An empty probe address
+// turns the watch off.
+#include <string>
+#include <string_view>
+
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace ks {
+
+class World;
+
+class InternetChecker : public Component {
+  KS_COMPONENT(InternetChecker)
+ public:
+  static constexpr std::string_view kTemplate = "InternetChecker";
+
+  /// The live watch, empty when there is none.
+  static inline Ref<InternetChecker> Instance;
+  static inline Event<> OnInternetConnected;
+  static inline Event<> OnInternetDisconnected;
+
+  Ref<GameObject> noInternetPanel;
+  Ref<GameObject> rotationImg;  ///< the busy spinner on the panel
+  Ref<GameObject> retryBtn;
+  float checkInterval = 5;       ///< seconds of real time between two probes
+  std::string testUrl;           ///< the probe address; empty: no watch
+  float admobRetryCooldown = 10;  ///< least game time between two ad start-up retries
+  bool debugLogs = true;
+  float probeTimeout = 5;  ///< seconds a probe may take
+  float spinnerDegreesPerSecond = 270;
+
+  // State.
+  RoutineId checkRoutine;
+  bool wasConnected = true;
+  float lastAdmobRetryTime = -999;
+  /// The player chose to play offline: the panel stays hidden for the rest of the run.
+  bool dismissedForSession = false;
+
+  /// A copy of the template, kept alive, probing `probeUrl` (the live one when there is one
+  /// already). Null, with an error in the log, when the template cannot be copied.
+  static InternetChecker* Create(World& world, const std::string& probeUrl);
+
+  void StartChecking();
+  void StopChecking();
+  /// The retry button: the spinner shows, and a probe runs a second later.
+  void TryAgain();
+  /// The offline button: the panel goes and does not come back in this run.
+  void DismissForSession();
+  /// The device has some network and the last probe got through.
+  bool IsProbablyConnected();
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+  void DeclareFields(FieldVisitor& v) override;
+  void DeclareMethods(MethodTable& t) override;
+
+ private:
+  Routine ProbeLoop();
+  Routine Probe();
+  Routine Resume();
+  void SetConnectionState(bool isConnected);
+  void RetryAds();
+  bool duplicate_ = false;
+  RoutineId resumeRoutine_;
+};
+
+}  // namespace ks

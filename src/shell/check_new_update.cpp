@@ -1,0 +1,64 @@
+#include "shell/check_new_update.h"
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/http.h"
+#include "platform/core/world.h"
+#include "shell/process_json.h"
+#include "shell/version_file.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(CheckNewUpdate);
+
+float CheckNewUpdate::RewardTakenOnCurrentVersion() const {
+  DataManager* dm = DataManager::Instance.get();
+  return dm ? dm->data.version.ConfigVersion() : 0;
+}
+
+void CheckNewUpdate::SetRewardTakenOnCurrentVersion(float value) {
+  if (DataManager* dm = DataManager::Instance.get()) dm->data.version.SetConfigVersion(value);
+}
+
+void CheckNewUpdate::CheckVersionNo() {
+  if (serverVersion > currentGameVersion) {
+    log::Info("Do Update First");
+    // The main menu's update popup comes in.
+  }
+}
+
+Routine CheckNewUpdate::CheckForNewUpdate() {
+  HttpRequest get(HttpMethod::Get, versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl);
+  get.maxBodyBytes = ProcessJson::kMaxFileBytes;
+  HttpCall call = HttpCall::Start(world(), std::move(get));
+  co_await WaitUntil{[&call] { return call.done(); }};
+  const HttpResponse& r = call.response();
+  if (!r.ok()) {
+    log::Error("ERROR: {}", r.error);
+  } else {
+    std::string error;
+    std::optional<float> version = version_file::ReadVersion(r.body, error);
+    if (!version) {
+      log::Error("ERROR: {}", error);
+      co_return;
+    }
+    serverVersion = *version;
+  }
+  CheckVersionNo();
+}
+
+void CheckNewUpdate::DeclareFields(FieldVisitor& v) {
+  v("serverVersion", serverVersion);
+  v("currentGameVersion", currentGameVersion);
+  v("versionUrl", versionUrl);
+}
+
+void CheckNewUpdate::DeclareMethods(MethodTable& t) {
+  t.Add("CheckVersionNo", [this] { CheckVersionNo(); });
+  t.Add("CheckForNewUpdate", [this] { StartRoutine(CheckForNewUpdate()); });
+}
+
+}  // namespace ks

@@ -1,0 +1,142 @@
+#include "shell/process_json.h"
+
+#include "data/my_constants.h"
+#include "data/my_utils.h"
+#include "data/singleton.h"
+#include "game/popup_animation.h"
+#include "platform/base/log.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/http.h"
+#include "platform/core/world.h"
+#include "platform/presentation/animator.h"
+#include "shell/game_info.h"
+#include "shell/version_file.h"
+
+namespace ks {
+
+KS_REGISTER_COMPONENT(ProcessJson);
+
+namespace {
+constexpr std::string_view kNewCustomer = "NewCustomer";
+constexpr std::string_view kTotalGems = "totalGems";
+constexpr int32_t kRewardGems = 10;
+}  // namespace
+
+std::string ProcessJson::RewardKey(float version) {
+  return version_file::Text(version) + "UpdateReward";
+}
+
+void ProcessJson::Start() {
+  StartRoutine(Check());
+}
+
+Routine ProcessJson::Check() {
+  HttpRequest get(HttpMethod::Get, versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl);
+  get.timeoutSeconds = downloadTimeout;
+  get.maxBodyBytes = kMaxFileBytes;
+  HttpCall call = HttpCall::Start(world(), std::move(get));
+  co_await WaitUntil{[&call] { return call.done(); }};
+  const HttpResponse& r = call.response();
+  if (!r.ok()) {
+    log::Error("ERROR: {}", r.error);
+    // Nothing was ever read: the comparison could only store a reward key for version 0.
+    if (serverVersion == 0) co_return;
+  } else {
+    std::string error;
+    std::optional<float> version = version_file::ReadVersion(r.body, error);
+    if (!version) {
+      log::Error("ERROR: {}", error);
+      co_return;
+    }
+    serverVersion = *version;
+  }
+  CompareVersions();
+}
+
+void ProcessJson::CompareVersions() {
+  const std::string gameText =
+      gameVersion.empty() ? std::string(GameInfo::kVersionNumber) : gameVersion;
+  std::optional<float> game = version_file::ReadNumber(gameText);
+  if (!game) {
+    log::Error("ERROR: the game's version does not read as a number: \"{}\"", gameText);
+    return;
+  }
+  const std::string key = RewardKey(serverVersion);
+  const bool newCustomer = MyUtils::GetBool(kNewCustomer, false);
+  if (!newCustomer) MyUtils::SetInt(key, 0);
+  log::Info("serverVer : {}", serverVersion);
+  log::Info("gameVer : {}", *game);
+  if (*game < serverVersion) {
+    log::Info("Do Update First");
+    if (GameObject* panel = UpdatePanel.get()) {
+      panel->SetActive(true);
+      GameObject* popup = panel->transform().childCount() > 0
+                              ? &panel->transform().GetChild(0)->gameObject()
+                              : nullptr;
+      if (PopupAnimation* anim = Singleton<PopupAnimation>::Instance(); anim && popup)
+        anim->PopUpMoveIn(popup);
+      else if (popup)
+        popup->SetActive(true);
+    }
+    return;
+  }
+  log::Info("{}", MyUtils::GetInt(key));
+  log::Info("Updated Checking For Reward");
+  if (!newCustomer) return;
+  log::Info("Updated Reward First Check");
+  if (MyUtils::GetInt(key) == 1) {
+    log::Info("Updated Reward Second Check");
+    GiveReward();
+  }
+}
+
+void ProcessJson::GiveReward() {
+  log::Info("Activate Reward Got Panel");
+  if (GameObject* panel = RewardGotPanel.get()) panel->SetActive(true);
+  if (Animator* box = boxAnim.get()) box->SetTrigger("getReward");
+  MyUtils::SetInt(RewardKey(serverVersion), 0);
+  MyUtils::SetInt(kTotalGems, MyUtils::GetInt(kTotalGems) + kRewardGems);
+  log::Info("Reward Panel Activated");
+}
+
+void ProcessJson::UpdateClicked() {
+  log::Info("Opening the store page {}", MyConstants::RATE_APP_URL);
+  MyUtils::SetInt(RewardKey(serverVersion), 1);
+}
+
+void ProcessJson::GetRewardClicked() {
+  log::Info("Gift Box Tapped");
+  if (GameObject* fx = fireWorksParticles.get()) fx->SetActive(true);
+  if (Animator* box = boxAnim.get()) box->SetTrigger("rewardGot");
+  for (GameObject* text : {updateTxt.get(), tapTxt.get(), rewardsTxt.get()})
+    if (text) text->SetActive(false);
+  if (Animator* chef = chefAnim.get()) {
+    chef->gameObject().SetActive(true);
+    chef->SetTrigger("happyEntry");
+  }
+  log::Info("Gift Box Tapped Animation Stuff Completed");
+  log::Info("REWARD WORK COMPLETED !!!!!");
+}
+
+void ProcessJson::DeclareFields(FieldVisitor& v) {
+  v("UpdatePanel", UpdatePanel);
+  v("RewardGotPanel", RewardGotPanel);
+  v("updateTxt", updateTxt);
+  v("rewardsTxt", rewardsTxt);
+  v("tapTxt", tapTxt);
+  v("fireWorksParticles", fireWorksParticles);
+  v("chefAnim", chefAnim);
+  v("boxAnim", boxAnim);
+  v("serverVersion", serverVersion);
+  v("versionUrl", versionUrl);
+  v("gameVersion", gameVersion);
+  v("downloadTimeout", downloadTimeout, Range{0.1, 120});
+}
+
+void ProcessJson::DeclareMethods(MethodTable& t) {
+  t.Add("UpdateClicked", [this] { UpdateClicked(); });
+  t.Add("GetRewardClicked", [this] { GetRewardClicked(); });
+}
+
+}  // namespace ks

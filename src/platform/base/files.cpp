@@ -198,6 +198,29 @@ int OpenForAppend(const std::string& path, std::string* error) {
   return fd;
 }
 
+bool AppendAll(const std::string& path, std::string_view data, std::string* error) {
+  const int fd = OpenForAppend(path, error);
+  if (fd < 0) return false;
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      SetError(error, ErrnoText("cannot write " + path, errno));
+      ::close(fd);
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+uint64_t SizeOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<uint64_t>(st.st_size);
+}
+
 void SetWriteObserver(WriteObserver observer) {
   std::lock_guard lock(gObserverMutex);
   gWriteObserver = std::move(observer);

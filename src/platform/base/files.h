@@ -49,6 +49,13 @@ bool MoveAside(const std::string& path, const std::string& suffix);
 /// `error` set. Refuses a symbolic link and anything that is not a regular file.
 int OpenForAppend(const std::string& path, std::string* error = nullptr);
 
+/// Appends `data` to the file at `path` (created when missing, never through a symbolic link) in
+/// one write. False, with `error` set, when it cannot.
+bool AppendAll(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+/// The size of the file at `path` in bytes, 0 when there is none.
+uint64_t SizeOf(const std::string& path);
+
 /// Called with the path after every completed WriteAllAtomic (null to stop). For tests that
 /// count writes or look at a file between two writes.
 using WriteObserver = std::function<void(const std::string& path)>;

@@ -21,6 +21,7 @@
 #include "platform/presentation/presentation_content.h"
 #include "shell/data_folder.h"
 #include "shell/game_info.h"
+#include "shell/network_services.h"
 #include "shell/save_problem.h"
 
 namespace ks {
@@ -193,9 +194,11 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   if (!OpenDataFolder(o, *level, dataLock)) return 3;
   std::string addressError;
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
+  MyConstants::LoadAddressOverrides(files::CurrentDataFolders().persistentData);
 
   World world(SeedOf(o));
   if (!SetUpWorld(world, contentDir)) return 1;
+  StartNetworkServices(world, !o.headless && Backend().run);
   const std::optional<std::string> scene = FirstScene(world, o);
   if (!scene) return 1;
   log::Info("Kitchen Shift starting: scene '{}', content '{}', data '{}'", *scene, contentDir,

@@ -1,7 +1,7 @@
 #pragma once
 // The game's HTTP client, behind a narrow interface: GET, HEAD and POST of small bodies, run off
 // the main thread, with every answer handed back on the main thread at one fixed point of the
-// frame (the "http" system, first of the AfterUpdate phase: after Update, before routines, so a
+// frame (the "http" system of the AfterUpdate phase: after Update, before routines, so a
 // routine waiting for an answer resumes in the frame it arrived).
 //
 //   HttpRequest head{HttpMethod::Head, url};

@@ -24,6 +24,8 @@ FRAME_US = 1e6 / 60  # one frame of real time at 60 frames per second
 #   "counter"  the counter `counter` of the benchmark; goal: at most `goal`
 #   "cross"    the cost per unit of `units` over `steps` and over `against` (the same steps in a
 #              larger scene); goal: the second at most `goal` times the first
+#   "longest"  the counter `counter` of the benchmark against the same counter of `baseline`;
+#              goal: the benchmark's at most `goal` (in the counter's own unit)
 #   "scale"    the benchmarks `bench` + each of `steps`; goal: the cost of each step per unit of
 #              `units` stays within `goal` times the cost per unit of the first step
 ROWS = [
@@ -59,6 +61,12 @@ ROWS = [
     {"figure": "Draw list against depth (100 sprites)", "kind": "scale",
      "bench": "Scale/DrawList/", "steps": ["100/1", "100/8", "100/32"], "units": [1, 8, 32],
      "goal": 1.5},
+    # A request that hangs never holds the main thread: the longest frame of a busy shift while
+    # the connectivity probe and eight requests hang, against the same shift with none; goal:
+    # within one frame at 60 fps.
+    {"figure": "Longest frame while requests hang (us)", "kind": "longest",
+     "bench": "Network/Frame/RequestsHanging", "baseline": "Network/Frame/Idle",
+     "counter": "longest_frame_us", "goal": 16667},
     # Rendered frame, first frame and peak memory of a window shift: rows to come with their
     # window benchmark, in the same form.
 ]
@@ -149,6 +157,15 @@ def row(runs, r):
         v = ns(b) / TO_NS[r["unit"]]
         return (f"{v:.2f} {r['unit']}", "", "", f"<= {r['goal']} {r['unit']}",
                 "yes" if v <= r["goal"] else "NO")
+    if kind == "longest":
+        base = find(runs, r["baseline"])
+        v = b.get(r["counter"])
+        bv = base.get(r["counter"]) if base else None
+        if v is None:
+            return ("no counter", "", "", "", "-")
+        ratio = f"{v / bv:.2f}" if bv else ""
+        return (f"{v:,.0f}", f"{bv:,.0f} idle" if bv is not None else "not run", ratio,
+                f"<= {r['goal']:,}", "yes" if v <= r["goal"] else "NO")
     if kind == "counter":
         v = b.get(r["counter"])
         if v is None:

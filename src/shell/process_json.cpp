@@ -5,6 +5,7 @@
 #include "data/singleton.h"
 #include "game/popup_animation.h"
 #include "platform/base/log.h"
+#include "platform/core/application.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
 #include "platform/core/http.h"
@@ -101,7 +102,7 @@ void ProcessJson::GiveReward() {
 }
 
 void ProcessJson::UpdateClicked() {
-  log::Info("Opening the store page {}", MyConstants::RATE_APP_URL);
+  Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   MyUtils::SetInt(RewardKey(serverVersion), 1);
 }
 

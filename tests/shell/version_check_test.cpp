@@ -7,10 +7,12 @@
 #include <chrono>
 #include <thread>
 
+#include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "local_http_server.h"
 #include "platform/backends/curl/curl_http.h"
 #include "platform/base/prefs.h"
+#include "platform/core/application.h"
 #include "platform/core/http.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/presentation.h"
@@ -111,8 +113,13 @@ TEST_F(VersionCheck, ANewerVersionBringsTheUpdatePanelAndItsButtonStoresTheKey) 
   EXPECT_TRUE(tw().log().Contains(log::Level::Info, "serverVer : 1.6"));
   EXPECT_TRUE(tw().log().Contains(log::Level::Info, "gameVer : 1.5"));
   EXPECT_EQ(MyUtils::GetInt("1.6UpdateReward", -1), 0);  // cleared for a player not new
+  const std::string shipped = MyConstants::RATE_APP_URL;
+  MyConstants::RATE_APP_URL = "https://store.test/kitchen-shift";
   check->UpdateClicked();
+  MyConstants::RATE_APP_URL = shipped;
   EXPECT_EQ(MyUtils::GetInt("1.6UpdateReward"), 1);
+  auto& opener = dynamic_cast<RecordingUrlOpener&>(Application::Of(tw().world()).urlOpener());
+  EXPECT_EQ(opener.opened(), std::vector<std::string>{"https://store.test/kitchen-shift"});
   EXPECT_FALSE(check->RewardGotPanel->activeSelf());
 }
 

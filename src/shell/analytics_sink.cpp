@@ -5,7 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "data/my_utils.h"
+#include "game/analytics_opt_in.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 
@@ -28,11 +28,11 @@ AnalyticsSink::AnalyticsSink(Options options)
     : options_(std::move(options)), path_(files::Join(options_.folder, kFileName)) {}
 
 bool AnalyticsSink::OptedIn() {
-  return MyUtils::GetBool(kOptInKey, false);
+  return AnalyticsOptIn::Get();
 }
 
 void AnalyticsSink::SetOptIn(bool allowed) {
-  MyUtils::SetBool(kOptInKey, allowed);
+  AnalyticsOptIn::Set(allowed);
 }
 
 void AnalyticsSink::Record(double utcSeconds, std::string_view event,

@@ -24,9 +24,6 @@ class World;
 class AnalyticsSink {
  public:
   static constexpr std::string_view kFileName = "analytics-events.jsonl";
-  /// The stored preference that allows sending (1); anything else keeps events on the machine.
-  static constexpr std::string_view kOptInKey = "AnalyticsOptIn";
-
   struct Options {
     std::string folder;                 ///< where the file lives
     uint64_t maxFileBytes = 256 * 1024;
@@ -45,7 +42,7 @@ class AnalyticsSink {
   /// Sends a batch when one is due and sending is allowed (call once a frame or so).
   void Tick(World& world, double realSeconds);
 
-  /// Whether the player allows sending (the stored preference).
+  /// Whether the player allows sending (AnalyticsOptIn, a stored flag).
   static bool OptedIn();
   static void SetOptIn(bool allowed);
 

@@ -13,6 +13,9 @@
 
 #include "../shift/hud_fixture.h"
 #include "data/my_utils.h"
+#include "game/analytics_opt_in.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/ui.h"
 #include "local_http_server.h"
 #include "meta/restore_energy.h"
 #include "platform/backends/curl/curl_http.h"
@@ -146,6 +149,31 @@ TEST_F(AnalyticsSession, WithTheOptInTheEventsFromThenOnReachTheCollector) {
   EXPECT_EQ(sent.front(), "LevelProgression/StartedTier/Level1Tier1");  // no login: before
   EXPECT_EQ(sent.back(), "SelectionScreen-OutOfGems");
   EXPECT_EQ(sent.size(), 4u);
+}
+
+TEST(AnalyticsOptInToggle, ShowsTheStoredChoiceOffFirstAndStoresEachChange) {
+  TestWorld tw;
+  presentation::Install(tw.world());
+  GameObject* o = tw.world().CreateObject("ShareStatistics");
+  o->SetActive(false);
+  o->AddComponent<RectTransform>()->sizeDelta = {200, 80};
+  o->AddComponent<Image>();
+  auto* toggle = o->AddComponent<Toggle>();
+  o->AddComponent<AnalyticsOptInToggle>();
+  o->SetActive(true);
+  tw.Frames(1);
+  EXPECT_FALSE(toggle->isOn()) << "off until the player turns it on";
+  tw.Tap(o);
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_TRUE(AnalyticsSink::OptedIn());
+  EXPECT_EQ(MyUtils::GetInt("AnalyticsOptIn"), 1);
+  tw.Tap(o);
+  EXPECT_FALSE(AnalyticsSink::OptedIn());
+  // Shown again, it reads the stored choice.
+  AnalyticsOptIn::Set(true);
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_TRUE(toggle->isOn());
 }
 
 class AnalyticsSinkTest : public ::testing::Test {

@@ -214,8 +214,9 @@ TEST_F(AnalyticsSinkTest, AFailedBatchIsSentAgainAndAWithdrawnOptInSendsNothing)
   AnalyticsSink::SetOptIn(true);
   sink.Record(1.7e9, "a", {});
   sink.Record(1.7e9, "b", {{"n", "3"}});
-  auto TickUntil = [&](auto done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto TickUntil = [&](auto done, double wallSeconds = 5) {
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     double t = 0;
     while (!done() && std::chrono::steady_clock::now() < end) {
       tw.Frames(1);
@@ -238,7 +239,7 @@ TEST_F(AnalyticsSinkTest, AFailedBatchIsSentAgainAndAWithdrawnOptInSendsNothing)
   sink.Record(1.7e9, "c", {});
   AnalyticsSink::SetOptIn(false);
   sink.Record(1.7e9, "d", {});
-  TickUntil([] { return false; });
+  TickUntil([] { return false; }, 0.5);  // several batch intervals
   EXPECT_EQ(server.received().size(), before);
   EXPECT_EQ(sink.Queued(), 0u);
   EXPECT_EQ(Events(Lines(sink.FilePath())).size(), 4u) << "all stay on the machine";

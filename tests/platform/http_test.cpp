@@ -4,7 +4,13 @@
 // The fake service's scripting is covered at the end.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -221,6 +227,41 @@ TEST_F(CurlHttpTest, ACancelledCallNeverAnswers) {
   ASSERT_TRUE(PumpUntil(tw_, [&] { return last.done(); }));
   tw_.Frames(3);
   EXPECT_EQ(calls, 0);
+}
+
+// A TLS server whose certificate nobody vouches for (openssl's own test server, on 127.0.0.1):
+// the client refuses it rather than talk to it.
+TEST_F(CurlHttpTest, AServerWithAnUntrustedCertificateIsRefused) {
+  if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
+  TempDir dir;
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+                           " -keyout " + dir.File("key.pem") + " -out " + dir.File("cert.pem") +
+                           " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  // A free port: taken from the system, then handed to the server.
+  const std::string refused = LocalHttpServer::RefusingUrl("/");
+  const std::string port = refused.substr(refused.rfind(':') + 1, refused.size() - refused.rfind(':') - 2);
+  const pid_t server = fork();
+  if (server == 0) {
+    const std::string cert = dir.File("cert.pem"), key = dir.File("key.pem");
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", port.c_str(), "-cert",
+           cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(server, 0);
+  const std::string url = "https://127.0.0.1:" + port + "/";
+  HttpResponse r;
+  for (int attempt = 0; attempt < 50; ++attempt) {  // until the server listens
+    r = Get(url);
+    if (r.failure != HttpFailure::CannotConnect) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  EXPECT_EQ(r.result, HttpResult::ConnectionError);
+  EXPECT_EQ(r.failure, HttpFailure::Tls) << r.error;
 }
 
 TEST(Http, AWorldWithoutAServiceFailsEveryRequest) {

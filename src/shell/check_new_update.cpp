@@ -2,6 +2,7 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "menu/ui_handler_main_menu.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
@@ -26,7 +27,7 @@ void CheckNewUpdate::SetRewardTakenOnCurrentVersion(float value) {
 void CheckNewUpdate::CheckVersionNo() {
   if (serverVersion > currentGameVersion) {
     log::Info("Do Update First");
-    // The main menu's update popup comes in.
+    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->BringUpdatePanel();
   }
 }
 

@@ -75,10 +75,9 @@ void ProcessJson::CompareVersions() {
       GameObject* popup = panel->transform().childCount() > 0
                               ? &panel->transform().GetChild(0)->gameObject()
                               : nullptr;
+      if (popup) popup->SetActive(true);
       if (PopupAnimation* anim = Singleton<PopupAnimation>::Instance(); anim && popup)
         anim->PopUpMoveIn(popup);
-      else if (popup)
-        popup->SetActive(true);
     }
     return;
   }

@@ -7,9 +7,12 @@
 #include <chrono>
 #include <thread>
 
+#include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "game/ui_handler.h"
 #include "local_http_server.h"
+#include "platform/backends/headless/fake_http.h"
 #include "platform/backends/curl/curl_http.h"
 #include "platform/base/prefs.h"
 #include "platform/core/application.h"
@@ -236,6 +239,64 @@ TEST_F(VersionCheck, TheSecondCheckFetchesAndComparesWhenAsked) {
   RunCheck();
   EXPECT_FLOAT_EQ(second->serverVersion, 2.0f);
   EXPECT_TRUE(tw().log().Contains(log::Level::Info, "Do Update First"));
+}
+
+// The menu as it ships: its version check asks the configured server, and the popup's Update
+// button stores the reward key of the server's version.
+class ShippedMenuVersionCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProcessState();
+    ASSERT_TRUE(MyConstants::LoadAddresses(TestWorld::ContentDir()));
+    tw.UseContent();
+    GameObject* boot = tw.world().CreateObject("DataManager");
+    boot->AddComponent<DataManager>();
+    tw.world().KeepAlive(boot);
+    http::Install(tw.world(), fake);
+    Application::Of(tw.world()).SetUrlOpener(opened);
+  }
+  bool PopupShown() {
+    return UIHandler::IsShown(tw.Find("Canvas/UpdateLayer/GameUpdatePop"));
+  }
+  TestWorld tw;
+  std::shared_ptr<FakeHttp> fake = std::make_shared<FakeHttp>();
+  std::shared_ptr<RecordingUrlOpener> opened = std::make_shared<RecordingUrlOpener>();
+};
+
+TEST_F(ShippedMenuVersionCheck, ANewerVersionOnTheServerBringsInTheUpdatePopup) {
+  fake->Answer(MyConstants::SERVER_URL, FakeHttp::Body(200, R"({"title": "x", "version": "99.5"})"), 5);
+  ASSERT_TRUE(tw.LoadScene("MainMenu")) << tw.world().LastSceneError();
+  tw.Seconds(0.05);
+  EXPECT_FALSE(PopupShown());  // the answer is still on its way
+  tw.Seconds(1);
+  EXPECT_EQ(fake->SentTo(MyConstants::SERVER_URL), 1u);
+  EXPECT_TRUE(PopupShown());
+  ASSERT_TRUE(tw.Tap("Canvas/UpdateLayer/GameUpdatePop/UpdateButton"));
+  EXPECT_EQ(MyUtils::GetInt("99.5UpdateReward"), 1);
+  EXPECT_EQ(opened->opened(), std::vector<std::string>{MyConstants::RATE_APP_URL});
+}
+
+TEST_F(ShippedMenuVersionCheck, TheSecondCheckAsksTheMenuForItsUpdatePopup) {
+  ASSERT_TRUE(tw.LoadScene("MainMenu")) << tw.world().LastSceneError();
+  tw.Seconds(1);
+  auto* second = tw.world().CreateObject("Check")->AddComponent<CheckNewUpdate>();
+  second->serverVersion = 1.5f;
+  second->currentGameVersion = 1.5f;
+  second->CheckVersionNo();
+  tw.Seconds(0.6);
+  EXPECT_FALSE(PopupShown());
+  second->serverVersion = 1.6f;
+  second->CheckVersionNo();
+  tw.Seconds(0.6);
+  EXPECT_TRUE(PopupShown());
+}
+
+TEST_F(ShippedMenuVersionCheck, AnUnreachableServerShowsNothing) {
+  ASSERT_TRUE(tw.LoadScene("MainMenu")) << tw.world().LastSceneError();
+  tw.Seconds(1);
+  EXPECT_FALSE(PopupShown());
+  EXPECT_TRUE(tw.log().Contains(log::Level::Error, "ERROR: "));
+  EXPECT_FALSE(MyUtils::HasKey("0UpdateReward"));
 }
 
 TEST(VersionFile, NumbersAndKeys) {

@@ -273,7 +273,8 @@ def update_popup():
         label("Title", "A new version is out!", [0, 130], 720, 80, 52, BROWN, CREAM),
         label("Message", "Update for the newest kitchens\nand fixes.", [0, 20], 720, 110, 32,
               BROWN, CREAM),
-        button("UpdateButton", "Update", [-180, -130], [menu("RateClicked")], w=300),
+        button("UpdateButton", "Update", [-180, -130],
+               [call(CANVAS, "UpdateClicked", component="ProcessJson")], w=300),
         button("LaterButton", "Later", [180, -130], [menu("MoveOut", p)], w=300,
                sprite="ButtonRed"),
     ]))
@@ -310,6 +311,17 @@ def reward_panel():
             label("DescTap", "Tap the box to open it", [0, -250], 740, 60, 34, BROWN, CREAM),
         ], active=True),
     ], active=False)
+
+
+def version_check():
+    """The version check (src/shell/process_json.h): a newer version on the server brings in the
+    update popup, whose button opens the store page and notes the version; after an update a
+    returning player's gift box is the reward panel's."""
+    r = ("RewardPanel", "Card")
+    return comp("ProcessJson", UpdatePanel=cpath("UpdateLayer"), RewardGotPanel=cpath("RewardPanel"),
+                updateTxt=cpath(*r, "Desc"), rewardsTxt=cpath(*r, "Reward"),
+                tapTxt=cpath(*r, "DescTap"), fireWorksParticles="Fireworks",
+                chefAnim=cpath(*r, "Chef") + "#Animator", boxAnim=cpath(*r, "Box") + "#Animator")
 
 
 def menu_canvas():
@@ -349,6 +361,7 @@ def menu_canvas():
         comp("PopupAnimation"),
         comp("MainMenuManager"),
         comp("RateUsPopManager", ratePop=cpath("RateLayer")),
+        version_check(),
     ], children=[
         obj("Banner", [0, 420], [rect(1920, 240), image("White", BROWN, raycast=False)],
             children=[

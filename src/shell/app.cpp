@@ -198,7 +198,10 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
 
   World world(SeedOf(o));
   if (!SetUpWorld(world, contentDir)) return 1;
-  StartNetworkServices(world, !o.headless && Backend().run);
+  // A replayed window (screenshots, scripted taps) stays offline like a headless run: the
+  // connectivity panel would cover what it shows and take its taps.
+  const bool replay = !o.screenshot.empty() || !o.script.empty();
+  StartNetworkServices(world, !o.headless && Backend().run && !replay);
   const std::optional<std::string> scene = FirstScene(world, o);
   if (!scene) return 1;
   log::Info("Kitchen Shift starting: scene '{}', content '{}', data '{}'", *scene, contentDir,

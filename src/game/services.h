@@ -21,6 +21,7 @@
 // Adding a service: declare its interface here with do-nothing defaults and add one slot line to
 // GameServices; the part that implements it calls Provide.
 #include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +72,7 @@ class TutorialService {
 class AdService {
  public:
   virtual ~AdService() = default;
+  virtual void ShowBanner() {}
   virtual void HideBanner() {}
   /// The medium rectangle shown while a scene loads.
   virtual void ShowMediumRectangle() {}
@@ -82,6 +84,11 @@ class AdService {
                                  std::function<void()> /*onFailed*/) {}
   /// The connection came back: start the ad service again unless it is starting or started.
   virtual void RetryInitializationMax() {}
+  /// The player's "ads off" choice: every ad but the rewarded videos stays away while it is on.
+  virtual bool AdsOff() const { return false; }
+  virtual void SetAdsOff(bool /*off*/) {}
+  /// The remote settings' app-open strategy ("appOpenStrategy"; -1 while not fetched).
+  virtual void SetAppOpenStrategy(int64_t /*strategy*/) {}
 };
 
 /// One paid ad impression, as the ad provider reports it to analytics.

@@ -19,6 +19,7 @@
 #include "platform/core/world.h"
 #include "platform/presentation/presentation.h"
 #include "platform/presentation/presentation_content.h"
+#include "shell/ads_in_app_manager.h"
 #include "shell/data_folder.h"
 #include "shell/game_info.h"
 #include "shell/network_services.h"
@@ -102,6 +103,13 @@ uint64_t SeedOf(const LaunchOptions& o) {
   return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// The ad manager, for the whole run (it keeps itself alive); without it the game plays on
+// with no ads and no video rewards.
+void StartAds(World& world) {
+  if (!Instantiate(world, AdsInAppManager::kTemplate))
+    log::Error("No ad manager: template {} could not be copied", AdsInAppManager::kTemplate);
+}
+
 // Scenes, templates and presentation tables of the content folder, and the process-wide
 // progress owner, which lives from the first frame on, before any scene, so the save file is
 // loaded (or made on the first run) whatever scene the game starts in.
@@ -119,6 +127,7 @@ bool SetUpWorld(World& world, const std::string& contentDir) {
   GameObject* boot = world.CreateObject("DataManager");
   boot->AddComponent<DataManager>();
   world.KeepAlive(boot);
+  StartAds(world);
   return true;
 }
 

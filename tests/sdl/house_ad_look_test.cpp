@@ -1,0 +1,257 @@
+// The house ad's full-screen card as the window draws it over the map: a restaurant's name,
+// dishes and line, what the card is for, a countdown and, after it, the close control; every
+// text fits its box and stands on its fill with a contrast of at least 4.5:1 (measured as the
+// kitchen layout tests measure it), and a real mouse click on the close control ends the video
+// and pays its reward. Set KS_SDL_TEST_SHOTS to a folder to keep the picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/data_manager.h"
+#include "data/my_utils.h"
+#include "data/strings_manager.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/core/scene_loader.h"
+#include "platform/presentation/ad_network.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/ui.h"
+#include "shell/ads_in_app_manager.h"
+#include "window_fixture.h"
+
+namespace ks::sdl {
+namespace {
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  void Add(Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool Overlaps(const Box& o, float slack = 1) const {
+    return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
+           std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+  }
+  bool Inside(const Box& o, float slack = 1) const {
+    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+  }
+  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+
+Box Bounds(const DrawItem& item) {
+  Box b;
+  for (const DrawVertex& v : item.vertices)
+    b.Add(v.position);
+  return b;
+}
+
+bool Under(const DrawItem& item, const GameObject* root) {
+  return item.object && root &&
+         (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+float Channel(float c) {
+  return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float Luminance(Color c) {
+  return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
+}
+float Contrast(Color a, Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class HouseAdLook : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    AdsInAppManager::userEnteredGameplay = false;
+    const std::string& content = UseShippedContent();
+    std::string error;
+    auto tables = PresentationContent::Load(content, error);
+    ASSERT_TRUE(tables) << error;
+    world().SetService(tables);
+    GameObject* boot = world().CreateObject("DataManager");
+    boot->AddComponent<DataManager>();
+    world().KeepAlive(boot);
+    MyUtils::SetBool(StringsManager::level1Done, true);
+    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+    GameObject* ads = Instantiate(world(), AdsInAppManager::kTemplate);
+    ASSERT_NE(ads, nullptr);
+    manager_ = ads->GetComponent<AdsInAppManager>();
+    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
+    ASSERT_TRUE(OpenWindow());
+    Frames(2);
+    StepSeconds(5);  // the networks start and load their first ads
+    ASSERT_TRUE(AdNetworks::House(AdNetworks::Of(world()).mediation)
+                    ->IsReady(AdFormat::Interstitial));
+  }
+  void TearDown() override {
+    AdsInAppManager::userEnteredGameplay = false;
+    WindowTest::TearDown();
+  }
+
+  void StepSeconds(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+      window_->Step(1.0f / 60);
+  }
+  DrawList Drawn() {
+    window_->Draw();
+    return BuildDrawList(world());
+  }
+  Box View() {
+    const Display& d = Display::Of(world());
+    return {0, 0, d.width, d.height};
+  }
+  GameObject* Card() {
+    return AdNetworks::House(AdNetworks::Of(world()).mediation)->Drawn(AdFormat::Interstitial);
+  }
+
+  /// Where a text's letters are drawn (as the drawer places its picture), bottom-left origin.
+  Box Ink(const DrawItem& t, Vec2* size = nullptr) {
+    std::string joined;
+    for (size_t i = 0; i < t.lines.size(); ++i)
+      joined += (i ? "\n" : "") + t.lines[i];
+    const int px = std::max(4, static_cast<int>(std::lround(t.fontSizePixels)));
+    const bool bold = t.font.find("old") != std::string::npos;
+    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    const TextImage& img =
+        window_->drawer().text().Get(joined, px, bold, std::max(0, static_cast<int>(t.box.width)),
+                                     static_cast<TextCache::Align>(column));
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    if (size) *size = {w, h};
+    const float x = t.box.x + (t.box.width - w) * static_cast<float>(column) * 0.5f;
+    const float top = t.box.y + t.box.height - (t.box.height - h) * static_cast<float>(row) * 0.5f;
+    return {x, top - h, x + w, top};
+  }
+
+  /// The colour an interface image paints; nullopt for a picture that is not a plain shape.
+  std::optional<Color> Paint(const DrawItem& item) {
+    Color c = item.color;
+    if (!item.sprite.empty()) {
+      const std::string source = window_->drawer().art().SourceOf(item.sprite);
+      const ArtRegion& region = window_->drawer().art().Find(item.sprite);
+      if (!region.crispShape && !region.flatRect && source.rfind("shape:", 0) != 0)
+        return std::nullopt;
+      c = {c.r * region.tint.r, c.g * region.tint.g, c.b * region.tint.b, c.a * region.tint.a};
+    }
+    return c;
+  }
+
+  /// Every text under `root` fits its box, stays in the view, is covered by no later image,
+  /// and reads at 4.5:1 on the fills drawn under the middle of its letters (over black and
+  /// over white, for whatever shows through a see-through fill).
+  void ExpectReadable(const DrawList& list, const GameObject* root) {
+    int texts = 0;
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+      const DrawItem& t = list.ui[i];
+      if (t.kind != DrawItem::Kind::Text || !Under(t, root)) continue;
+      ++texts;
+      Vec2 size;
+      const Box ink = Ink(t, &size);
+      const std::string what =
+          "\"" + (t.lines.empty() ? "" : t.lines[0]) + "\" (" + t.object->Path() + ")";
+      EXPECT_LE(size.x, t.box.width + 1) << what << " is wider than its box";
+      EXPECT_LE(size.y, t.box.height + 1) << what << " is taller than its box";
+      EXPECT_TRUE(ink.Inside(View())) << what << " leaves the view";
+      for (size_t j = i + 1; j < list.ui.size(); ++j)
+        if (list.ui[j].kind == DrawItem::Kind::Image && Bounds(list.ui[j]).Overlaps(ink, 2))
+          ADD_FAILURE() << what << " is covered by " << list.ui[j].object->Path();
+      const Vec2 mid{(ink.x0 + ink.x1) / 2, (ink.y0 + ink.y1) / 2};
+      Color overBlack = Color::Black(), overWhite = Color::White();
+      bool filled = false;
+      for (size_t j = 0; j < i; ++j) {
+        const DrawItem& f = list.ui[j];
+        if (f.kind != DrawItem::Kind::Image || !Bounds(f).Contains(mid)) continue;
+        const auto paint = Paint(f);
+        EXPECT_TRUE(paint) << what << " stands on a picture, not a plain fill";
+        if (!paint) continue;
+        for (Color* c : {&overBlack, &overWhite})
+          *c = {paint->r * paint->a + c->r * (1 - paint->a),
+                paint->g * paint->a + c->g * (1 - paint->a),
+                paint->b * paint->a + c->b * (1 - paint->a), 1};
+        filled = true;
+      }
+      EXPECT_TRUE(filled) << what << " has no fill under it";
+      const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
+      EXPECT_GE(ratio, 4.5f) << what << ": " << ratio << ":1";
+    }
+    EXPECT_GE(texts, 4);
+  }
+
+  std::string TextsUnder(const DrawList& list, const GameObject* root) {
+    std::string all;
+    for (const DrawItem& item : list.ui)
+      if (item.kind == DrawItem::Kind::Text && Under(item, root))
+        for (const auto& l : item.lines)
+          all += l + "\n";
+    return all;
+  }
+
+  AdsInAppManager* manager_ = nullptr;
+};
+
+TEST_F(HouseAdLook, TheVideoCardReadsShowsItsCloseAfterThreeSecondsAndAClickPays) {
+  int rewards = 0;
+  manager_->ShowRewardedAd([&] { ++rewards; }, [] { ADD_FAILURE() << "no video"; });
+  Frames(2);
+  GameObject* card = Card();
+  ASSERT_NE(card, nullptr);
+  DrawList list = Drawn();
+  std::string texts = TextsUnder(list, card);
+  EXPECT_NE(texts.find("Close this ad to collect your reward"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("Close in 3"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("Close\n"), std::string::npos) << "no close control yet: " << texts;
+  // The dim layer covers the whole view: the map is behind the card.
+  for (const DrawItem& item : list.ui)
+    if (item.object && item.object->name == "Dim" && Under(item, card)) {
+      EXPECT_TRUE(View().Inside(Bounds(item), 1)) << "the dim layer leaves part of the view";
+    }
+  // One restaurant: its name, its line and its dishes.
+  int names = 0, dishes = 0;
+  for (const DrawItem& item : list.ui) {
+    if (!Under(item, card) || !item.object) continue;
+    names += item.object->name == "Name";
+    dishes += item.object->name.rfind("Dish", 0) == 0 && item.kind == DrawItem::Kind::Image;
+  }
+  EXPECT_EQ(names, 1);
+  EXPECT_EQ(dishes, 4);
+  ExpectReadable(list, card);
+
+  StepSeconds(3.1);
+  list = Drawn();
+  texts = TextsUnder(list, card);
+  EXPECT_NE(texts.find("Close\n"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("Close in"), std::string::npos) << texts;
+  ExpectReadable(list, card);
+  if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
+    std::string error;
+    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/house-ad.png", error)) << error;
+  }
+  EXPECT_EQ(rewards, 0) << "watching alone pays nothing";
+
+  // A real click on the close control.
+  GameObject* close = card->transform().Find("Dim/Card/CloseButton") ?
+      &card->transform().Find("Dim/Card/CloseButton")->gameObject() : nullptr;
+  ASSERT_NE(close, nullptr);
+  const Rect r = close->GetComponent<RectTransform>()->ScreenRect();
+  const Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+  Ref<GameObject> held(card);
+  window_->PushMouse(at, true);
+  window_->RunFrame();
+  window_->PushMouse(at, false);
+  Frames(3);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_FALSE(held) << "the card is gone";
+}
+
+}  // namespace
+}  // namespace ks::sdl

@@ -210,11 +210,17 @@ TEST_F(HouseAdLook, TheVideoCardReadsShowsItsCloseAfterThreeSecondsAndAClickPays
   EXPECT_NE(texts.find("Close this ad to collect your reward"), std::string::npos) << texts;
   EXPECT_NE(texts.find("Close in 3"), std::string::npos) << texts;
   EXPECT_EQ(texts.find("Close\n"), std::string::npos) << "no close control yet: " << texts;
-  // The dim layer covers the whole view: the map is behind the card.
-  for (const DrawItem& item : list.ui)
+  // The dim layer covers the whole view and nothing of the map is drawn after it.
+  bool dimmed = false;
+  for (const DrawItem& item : list.ui) {
     if (item.object && item.object->name == "Dim" && Under(item, card)) {
       EXPECT_TRUE(View().Inside(Bounds(item), 1)) << "the dim layer leaves part of the view";
+      dimmed = true;
+    } else if (dimmed && !Under(item, card)) {
+      ADD_FAILURE() << item.object->Path() << " is drawn over the card's dim layer";
     }
+  }
+  EXPECT_TRUE(dimmed);
   // One restaurant: its name, its line and its dishes.
   int names = 0, dishes = 0;
   for (const DrawItem& item : list.ui) {

@@ -201,6 +201,26 @@ TEST_F(AdsManagerTest, AVideoFromTheDirectNetworkPaysOnItsClose) {
   EXPECT_EQ(direct().LoadRequests(AdFormat::Interstitial), 2);
 }
 
+TEST_F(AdsManagerTest, AfterADirectInterstitialClosesTheResumeAdComesBackASecondLater) {
+  mediation().ScriptLoads(AdFormat::Interstitial, {HouseAdOutcome::Fail(2, 100)});
+  AdsInAppManager* m = Start();
+  tw_.Seconds(6);
+  ASSERT_TRUE(direct().IsReady(AdFormat::AppOpen));
+  m->ShowInterstitial();
+  tw_.Frames(1);
+  ASSERT_TRUE(direct().IsShowing(AdFormat::Interstitial));
+  CloseCard(direct());
+  // The window coming back right after the card is not a resume that earns an app-open ad...
+  EXPECT_TRUE(m->isAdOrSpecialFlowActive);
+  EXPECT_FALSE(m->CanShowAppOpen());
+  // ...but the flag does not stick: a resume later shows it.
+  tw_.Seconds(1.1);
+  EXPECT_FALSE(m->isAdOrSpecialFlowActive);
+  world().DeliverApplicationPause(false);
+  tw_.Frames(1);
+  EXPECT_TRUE(direct().IsShowing(AdFormat::AppOpen));
+}
+
 TEST_F(AdsManagerTest, NoVideoReadyTellsTheCallerAndAsksForOne) {
   mediation().ScriptLoads(AdFormat::Interstitial, {HouseAdOutcome::Ok(100)});
   direct().ScriptLoads(AdFormat::Interstitial, {HouseAdOutcome::Fail(3)});

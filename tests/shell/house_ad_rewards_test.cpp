@@ -174,6 +174,7 @@ TEST_F(HouseAdEnergyTest, OutOfEnergyVideoGivesOneEnergyWhenTheCardCloses) {
   tw_.Frames(1);
   UIHandlerSelection* screen = UIHandlerSelection::Instance();
   ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(AdsInAppManager::userEnteredGameplay) << "on the map: no launch ad any more";
   tw_.Tap(&screen->PinInfo(1)->gameObject());
   const std::string popup = "Canvas/OutOfEnergyLayer/OutOfEnergyPopup";
   ASSERT_TRUE(tw_.Find(popup)->activeInHierarchy());

@@ -1271,6 +1271,8 @@ def scene(out):
                                               backgroundColor="#CFE8C4")]),
         obj("LevelManager", components=[comp("LevelManager")]),
         obj("CustomerOrderData", components=[comp("CustomerOrderData")]),
+        # The player is in the game: no launch app-open ad from here on (kept for the run).
+        obj("GameBeginController", components=[comp("GameBeginController")]),
         obj("SelectionManager", components=[comp("SelectionManager", mainCamera="Main Camera",
                                                  pin=None)]),
         stage, *world_objs,

@@ -7,6 +7,7 @@
 
 #include "data/my_utils.h"
 #include "platform/base/log.h"
+#include "platform/core/application.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
 #include "platform/core/world.h"
@@ -71,6 +72,7 @@ void AdsInAppManager::OnDestroy() {
 void AdsInAppManager::Start() {
   if (duplicate_) return;
   MyUtils::SetInt(kUserEnteredGameplayKey, MyUtils::GetInt(kUserEnteredGameplayKey) + 1);
+  Application::Of(world()).SetTargetFrameRate(60);
   StartRoutine(StartNetworks());
 }
 

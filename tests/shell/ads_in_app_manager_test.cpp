@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/my_utils.h"
+#include "platform/core/application.h"
 #include "platform/core/scene_loader.h"
 #include "platform/presentation/ad_network.h"
 #include "platform/presentation/ui.h"
@@ -107,6 +108,7 @@ TEST_F(AdsManagerTest, StartsBothNetworksProvidesTheServiceAndCountsTheStart) {
   EXPECT_EQ(&GameServices::Of(world()).ads.get(), static_cast<AdService*>(m));
   tw_.Frames(2);
   EXPECT_EQ(MyUtils::GetInt(AdsInAppManager::kUserEnteredGameplayKey), 4);
+  EXPECT_EQ(Application::Of(world()).targetFrameRate(), 60);
   EXPECT_TRUE(m->isMaxInitializing);
   tw_.Seconds(1);
   EXPECT_TRUE(m->isMaxInitialized);

@@ -1,7 +1,8 @@
 // The game's two video rewards played end to end through the ad manager and the desktop's
 // house ads, as a player taps them: the doubled coins of a won shift (on the kitchen HUD as it
 // ships) and the one energy of the map's out-of-energy popup (the shipped map). The reward
-// arrives only when the player closes the card, and is read back from GameData.dat.
+// arrives only when the player closes the card, and is read back from GameData.dat. And the
+// rectangle of the loading screen on the way from the map into a kitchen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -189,6 +190,28 @@ TEST_F(HouseAdEnergyTest, OutOfEnergyVideoGivesOneEnergyWhenTheCardCloses) {
   EXPECT_EQ(EnergyOnDisk(), 1);
   tw_.Seconds(1.5);
   EXPECT_FALSE(tw_.Find(popup)->activeInHierarchy());
+}
+
+TEST_F(HouseAdEnergyTest, TheLoadingScreenShowsTheRectangleForTwoSecondsOnly) {
+  ASSERT_NE(StartAds(tw_), nullptr);
+  tw_.Seconds(2);  // the rectangle is asked for 5 s after the start
+  ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << tw_.world().LastSceneError();
+  tw_.Frames(1);
+  HouseAdNetwork& direct = *AdNetworks::House(AdNetworks::Of(tw_.world()).direct);
+  GameObject* rectangle = direct.Drawn(AdFormat::MediumRectangle);
+  ASSERT_NE(rectangle, nullptr);
+  EXPECT_FALSE(rectangle->activeSelf());
+  tw_.Tap(&UIHandlerSelection::Instance()->PinInfo(1)->gameObject());
+  ASSERT_TRUE(tw_.Tap("Canvas/TargetLayer/TargetPopup/TargetPanel/PlayButton"));
+  tw_.Seconds(0.6);
+  EXPECT_TRUE(rectangle->activeSelf()) << "shown over the loading screen";
+  tw_.Seconds(2);
+  EXPECT_FALSE(rectangle->activeSelf()) << "hidden before the kitchen loads";
+  for (int i = 0; i < 600 && tw_.world().ActiveSceneName() != "DonutGP"; ++i)
+    tw_.Frames(1);
+  EXPECT_EQ(tw_.world().ActiveSceneName(), "DonutGP");
+  EXPECT_EQ(direct.Drawn(AdFormat::MediumRectangle), rectangle) << "kept across the change";
+  EXPECT_FALSE(rectangle->activeSelf());
 }
 
 }  // namespace

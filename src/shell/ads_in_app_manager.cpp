@@ -162,8 +162,8 @@ void AdsInAppManager::LoadInterstitial() {
     m->isInterstitialLoading = false;
     ++m->interstitialRetryAttempt;
     const int delay = 1 << std::min(6, m->interstitialRetryAttempt);
-    m->PrintLog("Load failed: " + std::to_string(code) + "\nRetrying in " +
-                std::to_string(delay) + "s...");
+    m->PrintLog("Load failed: " + std::to_string(code) + "\nRetrying in " + std::to_string(delay) +
+                "s...");
     m->PrintLog("Interstitial failed to load with error code: " + std::to_string(code));
     m->Invoke("LoadInterstitial", static_cast<float>(delay));
   };

@@ -91,8 +91,8 @@ class HouseAdLook : public WindowTest {
     ASSERT_TRUE(OpenWindow());
     Frames(2);
     StepSeconds(5);  // the networks start and load their first ads
-    ASSERT_TRUE(AdNetworks::House(AdNetworks::Of(world()).mediation)
-                    ->IsReady(AdFormat::Interstitial));
+    ASSERT_TRUE(
+        AdNetworks::House(AdNetworks::Of(world()).mediation)->IsReady(AdFormat::Interstitial));
   }
   void TearDown() override {
     AdsInAppManager::userEnteredGameplay = false;
@@ -245,8 +245,7 @@ TEST_F(HouseAdLook, TheVideoCardReadsShowsItsCloseAfterThreeSecondsAndAClickPays
   EXPECT_EQ(rewards, 0) << "watching alone pays nothing";
 
   // A real click on the close control.
-  GameObject* close = card->transform().Find("Dim/Card/CloseButton") ?
-      &card->transform().Find("Dim/Card/CloseButton")->gameObject() : nullptr;
+  GameObject* close = card->GetComponent<HouseAdView>()->closeButton.get();
   ASSERT_NE(close, nullptr);
   const Rect r = close->GetComponent<RectTransform>()->ScreenRect();
   const Vec2 at{r.x + r.width / 2, r.y + r.height / 2};

@@ -263,7 +263,8 @@ TEST_F(AdsManagerTest, MediationLoadFailuresBackOffToSixtyFourSeconds) {
   mediation().ScriptLoads(AdFormat::Interstitial, failures);
   Start();
   tw_.Seconds(3.4);  // just before the first request
-  const auto at = RequestTimes(mediation(), AdFormat::Interstitial, 2 + 4 + 8 + 16 + 32 + 64 + 64 + 1);
+  const auto at =
+      RequestTimes(mediation(), AdFormat::Interstitial, 2 + 4 + 8 + 16 + 32 + 64 + 64 + 1);
   ExpectGaps(Gaps(at), {2, 4, 8, 16, 32, 64, 64});
   EXPECT_TRUE(tw_.log().Contains("Load failed: 204\nRetrying in 64s..."));
 }

@@ -151,8 +151,8 @@ class HouseAdEnergyTest : public ::testing::Test {
   int EnergyOnDisk() {
     Data saved;
     std::string error;
-    EXPECT_TRUE(LoadGameDataAsset(files::Join(TestWorld::ContentDir(), kGameDataAssetPath), saved,
-                                  &error))
+    EXPECT_TRUE(
+        LoadGameDataAsset(files::Join(TestWorld::ContentDir(), kGameDataAssetPath), saved, &error))
         << error;
     auto text = files::ReadAll(dm_->WritePath());
     EXPECT_TRUE(text);

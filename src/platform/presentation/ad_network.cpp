@@ -17,10 +17,14 @@ KS_REGISTER_COMPONENT(HouseAdView);
 
 std::string_view NameOf(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return "Interstitial";
-    case AdFormat::AppOpen: return "AppOpen";
-    case AdFormat::Banner: return "Banner";
-    case AdFormat::MediumRectangle: return "MediumRectangle";
+    case AdFormat::Interstitial:
+      return "Interstitial";
+    case AdFormat::AppOpen:
+      return "AppOpen";
+    case AdFormat::Banner:
+      return "Banner";
+    case AdFormat::MediumRectangle:
+      return "MediumRectangle";
   }
   return "Interstitial";
 }

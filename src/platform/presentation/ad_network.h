@@ -41,9 +41,9 @@ constexpr bool IsView(AdFormat f) {
 struct AdRevenue {
   std::string network;
   std::string adUnit;
-  std::string format;     ///< NameOf the format
-  double value = 0;       ///< in `currency`
-  std::string currency;   ///< "USD"
+  std::string format;    ///< NameOf the format
+  double value = 0;      ///< in `currency`
+  std::string currency;  ///< "USD"
 };
 
 /// The calls back of one ad request. Any may be left empty.
@@ -86,8 +86,8 @@ class AdNetwork {
 /// How a scripted house-ad request or start-up ends.
 struct HouseAdOutcome {
   bool fails = false;
-  int code = 0;          ///< the error code of a failure
-  float seconds = -1;    ///< after this many real seconds; negative: the network's usual delay
+  int code = 0;        ///< the error code of a failure
+  float seconds = -1;  ///< after this many real seconds; negative: the network's usual delay
 
   static HouseAdOutcome Ok(float seconds = -1) { return {false, 0, seconds}; }
   static HouseAdOutcome Fail(int code, float seconds = -1) { return {true, code, seconds}; }
@@ -140,10 +140,10 @@ class HouseAdNetwork : public AdNetwork {
     std::string adUnit;
     std::deque<HouseAdOutcome> script;
     std::deque<int> showFailures;
-    bool loaded = false;   // an ad is held (full-screen) or the view holds one
-    bool showing = false;  // a full-screen card is on screen
-    int generation = 0;    // a Destroy or a new request makes older load results stale
-    int showToken = 0;     // a Destroy or a new show makes older show results stale
+    bool loaded = false;       // an ad is held (full-screen) or the view holds one
+    bool showing = false;      // a full-screen card is on screen
+    int generation = 0;        // a Destroy or a new request makes older load results stale
+    int showToken = 0;         // a Destroy or a new show makes older show results stale
     AdListener shownListener;  // the listener of the request whose ad is showing
     int requests = 0;
     int shows = 0;

@@ -89,6 +89,9 @@ class AdService {
   virtual void SetAdsOff(bool /*off*/) {}
   /// The remote settings' app-open strategy ("appOpenStrategy"; -1 while not fetched).
   virtual void SetAppOpenStrategy(int64_t /*strategy*/) {}
+  /// A system dialog is in front (true) or gone (false): the window coming back to the front
+  /// meanwhile earns no app-open ad.
+  virtual void SetAdOrSpecialFlowActive(bool /*active*/) {}
 };
 
 /// One paid ad impression, as the ad provider reports it to analytics.

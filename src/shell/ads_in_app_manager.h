@@ -116,6 +116,7 @@ class AdsInAppManager : public Component, public AdService {
     ShowRewardedAd(std::move(onReward), std::move(onFailed));
   }
   void SetAppOpenStrategy(int64_t strategy) override { appOpenStrategy = strategy; }
+  void SetAdOrSpecialFlowActive(bool active) override { isAdOrSpecialFlowActive = active; }
 
   void Awake() override;
   void Start() override;

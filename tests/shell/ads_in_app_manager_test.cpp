@@ -407,6 +407,21 @@ TEST_F(AdsManagerTest, AnAppOpenAdOlderThanFourHoursIsNotShown) {
   EXPECT_EQ(direct().LoadRequests(AdFormat::AppOpen), asked + 1);
 }
 
+TEST_F(AdsManagerTest, NoResumeAdWhileASystemDialogIsInFront) {
+  AdsInAppManager* m = Start(0);
+  tw_.Seconds(6);
+  ASSERT_TRUE(m->CanShowAppOpen());
+  GameServices::Of(world()).ads->SetAdOrSpecialFlowActive(true);
+  world().DeliverApplicationPause(false);
+  tw_.Frames(1);
+  EXPECT_FALSE(direct().IsShowing(AdFormat::AppOpen));
+  GameServices::Of(world()).ads->SetAdOrSpecialFlowActive(false);
+  tw_.Seconds(5);
+  world().DeliverApplicationPause(false);
+  tw_.Frames(1);
+  EXPECT_TRUE(direct().IsShowing(AdFormat::AppOpen));
+}
+
 TEST_F(AdsManagerTest, ResumingTwiceWithinFiveSecondsChecksOnce) {
   AdsInAppManager* m = Start(0);
   tw_.Seconds(6);

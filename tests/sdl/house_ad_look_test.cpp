@@ -2,7 +2,8 @@
 // dishes and line, what the card is for, a countdown and, after it, the close control; every
 // text fits its box and stands on its fill with a contrast of at least 4.5:1 (measured as the
 // kitchen layout tests measure it), and a real mouse click on the close control ends the video
-// and pays its reward. Set KS_SDL_TEST_SHOTS to a folder to keep the picture.
+// and pays its reward. And the rectangle over the loading screen, which covers none of its
+// texts. Set KS_SDL_TEST_SHOTS to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "shell/ads_in_app_manager.h"
+#include "shell/change_scene.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {
@@ -149,7 +151,7 @@ class HouseAdLook : public WindowTest {
   /// Every text under `root` fits its box, stays in the view, is covered by no later image,
   /// and reads at 4.5:1 on the fills drawn under the middle of its letters (over black and
   /// over white, for whatever shows through a see-through fill).
-  void ExpectReadable(const DrawList& list, const GameObject* root) {
+  void ExpectReadable(const DrawList& list, const GameObject* root, int atLeast = 4) {
     int texts = 0;
     for (size_t i = 0; i < list.ui.size(); ++i) {
       const DrawItem& t = list.ui[i];
@@ -184,7 +186,7 @@ class HouseAdLook : public WindowTest {
       const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
       EXPECT_GE(ratio, 4.5f) << what << ": " << ratio << ":1";
     }
-    EXPECT_GE(texts, 4);
+    EXPECT_GE(texts, atLeast);
   }
 
   std::string TextsUnder(const DrawList& list, const GameObject* root) {
@@ -256,6 +258,61 @@ TEST_F(HouseAdLook, TheVideoCardReadsShowsItsCloseAfterThreeSecondsAndAClickPays
   Frames(3);
   EXPECT_EQ(rewards, 1);
   EXPECT_FALSE(held) << "the card is gone";
+}
+
+TEST_F(HouseAdLook, TheLoadingScreensRectangleReadsAndCoversNoneOfItsTexts) {
+  StepSeconds(2);  // the rectangle is asked for 5 s after the start
+  ChangeScene* change = world().FindObjectOfType<ChangeScene>();
+  ASSERT_NE(change, nullptr);
+  change->ChangeSceneTo("DonutGP");
+  StepSeconds(0.7);
+  GameObject* rectangle =
+      AdNetworks::House(AdNetworks::Of(world()).direct)->Drawn(AdFormat::MediumRectangle);
+  ASSERT_NE(rectangle, nullptr);
+  ASSERT_TRUE(rectangle->activeSelf());
+  const DrawList list = Drawn();
+  Box panel;
+  for (const DrawItem& item : list.ui)
+    if (item.object && item.object->name == "Panel" && Under(item, rectangle)) panel = Bounds(item);
+  ASSERT_FALSE(panel.empty()) << "the rectangle is not drawn";
+  EXPECT_TRUE(panel.Inside(View())) << "the rectangle leaves the view";
+  ExpectReadable(list, rectangle, 2);
+  int loadingTexts = 0;
+  for (const DrawItem& t : list.ui) {
+    if (t.kind != DrawItem::Kind::Text || Under(t, rectangle) || !t.object) continue;
+    if (t.object->Path().rfind("LoadingScreen", 0) != 0) continue;
+    ++loadingTexts;
+    EXPECT_FALSE(Ink(t).Overlaps(panel, 2))
+        << "\"" << (t.lines.empty() ? "" : t.lines[0]) << "\" is covered by the rectangle";
+  }
+  EXPECT_GE(loadingTexts, 3) << "the loading screen's texts are drawn";
+  if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
+    std::string error;
+    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/house-ad-rectangle.png", error))
+        << error;
+  }
+}
+
+TEST_F(HouseAdLook, TheBannerStripReadsAlongTheBottom) {
+  manager_->ShowBannerAd();
+  GameObject* banner = AdNetworks::House(AdNetworks::Of(world()).direct)->Drawn(AdFormat::Banner);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(banner->activeSelf());
+  const DrawList list = Drawn();
+  Box strip;
+  for (const DrawItem& item : list.ui)
+    if (item.object && item.object->name == "Strip" && Under(item, banner)) strip = Bounds(item);
+  ASSERT_FALSE(strip.empty());
+  EXPECT_NEAR(strip.x0, 0, 1);
+  EXPECT_NEAR(strip.x1, View().x1, 1);
+  EXPECT_NEAR(strip.y0, 0, 1) << "along the bottom (y up)";
+  ExpectReadable(list, banner, 1);
+  if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
+    std::string error;
+    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/house-ad-banner.png", error)) << error;
+  }
+  manager_->HideBannerAd();
+  EXPECT_FALSE(banner->activeSelf());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the house ads' templates, content/templates/HouseAds/*.json: the full-screen card, the
-banner strip and the medium rectangle that the desktop's own ad network draws, one child per
-restaurant (the network shows one at a time). The restaurants' names, colours and dishes come
+banner strip and the medium rectangle (beside the loading screen's picture) that the desktop's
+own ad network draws, one child per restaurant (the network shows one at a time). The restaurants' names, colours and dishes come
 from the map's table (tools/map/make_map.py), so an ad shows what the map shows.
 Run it from anywhere: python3 tools/ads/make_house_ads.py [--out DIR]
 
@@ -118,11 +118,12 @@ def banner():
 
     strip = obj("Strip", components=[
         comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0],
-             sizeDelta=[0, 120]),
+             sizeDelta=[0, 120], anchoredPosition=[0, 0]),
         image("White", CREAM)], children=[
         obj("Stripe", components=[
             comp("RectTransform", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
-                 sizeDelta=[0, 8]), image("White", BROWN)]),
+                 sizeDelta=[0, 8], anchoredPosition=[0, 0]), image("White", BROWN)]),
+        # Children without anchors of their own stand about the strip's pivot, its bottom edge.
         obj("Restaurants", [0, 60], [rect(1600, 110)],
             children=[restaurant(r) for r in RESTAURANTS])])
     fields = {"restaurants": [f"{root}/Strip/Restaurants/{r.kitchen}" for r in RESTAURANTS]}
@@ -140,11 +141,13 @@ def rectangle():
             obj("Dishes", [0, -110], [rect(440, 120)], children=icons(r, 90, 105)),
         ])
 
+    # Right of the loading screen's picture and above its tip: it covers none of their texts.
     panel = obj("Panel", components=[
-        comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0],
-             sizeDelta=[480, 400], anchoredPosition=[-40, 40]),
+        comp("RectTransform", anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5],
+             sizeDelta=[480, 400], anchoredPosition=[-40, 150]),
         image("PopupBackground", CREAM)], children=[
-        obj("Restaurants", components=[rect(480, 400)],
+        # Children stand about the panel's pivot, its right edge.
+        obj("Restaurants", [-240, 0], [rect(480, 400)],
             children=[restaurant(r) for r in RESTAURANTS])])
     fields = {"restaurants": [f"{root}/Panel/Restaurants/{r.kitchen}" for r in RESTAURANTS]}
     return canvas_root(root, 140, fields, [panel])

@@ -186,7 +186,7 @@ void AdsInAppManager::LoadInterstitial() {
     m->LoadInterstitial();
     m->PayReward();
   };
-  l.paid = [self](const AdRevenue& revenue) {
+  l.paid = [self](const AdPayment& revenue) {
     AdsInAppManager* m = self.get();
     if (!m) return;
     m->PrintLog("Interstitial revenue paid");
@@ -256,7 +256,7 @@ void AdsInAppManager::LoadAd() {
     m->Invoke("LoadAd", m->bannerRetryDelay);
     m->bannerRetryDelay = std::min(2 * m->bannerRetryDelay, kMaxBannerRetry);
   };
-  l.paid = [self](const AdRevenue& revenue) {
+  l.paid = [self](const AdPayment& revenue) {
     if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, "Banner");
   };
   l.opened = [self] {
@@ -462,7 +462,7 @@ void AdsInAppManager::LoadAppOpen3() {
   l.showFailed = [self](int, const std::string&) {
     if (AdsInAppManager* m = self.get()) m->OnAppOpen3Closed();
   };
-  l.paid = [self](const AdRevenue& revenue) {
+  l.paid = [self](const AdPayment& revenue) {
     if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, "AppOpen");
   };
   Direct().Load(AdFormat::AppOpen, AppOpen3ID, std::move(l));
@@ -545,7 +545,7 @@ void AdsInAppManager::LoadMREC() {
     m->Invoke("LoadMREC", m->mrecRetryDelay);
     m->mrecRetryDelay = std::min(2 * m->mrecRetryDelay, kMaxBannerRetry);
   };
-  l.paid = [self](const AdRevenue& revenue) {
+  l.paid = [self](const AdPayment& revenue) {
     if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, "Banner");
   };
   l.opened = [self] {
@@ -591,7 +591,7 @@ void AdsInAppManager::DestroyMREC() {
 
 // ---- revenue ----
 
-void AdsInAppManager::ReportRevenue(const AdRevenue& revenue, std::string_view adType) {
+void AdsInAppManager::ReportRevenue(const AdPayment& revenue, std::string_view adType) {
   log::Info("Ad revenue: {} {} {} {} {} ({})", revenue.network, revenue.adUnit, revenue.format,
             revenue.value, revenue.currency, adType);
 }

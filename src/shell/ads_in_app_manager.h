@@ -21,7 +21,7 @@
 namespace ks {
 
 class AdNetwork;
-struct AdRevenue;
+struct AdPayment;
 
 class AdsInAppManager : public Component, public AdService {
   KS_COMPONENT(AdsInAppManager)
@@ -144,7 +144,7 @@ class AdsInAppManager : public Component, public AdService {
   void CreateMRECView();
   void DestroyMREC();
   void ApplyMREC();
-  void ReportRevenue(const AdRevenue& revenue, std::string_view adType);
+  void ReportRevenue(const AdPayment& revenue, std::string_view adType);
   /// Runs the pending reward (once) and forgets the failure.
   void PayReward();
   /// The pending rewarded request could not be shown: its failure runs (once).

@@ -38,7 +38,7 @@ class HouseAdNetworkTest : public ::testing::Test {
     };
     l.opened = [this, tag] { seen_.push_back(tag + " opened"); };
     l.closed = [this, tag] { seen_.push_back(tag + " closed"); };
-    l.paid = [this, tag](const AdRevenue& r) { seen_.push_back(tag + " paid " + r.currency); };
+    l.paid = [this, tag](const AdPayment& r) { seen_.push_back(tag + " paid " + r.currency); };
     return l;
   }
 

@@ -38,7 +38,7 @@ constexpr bool IsView(AdFormat f) {
 }
 
 /// What an ad earned, as the network reports it.
-struct AdRevenue {
+struct AdPayment {
   std::string network;
   std::string adUnit;
   std::string format;    ///< NameOf the format
@@ -53,7 +53,7 @@ struct AdListener {
   std::function<void(int code, const std::string& message)> showFailed;
   std::function<void()> opened;
   std::function<void()> closed;
-  std::function<void(const AdRevenue&)> paid;
+  std::function<void(const AdPayment&)> paid;
 };
 
 /// One ad network. Every call returns at once; results come back through the listener on the

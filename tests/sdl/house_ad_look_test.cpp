@@ -149,8 +149,8 @@ class HouseAdLook : public WindowTest {
   }
 
   /// Every text under `root` fits its box, stays in the view, is covered by no later image,
-  /// and reads at 4.5:1 on the fills drawn under the middle of its letters (over black and
-  /// over white, for whatever shows through a see-through fill).
+  /// and reads at 4.5:1 on the ad's fills under the middle of its letters (over black and over
+  /// white, for whatever shows through a see-through fill).
   void ExpectReadable(const DrawList& list, const GameObject* root, int atLeast = 4) {
     int texts = 0;
     for (size_t i = 0; i < list.ui.size(); ++i) {
@@ -172,7 +172,10 @@ class HouseAdLook : public WindowTest {
       bool filled = false;
       for (size_t j = 0; j < i; ++j) {
         const DrawItem& f = list.ui[j];
-        if (f.kind != DrawItem::Kind::Image || !Bounds(f).Contains(mid)) continue;
+        // The ad's own fills (blended over black and white below): what the scene draws under
+        // them does not show through the card.
+        if (f.kind != DrawItem::Kind::Image || !Under(f, root) || !Bounds(f).Contains(mid))
+          continue;
         const auto paint = Paint(f);
         EXPECT_TRUE(paint) << what << " stands on a picture, not a plain fill";
         if (!paint) continue;

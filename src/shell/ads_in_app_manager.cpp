@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/my_utils.h"
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
@@ -190,7 +191,7 @@ void AdsInAppManager::LoadInterstitial() {
     AdsInAppManager* m = self.get();
     if (!m) return;
     m->PrintLog("Interstitial revenue paid");
-    m->ReportRevenue(revenue, revenue.format);
+    m->ReportRevenue(revenue, AdRevenue::Source::Mediation);
   };
   Mediation().Load(AdFormat::Interstitial, InterstitialAdUnitId, std::move(l));
 }
@@ -257,7 +258,7 @@ void AdsInAppManager::LoadAd() {
     m->bannerRetryDelay = std::min(2 * m->bannerRetryDelay, kMaxBannerRetry);
   };
   l.paid = [self](const AdPayment& revenue) {
-    if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, "Banner");
+    if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, AdRevenue::Source::Direct);
   };
   l.opened = [self] {
     if (AdsInAppManager* m = self.get()) m->isAdOrSpecialFlowActive = true;
@@ -463,7 +464,7 @@ void AdsInAppManager::LoadAppOpen3() {
     if (AdsInAppManager* m = self.get()) m->OnAppOpen3Closed();
   };
   l.paid = [self](const AdPayment& revenue) {
-    if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, "AppOpen");
+    if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, AdRevenue::Source::Direct);
   };
   Direct().Load(AdFormat::AppOpen, AppOpen3ID, std::move(l));
 }
@@ -546,7 +547,7 @@ void AdsInAppManager::LoadMREC() {
     m->mrecRetryDelay = std::min(2 * m->mrecRetryDelay, kMaxBannerRetry);
   };
   l.paid = [self](const AdPayment& revenue) {
-    if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, "Banner");
+    if (AdsInAppManager* m = self.get()) m->ReportRevenue(revenue, AdRevenue::Source::Direct);
   };
   l.opened = [self] {
     if (AdsInAppManager* m = self.get()) m->isAdOrSpecialFlowActive = true;
@@ -591,9 +592,17 @@ void AdsInAppManager::DestroyMREC() {
 
 // ---- revenue ----
 
-void AdsInAppManager::ReportRevenue(const AdPayment& revenue, std::string_view adType) {
-  log::Info("Ad revenue: {} {} {} {} {} ({})", revenue.network, revenue.adUnit, revenue.format,
-            revenue.value, revenue.currency, adType);
+void AdsInAppManager::ReportRevenue(const AdPayment& payment, AdRevenue::Source source) {
+  log::Info("Ad revenue: {} {} {} {} {}", payment.network, payment.adUnit, payment.format,
+            payment.value, payment.currency);
+  AdRevenue revenue;
+  revenue.source = source;
+  revenue.network = payment.network;
+  revenue.adUnit = payment.adUnit;
+  revenue.format = payment.format;
+  revenue.revenue = payment.value;
+  if (!payment.currency.empty()) revenue.currency = payment.currency;
+  GameServices::Of(world()).analytics->TrackAdRevenue(revenue);
 }
 
 }  // namespace ks

@@ -144,7 +144,8 @@ class AdsInAppManager : public Component, public AdService {
   void CreateMRECView();
   void DestroyMREC();
   void ApplyMREC();
-  void ReportRevenue(const AdPayment& revenue, std::string_view adType);
+  /// Hands a paid impression to the analytics service (the ad revenue report).
+  void ReportRevenue(const AdPayment& payment, AdRevenue::Source source);
   /// Runs the pending reward (once) and forgets the failure.
   void PayReward();
   /// The pending rewarded request could not be shown: its failure runs (once).

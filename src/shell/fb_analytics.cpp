@@ -68,6 +68,7 @@ void FbAnalytics::Awake() {
   settings_.LoadCache(folder);
   AppOpenStrategy = settings_.values().appOpenStrategy;
   interstitialCooldown = settings_.values().interstitialCooldown;
+  GameServices::Of(world()).ads->SetAppOpenStrategy(AppOpenStrategy);
 }
 
 void FbAnalytics::OnDestroy() {
@@ -117,6 +118,7 @@ Routine FbAnalytics::FetchDataAsync() {
                        static_cast<int64_t>(world().utc().NowSeconds())));
   AppOpenStrategy = settings_.values().appOpenStrategy;
   interstitialCooldown = settings_.values().interstitialCooldown;
+  GameServices::Of(world()).ads->SetAppOpenStrategy(AppOpenStrategy);
 }
 
 void FbAnalytics::AnalyticsLogin() {

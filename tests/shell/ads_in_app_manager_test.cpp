@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/my_utils.h"
+#include "game/services.h"
 #include "platform/core/application.h"
 #include "platform/core/scene_loader.h"
 #include "platform/presentation/ad_network.h"
@@ -128,6 +129,30 @@ TEST_F(AdsManagerTest, StartsBothNetworksProvidesTheServiceAndCountsTheStart) {
   EXPECT_EQ(managers, 1);
   EXPECT_EQ(AdsInAppManager::instance.get(), m);
   EXPECT_EQ(MyUtils::GetInt(AdsInAppManager::kUserEnteredGameplayKey), 4);
+}
+
+// Every impression's payment goes to the analytics service's revenue report, with the network
+// that served it.
+class RevenueRecorder : public AnalyticsService {
+ public:
+  std::vector<AdRevenue> reports;
+
+ protected:
+  void SendAdRevenue(const AdRevenue& revenue) override { reports.push_back(revenue); }
+};
+
+TEST_F(AdsManagerTest, AnImpressionsPaymentIsReportedToAnalytics) {
+  auto recorder = std::make_shared<RevenueRecorder>();
+  GameServices::Of(world()).analytics.Provide(recorder);
+  AdsInAppManager* m = Ready();
+  m->ShowInterstitial();
+  tw_.Frames(2);
+  ASSERT_EQ(recorder->reports.size(), 1u);
+  const AdRevenue& r = recorder->reports[0];
+  EXPECT_EQ(r.source, AdRevenue::Source::Mediation);
+  EXPECT_EQ(r.format, "Interstitial");
+  EXPECT_EQ(r.adUnit, m->InterstitialAdUnitId);
+  EXPECT_EQ(r.currency, "USD");
 }
 
 TEST_F(AdsManagerTest, InterstitialsThreeSecondsApartShowOnlyOne) {

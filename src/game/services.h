@@ -47,8 +47,28 @@ class SoundService {
   /// A seated customer shows its order.
   virtual void PlayOrderSound() {}
   virtual void PlayTapSound() {}
+  /// A popup moves in.
+  virtual void PlayPopupSound() {}
   virtual void PlayLevelCompleteSound() {}
   virtual void PlayLevelFailedSound() {}
+  /// A served customer pays.
+  virtual void PlayCoinsSound() {}
+  /// An item goes on to cook.
+  virtual void PlayCookingSound() {}
+  /// An item is cooked (or a drink is poured).
+  virtual void PlayDoneSound() {}
+  /// Something goes into the bin.
+  virtual void PlayBinSound() {}
+  /// A combo step lights up.
+  virtual void PlayFlareSound() {}
+  /// A reward is taken.
+  virtual void PlayTakeRewardSound() {}
+  /// A drink machine pours until StopPouring.
+  virtual void StartPouring() {}
+  virtual void StopPouring() {}
+  /// The fireworks of a won shift, until StopFireworks; a second start does not restart them.
+  virtual void StartFireworks() {}
+  virtual void StopFireworks() {}
 };
 
 /// The tutorial manager.

@@ -170,8 +170,8 @@ void UIHandlerSelection::OnDisable() {
 
 void UIHandlerSelection::Start() {
   HideAds();
-  // The menu's own track has no player yet: the kitchen's music stops.
-  GameServices::Of(world()).sound->StopAllBackgroundMusic();
+  // Every other track stops; the menu's goes on when the menu was playing it already.
+  GameServices::Of(world()).sound->PlayMenuMusic();
   Invoke("StartNewLevelPinAnimation", 1);
   CheckForTutorials();
 }

@@ -501,6 +501,7 @@ def shift_objects(pal):
     # (a second copy of either destroys itself when the run already has one).
     objects.append(obj("LevelManager", components=[comp("LevelManager")]))
     objects.append(obj("CustomerOrderData", components=[comp("CustomerOrderData")]))
+    objects.append(template_ref("SoundController", name="SoundController"))
     objects.append(obj("Canvas", components=[comp("Canvas"), comp("RectTransform")],
                        children=[combo_meter()]))
     objects.append(obj("GameManager", components=[comp("GameManager", canvas="Canvas")]))

@@ -1273,6 +1273,7 @@ def scene(out):
         obj("CustomerOrderData", components=[comp("CustomerOrderData")]),
         # The player is in the game: no launch app-open ad from here on (kept for the run).
         obj("GameBeginController", components=[comp("GameBeginController")]),
+        template_ref("SoundController", name="SoundController"),
         obj("SelectionManager", components=[comp("SelectionManager", mainCamera="Main Camera",
                                                  pin=None)]),
         stage, *world_objs,

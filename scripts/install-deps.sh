@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core
+  timgm6mb-soundfont
   xvfb xauth
   desktop-file-utils appstream dpkg-dev fakeroot
 )

@@ -1,6 +1,7 @@
 #include "shift/combo_controller.h"
 
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
@@ -36,6 +37,7 @@ void ComboController::CheckCombo() {
     if (comboCount < static_cast<int>(bars.size()) && bars[static_cast<size_t>(comboCount)])
       bars[static_cast<size_t>(comboCount)]->SetActive(true);
     ++comboCount;
+    GameServices::Of(world()).sound->PlayFlareSound();
   }
   if (countText) countText->text = "x" + std::to_string(comboCount);
 }

@@ -4,6 +4,7 @@
 
 #include "data/my_constants.h"
 #include "data/singleton.h"
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/scene_loader.h"
@@ -235,6 +236,7 @@ void CustomerController::ResetDetails(Customer* c) {
 void CustomerController::FlyCoins(GameObject& canvas, Vec3 from) {
   UIHandlerGP* hud = UIHandlerGP::Instance().get();
   Image* icon = hud ? hud->targetTypeImage.get() : nullptr;
+  GameServices::Of(world()).sound->PlayCoinsSound();
   if (!coinFlyTemplate || !icon) return;
   // Screen canvases share one space (pixels), so the HUD's icon is a place on this canvas too.
   const Vec3 to = icon->transform().position();

@@ -147,6 +147,7 @@ bool SingleOrderServe::Trash() {
     view::SetTapAreaEnabled(&gameObject(), false);
     plate->ResetHolder();
     world().DestroyImmediate(plate->emptyGO.get());
+    GameServices::Of(world()).sound->PlayBinSound();
     OnTrashed.Raise(this);
     if (shift::DontTrash()) OnLevelComplete.Raise(shift::IsCustomerType(), true);
   }

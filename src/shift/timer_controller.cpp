@@ -2,6 +2,7 @@
 
 #include "data/my_constants.h"
 #include "game/kitchen_view.h"
+#include "game/services.h"
 #include "game/upgrade_readers.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
@@ -106,6 +107,7 @@ void TimerForCooking::TimerSet(CookingIngredient* i) {
 
 void TimerForCooking::TimerStart(float time) {
   if (shift::IsInstaCook() && count <= 0) time = 0;
+  if (count <= 0) GameServices::Of(world()).sound->PlayCookingSound();  // not the burn run
   TimerController::TimerStart(time);
 }
 
@@ -126,6 +128,7 @@ void TimerForCooking::ScaleDown() {
     view::SetSprite(&item->gameObject(), sprites[static_cast<size_t>(level)]);
   if (phase == 0) {
     ++count;
+    GameServices::Of(world()).sound->PlayDoneSound();
     StartRoutine(ChangeSprites());
     return;
   }
@@ -225,12 +228,15 @@ void TimerForProcessing::TimerStart(float) {
   UpgradeTimer* times = Times();
   const float time =
       shift::IsInstaCook() ? 0.0f : static_cast<float>(times ? times->CurrentTimerValue() : 0);
+  GameServices::Of(world()).sound->StartPouring();
   TimerController::TimerStart(time);
 }
 
 void TimerForProcessing::ScaleDown() {
   TimerController::ScaleDown();
   isTimerStarted = false;
+  GameServices::Of(world()).sound->StopPouring();
+  GameServices::Of(world()).sound->PlayDoneSound();
   if (sideOrder) sideOrder->GenerateSideOrder();
 }
 

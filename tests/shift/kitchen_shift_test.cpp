@@ -10,6 +10,7 @@
 #include "game/tutorial_manager.h"
 #include "kitchen_fixture.h"
 #include "meta/shift_launcher.h"
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/base/files.h"
 #include "platform/presentation/camera.h"
 #include "shift/customer.h"
@@ -206,6 +207,14 @@ class KitchenShift : public KitchenTest, public ::testing::WithParamInterface<Sh
     }
   }
 
+  /// Plays until the shift is judged (at most six minutes).
+  void PlayToJudgement(const ShiftCase& c, const FakeHud& hud) {
+    for (int frame = 0; frame < 60 * 60 * 6 && hud.popups.empty(); ++frame) {
+      Act(c);
+      tw_.Frames(1);
+    }
+  }
+
   int dish_ = 0;
   size_t step_ = 0;
 };
@@ -232,10 +241,7 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
 
   int served = 0;
   auto dishes = OrderServing::OnComboExecute.Subscribe([&] { ++served; });
-  for (int frame = 0; frame < 60 * 60 * 6 && hud->popups.empty(); ++frame) {
-    Act(c);
-    tw_.Frames(1);
-  }
+  PlayToJudgement(c, *hud);
   ASSERT_FALSE(hud->popups.empty()) << "the shift was never judged";
   EXPECT_EQ(hud->popups.front(), ShiftPopup::LevelSuccess) << "served " << served;
   EXPECT_GT(served, 3);
@@ -252,6 +258,32 @@ TEST_P(KitchenShift, PlaysATierToAJudgedWin) {
   ASSERT_TRUE(read.ok) << read.error;
   EXPECT_EQ(saved.CurrentCountry()->LevelById(c.level)->currentTierLevel, c.tier + 1);
   EXPECT_GT(saved.CurrentCountry()->coins, coinsBefore);
+}
+
+// The kitchen's own sound player plays its restaurant's music and the sounds of the shift as
+// it goes: orders, cooking, cooked, coins and the result.
+TEST_P(KitchenShift, TheShiftIsHeardFromMusicToResult) {
+  const ShiftCase& c = GetParam();
+  auto hud = std::make_shared<FakeHud>();
+  country().SetCurrentLevelNo(c.level);
+  country().LevelById(c.level)->SetCurrentTierLevel(c.tier);
+  std::string scene, error;
+  ASSERT_TRUE(PrimeShift(world(), c.level, -1, scene, error)) << error;
+  LevelManager::Instance->isInstaCook = true;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
+  GameServices::Of(world()).hud.Provide(hud);
+  HeadlessAudio* audio = HeadlessAudioOf(world());
+  ASSERT_NE(audio, nullptr);
+  const std::string music = std::string(c.label) == "Donuts"      ? "DonutMusic"
+                            : std::string(c.label) == "Burgers"   ? "BurgerMusic"
+                            : std::string(c.label) == "Breakfast" ? "BreakfastMusic"
+                                                                  : "SteakMusic";
+  EXPECT_TRUE(audio->IsClipPlaying(music));
+  EXPECT_EQ(audio->VolumeOf(music), 1) << "the first start's volumes";
+  PlayToJudgement(c, *hud);
+  ASSERT_FALSE(hud->popups.empty()) << "the shift was never judged";
+  for (const char* clip : {"OrderAppears", "Cooking", "Done", "CoinsCollect", "LevelComplete"})
+    EXPECT_GT(audio->PlayCount(clip), 0u) << clip;
 }
 
 // A seated customer's tip floats up from where the player sees the customer, inside the view.

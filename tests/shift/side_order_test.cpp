@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kitchen_fixture.h"
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/presentation/animator.h"
 #include "shift/ingredient.h"
 #include "shift/timer_controller.h"
@@ -50,6 +51,20 @@ TEST_F(SideOrderTest, OneRunFillsEveryFreeHolder) {
   EXPECT_EQ(asked, 0);
   auto* body = Get<Animator>("CoffeeMachine/Body");
   EXPECT_EQ(body->CurrentState(), "Off");
+}
+
+TEST_F(SideOrderTest, AMachinePoursAudiblyUntilItsRunEnds) {
+  country().currentLevelNo = 5;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen("DonutGP", 1));
+  HeadlessAudio* audio = HeadlessAudioOf(world());
+  ASSERT_NE(audio, nullptr);
+  tw_.Seconds(0.5);
+  EXPECT_TRUE(audio->IsClipPlaying("Pouring"));
+  EXPECT_EQ(audio->PlayCount("Done"), 0u);
+  tw_.Seconds(item(1, 5).currentTimerValue);
+  EXPECT_TRUE(Holder("CoffeeMachine/Holder1")->isOccupied);
+  EXPECT_FALSE(audio->IsClipPlaying("Pouring"));
+  EXPECT_EQ(audio->PlayCount("Done"), 1u);
 }
 
 TEST_F(SideOrderTest, InstaCookRefillsAFreedHolderAtOnce) {

@@ -118,6 +118,7 @@ void UIHandlerSelection::DeclareFields(FieldVisitor& v) {
   v("store", store);
   v("storeId", storeId);
   v("donutRestaurant", donutRestaurant);
+  DeclareSettingsFields(v);
 }
 
 void UIHandlerSelection::DeclareMethods(MethodTable& t) {
@@ -135,6 +136,7 @@ void UIHandlerSelection::DeclareMethods(MethodTable& t) {
   t.Add("StartNewLevelPinAnimation", [this] { StartNewLevelPinAnimation(); });
   t.Add("ShowRewardedVideo_OneEnergy", [this] { ShowRewardedVideo_OneEnergy(); });
   t.Add("GiveReward_OneEnergy", [this] { GiveReward_OneEnergy(); });
+  DeclareSettingsMethods(t);
 }
 
 void UIHandlerSelection::Awake() {

@@ -62,6 +62,20 @@ class UIHandlerSelection : public UIHandler,
   int storeId = 0;
   // ---- store lock ----
   Ref<NewCategoryUnlock> donutRestaurant;
+  // ---- settings and help ----
+  Ref<GameObject> SettingPanel, SupportPanel, SettingPanelImage, SupportPanelImage;
+  Ref<Button> settingButton, supportButton;
+  Ref<GameObject> settingBtnImage, supportBtnImage;  ///< a tab's face while its panel is hidden
+  Ref<Text> settingBtnText, supportBtnText;
+  Ref<GameObject> settingTagTransform, supportTagTransform;  ///< the two tabs
+  Ref<GameObject> HelpPanel;
+  bool isSettingTabOpen = false;  ///< run-time state: false while the settings tab shows
+  Color White_Color = Color::White(), Clay_Color = Color::White();
+  Ref<GameObject> HelpDescriptionPanel;
+  std::vector<Ref<GameObject>> HelpItemPanels;
+  Ref<Toggle> fullscreenToggle;  ///< the settings tab's fullscreen switch
+  Ref<InputField> feedbackInput;  ///< the support tab's feedback text
+
   // ---- progress, read from and written through the game data ----
   int EnergyCount() const;
   int CurrentCommentCardCount() const;
@@ -90,6 +104,27 @@ class UIHandlerSelection : public UIHandler,
   void ShowRewardedVideo_OneEnergy();
   void GiveReward_OneEnergy();
 
+  /// Tap sound; the settings give way to the help topics (the settings tab stays inert).
+  void HelpClicked();
+  /// Tap sound; flips isSettingTabOpen and shows the tab it now names (false: settings, true:
+  /// support), with both tabs' faces, texts and order; the help topics close.
+  void OnSettingPopTabClicked();
+  /// Tap sound; shows the help page `panel` over the popup.
+  void OnHelpItemClicked(GameObject* panel);
+  /// Tap sound; closes the help page.
+  void OnCloseHelpClicked();
+  /// The popup as it opens, and the help topics' way back: the settings tab shown, the support
+  /// tab and help closed, the fullscreen switch as the window is.
+  void ShowSettingTab();
+  /// The fullscreen switch was flipped: the window follows it.
+  void FullscreenToggled();
+  /// Support tab: the player's feedback as a mail, the game's store page, the maker's other
+  /// games and the privacy page.
+  void SendFeedbackClicked();
+  void RateClicked();
+  void MoreGamesClicked();
+  void PrivacyClicked();
+
   /// The LevelInfo of level `n`'s pin (on the pin or a child), or nullptr.
   LevelInfo* PinInfo(int n) const;
 
@@ -102,6 +137,10 @@ class UIHandlerSelection : public UIHandler,
   void DeclareMethods(MethodTable& t) override;
 
  private:
+  // The settings popup's fields and handlers (ui_handler_selection_settings.cpp).
+  void DeclareSettingsFields(FieldVisitor& v);
+  void DeclareSettingsMethods(MethodTable& t);
+  void ShowTab(bool support);
   void TapPin(int n);
   void HideAds();
   Routine ClearTargetPopup();

@@ -2,7 +2,7 @@
 """Writes content/scenes/SelectionScreen.json: the map of every level pin, grouped by
 restaurant in districts painted like their kitchens, the four-restaurant carousel with its
 level panels, the top bar, the level target popup with the boost toggles, the boost shop, the
-upgrade stores and the screen's other popups. The pin and icon sprites it names are
+upgrade stores, the settings popup with its help pages and the screen's other popups. The pin and icon sprites it names are
 hand-written rows of content/sprites.json and content/art.json.
 
 The pins come from content/levels/level-pins.json and the stores' items and upgrade tables
@@ -1122,6 +1122,222 @@ def menu_button():
                   children=[icon("Icon", "IconHome", [0, 0], 64)])
 
 
+# ---------------------------------------------------------------------------------------------
+# Settings, support and help: the settings popup with its two tabs (the volumes and the
+# fullscreen switch; feedback and links) and the help pages on stations, boosts and rewards.
+
+CLAY = "#8A3B12"       # the text of the tab being shown
+TAB_DARK = "#5A3A22"   # the face of the tab not shown
+SETTINGS = ("SettingsLayer", "SettingsPopup")
+
+
+def settings_button():
+    return button("SettingsButton", None, [900, 390],
+                  [call(CANVAS, "ShowSettingTab"), screen("MoveIn", cpath(*SETTINGS))],
+                  w=86, h=76, children=[icon("Icon", "IconSettings", [0, 0], 56)])
+
+
+def tab(name, caption, x, shown):
+    """A tab of the popup: its face is cream while its panel shows and dark while not."""
+    p = cpath(*SETTINGS, "Tabs", name)
+    return obj(name, [x, 0], [rect(320, 80), image("PopupBackground", CREAM),
+                              comp("Button", interactable=not shown,
+                                   onClick=[screen("OnSettingPopTabClicked")])],
+               children=[
+                   obj("Dark", [0, 0], [rect(320, 80), image("PopupBackground", TAB_DARK,
+                                                              raycast=False)], active=not shown),
+                   label("Label", caption, [0, 0], 300, 70, 34, CLAY if shown else WHITE),
+               ]), p
+
+
+def volume_row(name, caption, sprite, y, kind, method):
+    p = cpath(*SETTINGS, "SettingPanel", name)
+    s = p + "/Slider"
+    return obj(name, [0, y], [rect(900, 90)], children=[
+        icon("Icon", sprite, [-390, 0], 64),
+        label("Label", caption, [-215, 0], 260, 60, 32, BROWN, align="MiddleLeft"),
+        obj("Slider", [170, 0], [
+            rect(420, 36), image("SliderTrack", "#D9C2A7"),
+            comp("Slider", value=1, fillRect=s + "/Fill#RectTransform",
+                 handleRect=s + "/Knob#RectTransform",
+                 onValueChanged=[call(s, method, component="VolumeController")]),
+            comp("VolumeController", bgmVal=0.22, soundType=kind, slider=s)], children=[
+            obj("Fill", components=[
+                comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                image("SliderTrack", "#3E8E5A", raycast=False)]),
+            obj("Knob", components=[
+                comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 1], sizeDelta=[56, 20]),
+                image("SliderKnob", "#FFFFFF", raycast=False)]),
+        ]),
+    ])
+
+
+def setting_panel():
+    p = cpath(*SETTINGS, "SettingPanel")
+    return obj("SettingPanel", [0, -40], [rect(1000, 560)], children=[
+        volume_row("Music", "Music", "IconMusic", 170, "BGMusic", "OnMusicVolumeChange"),
+        volume_row("Effects", "Sound effects", "IconSound", 60, "SoundEffects",
+                   "OnEffectsVolumeChange"),
+        obj("Fullscreen", [0, -50], [rect(900, 90)], children=[
+            icon("Icon", "IconScreen", [-390, 0], 64),
+            label("Label", "Full screen", [-215, 0], 260, 60, 32, BROWN, align="MiddleLeft"),
+            obj("Toggle", [170, 0], [
+                rect(96, 96), image("ToggleOff", WHITE),
+                comp("Toggle", isOn=False, graphic=p + "/Fullscreen/Toggle/On#Image",
+                     onValueChanged=[screen("FullscreenToggled")])], children=[
+                icon("On", "ToggleOn", [0, 0], 96)]),
+        ]),
+        button("HelpButton", "How to play", [0, -190], [screen("HelpClicked")], w=420, h=96,
+               children=[icon("Icon", "IconHelp", [-160, 0], 56)]),
+    ])
+
+
+def support_panel():
+    p = cpath(*SETTINGS, "SupportPanel")
+    return obj("SupportPanel", [0, -40], [rect(1000, 560)], active=False, children=[
+        label("Caption", "Tell us what you think", [0, 215], 900, 56, 36, BROWN),
+        obj("Feedback", [0, 110], [
+            rect(860, 120), image("PopupBackground", WHITE),
+            comp("InputField", characterLimit=400, textComponent=p + "/Feedback/Text")],
+            children=[label("Text", "", [0, 0], 820, 100, 28, BROWN, align="UpperLeft"),
+                      label("Hint", "Tap here and type", [0, 0], 820, 100, 28, "#6B5444",
+                            align="MiddleCenter")]),
+        button("SendButton", "Send by mail", [0, -10], [screen("SendFeedbackClicked")], w=420,
+               h=90, children=[icon("Icon", "IconMail", [-160, 0], 50)]),
+        button("RateButton", "Rate us", [-300, -150], [screen("RateClicked")], w=280, h=90,
+               children=[icon("Icon", "IconThumbsUp", [-100, 0], 46)]),
+        button("MoreButton", "More games", [0, -150], [screen("MoreGamesClicked")], w=280,
+               h=90, size=32, children=[icon("Icon", "IconGames", [-105, 0], 46)]),
+        button("PrivacyButton", "Privacy", [300, -150], [screen("PrivacyClicked")], w=280, h=90,
+               children=[icon("Icon", "IconPrivacy", [-100, 0], 46)]),
+    ])
+
+
+class HelpRow(NamedTuple):
+    sprite: str
+    title: str
+    text: str
+
+
+# What each help page explains, with the game's own pictures (content/sprites.json and the
+# kitchens' sprites).
+HELP_PAGES = [
+    ("Stoves", "IconStore", "Stoves and ovens", [
+        HelpRow("DonutFried", "Fryer, grills, griddle, pans",
+                "Tap a crate of raw food to cook it. Take it when the ring is full."),
+        HelpRow("PattyBurnt", "Burning", "Left too long it burns: tap it to throw it away."),
+        HelpRow("PotatoBaked", "Ovens", "Baked potatoes take longer: start them early."),
+    ]),
+    ("Plates", "Plate", "Crates, plates and the bin", [
+        HelpRow("GlazeTop", "Topping crates", "Tap a topping to put it on the dish on a plate."),
+        HelpRow("Plate", "Plates", "Tap a finished plate to serve the first guest who wants it."),
+        HelpRow("IconNoTrash", "The bin", "Tap a plate twice to throw its food away."),
+    ]),
+    ("Drinks", "Coffee", "Drinks and sides", [
+        HelpRow("Coffee", "Drink machines", "Coffee, soda, juice and wine pour by themselves."),
+        HelpRow("Fries", "The fryer", "Tap the fries fryer, then send the fries to a plate."),
+        HelpRow("IconClock", "Upgrades", "Upgrade machines to fill more cups, faster."),
+    ]),
+    ("Guests", "Heart", "Guests", [
+        HelpRow("Bubble", "Orders", "A seated guest shows what to serve in a bubble."),
+        HelpRow("PatienceBack", "Patience", "Serve before the bar runs out or the guest leaves."),
+        HelpRow("Heart", "Likes and tips", "Quick service earns tips, likes and combos."),
+    ]),
+    ("Boosts", "IconInstaCook", "Boosts before a shift", [
+        HelpRow("IconPriceDoubler", "Price doubler", "Every dish pays twice its price."),
+        HelpRow("IconInstaCook", "Insta-cook", "Food cooks the moment it goes on."),
+        HelpRow("IconBurnProofer", "Burn-proofer", "Nothing burns during the shift."),
+        HelpRow("IconWaiter", "Waiter", "A finished plate goes out by itself."),
+        HelpRow("IconEasyCombo", "Easy combo", "Twice as long to keep a combo going."),
+    ]),
+    ("ShiftBoosts", "IconDazzler", "Boosts during a shift", [
+        HelpRow("IconCustomers", "3 more guests", "Three more guests when you fall short."),
+        HelpRow("IconAddTime", "30 more seconds", "Thirty seconds more on the clock."),
+        HelpRow("IconDazzler", "Dazzler", "Guests wait without losing patience for a while."),
+        HelpRow("IconSecondChance", "Second chance", "Play a lost shift once more."),
+        HelpRow("IconCupcake", "Cupcakes", "A cupcake makes a waiting guest patient again."),
+    ]),
+    ("Rewards", "Star", "Rewards", [
+        HelpRow("Coin", "Coins", "Earned in every shift; spend them on upgrades."),
+        HelpRow("Gem", "Gems", "Won with shifts; buy boosts and energy."),
+        HelpRow("IconEnergy", "Energy", "Each shift costs energy; it comes back with time."),
+        HelpRow("IconCard", "Comment cards", "Win them on levels to open new restaurants."),
+        HelpRow("Star", "Star badges", "Finish every level of a restaurant for a star."),
+    ]),
+]
+
+
+def help_panel():
+    """The list of help topics; each opens its page over the popup."""
+    items = []
+    for i, (name, sprite, title, _) in enumerate(HELP_PAGES):
+        col, row = i % 4, i // 4
+        items.append(button(f"{name}Item", None, [-345 + 230 * col, 110 - 220 * row],
+                            [screen("OnHelpItemClicked",
+                                    cpath(*SETTINGS, "HelpDescriptionPanel", name))],
+                            w=210, h=200, sprite="PopupBackground", children=[
+            icon("Icon", sprite, [0, 35], 90),
+            label("Label", title, [0, -55], 200, 80, 24, BROWN)]))
+        items[-1]["components"][1]["fields"]["color"] = "#FFE2B8"
+    return obj("HelpPanel", [0, -40], [rect(1000, 560)], active=False, children=[
+        label("Caption", "How to play", [0, 250], 900, 56, 40, BROWN),
+        *items,
+        button("BackButton", "Back", [345, -225], [screen("ShowSettingTab")], w=210, h=84),
+    ])
+
+
+def help_pages():
+    pages = []
+    for name, _, title, rows in HELP_PAGES:
+        kids = [label("Title", title, [0, 280], 900, 70, 44, BROWN)]
+        step = 560 / max(len(rows), 3)
+        for i, r in enumerate(rows):
+            y = 180 - step * i
+            kids.append(obj(f"Row{i + 1}", [0, y], [rect(940, step - 10)], children=[
+                icon("Picture", r.sprite, [-400, 0], min(84, step - 20)),
+                label("Name", r.title, [60, 22], 760, 40, 30, BROWN, align="MiddleLeft"),
+                label("Text", r.text, [60, -20], 760, 40, 24, "#4A3020", align="MiddleLeft"),
+            ]))
+        pages.append(obj(name, [0, 0], [rect(1000, 700)], active=False, children=kids))
+    d = cpath(*SETTINGS, "HelpDescriptionPanel")
+    return obj("HelpDescriptionPanel", [0, 0], [rect(1100, 780), image("PopupBackground", CREAM)],
+               active=False, children=pages + [
+                   button("CloseButton", None, [500, 340], [screen("OnCloseHelpClicked")], w=76,
+                          h=76, sprite="ButtonRed",
+                          children=[label("X", "X", [0, 0], 60, 60, 40)])]), d
+
+
+def settings_popup():
+    """The settings popup and the controller fields that drive its tabs and help pages."""
+    sp = cpath(*SETTINGS)
+    setting_tab, setting_tab_path = tab("SettingTab", "Settings", -170, True)
+    support_tab, support_tab_path = tab("SupportTab", "Support", 170, False)
+    description, description_path = help_pages()
+    popup = panel("SettingsPopup", 1100, 780, [
+        obj("Tabs", [0, 330], [rect(700, 80)], children=[support_tab, setting_tab]),
+        obj("SettingPanelImage", [0, -40], [rect(1040, 600), image("PopupBackground",
+                                                                    "#FBE9D2")]),
+        obj("SupportPanelImage", [0, -40], [rect(1040, 600), image("PopupBackground",
+                                                                    "#F6E3CF")], active=False),
+        setting_panel(), support_panel(), help_panel(), description,
+        close_button(sp, [520, 360]),
+    ])
+    fields = dict(
+        SettingPanel=sp + "/SettingPanel", SupportPanel=sp + "/SupportPanel",
+        SettingPanelImage=sp + "/SettingPanelImage", SupportPanelImage=sp + "/SupportPanelImage",
+        settingButton=setting_tab_path, supportButton=support_tab_path,
+        settingBtnImage=setting_tab_path + "/Dark", supportBtnImage=support_tab_path + "/Dark",
+        settingBtnText=setting_tab_path + "/Label", supportBtnText=support_tab_path + "/Label",
+        settingTagTransform=setting_tab_path, supportTagTransform=support_tab_path,
+        HelpPanel=sp + "/HelpPanel", White_Color=WHITE, Clay_Color=CLAY,
+        HelpDescriptionPanel=description_path,
+        HelpItemPanels=[description_path + "/" + name for name, *_ in HELP_PAGES],
+        fullscreenToggle=sp + "/SettingPanel/Fullscreen/Toggle",
+        feedbackInput=sp + "/SupportPanel/Feedback",
+    )
+    return layer("SettingsLayer", popup), fields
+
+
 def canvas(pins, out):
     rewards, reward_components, reward_buildings, reward_popups = reward_parts(len(pins))
     view, pin_paths, ds = map_view(pins, rewards["stars"])
@@ -1168,6 +1384,8 @@ def canvas(pins, out):
         boostLockInfoText=cpath("BoostLockLayer", "BoostLockPopup", "Message"),
         updateCounters=[screen("UpdateUI")],
     )
+    settings_layer, settings_fields = settings_popup()
+    ui.update(settings_fields)
     return obj(CANVAS, components=[
         comp("Canvas"),
         comp("RectTransform"),
@@ -1181,7 +1399,7 @@ def canvas(pins, out):
         out_of_energy_popup(),
         refill_popup(), find_cards_popup(), locked_store_popup(), shop_popup(),
         *shop_small_popups(), store_layer, store_item_popup(), *reward_popups,
-        *first_time_overlay(),
+        settings_button(), settings_layer, *first_time_overlay(),
     ])
 
 

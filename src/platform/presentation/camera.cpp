@@ -18,6 +18,14 @@ Display& Display::Of(World& world) {
   return *raw;
 }
 
+WindowMode& WindowMode::Of(World& world) {
+  if (auto* m = world.Service<WindowMode>()) return *m;
+  auto m = std::make_shared<WindowMode>();
+  WindowMode* raw = m.get();
+  world.SetService(std::move(m));
+  return *raw;
+}
+
 namespace {
 
 // Every camera alive in the process, in creation order (the order of the world's component

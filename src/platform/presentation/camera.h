@@ -4,6 +4,7 @@
 // World units: the camera shows `orthographicSize` units from its centre to the top edge of the
 // screen, and as many to the sides as the screen's aspect allows. Viewport positions run from
 // (0, 0) at the bottom-left corner to (1, 1) at the top-right one.
+#include <optional>
 #include <string_view>
 
 #include "platform/base/geometry.h"
@@ -21,6 +22,15 @@ struct Display {
   /// The display of `world`, made with the default size on first use.
   static Display& Of(World& world);
   Vec2 size() const { return {width, height}; }
+};
+
+/// Whether the window fills the screen; a world service. The window keeps `fullscreen`
+/// current and makes a `request` of the game on its next frame (with no window nothing
+/// happens).
+struct WindowMode {
+  bool fullscreen = false;
+  std::optional<bool> request;
+  static WindowMode& Of(World& world);
 };
 
 /// A ray from the camera through a screen point (straight into the screen: +z).

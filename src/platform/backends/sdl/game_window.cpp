@@ -170,6 +170,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
   IMG_Init(IMG_INIT_PNG);
   presentation::Install(world);
   w->UpdateView();
+  WindowMode::Of(world).fullscreen = options.fullscreen;
   w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_, contentDir);
   w->drawer_->Prepare(PresentationContent::Of(world), {w->view_.width, w->view_.height});
   if (options.audio) {
@@ -309,9 +310,13 @@ void GameWindow::PadStick(SDL_GameControllerAxis axis, Sint16 value) {
 }
 
 void GameWindow::ToggleFullscreen() {
-  const bool full = fullscreen();
-  if (!full) NotePlace();  // the windowed place, before the full screen hides it
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SetFullscreen(!fullscreen());
+}
+
+void GameWindow::SetFullscreen(bool on) {
+  if (on && !fullscreen()) NotePlace();  // the windowed place, before the full screen hides it
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  WindowMode::Of(world_).fullscreen = fullscreen();
   UpdateView();
   placeDirty_ = true;
   StorePlace();
@@ -723,6 +728,12 @@ bool GameWindow::RunFrame(const std::function<void()>& beforePresent) {
   KeyInput::Of(world_).BeginFrame();  // this frame's presses are the ones read below
   const Application& app = Application::Of(world_);
   if (app.quitRequested() || !PumpEvents()) return false;
+  WindowMode& mode = WindowMode::Of(world_);
+  if (mode.request) {
+    const bool on = *mode.request;
+    mode.request.reset();
+    SetFullscreen(on);
+  }
   ApplyScript();
   uint64_t now = SDL_GetPerformanceCounter();
   float dt = static_cast<float>(static_cast<double>(now - lastCounter_) /

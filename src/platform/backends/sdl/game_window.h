@@ -103,6 +103,7 @@ class GameWindow {
   /// Writes the window's size, place and full-screen state to the preferences (when it
   /// remembers them; also done as they change and when the window closes).
   void StorePlace();
+  void SetFullscreen(bool on);
   /// The window went away (minimised, focus lost) or came back.
   void SetAway(bool away);
   bool away() const { return away_; }

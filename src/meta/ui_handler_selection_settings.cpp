@@ -1,0 +1,151 @@
+// The map's settings popup: its settings and support tabs and the help pages.
+#include "meta/ui_handler_selection.h"
+
+#include "data/my_constants.h"
+#include "platform/base/log.h"
+#include "platform/presentation/camera.h"
+
+namespace ks {
+
+namespace {
+void SetShown(const Ref<GameObject>& g, bool shown) {
+  if (g) g->SetActive(shown);
+}
+void SetColor(const Ref<Text>& t, Color c) {
+  if (t) t->color = c;
+}
+void SetInteractable(const Ref<Button>& b, bool on) {
+  if (b) b->interactable = on;
+}
+}  // namespace
+
+void UIHandlerSelection::HelpClicked() {
+  PlayTapSound();
+  SetShown(SettingPanel, false);
+  SetInteractable(settingButton, false);
+  SetColor(settingBtnText, Color::White());
+  SetShown(HelpPanel, true);
+}
+
+void UIHandlerSelection::ShowTab(bool support) {
+  isSettingTabOpen = support;
+  if (!support) {
+    SetColor(supportBtnText, White_Color);
+    SetColor(settingBtnText, Clay_Color);
+    SetShown(supportBtnImage, true);
+    SetShown(settingBtnImage, false);
+    SetShown(SupportPanelImage, false);
+    SetShown(SettingPanelImage, true);
+    SetInteractable(supportButton, true);
+    SetInteractable(settingButton, false);
+    SetShown(SupportPanel, false);
+    SetShown(SettingPanel, true);
+    SetShown(HelpPanel, false);
+    if (supportTagTransform) supportTagTransform->transform().SetAsFirstSibling();
+    return;
+  }
+  SetShown(supportBtnImage, false);
+  SetShown(settingBtnImage, true);
+  SetShown(SupportPanelImage, true);
+  SetShown(SettingPanelImage, false);
+  SetInteractable(supportButton, false);
+  SetInteractable(settingButton, true);
+  SetShown(SupportPanel, true);
+  SetShown(SettingPanel, false);
+  SetColor(supportBtnText, Clay_Color);
+  SetColor(settingBtnText, White_Color);
+  SetShown(HelpPanel, false);
+  if (settingTagTransform) settingTagTransform->transform().SetAsLastSibling();
+}
+
+void UIHandlerSelection::OnSettingPopTabClicked() {
+  PlayTapSound();
+  ShowTab(!isSettingTabOpen);
+}
+
+void UIHandlerSelection::OnHelpItemClicked(GameObject* panel) {
+  PlayTapSound();
+  SetShown(HelpDescriptionPanel, true);
+  if (panel) panel->SetActive(true);
+}
+
+void UIHandlerSelection::OnCloseHelpClicked() {
+  PlayTapSound();
+  SetShown(HelpDescriptionPanel, false);
+  for (const Ref<GameObject>& p : HelpItemPanels)
+    SetShown(p, false);
+}
+
+void UIHandlerSelection::ShowSettingTab() {
+  // Opened after a visit to help, the popup would show the help topics under an inert
+  // settings tab; it always opens on its settings.
+  SetShown(HelpDescriptionPanel, false);
+  for (const Ref<GameObject>& p : HelpItemPanels)
+    SetShown(p, false);
+  ShowTab(false);
+  if (fullscreenToggle) fullscreenToggle->SetIsOnWithoutNotify(WindowMode::Of(world()).fullscreen);
+}
+
+void UIHandlerSelection::FullscreenToggled() {
+  if (!fullscreenToggle) return;
+  PlayTapSound();
+  WindowMode::Of(world()).request = fullscreenToggle->isOn();
+}
+
+void UIHandlerSelection::SendFeedbackClicked() {
+  PlayTapSound();
+  log::Info("feedback: {} characters", feedbackInput ? feedbackInput->text().size() : 0);
+}
+
+void UIHandlerSelection::RateClicked() {
+  PlayTapSound();
+  log::Info("open {}", MyConstants::RATE_APP_URL);
+}
+
+void UIHandlerSelection::MoreGamesClicked() {
+  PlayTapSound();
+  log::Info("open {}", MyConstants::MORE_APP_URL);
+}
+
+void UIHandlerSelection::PrivacyClicked() {
+  PlayTapSound();
+  log::Info("open {}", MyConstants::PRIVACY_URL);
+}
+
+void UIHandlerSelection::DeclareSettingsFields(FieldVisitor& v) {
+  v("SettingPanel", SettingPanel);
+  v("SupportPanel", SupportPanel);
+  v("SettingPanelImage", SettingPanelImage);
+  v("SupportPanelImage", SupportPanelImage);
+  v("settingButton", settingButton);
+  v("supportButton", supportButton);
+  v("settingBtnImage", settingBtnImage);
+  v("supportBtnImage", supportBtnImage);
+  v("settingBtnText", settingBtnText);
+  v("supportBtnText", supportBtnText);
+  v("settingTagTransform", settingTagTransform);
+  v("supportTagTransform", supportTagTransform);
+  v("HelpPanel", HelpPanel);
+  v("White_Color", White_Color);
+  v("Clay_Color", Clay_Color);
+  v("HelpDescriptionPanel", HelpDescriptionPanel);
+  v("HelpItemPanels", HelpItemPanels);
+  v("fullscreenToggle", fullscreenToggle);
+  v("feedbackInput", feedbackInput);
+}
+
+void UIHandlerSelection::DeclareSettingsMethods(MethodTable& t) {
+  t.Add("HelpClicked", [this] { HelpClicked(); });
+  t.Add("OnSettingPopTabClicked", [this] { OnSettingPopTabClicked(); });
+  t.Add("OnHelpItemClicked",
+        [this](Ref<Object> o) { OnHelpItemClicked(dynamic_cast<GameObject*>(o.get())); });
+  t.Add("OnCloseHelpClicked", [this] { OnCloseHelpClicked(); });
+  t.Add("ShowSettingTab", [this] { ShowSettingTab(); });
+  t.Add("FullscreenToggled", [this] { FullscreenToggled(); });
+  t.Add("SendFeedbackClicked", [this] { SendFeedbackClicked(); });
+  t.Add("RateClicked", [this] { RateClicked(); });
+  t.Add("MoreGamesClicked", [this] { MoreGamesClicked(); });
+  t.Add("PrivacyClicked", [this] { PrivacyClicked(); });
+}
+
+}  // namespace ks

@@ -1,0 +1,156 @@
+// The map's settings popup as it ships, tapped headless: it opens on its settings tab, the two
+// tabs swap their panels, faces and texts, the help topics open their pages and lead back, the
+// volume sliders store what they set and the fullscreen switch asks the window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/data_manager.h"
+#include "data/my_constants.h"
+#include "data/my_utils.h"
+#include "data/strings_manager.h"
+#include "game/sound_controller.h"
+#include "meta/ui_handler_selection.h"
+#include "platform/backends/headless/headless_audio.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/ui.h"
+#include "process_state.h"
+#include "test_world.h"
+
+namespace ks::test {
+namespace {
+
+constexpr const char* kPopup = "Canvas/SettingsLayer/SettingsPopup";
+
+std::string In(const std::string& path) { return std::string(kPopup) + "/" + path; }
+
+class SettingsPopupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProcessState();
+    PresentationContent::RegisterWithContentChecks();
+    tw_.UseContent();
+    std::string error;
+    auto tables = PresentationContent::Load(TestWorld::ContentDir(), error);
+    ASSERT_TRUE(tables) << error;
+    tw_.world().SetService(tables);
+    tw_.world().CreateObject("DataManager")->AddComponent<DataManager>();
+    MyUtils::SetBool(StringsManager::level1Done, true);
+    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+    ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << tw_.world().LastSceneError();
+    tw_.Frames(2);
+    screen_ = UIHandlerSelection::Instance();
+    ASSERT_NE(screen_, nullptr);
+  }
+  GameObject* Find(const std::string& path) {
+    GameObject* g = tw_.Find(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g;
+  }
+  bool Shown(const std::string& path) {
+    GameObject* g = Find(path);
+    return g && g->activeInHierarchy();
+  }
+  bool Tappable(const std::string& path) {
+    GameObject* g = Find(path);
+    return g && g->GetComponent<Button>()->interactable;
+  }
+  Color TextColor(const std::string& path) {
+    GameObject* g = Find(path);
+    return g ? g->GetComponent<Text>()->color : Color{};
+  }
+  void Open() {
+    ASSERT_TRUE(tw_.Tap("Canvas/SettingsButton"));
+    tw_.Seconds(0.6);
+    ASSERT_TRUE(UIHandler::IsShown(Find(kPopup)));
+  }
+  /// The tabs as the settings tab shows them (or the support tab, `support`).
+  void ExpectTab(bool support) {
+    EXPECT_EQ(screen_->isSettingTabOpen, support);
+    EXPECT_EQ(Shown(In("SettingPanel")), !support);
+    EXPECT_EQ(Shown(In("SettingPanelImage")), !support);
+    EXPECT_EQ(Shown(In("SupportPanel")), support);
+    EXPECT_EQ(Shown(In("SupportPanelImage")), support);
+    EXPECT_FALSE(Shown(In("HelpPanel")));
+    EXPECT_EQ(Tappable(In("Tabs/SettingTab")), support);
+    EXPECT_EQ(Tappable(In("Tabs/SupportTab")), !support);
+    EXPECT_EQ(Shown(In("Tabs/SettingTab/Dark")), support);
+    EXPECT_EQ(Shown(In("Tabs/SupportTab/Dark")), !support);
+    const Color clay = screen_->Clay_Color, white = screen_->White_Color;
+    EXPECT_EQ(TextColor(In("Tabs/SettingTab/Label")), support ? white : clay);
+    EXPECT_EQ(TextColor(In("Tabs/SupportTab/Label")), support ? clay : white);
+  }
+
+  TestWorld tw_;
+  UIHandlerSelection* screen_ = nullptr;
+};
+
+TEST_F(SettingsPopupTest, OpensOnSettingsAndTheTabsSwapTheirPanels) {
+  Open();
+  EXPECT_NE(screen_->Clay_Color, screen_->White_Color);
+  ExpectTab(false);
+  ASSERT_TRUE(tw_.Tap(In("Tabs/SupportTab")));
+  ExpectTab(true);
+  // The shown tab is inert: a second tap changes nothing.
+  tw_.Tap(In("Tabs/SupportTab"));
+  ExpectTab(true);
+  EXPECT_EQ(Find(In("Tabs/SettingTab"))->transform().GetSiblingIndex(), 1u);
+  tw_.Tap(In("Tabs/SettingTab"));
+  ExpectTab(false);
+  EXPECT_EQ(Find(In("Tabs/SupportTab"))->transform().GetSiblingIndex(), 0u);
+}
+
+TEST_F(SettingsPopupTest, HelpTopicsOpenTheirPagesAndLeadBackToTheSettings) {
+  Open();
+  ASSERT_TRUE(tw_.Tap(In("SettingPanel/HelpButton")));
+  EXPECT_TRUE(Shown(In("HelpPanel")));
+  EXPECT_FALSE(Shown(In("SettingPanel")));
+  EXPECT_FALSE(Tappable(In("Tabs/SettingTab")));
+  EXPECT_EQ(TextColor(In("Tabs/SettingTab/Label")), Color::White());
+  ASSERT_EQ(screen_->HelpItemPanels.size(), 7u);
+  for (const Ref<GameObject>& page : screen_->HelpItemPanels) {
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(tw_.Tap(In("HelpPanel/" + page->name + "Item")));
+    EXPECT_TRUE(Shown(In("HelpDescriptionPanel")));
+    EXPECT_TRUE(page->activeInHierarchy()) << page->name;
+    ASSERT_TRUE(tw_.Tap(In("HelpDescriptionPanel/CloseButton")));
+    EXPECT_FALSE(Shown(In("HelpDescriptionPanel")));
+    EXPECT_FALSE(page->activeSelf());
+  }
+  ASSERT_TRUE(tw_.Tap(In("HelpPanel/BackButton")));
+  ExpectTab(false);
+  // Closed from help and opened again, the popup shows its settings.
+  tw_.Tap(In("SettingPanel/HelpButton"));
+  ASSERT_TRUE(tw_.Tap(In("CloseButton")));
+  tw_.Seconds(1.5);
+  Open();
+  ExpectTab(false);
+}
+
+TEST_F(SettingsPopupTest, TheSlidersSetAndStoreTheVolumesAndTheSwitchAsksForFullscreen) {
+  Open();
+  SoundController* sc = SoundController::Instance.get();
+  ASSERT_NE(sc, nullptr);
+  auto* music = Find(In("SettingPanel/Music/Slider"))->GetComponent<Slider>();
+  auto* effects = Find(In("SettingPanel/Effects/Slider"))->GetComponent<Slider>();
+  // The first start wrote the defaults, and the sliders show them.
+  EXPECT_EQ(music->value(), 1);
+  EXPECT_EQ(effects->value(), 1);
+  music->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(MyUtils::GetFloat(MyConstants::MUSIC_VOLUME), 0.5f);
+  EXPECT_EQ(sc->bgMusic->volume(), 1);
+  music->SetValue(0.11f);
+  EXPECT_NEAR(sc->bgMusic->volume(), 0.5f, 1e-5);
+  effects->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(MyUtils::GetFloat(MyConstants::SOUNDS_VOLUME), 0.25f);
+  EXPECT_FLOAT_EQ(sc->tapSound->volume(), 0.25f);
+  EXPECT_NEAR(sc->bgMusic->volume(), 0.5f, 1e-5) << "the music keeps its own";
+
+  ASSERT_TRUE(tw_.Tap(In("SettingPanel/Fullscreen/Toggle")));
+  ASSERT_TRUE(WindowMode::Of(tw_.world()).request.has_value());
+  EXPECT_TRUE(*WindowMode::Of(tw_.world()).request);
+}
+
+}  // namespace
+}  // namespace ks::test

@@ -24,6 +24,8 @@ void UIHandlerSelection::HelpClicked() {
   SetShown(SettingPanel, false);
   SetInteractable(settingButton, false);
   SetColor(settingBtnText, Color::White());
+  // White letters need the tab's dark face under them (the settings tab's own face is light).
+  SetShown(settingBtnImage, true);
   SetShown(HelpPanel, true);
 }
 

@@ -108,6 +108,7 @@ TEST_F(SettingsPopupTest, HelpTopicsOpenTheirPagesAndLeadBackToTheSettings) {
   EXPECT_FALSE(Shown(In("SettingPanel")));
   EXPECT_FALSE(Tappable(In("Tabs/SettingTab")));
   EXPECT_EQ(TextColor(In("Tabs/SettingTab/Label")), Color::White());
+  EXPECT_TRUE(Shown(In("Tabs/SettingTab/Dark"))) << "white letters on the dark face";
   ASSERT_EQ(screen_->HelpItemPanels.size(), 7u);
   for (const Ref<GameObject>& page : screen_->HelpItemPanels) {
     ASSERT_TRUE(page);

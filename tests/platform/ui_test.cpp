@@ -240,6 +240,13 @@ TEST_F(UiTest, TogglesSlidersDropdownsAndInputFields) {
   EXPECT_EQ(fill->anchorMax.x, 1);
   tw.TapAt({960 - 100, 240});  // a quarter along the track
   EXPECT_NEAR(slider->value(), 0.25f, 1e-3);
+  // The fill runs from the track's left end to the value, and the handle sits on the value.
+  RectTransform* handle = MakeRect(w, "Knob", &track->gameObject(), {0, 0}, {20, 0});
+  slider->handleRect = handle;
+  slider->SetValue(0.75f);
+  const Rect bar = track->GetComponent<RectTransform>()->ScreenRect();
+  ExpectRect(fill->ScreenRect(), {bar.x, bar.y, 300, 40});
+  ExpectRect(handle->ScreenRect(), {bar.x + 300 - 10, bar.y, 20, 40});
 
   GameObject* ddObject = w.CreateObject("Language", root());
   ddObject->AddComponent<RectTransform>();

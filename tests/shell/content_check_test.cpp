@@ -73,7 +73,7 @@ const BrokenEdit kEdits[] = {
      R"({"scene": "*", "layers": 3, "old": [)",
      "backdrops.json: backdrop '*': field 'layers': "
      "expected a list"},
-    {"clip_length_text", "audio-clips.json", R"("length": 95)", R"("length": "95")",
+    {"clip_length_text", "audio-clips.json", R"("length": 73.85)", R"("length": "73.85")",
      "audio-clips.json: clip 'MenuMusic': field 'length': expected a number"},
     // A broken presentation table is reported as itself, not as an unknown name in a scene.
     {"sorting_layers_without_default", "sorting-layers.json", R"("Default",)", "",

@@ -1131,6 +1131,16 @@ TAB_DARK = "#5A3A22"   # the face of the tab not shown
 SETTINGS = ("SettingsLayer", "SettingsPopup")
 
 
+def icon_button(name, caption, pos, calls, sprite, w, h, size=34):
+    """A button with its picture on the left and its caption beside it, neither over the
+    other."""
+    side = h - 34
+    kids = [icon("Icon", sprite, [-w / 2 + 20 + side / 2, 0], side),
+            label("Label", caption, [side / 2 + 10, 0], w - side - 60, h - 10, size)]
+    return obj(name, pos, [rect(w, h), image("ButtonGreen"), comp("Button", onClick=calls)],
+               children=kids)
+
+
 def settings_button():
     return button("SettingsButton", None, [900, 390],
                   [call(CANVAS, "ShowSettingTab"), screen("MoveIn", cpath(*SETTINGS))],
@@ -1187,8 +1197,8 @@ def setting_panel():
                      onValueChanged=[screen("FullscreenToggled")])], children=[
                 icon("On", "ToggleOn", [0, 0], 96)]),
         ]),
-        button("HelpButton", "How to play", [0, -190], [screen("HelpClicked")], w=420, h=96,
-               children=[icon("Icon", "IconHelp", [-160, 0], 56)]),
+        icon_button("HelpButton", "How to play", [0, -190], [screen("HelpClicked")], "IconHelp",
+                    420, 96),
     ])
 
 
@@ -1202,14 +1212,14 @@ def support_panel():
             children=[label("Text", "", [0, 0], 820, 100, 28, BROWN, align="UpperLeft"),
                       label("Hint", "Tap here and type", [0, 0], 820, 100, 28, "#6B5444",
                             align="MiddleCenter")]),
-        button("SendButton", "Send by mail", [0, -10], [screen("SendFeedbackClicked")], w=420,
-               h=90, children=[icon("Icon", "IconMail", [-160, 0], 50)]),
-        button("RateButton", "Rate us", [-300, -150], [screen("RateClicked")], w=280, h=90,
-               children=[icon("Icon", "IconThumbsUp", [-100, 0], 46)]),
-        button("MoreButton", "More games", [0, -150], [screen("MoreGamesClicked")], w=280,
-               h=90, size=32, children=[icon("Icon", "IconGames", [-105, 0], 46)]),
-        button("PrivacyButton", "Privacy", [300, -150], [screen("PrivacyClicked")], w=280, h=90,
-               children=[icon("Icon", "IconPrivacy", [-100, 0], 46)]),
+        icon_button("SendButton", "Send by mail", [0, -10], [screen("SendFeedbackClicked")],
+                    "IconMail", 420, 90),
+        icon_button("RateButton", "Rate us", [-300, -150], [screen("RateClicked")],
+                    "IconThumbsUp", 290, 90, 32),
+        icon_button("MoreButton", "More games", [0, -150], [screen("MoreGamesClicked")],
+                    "IconGames", 290, 90, 30),
+        icon_button("PrivacyButton", "Privacy", [300, -150], [screen("PrivacyClicked")],
+                    "IconPrivacy", 290, 90, 32),
     ])
 
 
@@ -1222,13 +1232,13 @@ class HelpRow(NamedTuple):
 # What each help page explains, with the game's own pictures (content/sprites.json and the
 # kitchens' sprites).
 HELP_PAGES = [
-    ("Stoves", "IconStore", "Stoves and ovens", [
+    ("Stoves", "PattyCooked", "Stoves and ovens", [
         HelpRow("DonutFried", "Fryer, grills, griddle, pans",
                 "Tap a crate of raw food to cook it. Take it when the ring is full."),
         HelpRow("PattyBurnt", "Burning", "Left too long it burns: tap it to throw it away."),
         HelpRow("PotatoBaked", "Ovens", "Baked potatoes take longer: start them early."),
     ]),
-    ("Plates", "Plate", "Crates, plates and the bin", [
+    ("Plates", "Burger", "Crates, plates and the bin", [
         HelpRow("GlazeTop", "Topping crates", "Tap a topping to put it on the dish on a plate."),
         HelpRow("Plate", "Plates", "Tap a finished plate to serve the first guest who wants it."),
         HelpRow("IconNoTrash", "The bin", "Tap a plate twice to throw its food away."),
@@ -1302,7 +1312,7 @@ def help_pages():
     d = cpath(*SETTINGS, "HelpDescriptionPanel")
     return obj("HelpDescriptionPanel", [0, 0], [rect(1100, 780), image("PopupBackground", CREAM)],
                active=False, children=pages + [
-                   button("CloseButton", None, [500, 340], [screen("OnCloseHelpClicked")], w=76,
+                   button("CloseButton", None, [520, 360], [screen("OnCloseHelpClicked")], w=76,
                           h=76, sprite="ButtonRed",
                           children=[label("X", "X", [0, 0], 60, 60, 40)])]), d
 
@@ -1319,8 +1329,9 @@ def settings_popup():
                                                                     "#FBE9D2")]),
         obj("SupportPanelImage", [0, -40], [rect(1040, 600), image("PopupBackground",
                                                                     "#F6E3CF")], active=False),
-        setting_panel(), support_panel(), help_panel(), description,
-        close_button(sp, [520, 360]),
+        setting_panel(), support_panel(), help_panel(), close_button(sp, [520, 360]),
+        # An open help page covers the rest of the popup, its close button included.
+        description,
     ])
     fields = dict(
         SettingPanel=sp + "/SettingPanel", SupportPanel=sp + "/SupportPanel",

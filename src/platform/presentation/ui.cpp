@@ -527,13 +527,16 @@ float Slider::normalizedValue() const {
 
 void Slider::UpdateVisuals() {
   float n = normalizedValue();
+  // The fill and the handle sit on their anchors: moving the anchors moves them.
   if (RectTransform* f = fillRect.get()) {
     f->anchorMin = {0, 0};
     f->anchorMax = {n, 1};
+    f->SetAnchoredPosition({0, 0});
   }
   if (RectTransform* h = handleRect.get()) {
     h->anchorMin = {n, 0};
     h->anchorMax = {n, 1};
+    h->SetAnchoredPosition({0, 0});
   }
 }
 

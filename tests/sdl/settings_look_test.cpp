@@ -1,0 +1,255 @@
+// The map's settings popup drawn in a window, as a player sees it: the settings tab, the
+// support tab and each help page. Every text of the popup fits its box, no picture covers its
+// letters, and it stands on its fill with a contrast of at least 4.5:1; each help page shows a
+// picture for every row. Set KS_SDL_TEST_SHOTS to a folder to keep the pictures
+// (docs/screenshots/ holds them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "data/data_manager.h"
+#include "data/my_utils.h"
+#include "data/strings_manager.h"
+#include "meta/ui_handler_selection.h"
+#include "platform/backends/sdl/game_window.h"
+#include "platform/backends/sdl/scene_drawer.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/draw_list.h"
+#include "platform/presentation/presentation_content.h"
+#include "platform/presentation/ui.h"
+#include "window_fixture.h"
+
+namespace ks::sdl {
+namespace {
+
+constexpr const char* kPopup = "Canvas/SettingsLayer/SettingsPopup";
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  bool Overlaps(const Box& o, float slack) const {
+    return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
+           std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+  }
+  bool Inside(const Box& o, float slack = 1) const {
+    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+  }
+  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+};
+
+Box Bounds(const DrawItem& item) {
+  Box b;
+  for (const DrawVertex& v : item.vertices)
+    b.Add(v.position);
+  return b;
+}
+
+bool Under(const DrawItem& item, const GameObject* root) {
+  return item.object && root &&
+         (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+float Channel(float c) {
+  return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+float Luminance(Color c) {
+  return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
+}
+float Contrast(Color a, Color b) {
+  float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class SettingsLook : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string& content = UseShippedContent();
+    std::string error;
+    auto tables = PresentationContent::Load(content, error);
+    ASSERT_TRUE(tables) << error;
+    world().SetService(tables);
+    GameObject* boot = world().CreateObject("DataManager");
+    boot->AddComponent<DataManager>();
+    world().KeepAlive(boot);
+    MyUtils::SetBool(StringsManager::level1Done, true);
+    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
+    ASSERT_TRUE(OpenWindow());
+    Frames(10);
+    screen_ = UIHandlerSelection::Instance();
+    ASSERT_NE(screen_, nullptr);
+    // A real click on the settings button, and the popup's slide.
+    ASSERT_TRUE(ClickOn("Canvas/SettingsButton"));
+    Frames(40);
+    popup_ = world().FindByPath(kPopup);
+    ASSERT_NE(popup_, nullptr);
+    ASSERT_TRUE(UIHandler::IsShown(popup_));
+  }
+
+  bool ClickOn(const std::string& path) {
+    GameObject* g = world().FindByPath(path);
+    if (!g || !g->activeInHierarchy()) {
+      ADD_FAILURE() << path << " is not shown";
+      return false;
+    }
+    const Rect r = g->GetComponent<RectTransform>()->ScreenRect();
+    const Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    window_->PushMouse(at, true);
+    window_->RunFrame();
+    window_->PushMouse(at, false);
+    window_->RunFrame();
+    return true;
+  }
+
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
+    if (!dir) return;
+    window_->Draw();
+    std::string error;
+    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+  }
+
+  Box View() {
+    const Display& d = Display::Of(world());
+    return {0, 0, d.width, d.height};
+  }
+
+  /// Where a text's letters are drawn (as the drawer places its picture).
+  Box Ink(const DrawItem& t, Vec2* size) {
+    std::string joined;
+    for (size_t i = 0; i < t.lines.size(); ++i)
+      joined += (i ? "\n" : "") + t.lines[i];
+    const int px = std::max(4, static_cast<int>(std::lround(t.fontSizePixels)));
+    const bool bold = t.font.find("old") != std::string::npos;
+    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    const TextImage& img =
+        window_->drawer().text().Get(joined, px, bold, std::max(0, static_cast<int>(t.box.width)),
+                                     static_cast<TextCache::Align>(column));
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    *size = {w, h};
+    const float x = t.box.x + (t.box.width - w) * static_cast<float>(column) * 0.5f;
+    const float top = t.box.y + t.box.height - (t.box.height - h) * static_cast<float>(row) * 0.5f;
+    return {x, top - h, x + w, top};
+  }
+
+  /// The colour an image paints, or nullopt for a picture that is not a plain shape.
+  std::optional<Color> Paint(const DrawItem& item) {
+    Color c = item.color;
+    if (!item.sprite.empty()) {
+      const std::string source = window_->drawer().art().SourceOf(item.sprite);
+      const ArtRegion& region = window_->drawer().art().Find(item.sprite);
+      if (!region.crispShape && !region.flatRect && source.rfind("shape:", 0) != 0)
+        return std::nullopt;
+      c = {c.r * region.tint.r, c.g * region.tint.g, c.b * region.tint.b, c.a * region.tint.a};
+    }
+    return c;
+  }
+
+  /// Every text under `root` (default: the popup) that has letters: they fit its box and the
+  /// view, nothing drawn after it covers them, and they read against the fills under them at
+  /// 4.5:1 or more. Returns how many texts were looked at.
+  int ExpectReadable(const GameObject* root = nullptr) {
+    if (!root) root = popup_;
+    window_->Draw();
+    const DrawList list = BuildDrawList(world());
+    int seen = 0;
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+      const DrawItem& t = list.ui[i];
+      if (t.kind != DrawItem::Kind::Text || !Under(t, root) || t.lines.empty() ||
+          t.lines[0].empty())
+        continue;
+      ++seen;
+      Vec2 size;
+      const Box ink = Ink(t, &size);
+      const std::string what = "\"" + t.lines[0] + "\" (" + t.object->Path() + ")";
+      EXPECT_LE(size.x, t.box.width + 1) << what << " is wider than its box";
+      EXPECT_LE(size.y, t.box.height + 1) << what << " is taller than its box";
+      EXPECT_TRUE(ink.Inside(View())) << what << " leaves the view";
+      for (size_t j = i + 1; j < list.ui.size(); ++j) {
+        const DrawItem& f = list.ui[j];
+        if (f.kind == DrawItem::Kind::Image && Bounds(f).Overlaps(ink, 2))
+          ADD_FAILURE() << what << " is covered by " << f.object->Path();
+      }
+      const Vec2 mid{(ink.x0 + ink.x1) / 2, (ink.y0 + ink.y1) / 2};
+      Color overBlack = Color::Black(), overWhite = Color::White();
+      bool filled = false;
+      for (size_t j = 0; j < i; ++j) {
+        const DrawItem& f = list.ui[j];
+        if (f.kind != DrawItem::Kind::Image || !Bounds(f).Contains(mid)) continue;
+        const auto paint = Paint(f);
+        if (!paint) {
+          ADD_FAILURE() << what << " stands on the picture " << f.object->Path();
+          continue;
+        }
+        for (Color* c : {&overBlack, &overWhite})
+          *c = {paint->r * paint->a + c->r * (1 - paint->a),
+                paint->g * paint->a + c->g * (1 - paint->a),
+                paint->b * paint->a + c->b * (1 - paint->a), 1};
+        filled = true;
+      }
+      EXPECT_TRUE(filled) << what << " has no fill under it";
+      const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
+      EXPECT_GE(ratio, 4.5f) << what << ": " << ratio << ":1";
+    }
+    return seen;
+  }
+
+  /// The pictures drawn under `root` (sprites the game's art draws).
+  int Pictures(const GameObject* root) {
+    window_->Draw();
+    const DrawList list = BuildDrawList(world());
+    int n = 0;
+    for (const DrawItem& item : list.ui)
+      if (item.kind == DrawItem::Kind::Image && Under(item, root) && !item.sprite.empty() &&
+          item.object->name == "Picture")
+        ++n;
+    return n;
+  }
+
+  UIHandlerSelection* screen_ = nullptr;
+  GameObject* popup_ = nullptr;
+};
+
+TEST_F(SettingsLook, TheSettingsTabReads) {
+  EXPECT_TRUE(world().FindByPath(std::string(kPopup) + "/SettingPanel")->activeInHierarchy());
+  EXPECT_GE(ExpectReadable(), 6);  // the two tabs, three rows and the help button
+  Shot("settings");
+  // A real click on the music slider's middle stores about a half.
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/SettingPanel/Music/Slider"));
+  EXPECT_NEAR(MyUtils::GetFloat("MusicVolume"), 0.5f, 0.05f);
+}
+
+TEST_F(SettingsLook, TheSupportTabReads) {
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/Tabs/SupportTab"));
+  ASSERT_TRUE(world().FindByPath(std::string(kPopup) + "/SupportPanel")->activeInHierarchy());
+  EXPECT_GE(ExpectReadable(), 7);
+  Shot("support");
+}
+
+TEST_F(SettingsLook, EveryHelpPageReadsAndShowsAPicturePerRow) {
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/SettingPanel/HelpButton"));
+  EXPECT_GE(ExpectReadable(), 8);
+  Shot("help");
+  for (const Ref<GameObject>& page : screen_->HelpItemPanels) {
+    ASSERT_TRUE(page);
+    SCOPED_TRACE(page->name);
+    ASSERT_TRUE(ClickOn(std::string(kPopup) + "/HelpPanel/" + page->name + "Item"));
+    ASSERT_TRUE(page->activeInHierarchy()) << "the page did not open";
+    EXPECT_GE(ExpectReadable(page.get()), 7);  // the title and two lines a row
+    EXPECT_EQ(Pictures(page.get()), static_cast<int>(page->transform().childCount()) - 1);
+    if (page->name == "Boosts") Shot("help-boosts");
+    ASSERT_TRUE(ClickOn(std::string(kPopup) + "/HelpDescriptionPanel/CloseButton"));
+  }
+}
+
+}  // namespace
+}  // namespace ks::sdl

@@ -75,6 +75,8 @@ class UIHandlerSelection : public UIHandler,
   std::vector<Ref<GameObject>> HelpItemPanels;
   Ref<Toggle> fullscreenToggle;  ///< the settings tab's fullscreen switch
   Ref<InputField> feedbackInput;  ///< the support tab's feedback text
+  Ref<Dropdown> feedbackSubjects;  ///< what the feedback is about (the mail's subject)
+  Ref<GameObject> feedbackHint;    ///< shown over the empty feedback text
 
   // ---- progress, read from and written through the game data ----
   int EnergyCount() const;
@@ -118,9 +120,12 @@ class UIHandlerSelection : public UIHandler,
   void ShowSettingTab();
   /// The fullscreen switch was flipped: the window follows it.
   void FullscreenToggled();
-  /// Support tab: the player's feedback as a mail, the game's store page, the maker's other
-  /// games and the privacy page.
-  void SendFeedbackClicked();
+  /// Support tab: the next subject of the feedback (after the last, the first again).
+  void NextFeedbackSubject();
+  /// The hint over the feedback text shows while it is empty.
+  void FeedbackTextChanged();
+  /// Support tab: tap sound, then the game's store page, the maker's other games or the privacy
+  /// page opens outside the game. (The feedback mail is the panel's FeedbackForm.)
   void RateClicked();
   void MoreGamesClicked();
   void PrivacyClicked();

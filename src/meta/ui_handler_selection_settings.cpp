@@ -2,7 +2,7 @@
 #include "meta/ui_handler_selection.h"
 
 #include "data/my_constants.h"
-#include "platform/base/log.h"
+#include "platform/core/application.h"
 #include "platform/presentation/camera.h"
 
 namespace ks {
@@ -94,24 +94,30 @@ void UIHandlerSelection::FullscreenToggled() {
   WindowMode::Of(world()).request = fullscreenToggle->isOn();
 }
 
-void UIHandlerSelection::SendFeedbackClicked() {
+void UIHandlerSelection::NextFeedbackSubject() {
+  Dropdown* subjects = feedbackSubjects.get();
+  if (!subjects || subjects->options.empty()) return;
   PlayTapSound();
-  log::Info("feedback: {} characters", feedbackInput ? feedbackInput->text().size() : 0);
+  subjects->SetValue((subjects->value() + 1) % static_cast<int>(subjects->options.size()));
+}
+
+void UIHandlerSelection::FeedbackTextChanged() {
+  SetShown(feedbackHint, !feedbackInput || feedbackInput->text().empty());
 }
 
 void UIHandlerSelection::RateClicked() {
   PlayTapSound();
-  log::Info("open {}", MyConstants::RATE_APP_URL);
+  Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
 }
 
 void UIHandlerSelection::MoreGamesClicked() {
   PlayTapSound();
-  log::Info("open {}", MyConstants::MORE_APP_URL);
+  Application::Of(world()).OpenURL(MyConstants::MORE_APP_URL);
 }
 
 void UIHandlerSelection::PrivacyClicked() {
   PlayTapSound();
-  log::Info("open {}", MyConstants::PRIVACY_URL);
+  Application::Of(world()).OpenURL(MyConstants::PRIVACY_URL);
 }
 
 void UIHandlerSelection::DeclareSettingsFields(FieldVisitor& v) {
@@ -134,6 +140,8 @@ void UIHandlerSelection::DeclareSettingsFields(FieldVisitor& v) {
   v("HelpItemPanels", HelpItemPanels);
   v("fullscreenToggle", fullscreenToggle);
   v("feedbackInput", feedbackInput);
+  v("feedbackSubjects", feedbackSubjects);
+  v("feedbackHint", feedbackHint);
 }
 
 void UIHandlerSelection::DeclareSettingsMethods(MethodTable& t) {
@@ -144,7 +152,8 @@ void UIHandlerSelection::DeclareSettingsMethods(MethodTable& t) {
   t.Add("OnCloseHelpClicked", [this] { OnCloseHelpClicked(); });
   t.Add("ShowSettingTab", [this] { ShowSettingTab(); });
   t.Add("FullscreenToggled", [this] { FullscreenToggled(); });
-  t.Add("SendFeedbackClicked", [this] { SendFeedbackClicked(); });
+  t.Add("NextFeedbackSubject", [this] { NextFeedbackSubject(); });
+  t.Add("FeedbackTextChanged", [this] { FeedbackTextChanged(); });
   t.Add("RateClicked", [this] { RateClicked(); });
   t.Add("MoreGamesClicked", [this] { MoreGamesClicked(); });
   t.Add("PrivacyClicked", [this] { PrivacyClicked(); });

@@ -12,6 +12,8 @@
 #include "game/sound_controller.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/headless/headless_audio.h"
+#include "platform/base/url_opener.h"
+#include "platform/core/application.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
@@ -151,6 +153,43 @@ TEST_F(SettingsPopupTest, TheSlidersSetAndStoreTheVolumesAndTheSwitchAsksForFull
   ASSERT_TRUE(tw_.Tap(In("SettingPanel/Fullscreen/Toggle")));
   ASSERT_TRUE(WindowMode::Of(tw_.world()).request.has_value());
   EXPECT_TRUE(*WindowMode::Of(tw_.world()).request);
+}
+
+TEST_F(SettingsPopupTest, TheSupportTabMailsTheFeedbackAndOpensTheLinks) {
+  ASSERT_TRUE(MyConstants::LoadAddresses(TestWorld::ContentDir()));
+  auto opener = std::make_shared<RecordingUrlOpener>();
+  Application::Of(tw_.world()).SetUrlOpener(opener);
+  Open();
+  ASSERT_TRUE(tw_.Tap(In("Tabs/SupportTab")));
+  EXPECT_TRUE(Shown(In("SupportPanel/Feedback/Hint")));
+  auto* input = Find(In("SupportPanel/Feedback"))->GetComponent<InputField>();
+  input->SetText("More sprinkles + less waiting\nplease");
+  EXPECT_FALSE(Shown(In("SupportPanel/Feedback/Hint"))) << "the hint gives way to the text";
+  // The subject steps on with each tap, after the last back to the first.
+  auto* caption = Find(In("SupportPanel/Subject/Caption"))->GetComponent<Text>();
+  const std::string first = caption->text;
+  ASSERT_TRUE(tw_.Tap(In("SupportPanel/NextSubject")));
+  const std::string second = caption->text;
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(tw_.Tap(In("SupportPanel/SendButton")));
+  ASSERT_EQ(opener->opened().size(), 1u);
+  const std::string& mail = opener->opened()[0];
+  EXPECT_EQ(mail.rfind("mailto:" + MyConstants::EMAIL + "?subject=" + second + "&body=", 0), 0u)
+      << mail;
+  EXPECT_NE(mail.find("More%20sprinkles%20%2B%20less%20waiting%0Aplease"), std::string::npos)
+      << mail;
+  for (int i = 0; i < 2; ++i)
+    tw_.Tap(In("SupportPanel/NextSubject"));
+  EXPECT_EQ(caption->text, first);
+
+  ASSERT_TRUE(tw_.Tap(In("SupportPanel/RateButton")));
+  ASSERT_TRUE(tw_.Tap(In("SupportPanel/MoreButton")));
+  ASSERT_TRUE(tw_.Tap(In("SupportPanel/PrivacyButton")));
+  ASSERT_EQ(opener->opened().size(), 4u);
+  EXPECT_EQ(opener->opened()[1], MyConstants::RATE_APP_URL);
+  EXPECT_EQ(opener->opened()[2], MyConstants::MORE_APP_URL);
+  EXPECT_EQ(opener->opened()[3], MyConstants::PRIVACY_URL);
+  EXPECT_FALSE(MyConstants::PRIVACY_URL.empty());
 }
 
 }  // namespace

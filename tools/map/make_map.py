@@ -1204,23 +1204,41 @@ def setting_panel():
 
 def support_panel():
     p = cpath(*SETTINGS, "SupportPanel")
-    return obj("SupportPanel", [0, -40], [rect(1000, 560)], active=False, children=[
-        label("Caption", "Tell us what you think", [0, 215], 900, 56, 36, BROWN),
-        obj("Feedback", [0, 110], [
-            rect(860, 120), image("PopupBackground", WHITE),
-            comp("InputField", characterLimit=400, textComponent=p + "/Feedback/Text")],
-            children=[label("Text", "", [0, 0], 820, 100, 28, BROWN, align="UpperLeft"),
-                      label("Hint", "Tap here and type", [0, 0], 820, 100, 28, "#6B5444",
+    panel_ = obj("SupportPanel", [0, -40], [rect(1000, 560)], active=False, children=[
+        label("Caption", "Tell us what you think", [0, 225], 900, 56, 36, BROWN),
+        label("SubjectLabel", "About", [-330, 160], 160, 56, 30, BROWN, align="MiddleLeft"),
+        obj("Subject", [40, 160], [
+            rect(520, 64), image("PopupBackground", WHITE),
+            # Not tapped itself (its list is not drawn): the ">" button steps the subject.
+            comp("Dropdown", interactable=False, disabledColor=WHITE,
+                 captionText=p + "/Subject/Caption",
+                 options=[{"text": t} for t in FEEDBACK_SUBJECTS],
+                 onValueChanged=[call(p, "DropDownValueChanged", component="FeedbackForm")])],
+            children=[label("Caption", FEEDBACK_SUBJECTS[0], [0, 0], 500, 56, 30, BROWN)]),
+        button("NextSubject", ">", [370, 160], [screen("NextFeedbackSubject")], w=90, h=64),
+        obj("Feedback", [0, 60], [
+            rect(860, 110), image("PopupBackground", WHITE),
+            comp("InputField", characterLimit=400, textComponent=p + "/Feedback/Text",
+                 onValueChanged=[screen("FeedbackTextChanged")])],
+            children=[label("Text", "", [0, 0], 820, 90, 28, BROWN, align="UpperLeft"),
+                      label("Hint", "Tap here and type", [0, 0], 820, 90, 28, "#6B5444",
                             align="MiddleCenter")]),
-        icon_button("SendButton", "Send by mail", [0, -10], [screen("SendFeedbackClicked")],
-                    "IconMail", 420, 90),
-        icon_button("RateButton", "Rate us", [-300, -150], [screen("RateClicked")],
+        icon_button("SendButton", "Send by mail", [0, -55],
+                    [call(p, "SendEmail", component="FeedbackForm")], "IconMail", 420, 90),
+        icon_button("RateButton", "Rate us", [-300, -175], [screen("RateClicked")],
                     "IconThumbsUp", 290, 90, 32),
-        icon_button("MoreButton", "More games", [0, -150], [screen("MoreGamesClicked")],
+        icon_button("MoreButton", "More games", [0, -175], [screen("MoreGamesClicked")],
                     "IconGames", 290, 90, 30),
-        icon_button("PrivacyButton", "Privacy", [300, -150], [screen("PrivacyClicked")],
+        icon_button("PrivacyButton", "Privacy", [300, -175], [screen("PrivacyClicked")],
                     "IconPrivacy", 290, 90, 32),
     ])
+    panel_["components"].append(comp("FeedbackForm", feedbackDropdown=p + "/Subject",
+                                     feedbackInput=p + "/Feedback"))
+    return panel_
+
+
+# What a player may write about (the mail's subject).
+FEEDBACK_SUBJECTS = ["An idea for the game", "Something went wrong", "Just saying thanks"]
 
 
 class HelpRow(NamedTuple):
@@ -1345,6 +1363,8 @@ def settings_popup():
         HelpItemPanels=[description_path + "/" + name for name, *_ in HELP_PAGES],
         fullscreenToggle=sp + "/SettingPanel/Fullscreen/Toggle",
         feedbackInput=sp + "/SupportPanel/Feedback",
+        feedbackSubjects=sp + "/SupportPanel/Subject",
+        feedbackHint=sp + "/SupportPanel/Feedback/Hint",
     )
     return layer("SettingsLayer", popup), fields
 

@@ -191,5 +191,18 @@ TEST_F(MixerOutput, WithoutASoundFontTheMusicIsSilentWithOneLineAndTheEffectsPla
   EXPECT_GT(Measure(0.6, 0.05), kHeard);
 }
 
+TEST_F(MixerOutput, WithoutAnAudioDeviceTheGameRunsSilentWithOneLine) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  log::Capture log;
+  EXPECT_EQ(MixerAudio::Open(content_), nullptr);
+  EXPECT_EQ(log.Count(log::Level::Warn), 1u);
+  EXPECT_TRUE(log.Contains(log::Level::Warn, "the game runs silent"));
+  // The sound player plays on the silent backend the world keeps.
+  SoundController* sc = MakePlayer();
+  ASSERT_NE(sc, nullptr);
+  sc->PlayMenuMusic();
+  EXPECT_TRUE(sc->bgMusic->isPlaying());
+}
+
 }  // namespace
 }  // namespace ks::sdl

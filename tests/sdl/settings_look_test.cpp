@@ -182,20 +182,23 @@ class SettingsLook : public WindowTest {
       const Vec2 mid{(ink.x0 + ink.x1) / 2, (ink.y0 + ink.y1) / 2};
       Color overBlack = Color::Black(), overWhite = Color::White();
       bool filled = false;
+      const DrawItem* picture = nullptr;  // a picture under the letters not hidden by a fill
       for (size_t j = 0; j < i; ++j) {
         const DrawItem& f = list.ui[j];
         if (f.kind != DrawItem::Kind::Image || !Bounds(f).Contains(mid)) continue;
         const auto paint = Paint(f);
         if (!paint) {
-          ADD_FAILURE() << what << " stands on the picture " << f.object->Path();
+          picture = &f;
           continue;
         }
+        if (paint->a >= 1) picture = nullptr;  // an opaque fill hides what lies under it
         for (Color* c : {&overBlack, &overWhite})
           *c = {paint->r * paint->a + c->r * (1 - paint->a),
                 paint->g * paint->a + c->g * (1 - paint->a),
                 paint->b * paint->a + c->b * (1 - paint->a), 1};
         filled = true;
       }
+      if (picture) ADD_FAILURE() << what << " stands on the picture " << picture->object->Path();
       EXPECT_TRUE(filled) << what << " has no fill under it";
       const float ratio = std::min(Contrast(t.color, overBlack), Contrast(t.color, overWhite));
       EXPECT_GE(ratio, 4.5f) << what << ": " << ratio << ":1";

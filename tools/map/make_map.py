@@ -1250,7 +1250,7 @@ class HelpRow(NamedTuple):
 # What each help page explains, with the game's own pictures (content/sprites.json and the
 # kitchens' sprites).
 HELP_PAGES = [
-    ("Stoves", "PattyCooked", "Stoves and ovens", [
+    ("Stoves", "DonutFried", "Stoves and ovens", [
         HelpRow("DonutFried", "Fryer, grills, griddle, pans",
                 "Tap a crate of raw food to cook it. Take it when the ring is full."),
         HelpRow("PattyBurnt", "Burning", "Left too long it burns: tap it to throw it away."),
@@ -1290,7 +1290,8 @@ HELP_PAGES = [
         HelpRow("Gem", "Gems", "Won with shifts; buy boosts and energy."),
         HelpRow("IconEnergy", "Energy", "Each shift costs energy; it comes back with time."),
         HelpRow("IconCard", "Comment cards", "Win them on levels to open new restaurants."),
-        HelpRow("Star", "Star badges", "Finish every level of a restaurant for a star."),
+        HelpRow("StarGold", "Star badges", "Finish every level of a restaurant for a star."),
+        HelpRow("IconTrophy", "Trophies", "Reach a trophy's goal, then take its reward."),
     ]),
 ]
 

@@ -174,6 +174,7 @@ void AchievementInfo::ClaimReward() {
     }
   }
   Show(takeRewardGO, false);
+  GameServices::Of(world()).sound->PlayTakeRewardSound();
   OnAchievementRewardClaim.Raise();
 }
 

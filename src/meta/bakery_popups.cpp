@@ -5,6 +5,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/save_store.h"
+#include "game/services.h"
 #include "meta/cupcake_info.h"
 #include "meta/cupcake_timer.h"
 #include "platform/base/log.h"
@@ -133,6 +134,7 @@ void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
   Show(info->glowGO, false);
   updateCounters.Invoke();
   Show(CupCakeTimerGO, true);
+  GameServices::Of(world()).sound->PlayTakeRewardSound();
   timer->StartTimer();
 }
 

@@ -21,6 +21,7 @@
 #include "meta/star_popups.h"
 #include "meta/store_item_info.h"
 #include "meta/ui_handler_selection.h"
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -283,11 +284,14 @@ TEST_F(RewardsScreenTest, ACollectedBatchIsTheLevelsSizeWithoutACap) {
     stats().SetBoostCount(BoostKind::CupCake, c.owned);
     BatchStamp(kFourHours + 5, /*baking=*/true);
     Open();
+    const size_t heard = HeadlessAudioOf(world())->PlayCount("TakeReward");
     TapOn(kCollect);
     EXPECT_EQ(Cupcakes(), c.owned + c.adds) << "level " << c.level;
+    EXPECT_EQ(HeadlessAudioOf(world())->PlayCount("TakeReward"), heard + 1);
     // A second collection of the same batch gives nothing.
     Find("Canvas")->GetComponent<BakeryPopups>()->CupCakeCollectClick(Bakery());
     EXPECT_EQ(Cupcakes(), c.owned + c.adds) << "level " << c.level;
+    EXPECT_EQ(HeadlessAudioOf(world())->PlayCount("TakeReward"), heard + 1);
   }
 }
 
@@ -537,7 +541,9 @@ TEST_F(RewardsScreenTest, ARewardIsPaidOnceAndTheCountersShowItAtOnce) {
     Open();
     OpenPanel(6, {{10, c.reward, c.type}, {50, 1, RT::Gems}, {100, 1, RT::Gems}});
     const int coins = country().Coins(), gems = stats().Gems();
+    const size_t heard = HeadlessAudioOf(world())->PlayCount("TakeReward");
     TapOn(std::string(kRows) + "6/TakeReward");
+    EXPECT_EQ(HeadlessAudioOf(world())->PlayCount("TakeReward"), heard + 1);
     const bool isCoins = c.type == RT::Coins;
     EXPECT_EQ(country().Coins(), coins + (isCoins ? c.reward : 0));
     EXPECT_EQ(stats().Gems(), gems + (isCoins ? 0 : c.reward));
@@ -545,8 +551,9 @@ TEST_F(RewardsScreenTest, ARewardIsPaidOnceAndTheCountersShowItAtOnce) {
     EXPECT_EQ(TextOf("Canvas/TopBar/Gems/Qty"), std::to_string(stats().Gems()));
     EXPECT_FALSE(achievement(6).GotReward());
     EXPECT_FALSE(Shown(std::string(kRows) + "6/TakeReward"));
-    // Taken: a second claim pays nothing.
+    // Taken: a second claim pays nothing, and sounds no reward.
     Row(6)->ClaimReward();
+    EXPECT_EQ(HeadlessAudioOf(world())->PlayCount("TakeReward"), heard + 1);
     EXPECT_EQ(country().Coins(), coins + (isCoins ? c.reward : 0));
     EXPECT_EQ(stats().Gems(), gems + (isCoins ? 0 : c.reward));
   }

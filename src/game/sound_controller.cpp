@@ -27,7 +27,9 @@ void SoundController::Awake() {
   }
   Instance = Ref<SoundController>(this);
   world().KeepAlive(&gameObject());
-  GameServices::Of(world()).sound.Provide(this);
+  // The first to provide sound keeps it (a test's recorder stays in place).
+  auto& sound = GameServices::Of(world()).sound;
+  if (!sound.provided()) sound.Provide(this);
 }
 
 void SoundController::Start() {

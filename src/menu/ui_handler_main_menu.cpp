@@ -6,6 +6,7 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "game/feedback_mail.h"
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
@@ -176,6 +177,7 @@ void UIHandlerMainMenu::GetRewardClicked() {
     fireworks->gameObject().SetActive(true);
     fireworks->Play();
   }
+  GameServices::Of(world()).sound->StartFireworks();
   if (Animator* box = boxAnimator.get()) box->SetTrigger("rewardGot");
   for (Text* t : {descText.get(), descTapText.get(), rewardText.get()})
     if (t) t->gameObject().SetActive(false);
@@ -188,6 +190,7 @@ void UIHandlerMainMenu::GetRewardClicked() {
 void UIHandlerMainMenu::DisableReward() {
   if (RewardPanel) RewardPanel->SetActive(false);
   if (ParticleSystem* fireworks = fireworkParticlesGO.get()) fireworks->Stop();
+  GameServices::Of(world()).sound->StopFireworks();
 }
 
 void UIHandlerMainMenu::DeclareFields(FieldVisitor& v) {

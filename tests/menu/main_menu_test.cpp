@@ -30,6 +30,8 @@ class RecordingSound : public SoundService {
   void StopAllBackgroundMusic() override { calls.push_back("stop"); }
   void PlayMenuMusic() override { calls.push_back("menu"); }
   void PlayTapSound() override { calls.push_back("tap"); }
+  void StartFireworks() override { calls.push_back("fireworks"); }
+  void StopFireworks() override { calls.push_back("fireworks off"); }
   size_t Taps() const { return static_cast<size_t>(std::count(calls.begin(), calls.end(), "tap")); }
 };
 
@@ -223,12 +225,14 @@ TEST_F(MainMenuTest, TheDailyGiftGrantsTenGemsOnceADay) {
   tw_.Tap(card + "/Box");
   EXPECT_EQ(box->CurrentState(), "Open");
   EXPECT_TRUE(Find("Fireworks")->GetComponent<ParticleSystem>()->IsPlaying());
+  EXPECT_EQ(std::count(sound_->calls.begin(), sound_->calls.end(), "fireworks"), 1);
   EXPECT_TRUE(Active(card + "/Chef"));
   for (const char* caption : {"/Desc", "/DescTap", "/Reward"})
     EXPECT_FALSE(Active(card + caption)) << caption;
   // The panel closes by itself once the open box has been seen.
   tw_.Seconds(3);
   EXPECT_FALSE(Active("Canvas/RewardPanel"));
+  EXPECT_EQ(sound_->calls.back(), "fireworks off");
 
   // Once a day: asked again, or back in the menu the same day, there is no second gift.
   menu_->EnableRewardPanel();

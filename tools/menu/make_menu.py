@@ -188,6 +188,8 @@ def splash():
     return {"objects": [
         camera(),
         obj("SplashScreenManager", components=[comp("SplashScreenManager")]),
+        # The run's sound player, made in its first scene (templates/SoundController.json).
+        template_ref("SoundController", name="SoundController"),
         obj(s, components=[comp("Canvas"), comp("RectTransform")], children=[
             obj("Banner", [0, 390], [rect(1920, 300), image("White", BROWN, raycast=False)],
                 children=[
@@ -390,6 +392,7 @@ def menu_canvas():
 def main_menu():
     return {"objects": [
         camera(),
+        template_ref("SoundController", name="SoundController"),
         # The gift's fireworks, beside the reward card where the gift box stood.
         obj("Fireworks", [6.2, 0.6, -1], [comp("ParticleSystem", emitter="Fireworks",
                                                   playOnAwake=False)]),

@@ -270,6 +270,7 @@ TEST_P(KitchenShift, TheShiftIsHeardFromMusicToResult) {
   std::string scene, error;
   ASSERT_TRUE(PrimeShift(world(), c.level, -1, scene, error)) << error;
   LevelManager::Instance->isInstaCook = true;
+  TutorialManager::lessonsOff = true;  // a player who has had the lesson
   ASSERT_NO_FATAL_FAILURE(OpenKitchen(c.scene, c.store));
   GameServices::Of(world()).hud.Provide(hud);
   HeadlessAudio* audio = HeadlessAudioOf(world());

@@ -170,7 +170,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
   IMG_Init(IMG_INIT_PNG);
   presentation::Install(world);
   w->UpdateView();
-  WindowMode::Of(world).fullscreen = options.fullscreen;
+  WindowMode::Of(world).fullscreen = w->fullscreen();
   w->drawer_ = std::make_unique<SceneDrawer>(w->renderer_, contentDir);
   w->drawer_->Prepare(PresentationContent::Of(world), {w->view_.width, w->view_.height});
   if (options.audio) {
@@ -734,6 +734,7 @@ bool GameWindow::RunFrame(const std::function<void()>& beforePresent) {
     mode.request.reset();
     SetFullscreen(on);
   }
+  mode.fullscreen = fullscreen();  // also after F11 and the stored place's restore
   ApplyScript();
   uint64_t now = SDL_GetPerformanceCounter();
   float dt = static_cast<float>(static_cast<double>(now - lastCounter_) /

@@ -1427,11 +1427,11 @@ def canvas(pins, out):
         comp("PopupAnimation"),
         comp("StoreManager", StoreItemm=item_refs),
     ], children=[
-        view, top_bar(), cui, menu_button(), *reward_buildings, restaurants_layer, target_popup(),
+        view, top_bar(), cui, menu_button(), settings_button(), *reward_buildings, restaurants_layer, target_popup(),
         out_of_energy_popup(),
         refill_popup(), find_cards_popup(), locked_store_popup(), shop_popup(),
         *shop_small_popups(), store_layer, store_item_popup(), *reward_popups,
-        settings_button(), settings_layer, *first_time_overlay(),
+        settings_layer, *first_time_overlay(),
     ])
 
 

@@ -174,8 +174,8 @@ void FbAnalytics::SendAdRevenue(const AdRevenue& revenue) {
   const bool appOpen = revenue.format == "AppOpen";
   const bool banner = revenue.format == "Banner" || revenue.format == "MREC";
   if (!appOpen && !banner) return;
-  log::Error("Admob On Ad Revenue : {} , AdValue : {}, Currency Code : {}", revenue.revenue,
-             static_cast<int64_t>(revenue.revenue * 1e6 + 0.5), revenue.currency);
+  log::Info("Admob On Ad Revenue : {} , AdValue : {}, Currency Code : {}", revenue.revenue,
+            static_cast<int64_t>(revenue.revenue * 1e6 + 0.5), revenue.currency);
   ReportAttribution(revenue, "Admob", "AdMob", appOpen ? "AppOpen" : "Banner");
 }
 

@@ -10,8 +10,8 @@ source "$(dirname "$0")/checks.sh" "$@"
 # its middle): a slider's track runs from x = -40 to 380 reference pixels.
 cat >"$data/volumes.json" <<'JSON'
 {"taps": [{"frame": 10, "target": "Canvas/SettingsButton"},
-          {"frame": 70, "viewport": [0.5010, 0.6204]},
-          {"frame": 90, "viewport": [0.5885, 0.5185]}]}
+          {"frame": 70, "viewport": [0.5010, 0.6481]},
+          {"frame": 90, "viewport": [0.5885, 0.5648]}]}
 JSON
 prefs="$data/files/prefs.json"
 # A player past the first-time welcome (which covers the map until level 1 is done).

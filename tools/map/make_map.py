@@ -1182,23 +1182,38 @@ def volume_row(name, caption, sprite, y, kind, method):
     ])
 
 
+def toggle_row(name, caption, sprite, y, toggle_components):
+    """A row of the settings tab: a picture, a caption and a switch."""
+    p = cpath(*SETTINGS, "SettingPanel", name)
+    return obj(name, [0, y], [rect(900, 90)], children=[
+        icon("Icon", sprite, [-390, 0], 64),
+        label("Label", caption, [-215, 0], 260, 60, 32, BROWN, align="MiddleLeft"),
+        obj("Toggle", [170, 0], [
+            rect(96, 96), image("ToggleOff", WHITE),
+            comp("Toggle", isOn=False, graphic=p + "/Toggle/On#Image",
+                 **toggle_components.get("Toggle", {})),
+            *toggle_components.get("more", [])], children=[
+            icon("On", "ToggleOn", [0, 0], 96)]),
+    ])
+
+
 def setting_panel():
-    p = cpath(*SETTINGS, "SettingPanel")
     return obj("SettingPanel", [0, -40], [rect(1000, 560)], children=[
-        volume_row("Music", "Music", "IconMusic", 170, "BGMusic", "OnMusicVolumeChange"),
-        volume_row("Effects", "Sound effects", "IconSound", 60, "SoundEffects",
+        volume_row("Music", "Music", "IconMusic", 200, "BGMusic", "OnMusicVolumeChange"),
+        volume_row("Effects", "Sound effects", "IconSound", 110, "SoundEffects",
                    "OnEffectsVolumeChange"),
-        obj("Fullscreen", [0, -50], [rect(900, 90)], children=[
-            icon("Icon", "IconScreen", [-390, 0], 64),
-            label("Label", "Full screen", [-215, 0], 260, 60, 32, BROWN, align="MiddleLeft"),
-            obj("Toggle", [170, 0], [
-                rect(96, 96), image("ToggleOff", WHITE),
-                comp("Toggle", isOn=False, graphic=p + "/Fullscreen/Toggle/On#Image",
-                     onValueChanged=[screen("FullscreenToggled")])], children=[
-                icon("On", "ToggleOn", [0, 0], 96)]),
-        ]),
-        icon_button("HelpButton", "How to play", [0, -190], [screen("HelpClicked")], "IconHelp",
-                    420, 96),
+        toggle_row("Fullscreen", "Full screen", "IconScreen", 20,
+                   {"Toggle": dict(onValueChanged=[screen("FullscreenToggled")])}),
+        # Only the videos the player asks for stay; and whether play statistics may leave the
+        # machine (off until the player turns it on).
+        toggle_row("FewerAds", "Fewer ads", "IconVideo", -70, {"more": [comp("AdsOffToggle")]}),
+        toggle_row("ShareData", "Share play data", "IconPrivacy", -160,
+                   {"more": [comp("AnalyticsOptInToggle")]}),
+        icon_button("HelpButton", "How to play", [-230, -245], [screen("HelpClicked")],
+                    "IconHelp", 420, 90),
+        icon_button("AccessibilityButton", "Accessibility", [230, -245],
+                    [call(cpath(*SETTINGS, "AccessibilityPanel"), "Open",
+                          component="AccessibilityPanel")], "IconSettings", 420, 90),
     ])
 
 
@@ -1349,6 +1364,9 @@ def settings_popup():
         obj("SupportPanelImage", [0, -40], [rect(1040, 600), image("PopupBackground",
                                                                     "#F6E3CF")], active=False),
         setting_panel(), support_panel(), help_panel(), close_button(sp, [520, 360]),
+        # Palette, text size and motion, laid over the settings tab by its button.
+        template_ref("AccessibilityPanel", name="AccessibilityPanel",
+                     overrides={"AccessibilityPanel#AccessibilityPanel": {"startHidden": True}}),
         # An open help page covers the rest of the popup, its close button included.
         description,
     ])

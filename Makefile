@@ -25,8 +25,9 @@ deb: deps
 	$(CMAKE) --build build/deb -j $(JOBS)
 	cd build/deb && cpack -G DEB
 
-# Until the menu exists, play opens the map.
-PLAY_ARGS ?= --scene SelectionScreen
+# Extra options for the game (for example `make play PLAY_ARGS="--scene SelectionScreen"`); by
+# default it starts as a player's does: the splash, then the menu.
+PLAY_ARGS ?=
 
 # Without a desktop display the steady bot plays level 1 headless instead (and says how to get
 # a window).

@@ -137,7 +137,7 @@ void FbAnalytics::DebugLog(std::string_view line) const {
 
 void FbAnalytics::RequestPermission() {
   if (MyUtils::GetInt(kNotiPermission) == kPermissionGranted) return;
-  log::Error("Requesting Permission");
+  log::Info("Requesting Permission");
   log::Info("Push notifications are not used on the desktop: nothing to ask");
   log::Info("We don't have permission for push Notification");
 }

@@ -346,13 +346,13 @@ TEST_F(AdRevenueTest, DirectRevenueOfBannersAndAppOpenAdsIsAttributedInterstitia
   EXPECT_EQ(lines[0]["params"]["ad_type"], "Banner");
   EXPECT_EQ(lines[0]["params"]["network"], "Admob");
   EXPECT_EQ(lines[1]["params"]["ad_type"], "AppOpen");
-  EXPECT_TRUE(tw.log().Contains(log::Level::Error,
+  EXPECT_TRUE(tw.log().Contains(log::Level::Info,
                                 "Admob On Ad Revenue : 0.0015 , AdValue : 1500, Currency Code : USD"));
 }
 
 TEST_F(AdRevenueTest, PushPermissionIsALoggedNoOpAndNothingOnceGranted) {
   analytics->RequestPermission();
-  EXPECT_TRUE(tw.log().Contains(log::Level::Error, "Requesting Permission"));
+  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "Requesting Permission"));
   EXPECT_NE(MyUtils::GetInt("NotiPermission"), 1001);
   MyUtils::SetInt("NotiPermission", 1001);
   const size_t before = tw.log().Lines().size();

@@ -47,17 +47,6 @@ Box Bounds(const DrawItem& item) {
   return b;
 }
 
-// WCAG 2 relative luminance and contrast ratio.
-float Channel(float c) {
-  return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-float Luminance(Color c) {
-  return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
-}
-float Contrast(Color a, Color b) {
-  const float la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
 
 class FrontScreens : public WindowTest {
  protected:

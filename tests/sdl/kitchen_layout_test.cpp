@@ -70,17 +70,6 @@ bool Under(const DrawItem& item, const GameObject* root) {
          (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
 }
 
-// WCAG 2 relative luminance and contrast ratio.
-float Channel(float c) {
-  return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-float RelativeLuminance(Color c) {
-  return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
-}
-float Contrast(Color a, Color b) {
-  float la = RelativeLuminance(a), lb = RelativeLuminance(b);
-  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
 
 struct Kitchen {
   const char* scene;

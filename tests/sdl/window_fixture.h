@@ -4,6 +4,8 @@
 // preferences), and it opens one hidden software window that steps the world at a fixed rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,18 @@
 #include "test_world.h"
 
 namespace ks::sdl {
+
+/// The WCAG 2 contrast ratio of two colours (their relative luminances); text wants 4.5:1.
+inline float Contrast(Color a, Color b) {
+  auto channel = [](float c) {
+    return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+  };
+  auto luminance = [&](Color c) {
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 class WindowTest : public ::testing::Test {
  protected:

@@ -36,19 +36,21 @@ void PlayITween::Awake() {
 
 void PlayITween::OnEnable() {
   if (callType != CallType::OnEnable) return;
-  if (playFromInitialValues) {
-    Transform& t = transform();
-    if (isLocal) {
-      t.localPosition = initialPositionLocal;
-      t.localEulerAngles = initialRotationLocal;
-      t.localScale = initialScaleLocal;
-    } else {
-      t.SetPosition(initialPositionWorld);
-      t.SetEulerAngles(initialRotationWorld);
-      t.localScale = initialScaleWorld;
-    }
-  }
+  if (playFromInitialValues) ResetToInitialValues();
   PlayAfterCallDelay();
+}
+
+void PlayITween::ResetToInitialValues() {
+  Transform& t = transform();
+  if (isLocal) {
+    t.localPosition = initialPositionLocal;
+    t.localEulerAngles = initialRotationLocal;
+    t.localScale = initialScaleLocal;
+  } else {
+    t.SetPosition(initialPositionWorld);
+    t.SetEulerAngles(initialRotationWorld);
+    t.localScale = initialScaleWorld;
+  }
 }
 
 void PlayITween::PlayAfterCallDelay() {

@@ -51,6 +51,11 @@ class PlayITween : public Component {
   void PlayTween();
   void PlayTweenReverse();
   void InvokeEventCallback();
+  /// Starts the tween as waking does: after `callDelayTime` when `useCallDelay` is set.
+  void PlayAfterCallDelay();
+  /// Puts the object back at the transform recorded when it woke (local values with
+  /// `isLocal`, else the world position and rotation and the world scale).
+  void ResetToInitialValues();
 
   void Awake() override;
   void OnEnable() override;
@@ -58,7 +63,6 @@ class PlayITween : public Component {
   void DeclareMethods(MethodTable& t) override;
 
  private:
-  void PlayAfterCallDelay();
   TweenSettings Settings(bool withCallback, bool callbackEvenIfEmpty) const;
 };
 

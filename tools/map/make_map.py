@@ -444,7 +444,7 @@ def district_life(r, d):
             rect(170, 170), image("PinShine", WHITE, raycast=False),
             comp("Animator", controller="MapShine")]),
     ]
-    return obj("Life", [0, 0], [rect(VIEW_W, d.height)], children=kids)
+    return obj("Life", [0, 0], [rect(VIEW_W, d.height), comp("LifeSwitch")], children=kids)
 
 
 def map_animators():

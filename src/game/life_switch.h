@@ -23,9 +23,6 @@ class LifeSwitch : public Component {
   void Awake() override;
   void OnDestroy() override;
 
-  /// True while the switch holds its object inactive for reduced motion.
-  bool resting() const { return resting_; }
-
  private:
   /// Reads the setting and switches the object when it no longer matches.
   void Follow();

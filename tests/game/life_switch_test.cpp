@@ -15,6 +15,7 @@
 #include "game/play_itween.h"
 #include "platform/presentation/accessibility.h"
 #include "platform/presentation/animator.h"
+#include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/tween.h"
@@ -207,6 +208,19 @@ class MapLifeTest : public ::testing::Test {
         n += TweenService::Of(tw_.world()).CountOf(p->gameObject());
     return n;
   }
+  /// How many pictures of the frame belong to decorations.
+  size_t DrawnDecorations() {
+    const DrawList frame = BuildDrawList(tw_.world());
+    const auto lives = Lives();
+    size_t n = 0;
+    for (const auto* items : {&frame.world, &frame.ui})
+      for (const DrawItem& item : *items)
+        for (GameObject* life : lives)
+          if (const GameObject* g = item.object.get();
+              g && g->transform().IsChildOf(life->transform()))
+            ++n;
+    return n;
+  }
   std::vector<float> AnimatorTimes() {
     std::vector<float> out;
     for (GameObject* life : Lives())
@@ -231,6 +245,7 @@ TEST_F(MapLifeTest, WithReducedMotionEveryDistrictsDecorationsAreOff) {
   tw_.Seconds(2);
   EXPECT_EQ(DecorationTweens(), 0u);
   EXPECT_EQ(AnimatorTimes(), times);
+  EXPECT_EQ(DrawnDecorations(), 0u);
 }
 
 TEST_F(MapLifeTest, TheAccessibilityPanelSwitchesThemAtOnce) {
@@ -238,6 +253,7 @@ TEST_F(MapLifeTest, TheAccessibilityPanelSwitchesThemAtOnce) {
   for (GameObject* life : Lives())
     EXPECT_TRUE(life->activeSelf()) << life->Path();
   EXPECT_GT(DecorationTweens(), 0u);
+  EXPECT_GT(DrawnDecorations(), 0u);
 
   ASSERT_TRUE(tw_.Tap("Canvas/SettingsButton"));
   tw_.Seconds(0.6);
@@ -248,12 +264,14 @@ TEST_F(MapLifeTest, TheAccessibilityPanelSwitchesThemAtOnce) {
   for (GameObject* life : Lives())
     EXPECT_FALSE(life->activeSelf()) << life->Path();
   EXPECT_EQ(DecorationTweens(), 0u);
+  EXPECT_EQ(DrawnDecorations(), 0u);
 
   ASSERT_TRUE(tw_.Tap(toggle));
   EXPECT_FALSE(accessibility::ReducedMotion());
   for (GameObject* life : Lives())
     EXPECT_TRUE(life->activeSelf()) << life->Path();
   EXPECT_GT(DecorationTweens(), 0u);
+  EXPECT_GT(DrawnDecorations(), 0u);
 }
 
 }  // namespace

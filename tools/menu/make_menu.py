@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Writes content/scenes/Splash.json and content/scenes/MainMenu.json: the game's first two
-scenes. The splash shows the title and the chef while a bar fills for the 7 s before the menu
-(SplashScreenManager); its connection panel with retry and exit stays hidden. The menu holds
-Play (inert for its first 6 s), the links (rate, more games, privacy), the feedback form, the
-daily gift box, the quit confirmation, the rating prompt and the game-update popup, with the
-loading screen Play leaves through (templates/LoadingScreen.json) and the fade both scenes
+scenes. The splash shows the title and the chef waving with a steaming pan while a bar fills
+for the 7 s before the menu (SplashScreenManager); its connection panel with retry and exit
+stays hidden. The menu stands on a street of the four restaurants (its painted backdrop) and
+holds Play (inert for its first 6 s), the links (rate, more games, privacy), the feedback form,
+the daily gift box, the quit confirmation, the rating prompt and the game-update popup, with
+the loading screen Play leaves through (templates/LoadingScreen.json) and the fade both scenes
 appear from (templates/ScreenFade.json).
 
 Layout is in canvas pixels of a 1920 x 1080 reference screen, origin in the middle, in the
-map's colours (tools/map/make_map.py). Every text is checked here against the fill under it for
-a contrast of at least 4.5:1; the generator refuses to write a scene that fails.
+map's colours (tools/map/make_map.py). The pictures are menu_svg.py's (written here as
+content/art/menu-*.svg) and the map's; what moves sits under each scene's "Life" object. Every
+text is checked here against the fill under it for a contrast of at least 4.5:1; the generator
+refuses to write a scene that fails.
 Run it from anywhere: python3 tools/menu/make_menu.py [--out DIR]
 """
 import os
@@ -17,6 +20,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import comp, obj, output_folder, template_ref, write_json  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import menu_svg  # noqa: E402
 
 TOOL = "tools/menu/make_menu.py"
 CANVAS = "Canvas"
@@ -156,14 +162,97 @@ def camera():
                                                  backgroundColor=BACKDROP[0])])
 
 
-def restaurant_cards(y):
-    cards = []
-    for k, (kitchen, title, wall, food) in enumerate(RESTAURANTS):
-        cards.append(panel(kitchen, 330, 120, [
-            icon("Food", food, [-110, 0], 88),
-            label("Name", title, [50, 0], 210, 100, 30, DARK, wall),
-        ], pos=(-555 + 370 * k, y), color=wall, active=True))
-    return obj("Restaurants", components=[rect(1600, 140)], children=cards)
+def restaurant_signs():
+    """Each restaurant's food on the round sign of its shop front and its name on a plate over
+    the awning, where the menu's street (menu_svg.street) draws the four fronts."""
+    signs = []
+    top = 540 - menu_svg.FRONT_TOP
+    s = menu_svg.FRONT_SCALE
+    for (kitchen, title, _, food), x in zip(RESTAURANTS, menu_svg.FRONT_X):
+        plate = menu_svg.map_svg.FRONTS[kitchen][4]
+        signs.append(obj(kitchen, [x - 960, top], [rect(240 * s, 220 * s, pivot=[0.5, 1])],
+                         children=[
+            icon("Food", food, [0, -30 * s], 56),
+            obj("Plate", [0, -76 * s], [rect(250, 50), image("PopupBackground", plate,
+                                                             raycast=False)], children=[
+                label("Name", title, [0, 0], 240, 46, 26, DARK, plate)]),
+        ]))
+    return obj("Restaurants", components=[rect(1920, 300)], children=signs)
+
+
+# ---------------------------------------------------------------------------------------------
+# Life: the looping decorations of both scenes, content alone (tweens and animators, pictures in
+# menu_svg.py and the map's). Each scene keeps them under one "Life" object, drawn first on its
+# canvas so every text and button lies over them, and none of them takes a tap.
+
+CHEF_ASPECT = menu_svg.CHEF_W / menu_svg.CHEF_H
+GUEST_ASPECT_INV = menu_svg.GUEST_H / menu_svg.GUEST_W
+
+
+def picture(name, sprite, pos, size, extra=(), children=None, scale=None):
+    """A decoration: a picture that never takes a tap, with its tweens and animators."""
+    return obj(name, pos, [rect(*size), image(sprite, raycast=False), *extra],
+               children=children, scale=scale)
+
+
+def tween(to, seconds, loop="loop", ease="linear", delay=0):
+    """A looping move; `delay` holds back only its first start (a tween's own delay would come
+    again with every loop)."""
+    extra = dict(useCallDelay=True, callDelayTime=delay) if delay else {}
+    return comp("PlayITween", callType="Awake", tweenType="MoveTo", tweenValue=list(to) + [0],
+                duration=seconds, easeType=ease, loopType=loop, isLocal=True, **extra)
+
+
+def animated(controller):
+    return comp("Animator", controller=controller)
+
+
+def steam(pan, size):
+    """Steam rising from the chef's pan and fading as it goes."""
+    x, y = pan
+    return picture("Steam", "MenuSteam", [x, y + size * 0.4], [size, size],
+                   [tween([x, y + size * 1.4], 1.6), animated("MenuSteam")])
+
+
+def chef(name, pos, height, bob):
+    """The chef waving, the steam rising from his pan; `bob` (pixels) lifts him and lets him
+    down again."""
+    w = round(height * CHEF_ASPECT)
+    px, py = menu_svg.PAN_AT
+    pan = [round((px / menu_svg.CHEF_W - 0.5) * w), round((0.5 - py / menu_svg.CHEF_H) * height)]
+    motion = [animated("MenuChef")]
+    if bob:
+        motion.append(tween([pos[0], pos[1] + bob], 0.9, loop="pingPong",
+                            ease="easeInOutSine"))
+    return picture(name, "MenuChefA", pos, [w, height], motion,
+                   children=[steam(pan, round(height * 0.18))])
+
+
+def life(kids, w=1920, h=1080):
+    return obj("Life", components=[rect(w, h)], children=kids)
+
+
+def life_animators():
+    """The decorations' own animators: content/animators/Menu*.json (the walkers, the traffic
+    light and the glow reuse the map's)."""
+    def swap(*frames, fps):
+        return {"kind": "spriteSwap", "frames": list(frames), "fps": fps}
+
+    def fade(a, b):
+        return {"kind": "fade", "from": a, "to": b}
+    return {
+        "MenuChef": {"name": "MenuChef", "defaultState": "Wave", "states": [
+            {"name": "Wave", "clip": swap("MenuChefA", "MenuChefB", fps=2.5)}],
+            "transitions": []},
+        "MenuSteam": {"name": "MenuSteam", "defaultState": "Rise", "states": [
+            {"name": "Rise", "clip": fade(1, 0), "duration": 1.6}], "transitions": []},
+        # A photo every few seconds: the flash lights up and dies away.
+        "MenuFlash": {"name": "MenuFlash", "defaultState": "Wait", "states": [
+            {"name": "Wait", "clip": fade(0, 0), "duration": 2.8, "loop": False,
+             "next": "Flash"},
+            {"name": "Flash", "clip": fade(1, 0), "duration": 0.45, "loop": False,
+             "next": "Wait"}], "transitions": []},
+    }
 
 
 # ---------------------------------------------------------------------------------------------
@@ -191,17 +280,14 @@ def splash():
         # The run's sound player, made in its first scene (templates/SoundController.json).
         template_ref("SoundController", name="SoundController"),
         obj(s, components=[comp("Canvas"), comp("RectTransform")], children=[
+            # The chef between the foods, under the title and over the bar.
+            life([chef("Chef", [0, -110], 400, 12)]),
             obj("Banner", [0, 390], [rect(1920, 300), image("White", BROWN, raycast=False)],
                 children=[
                     label("Title", "Kitchen Shift", [0, 30], 1400, 200, 150, CREAM, BROWN),
                     label("Tagline", "Four kitchens. One very busy shift.", [0, -95], 1400, 60,
                           40, GOLD, BROWN),
                 ]),
-            obj("Chef", [0, -120], [rect(360, 420), image("ChefHappy1", raycast=False,
-                                                          preserveAspect=True),
-                                    comp("PlayITween", callType="Awake", tweenType="PunchScale",
-                                         tweenValue=[0.12, 0.12, 0], duration=1.2, delay=0.4,
-                                         loopType="loop")]),
             *[icon(f"Food{k}", r[3], [-520 + 1040 * (k % 2), -60 - 200 * (k // 2)], 150)
               for k, r in enumerate(RESTAURANTS)],
             obj("Bar", [0, -400], [rect(SPLASH_BAR_W + 16, 46), image("PatienceBar", BROWN,
@@ -326,6 +412,41 @@ def version_check():
                 chefAnim=cpath(*r, "Chef") + "#Animator", boxAnim=cpath(*r, "Box") + "#Animator")
 
 
+def street_life():
+    """The menu's street alive: clouds over the roofs, vans on the road, two passers-by on the
+    pavement, a tourist's camera flashing, the traffic light changing, the chef waving by the
+    first shop and a glow pulsing behind Play."""
+    half = 1060
+    pavement = 540 - menu_svg.PAVEMENT - 40      # feet on the pavement
+    road = 540 - (menu_svg.ROAD + 1080) / 2
+    walker = [120, round(120 * GUEST_ASPECT_INV)]
+    tourist_x = (menu_svg.FRONT_X[0] + menu_svg.FRONT_X[1]) / 2 - 960
+    tourist = [110, round(110 * GUEST_ASPECT_INV)]
+    tourist_y = pavement + tourist[1] / 2 - 6
+    return life([
+        picture("Cloud1", "Cloud", [-half, 250], [180, 90], [tween([half, 250], 42)]),
+        picture("Cloud2", "Cloud", [-half, 185], [130, 65], [tween([half, 185], 60, delay=9)]),
+        picture("Cloud3", "Cloud", [-half, 225], [150, 75], [tween([half, 225], 75, delay=24)]),
+        picture("Shine", "PinShine", [0, 200], [900, 330], [animated("MapShine")]),
+        picture("Van1", "VanBurgerGP", [-half - 80, road], [132, 72],
+                [tween([half + 80, road], 14)]),
+        picture("Van2", "VanBreakfastGP", [-half - 80, road], [132, 72],
+                [tween([half + 80, road], 14, delay=7)]),
+        picture("Walker1", "Walker2A", [-700, pavement + walker[1] / 2], walker,
+                [tween([700, pavement + walker[1] / 2], 26, loop="pingPong"),
+                 animated("MapWalker2")]),
+        picture("Walker2", "Walker4A", [640, pavement + walker[1] / 2], walker,
+                [tween([-640, pavement + walker[1] / 2], 31, loop="pingPong"),
+                 animated("MapWalker4")]),
+        picture("Tourist", "MenuTourist", [tourist_x, tourist_y], tourist, children=[
+            picture("Flash", "MenuFlash", [tourist[0] * 0.39, tourist[1] * 0.31], [90, 90],
+                    [animated("MenuFlash")])]),
+        picture("TrafficLight", "LightRed", [860, pavement + 75], [56, 150],
+                [animated("MapTrafficLight")]),
+        chef("Chef", [-850, pavement + 136], 280, 0),
+    ])
+
+
 def menu_canvas():
     r = ("RewardPanel", "Card")
     ui = dict(
@@ -365,26 +486,25 @@ def menu_canvas():
         comp("RateUsPopManager", ratePop=cpath("RateLayer")),
         version_check(),
     ], children=[
+        street_life(),
         obj("Banner", [0, 420], [rect(1920, 240), image("White", BROWN, raycast=False)],
             children=[
                 label("Title", "Kitchen Shift", [0, 20], 1400, 170, 128, CREAM, BROWN),
                 label("Tagline", "Cook, serve and keep every guest smiling", [0, -80], 1400, 50,
                       34, GOLD, BROWN),
             ]),
-        obj("Chef", [-690, -40], [rect(340, 460), image("ChefHappy1", raycast=False,
-                                                        preserveAspect=True)]),
-        obj("Buttons", [0, 40], [rect(1000, 480)], children=buttons),
-        obj("GiftBox", [690, 40], [rect(260, 300)], children=[
+        restaurant_signs(),
+        obj("Buttons", [0, 50], [rect(1000, 480)], children=buttons),
+        obj("GiftBox", [780, 120], [rect(260, 300)], children=[
             obj("Button", [0, 30], [rect(220, 220), image("GiftBoxClosed", preserveAspect=True),
                                     comp("Button", onClick=[menu("EnableRewardPanel")]),
                                     comp("PlayITween", callType="OnEnable",
                                          tweenType="PunchRotation", tweenValue=[0, 0, 12],
                                          duration=1.5, loopType="loop")]),
-            label("Caption", "Daily gift", [0, -110], 260, 56, 36, BROWN, BACKDROP),
+            obj("Caption", [0, -110], [rect(220, 56), image("PopupBackground", CREAM,
+                                                           raycast=False)], children=[
+                label("Text", "Daily gift", [0, 0], 210, 50, 34, BROWN, CREAM)]),
         ]),
-        restaurant_cards(-400),
-        label("Hint", "Play opens the map of all four restaurants", [0, -300], 1200, 50, 30,
-              BROWN, BACKDROP),
         quit_popup(), feedback_popup(), update_popup(), rate_popup(), reward_panel(),
     ])
 
@@ -408,6 +528,9 @@ def main():
     out = output_folder(__doc__.splitlines()[0])
     write_json(out, "scenes/Splash.json", TOOL, splash())
     write_json(out, "scenes/MainMenu.json", TOOL, main_menu())
+    menu_svg.write(out)
+    for name, a in life_animators().items():
+        write_json(out, f"animators/{name}.json", TOOL, a)
 
 
 if __name__ == "__main__":

@@ -232,6 +232,9 @@ def life(kids, w=1920, h=1080):
     return obj("Life", components=[rect(w, h)], children=kids)
 
 
+PHOTO_LOOK, PHOTO_AIM, PHOTO_FLASH = 1.8, 1.5, 0.45  # seconds
+
+
 def life_animators():
     """The decorations' own animators: content/animators/Menu*.json (the walkers, the traffic
     light and the glow reuse the map's)."""
@@ -246,11 +249,18 @@ def life_animators():
             "transitions": []},
         "MenuSteam": {"name": "MenuSteam", "defaultState": "Rise", "states": [
             {"name": "Rise", "clip": fade(1, 0), "duration": 1.6}], "transitions": []},
-        # A photo every few seconds: the flash lights up and dies away.
+        # A photo every few seconds: the tourist raises the camera, its flash lights up and
+        # dies away, and the camera comes down again. The two loops take the same time, so
+        # the flash always comes while the camera is up.
+        "MenuTourist": {"name": "MenuTourist", "defaultState": "Look", "states": [
+            {"name": "Look", "clip": swap("MenuTouristLook", fps=1), "duration": PHOTO_LOOK,
+             "loop": False, "next": "Aim"},
+            {"name": "Aim", "clip": swap("MenuTouristAim", fps=1), "duration": PHOTO_AIM,
+             "loop": False, "next": "Look"}], "transitions": []},
         "MenuFlash": {"name": "MenuFlash", "defaultState": "Wait", "states": [
-            {"name": "Wait", "clip": fade(0, 0), "duration": 2.8, "loop": False,
-             "next": "Flash"},
-            {"name": "Flash", "clip": fade(1, 0), "duration": 0.45, "loop": False,
+            {"name": "Wait", "clip": fade(0, 0), "duration": PHOTO_LOOK + PHOTO_AIM - PHOTO_FLASH,
+             "loop": False, "next": "Flash"},
+            {"name": "Flash", "clip": fade(1, 0), "duration": PHOTO_FLASH, "loop": False,
              "next": "Wait"}], "transitions": []},
     }
 
@@ -438,7 +448,8 @@ def street_life():
         picture("Walker2", "Walker4A", [640, pavement + walker[1] / 2], walker,
                 [tween([-640, pavement + walker[1] / 2], 31, loop="pingPong"),
                  animated("MapWalker4")]),
-        picture("Tourist", "MenuTourist", [tourist_x, tourist_y], tourist, children=[
+        picture("Tourist", "MenuTouristLook", [tourist_x, tourist_y], tourist,
+                [animated("MenuTourist")], children=[
             picture("Flash", "MenuFlash", [tourist[0] * 0.39, tourist[1] * 0.31], [90, 90],
                     [animated("MenuFlash")])]),
         picture("TrafficLight", "LightRed", [860, pavement + 75], [56, 150],

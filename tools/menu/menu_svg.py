@@ -120,12 +120,18 @@ def steam():
 TOURIST = 5  # the kitchens' guest with glasses and a bun
 
 
-def tourist():
-    """A guest of the kitchens holding a camera up (their ordering pose, hand high)."""
-    picture = guest(GUESTS[TOURIST - 1], "Order")
-    camera = (rect(150, 28, 34, 24, "#3A3A42", rx=4, stroke=INK, sw=2.5) +
-              circle(167, 40, 8, "#8FB8D8", INK, 2) + rect(154, 22, 10, 7, "#3A3A42", rx=2) +
-              path("M172 38 l4 -3", stroke="#FFFFFF", sw=2))
+def tourist(pose):
+    """A guest of the kitchens with a camera: "aim" holds it up to take a photo (their ordering
+    pose, hand high), "look" lets it hang from the hand."""
+    g = GUESTS[TOURIST - 1]
+    if pose == "aim":
+        picture, x, y = guest(g, "Order"), 150, 28
+    else:
+        picture, x, y = guest(g, "Wait"), 124, 140
+    camera = (rect(x, y, 34, 24, "#3A3A42", rx=4, stroke=INK, sw=2.5) +
+              circle(x + 17, y + 12, 8, "#8FB8D8", INK, 2) + rect(x + 4, y - 6, 10, 7, "#3A3A42",
+                                                                  rx=2) +
+              path(f"M{x + 22} {y + 10} l4 -3", stroke="#FFFFFF", sw=2))
     return picture.replace("</svg>", camera + "</svg>")
 
 
@@ -197,7 +203,7 @@ def _skyline():
 
 def _awning_trim():
     """The scalloped edge of the title banner's awning."""
-    d = f"M0 {BANNER_END} " + "".join(f"q40 36 80 0 " for _ in range(STREET_W // 80)) + \
+    d = f"M0 {BANNER_END} " + "q40 36 80 0 " * (STREET_W // 80) + \
         f"V{BANNER_END - 10} H0 Z"
     return path(d, "#5A3A22", INK, 3) + rect(0, BANNER_END - 12, STREET_W, 6, "#F6B93B")
 
@@ -239,7 +245,8 @@ SPRITES = {
     "MenuChefA": ("menu-chef-a.svg", [300, 400]),
     "MenuChefB": ("menu-chef-b.svg", [300, 400]),
     "MenuSteam": ("menu-steam.svg", [80, 80]),
-    "MenuTourist": ("menu-tourist.svg", [GUEST_W, GUEST_H]),
+    "MenuTouristAim": ("menu-tourist-aim.svg", [GUEST_W, GUEST_H]),
+    "MenuTouristLook": ("menu-tourist-look.svg", [GUEST_W, GUEST_H]),
     "MenuFlash": ("menu-flash.svg", [100, 100]),
 }
 BACKDROP = "menu-street.svg"
@@ -251,7 +258,8 @@ def pictures():
         "menu-chef-a.svg": chef("a"),
         "menu-chef-b.svg": chef("b"),
         "menu-steam.svg": steam(),
-        "menu-tourist.svg": tourist(),
+        "menu-tourist-aim.svg": tourist("aim"),
+        "menu-tourist-look.svg": tourist("look"),
         "menu-flash.svg": flash(),
         BACKDROP: street(),
     }

@@ -56,10 +56,13 @@ run --scene SelectionScreen --frames 150 --data-dir "$data" --screenshot "$root/
 rm -rf "$data"
 echo "docs/screenshots/map.png"
 
-# The splash 3 s in, and the main menu once Play has come alive (a new player's, with the
-# daily gift waiting).
-data=$(mktemp -d)
-run --frames 180 --data-dir "$data" --screenshot "$root/docs/screenshots/splash.png"
-run --scene MainMenu --frames 420 --data-dir "$data" --screenshot "$root/docs/screenshots/menu.png"
-rm -rf "$data"
+# The splash 3 s in, and the main menu once Play has come alive: a new player's first start,
+# through the splash, with the daily gift waiting (a later start brings the launch ad over
+# the menu).
+for shot in splash:180 menu:840; do
+  IFS=: read -r name frames <<<"$shot"
+  data=$(mktemp -d)
+  run --frames "$frames" --data-dir "$data" --screenshot "$root/docs/screenshots/$name.png"
+  rm -rf "$data"
+done
 echo "docs/screenshots/splash.png docs/screenshots/menu.png"

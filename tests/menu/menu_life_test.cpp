@@ -1,7 +1,7 @@
 // The looping decorations of the splash and the menu as they ship: every object under a
 // scene's "Life" moves, changes its picture or its alpha as the seconds go by (nothing there
 // is a still picture), each keeps doing so after its first loop, and the walkers and vans stay
-// on the street.
+// on the street; with reduced motion they are all off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/data_manager.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -126,6 +127,24 @@ TEST_P(MenuLife, EveryDecorationMovesOrChangesAndKeepsDoingIt) {
       EXPECT_LT(std::fabs(at.x), 1200) << name << " has gone far off the view";
     }
   }
+}
+
+TEST_P(MenuLife, ReducedMotionKeepsTheDecorationsOffAndStill) {
+  accessibility::SetReducedMotion(true);
+  const std::string scene = GetParam();
+  ASSERT_TRUE(tw_.LoadScene(scene)) << tw_.world().LastSceneError();
+  tw_.Frames(2);
+  GameObject* life = tw_.Find(std::string(scene == "Splash" ? "SplashCanvas" : "Canvas") + "/Life");
+  ASSERT_NE(life, nullptr);
+  EXPECT_FALSE(life->activeInHierarchy());
+  for (const auto& [path, c] : Watch(life, 3)) {
+    EXPECT_EQ(c.moved, 0) << path;
+    EXPECT_EQ(c.sprites.size(), 1u) << path;
+  }
+  // The buttons and texts stay: only the decorations go.
+  EXPECT_TRUE(
+      tw_.Find(scene == "Splash" ? "SplashCanvas/Banner/Title" : "Canvas/Buttons/PlayButton")
+          ->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(FrontScreens, MenuLife, ::testing::Values("Splash", "MainMenu"));

@@ -57,7 +57,9 @@ struct Scene {
   double settle;  // seconds before the screen is as a player sees it (the menu's Play is live)
 };
 
-void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Scene& s, std::ostream* os) {
+  *os << s.name;
+}
 
 class MenuLook : public WindowTest, public ::testing::WithParamInterface<Scene> {
  protected:
@@ -190,8 +192,8 @@ class MenuLook : public WindowTest, public ::testing::WithParamInterface<Scene> 
       }
       const Color ground = Ground(px, pw, ph, t.letters);
       const float ratio = Contrast(text->color, ground);
-      EXPECT_GE(ratio, 4.5f) << what << ": " << ratio << ":1 on (" << ground.r << ", "
-                             << ground.g << ", " << ground.b << ")";
+      EXPECT_GE(ratio, 4.5f) << what << ": " << ratio << ":1 on (" << ground.r << ", " << ground.g
+                             << ", " << ground.b << ")";
     }
     EXPECT_GT(texts, 0u) << when;
 
@@ -233,8 +235,8 @@ TEST_P(MenuLook, DecorationsStayBehindEveryButtonAndTextAndTheTextReads) {
   if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
     window_->Draw();
     std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/look-" + GetParam().name + ".png",
-                                        error))
+    EXPECT_TRUE(
+        window_->SaveScreenshot(std::string(dir) + "/look-" + GetParam().name + ".png", error))
         << error;
   }
 }

@@ -229,7 +229,8 @@ def chef(name, pos, height, bob):
 
 
 def life(kids, w=1920, h=1080):
-    return obj("Life", components=[rect(w, h)], children=kids)
+    """The scene's decorations: reduced motion switches them off (LifeSwitch)."""
+    return obj("Life", components=[rect(w, h), comp("LifeSwitch")], children=kids)
 
 
 PHOTO_LOOK, PHOTO_AIM, PHOTO_FLASH = 1.8, 1.5, 0.45  # seconds
@@ -437,7 +438,7 @@ def street_life():
         picture("Cloud1", "Cloud", [-half, 250], [180, 90], [tween([half, 250], 42)]),
         picture("Cloud2", "Cloud", [-half, 185], [130, 65], [tween([half, 185], 60, delay=9)]),
         picture("Cloud3", "Cloud", [-half, 225], [150, 75], [tween([half, 225], 75, delay=24)]),
-        picture("Shine", "PinShine", [0, 200], [900, 330], [animated("MapShine")]),
+        picture("Shine", "PinShine", [0, 200], [640, 250], [animated("MapShine")]),
         picture("Van1", "VanBurgerGP", [-half - 80, road], [132, 72],
                 [tween([half + 80, road], 14)]),
         picture("Van2", "VanBreakfastGP", [-half - 80, road], [132, 72],

@@ -1,8 +1,9 @@
-// The splash and the main menu as the window draws them, while their decorations move: every
-// button and text stays inside the view, no decoration is drawn over a button or over the
-// letters of a text (nor shows through the fill under them), none takes a tap, the chef is
-// drawn whole inside the view, and every text reads at 4.5:1 against the pixels around its
-// letters. Set KS_SDL_TEST_SHOTS to a folder to keep the pictures.
+// The splash and the main menu as the window draws them, while their decorations move (and the
+// splash with its connection panel up): every button and text stays inside the view, no decoration
+// is drawn over a button or over the letters of a text (nor shows through the fill under them),
+// none takes a tap, the chef is drawn whole inside the view, and every text reads at 4.5:1 against
+// the colour most pixels of its letters' box have. Set KS_SDL_TEST_SHOTS to a folder to keep the
+// pictures.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -115,8 +116,9 @@ class MenuLook : public WindowTest, public ::testing::WithParamInterface<Scene> 
     return {best.r / best.n / 255, best.g / best.n / 255, best.b / best.n / 255, 1};
   }
 
-  /// Checks one frame of the screen; `when` names it in failures.
-  void CheckFrame(const std::string& when) {
+  /// Checks one frame of the screen; `when` names it in failures. Over an open popup the chef
+  /// is hidden, as he should be.
+  void CheckFrame(const std::string& when, bool popupOpen = false) {
     window_->Draw();
     const SceneDrawer& drawer = window_->drawer();
     const DrawList& list = drawer.list();
@@ -210,7 +212,7 @@ class MenuLook : public WindowTest, public ::testing::WithParamInterface<Scene> 
       if (list.ui[d].object->name == "Chef") {
         chef = Bounds(list.ui[d]);
         EXPECT_TRUE(view.Holds(chef, 0)) << when << ": the chef is cut off by the view's edge";
-        for (size_t k = d + 1; k < list.ui.size(); ++k)
+        for (size_t k = d + 1; k < list.ui.size() && !popupOpen; ++k)
           if (Bounds(list.ui[k]).Overlaps(chef, 4) &&
               !list.ui[k].object->transform().IsChildOf(list.ui[d].object->transform()))
             ADD_FAILURE() << when << ": the chef is covered by " << list.ui[k].object->Path();
@@ -231,6 +233,13 @@ TEST_P(MenuLook, DecorationsStayBehindEveryButtonAndTextAndTheTextReads) {
     CheckFrame(std::string(GetParam().name) + " at " +
                std::to_string(GetParam().settle + 0.7 * k).substr(0, 3) + " s");
     Seconds(0.7);
+  }
+  // The splash's connection panel (which no check brings up yet) lies over the chef: its
+  // retry and exit take taps and its texts read.
+  if (std::string(GetParam().name) == "Splash") {
+    world().FindByPath("SplashCanvas/ConnectionLayer/ConnectionPanel")->SetActive(true);
+    Frames(2);
+    CheckFrame("Splash with its connection panel", true);
   }
   if (const char* dir = std::getenv("KS_SDL_TEST_SHOTS")) {
     window_->Draw();

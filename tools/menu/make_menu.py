@@ -189,10 +189,10 @@ CHEF_ASPECT = menu_svg.CHEF_W / menu_svg.CHEF_H
 GUEST_ASPECT_INV = menu_svg.GUEST_H / menu_svg.GUEST_W
 
 
-def picture(name, sprite, pos, size, extra=(), children=None, scale=None):
+def picture(name, sprite, pos, size, extra=(), children=None):
     """A decoration: a picture that never takes a tap, with its tweens and animators."""
     return obj(name, pos, [rect(*size), image(sprite, raycast=False), *extra],
-               children=children, scale=scale)
+               children=children)
 
 
 def tween(to, seconds, loop="loop", ease="linear", delay=0):

@@ -6,9 +6,13 @@
 //      empty SDL clear-and-present loop of the same size;
 //   2. time from starting the program to the first presented frame of a kitchen shift (the
 //      game's whole start: data folder, save, scene, art), with the art cache in the data folder
-//      warm and cold (removed before the run), against an empty SDL program opening its window;
+//      warm and cold (removed before the run), and of a first start that finds nothing kept
+//      (no art, backdrops or content check note), against an empty SDL program opening its
+//      window;
 //   3. peak memory (resident) of a window shift of `frames` frames, against the empty SDL
-//      window's peak: the difference is the game's own share.
+//      window's peak: the difference is the game's own share;
+//   4. in this process, the content check a start skips once it has passed (the note in the
+//      data folder) against the full check it stands for.
 //
 //   ks_window_bench [frames [rounds]] [--rows]
 // --rows also prints each figure as one tab-separated line: name, value, baseline, ratio.
@@ -31,6 +35,7 @@
 #include "platform/backends/sdl/art_store.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/base/files.h"
+#include "platform/core/content_check_stamp.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
 #include "platform/presentation/presentation.h"
@@ -251,18 +256,27 @@ int main(int argc, char** argv) {
   }
   ks::files::SetCurrentDataFolders(ks::files::ResolveDataFolders(data.string()));
   const std::string cache = ks::sdl::ArtStore::CachePath();
-  std::vector<double> emptyFps, emptyFirst, emptyPeak, kitchenFps, cold, warm, shiftPeak;
-  for (int round = 0; round < rounds; ++round) {
-    Run empty = Child(self, {"--child", "empty", f});
-    Run kitchen = Child(self, {"--child", "kitchen", f, data.string()});
-    // Cold: every kept picture is gone, the atlas and each scene's painted backdrop.
+  const std::string note =
+      ks::files::Join(fs::path(cache).parent_path().string(), ks::content_check_stamp::kFile);
+  // Cold: every kept picture is gone, the atlas and each scene's painted backdrop.
+  auto removePictures = [&] {
     std::error_code ec;
     fs::remove(cache, ec);
     for (const auto& file : fs::directory_iterator(fs::path(cache).parent_path(), ec))
       if (file.path().filename().string().rfind("backdrop-", 0) == 0) fs::remove(file.path(), ec);
+  };
+  std::vector<double> emptyFps, emptyFirst, emptyPeak, kitchenFps, first, cold, warm, shiftPeak;
+  for (int round = 0; round < rounds; ++round) {
+    Run empty = Child(self, {"--child", "empty", f});
+    Run kitchen = Child(self, {"--child", "kitchen", f, data.string()});
+    removePictures();
+    std::error_code ec;
+    fs::remove(note, ec);
+    Run firstRun = Child(self, {"--child", "shift", "2", data.string()});
+    removePictures();
     Run coldRun = Child(self, {"--child", "shift", "2", data.string()});
     Run warmRun = Child(self, {"--child", "shift", f, data.string()});
-    if (!empty.ok || !kitchen.ok || !coldRun.ok || !warmRun.ok) {
+    if (!empty.ok || !kitchen.ok || !firstRun.ok || !coldRun.ok || !warmRun.ok) {
       std::fprintf(stderr, "ks_window_bench: a run failed (round %d)\n", round + 1);
       return 1;
     }
@@ -270,24 +284,47 @@ int main(int argc, char** argv) {
     emptyFirst.push_back(empty.firstFrame * 1000);
     emptyPeak.push_back(empty.peakMb);
     kitchenFps.push_back(kitchen.fps);
+    first.push_back(firstRun.firstFrame * 1000);
     cold.push_back(coldRun.firstFrame * 1000);
     warm.push_back(warmRun.firstFrame * 1000);
     shiftPeak.push_back(warmRun.peakMb);
   }
   std::error_code ec;
   fs::remove_all(data, ec);
+  // What a warm start does instead of the content check: the key of the content folder.
+  const std::string content = ks::PresentationContent::DefaultContentDir();
+  std::vector<double> fullCheck, noteCheck;
+  for (int round = 0; round < rounds; ++round) {
+    double t0 = Now();
+    std::string error;
+    if (!ks::CheckContent(content, error)) {
+      std::fprintf(stderr, "ks_window_bench: %s\n", error.c_str());
+      return 1;
+    }
+    fullCheck.push_back((Now() - t0) * 1000);
+    t0 = Now();
+    if (ks::content_check_stamp::Key(content) == 0) {
+      std::fprintf(stderr, "ks_window_bench: no key for %s\n", content.c_str());
+      return 1;
+    }
+    noteCheck.push_back((Now() - t0) * 1000);
+  }
   const double eFps = Median(emptyFps), kFps = Median(kitchenFps), eFirst = Median(emptyFirst);
-  const double cFirst = Median(cold), wFirst = Median(warm);
+  const double cFirst = Median(cold), wFirst = Median(warm), nFirst = Median(first);
   const double ePeak = Median(emptyPeak), sPeak = Median(shiftPeak);
+  const double fCheck = Median(fullCheck), nCheck = Median(noteCheck);
   const Row table[] = {
       {"window/kitchen frame (fps)", kFps, eFps, "fps", kFps / eFps, ">= 0.5", kFps / eFps >= 0.5},
       {"window/first frame, art cache warm", wFirst, eFirst, "ms", wFirst / eFirst, "<= 2",
        wFirst / eFirst <= 2},
       {"window/first frame, art cache cold", cFirst, eFirst, "ms", cFirst / eFirst, "<= 2",
        cFirst / eFirst <= 2},
+      {"window/first frame, nothing kept", nFirst, eFirst, "ms", nFirst / eFirst, "-", true},
       {"window/shift peak memory", sPeak, ePeak, "MB", sPeak / ePeak, "<= 150 MB", sPeak <= 150},
       {"window/shift peak, game's share", sPeak - ePeak, 40, "MB", (sPeak - ePeak) / 40, "<= 40 MB",
        sPeak - ePeak <= 40},
+      {"start/content check, from its note", nCheck, fCheck, "ms", nCheck / fCheck, "<= 0.1",
+       nCheck / fCheck <= 0.1},
   };
   std::printf(
       "Window at %dx%d, software renderer; medians of %d runs, %d frames each (peak: a shift of "
@@ -297,7 +334,10 @@ int main(int argc, char** argv) {
               "met");
   for (const Row& r : table)
     std::printf("  %-38s %9.1f %-2s %9.1f %-2s %8.3f  %-10s %s\n", r.name, r.value, r.unit,
-                r.baseline, r.unit, r.ratio, r.goal, r.met ? "yes" : "NO");
+                r.baseline, r.unit, r.ratio, r.goal,
+                std::strcmp(r.goal, "-") == 0 ? "-"
+                : r.met                       ? "yes"
+                                              : "NO");
   if (rows)
     for (const Row& r : table)
       std::printf("%s\t%.3f %s\t%.3f %s\t%.3f\n", r.name, r.value, r.unit, r.baseline, r.unit,

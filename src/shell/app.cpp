@@ -15,6 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/base/prefs.h"
 #include "platform/core/application.h"
+#include "platform/core/content_check_stamp.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
 #include "platform/presentation/presentation.h"
@@ -194,13 +195,21 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   const std::string contentDir = ResolveContentDir(o.contentDir, programPath);
   content_folder::SetCurrent(contentDir);
   if (o.checkContent) return CheckContentOnly(contentDir);
-  if (!ContentIsPlayable(contentDir)) return 1;
+  // Content that passed the check is not checked again while every file of it and this
+  // program stay the same: the note in the data folder is only read here, and written once the
+  // folder is ours.
+  const std::string checkNote =
+      files::Join(files::ResolveDataFolders(o.dataDir).applicationData, content_check_stamp::kFile);
+  const uint64_t contentKey = content_check_stamp::Key(contentDir);
+  const bool checkedBefore = content_check_stamp::Matches(checkNote, contentKey);
+  if (!checkedBefore && !ContentIsPlayable(contentDir)) return 1;
   if (o.simulate) return sim::RunSimulateCommand(o.simulation, contentDir);
   if (o.botWithoutDisplay && !o.headless && !(Backend().hasDisplay && Backend().hasDisplay()))
     return sim::RunHeadlessDemo(contentDir, o.seed ? o.seed : 1);
 
   files::FolderLock dataLock;
   if (!OpenDataFolder(o, *level, dataLock)) return 3;
+  if (!checkedBefore) content_check_stamp::Write(checkNote, contentKey);
   std::string addressError;
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
   MyConstants::LoadAddressOverrides(files::CurrentDataFolders().persistentData);

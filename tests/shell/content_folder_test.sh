@@ -40,6 +40,8 @@ check "broken game data refuses the start" test $? -ne 0
 check "the refusal is the checker's line" \
   grep -q "bad-data/data/game-data.json: field '_Achievement\[0\].tagline': missing" <<<"$out"
 check "a refused start writes no save" test ! -e "$data/d-bad-data/GameData.dat"
+check "a refused start leaves no note of a passed check" \
+  test ! -e "$data/d-bad-data/data/content-check.txt"
 
 copy bad-template
 sed -i '0,/"orderCode": 102/s//"orderCode": "102"/' "$data/bad-template/templates/Order_102.json"
@@ -47,6 +49,27 @@ out=$("$program" --headless --content "$data/bad-template" --scene DonutGP --fra
   --data-dir "$data/d-bad-template" 2>&1)
 check "a broken template refuses the start, even of a scene without it" test $? -ne 0
 check "the refusal names the template and the field" \
+  grep -q "templates/Order_102.json: .*field 'orderCode': expected a whole number" <<<"$out"
+
+# Content that passed the check once is not checked again at start (the note in the data
+# folder), but only while every byte of it is the same: an edit that keeps the file's size and
+# time is still refused.
+copy kept
+out=$("$program" --headless --content "$data/kept" --scene DonutGP --frames 10 \
+  --data-dir "$data/d-kept" 2>&1)
+check "a start on good content runs" test $? -eq 0
+check "the passed check leaves its note" test -s "$data/d-kept/data/content-check.txt"
+out=$("$program" --headless --content "$data/kept" --scene DonutGP --frames 10 \
+  --data-dir "$data/d-kept" 2>&1)
+check "the next start on the same content runs" test $? -eq 0
+order="$data/kept/templates/Order_102.json"
+touch -r "$order" "$data/kept-order-time"
+sed -i '0,/"orderCode": 102/s//"orderCode":"12"/' "$order"
+touch -r "$data/kept-order-time" "$order"
+out=$("$program" --headless --content "$data/kept" --scene DonutGP --frames 10 \
+  --data-dir "$data/d-kept" 2>&1)
+check "an edit of the same size and time refuses the start" test $? -ne 0
+check "the refusal is the checker's line" \
   grep -q "templates/Order_102.json: .*field 'orderCode': expected a whole number" <<<"$out"
 
 finish content_folder

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -681,25 +684,65 @@ void ArtStore::Build(const PresentationContent& content, float resolution) {
     Picture picture;
     bool keepAspect;
   };
-  std::vector<Item> items;
-  for (const std::string& name : content.SpriteNames()) {
-    const Sprite* sprite = content.FindSprite(name);
-    if (!sprite) continue;
-    const ArtOverride& look = sources_[name];
-    Item item{name, {}, true};
+  struct Job {
+    std::string name;
+    Vec2 size;
+    const std::string* source;
+    Picture picture;
+    bool keepAspect = true;
+    bool made = false;
     std::string why;
-    if (!MakePicture(look.source, sprite->size, item.picture, item.keepAspect, why)) {
-      log::Warn("sprite '{}': {}; drawn as a placeholder", name, why);
+  };
+  std::vector<Job> jobs;
+  for (const std::string& name : content.SpriteNames())
+    if (const Sprite* sprite = content.FindSprite(name))
+      jobs.push_back({name, sprite->size, &sources_[name].source, {}, true, false, {}});
+  // Vector art and shapes take each picture on its own (nothing shared but read-only settings)
+  // and are drawn on several threads; emoji glyphs and picture files stay on this one (the font
+  // is one object), which then helps with the rest.
+  auto onAnyThread = [](const std::string& source) {
+    return source.rfind("shape:", 0) == 0 || art_source::IsSvg(source);
+  };
+  auto make = [this](Job& job) {
+    job.made = MakePicture(*job.source, job.size, job.picture, job.keepAspect, job.why);
+  };
+  std::atomic<size_t> next{0};
+  auto drawShared = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+      if (onAnyThread(*jobs[i].source)) make(jobs[i]);
+  };
+  const size_t shared = static_cast<size_t>(std::count_if(
+      jobs.begin(), jobs.end(), [&](const Job& j) { return onAnyThread(*j.source); }));
+  const unsigned helpers = static_cast<unsigned>(
+      std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()) - 1, 7, shared / 8}));
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < helpers; ++i) {
+    try {
+      threads.emplace_back(drawShared);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones there are (and this one) draw the rest
+    }
+  }
+  for (Job& job : jobs)
+    if (!onAnyThread(*job.source)) make(job);
+  drawShared();
+  for (std::thread& t : threads)
+    t.join();
+  std::vector<Item> items;
+  for (Job& job : jobs) {
+    const std::string& name = job.name;
+    if (!job.made) {
+      log::Warn("sprite '{}': {}; drawn as a placeholder", name, job.why);
       missing_.push_back(name);
       continue;
     }
-    if (item.picture.width > kAtlasSize - 2 * kPadding ||
-        item.picture.height > kAtlasSize - 2 * kPadding) {
+    if (job.picture.width > kAtlasSize - 2 * kPadding ||
+        job.picture.height > kAtlasSize - 2 * kPadding) {
       log::Warn("sprite '{}': picture larger than an atlas page; drawn as a placeholder", name);
       missing_.push_back(name);
       continue;
     }
-    items.push_back(std::move(item));
+    items.push_back({name, std::move(job.picture), job.keepAspect});
   }
   // Shelf packing, tallest first: simple and tight enough for a few hundred small pictures.
   // Places first, then each page at the height it uses (no full-size page in memory).

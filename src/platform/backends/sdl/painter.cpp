@@ -72,6 +72,25 @@ Vec2 RadialBoundary(float degrees) {
   return Vec2{0.5f, 0.5f} + d * t;
 }
 
+// Cuts one axis of a copy to the visible span [v0, v1]: `n` whole texels from `first` on
+// [d0, d0 + dw] (mirrored when `flip`). The cut follows whole texels, with one more on each cut
+// side for the filter, so every texel keeps its place on screen. False when none is visible.
+bool CutToView(int& first, int& n, float& d0, float& dw, bool flip, float v0, float v1) {
+  if (!(d0 < v1) || !(d0 + dw > v0)) return false;
+  if (!(d0 < v0) && !(d0 + dw > v1)) return true;
+  const float k = dw / static_cast<float>(n);  // one texel on screen
+  // Texels counted from the picture's own start: from the left, or from the right mirrored.
+  const float lo = flip ? d0 + dw - v1 : v0 - d0, hi = flip ? d0 + dw - v0 : v1 - d0;
+  const int a = std::max(0, static_cast<int>(std::floor(lo / k)) - 1);
+  const int b = std::min(n, static_cast<int>(std::ceil(hi / k)) + 1);
+  if (b <= a) return false;
+  d0 = flip ? d0 + dw - static_cast<float>(b) * k : d0 + static_cast<float>(a) * k;
+  dw = static_cast<float>(b - a) * k;
+  first += a;
+  n = b - a;
+  return true;
+}
+
 }  // namespace
 
 SDL_Color ToSdl(Color c) {
@@ -439,6 +458,24 @@ void Painter::Copy(SDL_Texture* texture, const UvRect& part, const Rect& r, Colo
     dst.y += top;
     dst.h += bottom - top;
   }
+  // Only the part inside the view (and the clip) is copied: the software renderer scales a
+  // picture reaching past the view's edge through a scratch surface of its whole size on screen
+  // (a panel slid off the view cost tens of megabytes a frame), and one outside it costs nothing.
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer_, &view);
+  float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(view.w), vy1 = static_cast<float>(view.h);
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    vx0 = std::max(vx0, static_cast<float>(clip.x));
+    vy0 = std::max(vy0, static_cast<float>(clip.y));
+    vx1 = std::min(vx1, static_cast<float>(clip.x + clip.w));
+    vy1 = std::min(vy1, static_cast<float>(clip.y + clip.h));
+  }
+  if (view.w > 0 && view.h > 0 &&
+      (!CutToView(src.x, src.w, dst.x, dst.w, flipX, vx0, vx1) ||
+       !CutToView(src.y, src.h, dst.y, dst.h, flipY, vy0, vy1)))
+    return;
   SDL_Color c = ToSdl(tint);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);

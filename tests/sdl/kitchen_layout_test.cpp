@@ -20,6 +20,7 @@
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/presentation/camera.h"
+#include "platform/presentation/collider.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/sprite.h"
@@ -324,6 +325,38 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
         EXPECT_FALSE(a->second.Overlaps(b->second))
             << a->first << " and " << b->first << " overlap";
       }
+
+  // The kitchen's life (the decorations that loop behind the shift): nothing of it takes a
+  // tap, it is drawn in the world, and whatever of it meets a customer, an order bubble, a
+  // station, a plate or the trash can is drawn before that (the HUD is drawn after the world).
+  GameObject* life = w.FindByPath("Life");
+  ASSERT_NE(life, nullptr) << "the kitchen has its life";
+  EXPECT_TRUE(life->GetComponentsInChildren<Collider2D>(true).empty()) << "the life takes taps";
+  for (const Graphic* g : life->GetComponentsInChildren<Graphic>(true))
+    EXPECT_FALSE(g->raycastTarget) << g->gameObject().Path() << " takes taps";
+  std::map<std::string, size_t> firstDrawn;  // gameplay box -> its first item in the world list
+  for (size_t i = 0; i < list.world.size(); ++i) {
+    const DrawItem& item = list.world[i];
+    if (!item.object || Under(item, life)) continue;
+    const Box b = Bounds(item);
+    for (const auto& [name, k] : kitchen)
+      if (!firstDrawn.count(name) && b.Inside(k)) firstDrawn[name] = i;
+  }
+  size_t lifeDrawn = 0;
+  for (size_t i = 0; i < list.world.size(); ++i) {
+    const DrawItem& item = list.world[i];
+    if (!Under(item, life)) continue;
+    ++lifeDrawn;
+    const Box b = Bounds(item);
+    for (const auto& [name, k] : kitchen) {
+      if (!b.Overlaps(k)) continue;
+      EXPECT_LT(i, firstDrawn.count(name) ? firstDrawn[name] : 0)
+          << item.object->Path() << " " << b << " is drawn over the " << name << " " << k;
+    }
+  }
+  EXPECT_GE(lifeDrawn, 4u) << "the life is drawn";
+  for (const DrawItem& item : list.ui)
+    EXPECT_FALSE(Under(item, life)) << item.object->Path() << " is drawn with the HUD";
 
   ExpectTextsFitAndShow(list, hud);
   ExpectReadableTexts(list, hud);

@@ -47,8 +47,6 @@ def shape(look, size, tint=None):
 
 SPRITES = {
     # ---- shared kitchen furniture (coloured per restaurant by the renderer) ----
-    "CounterFront": shape("rect", [100, 100]),
-    "CounterTop": shape("rect:flat", [100, 100]),
     "StoveBody": shape("rounded:0.16", [310, 140]),
     "StoveKnob": shape("circle", [22, 22]),
     "MachineBase": shape("rounded:0.18", [190, 170]),

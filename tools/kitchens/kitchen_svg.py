@@ -572,6 +572,9 @@ def guest(g, pose):
 
 BW, BH = 1280, 720
 WALL_END, COUNTER_FRONT_END, TOP_END = 330, 396, 512
+WINDOWS = [(420, 100, 170, 130), (860, 100, 170, 130)]  # glass: x, y, width, height
+CLOCK_AT = (1190, 150)
+BACKDROP_PER_UNIT = BH / 10  # the kitchen camera shows ten world units from top to bottom
 
 BACKDROPS = {
     "DonutGP": {"wall": "#FCE3EC", "wall2": "#F6C9D9", "stripe": "#F9D6E3", "trim": "#E8719B",
@@ -620,27 +623,56 @@ def window(x, y, w, h, p, night):
         body += "".join(circle(x + w * fx, y + h * fy, 2.5, "#FFFFFF")
                         for fx, fy in [(0.2, 0.2), (0.4, 0.5), (0.3, 0.75), (0.85, 0.7)])
     else:
-        body += ellipse(x + w * 0.3, y + h * 0.32, 34, 14, "#FFFFFF", opacity=0.9)
-        body += ellipse(x + w * 0.42, y + h * 0.26, 24, 14, "#FFFFFF", opacity=0.9)
         body += path(f"M{x} {y + h * 0.78} Q{x + w * 0.3} {y + h * 0.56} {x + w * 0.6} "
                      f"{y + h * 0.74} T{x + w} {y + h * 0.7} V{y + h - 4} Q{x + w} {y + h} "
                      f"{x + w - 4} {y + h} H{x + 4} Q{x} {y + h} {x} {y + h - 4} Z",
                      "#9CCB7A")  # hills
-    body += path(f"M{x + w / 2} {y} V{y + h} M{x} {y + h / 2} H{x + w}", stroke="#FFFFFF"
-                 if not night else "#C9A870", sw=8)
+    return body + window_frame(x, y, w, h, p, night)
+
+
+def window_frame(x, y, w, h, p, night):
+    """A window's frame, cross bars and sill over its glass: drawn in the backdrop and again,
+    on its own, over what drifts past behind the glass."""
+    wood = "#FFFFFF" if not night else "#C9A870"
+    # The frame as a ring (outer rounded rectangle less the glass), so the glass stays clear.
+    ring = (f"M{x - 8} {y - 10} H{x + w + 8} Q{x + w + 10} {y - 10} {x + w + 10} {y - 8} "
+            f"V{y + h + 8} Q{x + w + 10} {y + h + 10} {x + w + 8} {y + h + 10} H{x - 8} "
+            f"Q{x - 10} {y + h + 10} {x - 10} {y + h + 8} V{y - 8} Q{x - 10} {y - 10} {x - 8} "
+            f"{y - 10} Z M{x} {y} V{y + h} H{x + w} V{y} Z")
+    body = f'<path d="{ring}" fill="{wood}" fill-rule="evenodd" stroke="{INK}" stroke-width="4"/>'
+    body += rect(x, y, w, h, "none", rx=8, stroke=INK, sw=2)
+    body += path(f"M{x + w / 2} {y} V{y + h} M{x} {y + h / 2} H{x + w}", stroke=wood, sw=8)
     body += rect(x - 18, y + h + 8, w + 36, 12, p["trim"], rx=6, stroke=INK, sw=3)  # sill
     return body
 
 
 def shelf(x, y, w, p):
-    jars = ""
-    for i, c in enumerate(p["shelf"] * 2):
-        jx = x + 24 + i * (w - 40) / 6
+    """The shelf between the windows: a stock pot at its left end (its steam rises in the
+    kitchen's life) and four jars."""
+    jars = pot(x + 16, y, p)
+    for i, c in enumerate(p["shelf"] + p["shelf"][:1]):
+        jx = x + 94 + i * 38
         jars += rect(jx, y - 44, 30, 44, c, rx=8, stroke=INK, sw=3)
         jars += rect(jx + 4, y - 52, 22, 10, "#F4F0EA", rx=3, stroke=INK, sw=2.5)
         jars += rect(jx + 6, y - 36, 6, 22, "#FFFFFF", rx=3, opacity=0.45)
     return jars + rect(x, y, w, 12, "#9C6B45", rx=5, stroke=INK, sw=3) + \
         path(f"M{x + 20} {y + 12} l10 18 M{x + w - 20} {y + 12} l-10 18", stroke=INK, sw=4)
+
+
+POT_MOUTH = (644, 168)  # where the pot's steam leaves it, in backdrop pixels
+
+
+def pot(x, y, p):
+    """A steel stock pot with handles and a lid ajar, standing on the shelf at (x, y)."""
+    steel = "#B9C0C8"
+    return (rect(x - 6, y - 36, 8, 8, steel, rx=3, stroke=INK, sw=2.5) +
+            rect(x + 54, y - 36, 8, 8, steel, rx=3, stroke=INK, sw=2.5) +
+            rect(x, y - 42, 56, 42, steel, rx=7, stroke=INK, sw=3) +
+            rect(x + 6, y - 36, 8, 30, "#FFFFFF", rx=3, opacity=0.5) +
+            rect(x, y - 16, 56, 5, p["trim"], opacity=0.8) +
+            path(f"M{x - 3} {y - 44} L{x + 54} {y - 50}", stroke=INK, sw=7) +
+            path(f"M{x - 3} {y - 44} L{x + 54} {y - 50}", stroke="#D3D9DF", sw=4) +
+            rect(x + 22, y - 56, 12, 6, "#8E959E", rx=3, stroke=INK, sw=2))
 
 
 def clock(cx, cy, p):
@@ -671,10 +703,9 @@ def backdrop(scene):
             vgrad("floor", TOP_END, BH, p["floor"], p["floor2"]))
     body = rect(0, 0, BW, WALL_END, "url(#wall)") + wall_pattern(p)
     # Windows and a shelf between the seats, a clock at the right; all below the top bar.
-    body += window(420, 100, 170, 130, p, night)
-    body += window(860, 100, 170, 130, p, night)
+    body += "".join(window(*glass, p, night) for glass in WINDOWS)
     body += shelf(600, 214, 250, p)
-    body += clock(1190, 150, p)
+    body += clock(*CLOCK_AT, p)
     # Wainscot under the wall, then the customers' counter front with its panels.
     body += rect(0, WALL_END - 40, BW, 40, p["wall2"]) + rect(0, WALL_END - 44, BW, 6, p["trim"])
     body += rect(0, WALL_END, BW, COUNTER_FRONT_END - WALL_END, "url(#front)")
@@ -687,6 +718,149 @@ def backdrop(scene):
     body += rect(0, TOP_END - 10, BW, 10, p["trim"])
     body += floor(p)
     return svg(BW, BH, body, defs)
+
+
+# ---------------------------------------------------------------------------------------------
+# The customers' counter front (a sprite of its own: it stands before the customers), 1800 x 90
+# at 100 pixels a world unit: a light lip on top, a shadow line under it, the front's panels in
+# the restaurant's style and a kick plate at the floor.
+# ---------------------------------------------------------------------------------------------
+
+COUNTER_W, COUNTER_H = 1800, 90
+LIP_H, KICK_H = 13, 13
+
+COUNTERS = {
+    # style, front, front shade, lip, lip shade, trim (knobs, rails), kick plate
+    "DonutGP": ("doors", "#E8719B", "#C9507C", "#FFF6F9", "#F2C6D6", "#FFFFFF", "#A93E66"),
+    "BurgerGP": ("diner", "#D9412B", "#A9301F", "#FFF3D6", "#E8CFA0", "#E3E8EE", "#8E99A4"),
+    "BreakfastGP": ("planks", "#7FB069", "#5C8C4A", "#FFFDF3", "#E6DDBE", "#FFE08A", "#4E6E3E"),
+    "SteakGP": ("wood", "#5A3A2C", "#3B2A24", "#E9DCC6", "#BFAA88", "#E8C170", "#241813"),
+}
+
+
+def counter_front(scene):
+    style, front, shade, lip, lip2, trim, kick = COUNTERS[scene]
+    w, h = COUNTER_W, COUNTER_H
+    top, bottom = LIP_H, h - KICK_H  # the front panel between the lip and the kick plate
+    defs = (vgrad("front", top, bottom, front, shade) + vgrad("lip", 0, LIP_H, lip, lip2) +
+            vgrad("kick", bottom, h, kick, "#000000"))
+    body = rect(0, top, w, bottom - top, "url(#front)")
+    if style == "doors":  # cupboard doors with rounded insets and a knob each
+        for x in range(12, w, 150):
+            body += rect(x, top + 12, 136, bottom - top - 20, shade, rx=10, stroke=INK, sw=2.5)
+            body += rect(x + 8, top + 18, 120, bottom - top - 32, front, rx=7, opacity=0.9)
+            body += rect(x + 12, top + 21, 60, 5, "#FFFFFF", rx=2.5, opacity=0.35)
+            body += circle(x + 68, top + 48, 4, trim, INK, 2)
+    elif style == "diner":  # ribbed diner panels under a chrome band
+        for x in range(0, w, 24):
+            body += rect(x + 3, top + 20, 14, bottom - top - 26, "#FFFFFF", rx=7, opacity=0.16)
+        for x in range(0, w, 300):
+            body += path(f"M{x} {top + 14} V{bottom}", stroke=shade, sw=4)
+        body += rect(0, top + 7, w, 9, trim, stroke=INK, sw=2)
+        body += rect(0, top + 8, w, 3, "#FFFFFF", opacity=0.8)
+    elif style == "planks":  # upright planks with nail heads
+        for x in range(0, w, 45):
+            body += path(f"M{x} {top + 6} V{bottom}", stroke=shade, sw=3)
+            body += rect(x + 4, top + 8, 4, bottom - top - 14, "#FFFFFF", rx=2, opacity=0.14)
+            body += circle(x + 22, top + 14, 2.2, shade) + circle(x + 22, bottom - 9, 2.2, shade)
+    else:  # dark wood panels framed in brass, a brass foot rail
+        for x in range(14, w, 200):
+            body += rect(x, top + 10, 172, bottom - top - 22, shade, rx=6, stroke=trim, sw=2.5)
+            body += path(f"M{x + 10} {top + 20} H{x + 100}", stroke="#FFFFFF", sw=2, opacity=0.12)
+        body += rect(0, bottom - 10, w, 6, trim, rx=3, stroke=INK, sw=1.5)
+    body += rect(0, top, w, 7, "#000000", opacity=0.3)  # the lip's shadow on the front
+    body += rect(0, top + 7, w, 3, "#000000", opacity=0.12)
+    body += rect(0, bottom, w, KICK_H, "url(#kick)")
+    body += path(f"M0 {bottom} H{w}", stroke=INK, sw=2.5)
+    body += rect(0, 0, w, LIP_H, "url(#lip)")
+    body += rect(0, 1.5, w, 3, "#FFFFFF", opacity=0.75)
+    body += path(f"M0 {LIP_H} H{w}", stroke=INK, sw=2.5)
+    return svg(w, h, body, defs)
+
+
+# ---------------------------------------------------------------------------------------------
+# The kitchens' life: pictures that move over the backdrop (make_kitchens.py places them under
+# the scene's "Life" object). Sizes in backdrop pixels; the sprites table scales them to the
+# kitchens' 100 pixels a world unit.
+# ---------------------------------------------------------------------------------------------
+
+
+
+def life_cloud(night):
+    fill, rim = ("#FFFFFF", "#DDEAF2") if not night else ("#56638A", "#44507A")
+    body = (ellipse(30, 24, 28, 10, rim) + ellipse(22, 18, 14, 10, fill) +
+            ellipse(36, 14, 16, 12, fill) + ellipse(30, 21, 27, 8, fill))
+    return svg(60, 34, body)
+
+
+def life_star():
+    body = path("M8 0 L10 6 L16 8 L10 10 L8 16 L6 10 L0 8 L6 6 Z", "#FFF6CF")
+    return svg(16, 16, body)
+
+
+def life_glass_glow(night):
+    """The light over a window's glass, pulsing as the sun (or the moon) comes and goes."""
+    colour = "#FFF3C4" if not night else "#C9D8FF"
+    return svg(170, 130, rect(0, 0, 170, 130, colour, rx=8))
+
+
+def life_window_frame(scene):
+    """A window's frame alone, drawn over the clouds behind its glass."""
+    p = BACKDROPS[scene]
+    x, y, w, h = WINDOWS[0]
+    ox, oy = x - 20, y - 12
+    body = f'<g transform="translate({-ox} {-oy})">{window_frame(x, y, w, h, p, scene == "SteakGP")}</g>'
+    return svg(w + 40, h + 34, body)
+
+
+def second_hand():
+    """The clock's red second hand, about its centre (the sprite's pivot)."""
+    body = (path("M5 4 V34", stroke="#D9412B", sw=2.5) + circle(5, 28, 3.5, "#D9412B"))
+    return svg(10, 38, body)
+
+
+def steam_puff():
+    body = (circle(12, 16, 9, "#FFFFFF") + circle(20, 10, 8, "#FFFFFF") +
+            circle(24, 18, 7, "#FFFFFF"))
+    return svg(34, 28, body)
+
+
+def life_pictures():
+    out = {"kitchen/life-cloud.svg": life_cloud(False),
+           "kitchen/life-cloud-night.svg": life_cloud(True),
+           "kitchen/life-star.svg": life_star(),
+           "kitchen/life-glow.svg": life_glass_glow(False),
+           "kitchen/life-glow-night.svg": life_glass_glow(True),
+           "kitchen/life-second-hand.svg": second_hand(),
+           "kitchen/life-steam.svg": steam_puff()}
+    for scene in BACKDROPS:
+        out[f"kitchen/window-frame-{scene}.svg"] = life_window_frame(scene)
+        out[f"kitchen/counter-{scene}.svg"] = counter_front(scene)
+    return out
+
+
+def _kitchen_px(size):
+    k = 100 / BACKDROP_PER_UNIT
+    return [round(size[0] * k), round(size[1] * k)]
+
+
+def life_sprites():
+    out = {"LifeCloud": ("kitchen/life-cloud.svg", [60, 34]),
+           "LifeCloudNight": ("kitchen/life-cloud-night.svg", [60, 34]),
+           "LifeStar": ("kitchen/life-star.svg", [16, 16]),
+           "LifeGlow": ("kitchen/life-glow.svg", [170, 130]),
+           "LifeGlowNight": ("kitchen/life-glow-night.svg", [170, 130]),
+           "SteamPuff": ("kitchen/life-steam.svg", [34, 28])}
+    out = {name: {"source": src, "size": _kitchen_px(size)} for name, (src, size) in out.items()}
+    out["ClockSecondHand"] = {"source": "kitchen/life-second-hand.svg",
+                              "size": _kitchen_px([10, 38]), "pivot": [0.5, round(10 / 38, 4)]}
+    x, y, w, h = WINDOWS[0]
+    for scene in BACKDROPS:
+        out[f"WindowFrame{scene}"] = {"source": f"kitchen/window-frame-{scene}.svg",
+                                      "size": _kitchen_px([w + 40, h + 34])}
+        out[f"CounterFront{scene}"] = {"source": f"kitchen/counter-{scene}.svg",
+                                       "size": [COUNTER_W, COUNTER_H]}
+    return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -753,6 +927,7 @@ def pictures():
     out["kitchen/puff.svg"] = puff_cloud()
     for scene in BACKDROPS:
         out[f"backdrops/{scene}.svg"] = backdrop(scene)
+    out.update(life_pictures())
     return out
 
 
@@ -786,4 +961,5 @@ def sprites():
     out["TrashCan"] = {"source": "kitchen/trash-can.svg", "size": [110, 130]}
     out["TrashLidOpen"] = {"source": "kitchen/trash-lid-open.svg", "size": [110, 46]}
     out["PuffCloud"] = {"source": "kitchen/puff.svg", "size": [100, 70]}
+    out.update(life_sprites())
     return out

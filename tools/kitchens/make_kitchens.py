@@ -481,22 +481,21 @@ def crate(name, pos, pal, icon_layers, comps):
 
 def kitchen_scene(k):
     pal = art.PALETTES[k.scene]
-    return {"objects": (shift_objects(pal) + plate_objects(k, pal) + stove_objects(k, pal) +
+    return {"objects": (shift_objects(k, pal) + plate_objects(k, pal) + stove_objects(k, pal) +
                         bin_objects(k, pal) + side_objects(k, pal) + hud_objects() +
-                        loading_objects(k) + lesson_objects(k) + trash_can_objects())}
+                        loading_objects(k) + lesson_objects(k) + trash_can_objects() +
+                        kitchen_life(k))}
 
 
-def shift_objects(pal):
+def shift_objects(k, pal):
     """The camera, the counter, and the objects that run the shift: its managers, the combo bars,
     the customers' controller with its seats and entry points."""
     objects = [obj("Main Camera", [0, 0, -10], [comp("Camera", orthographicSize=5)])]
     # The painted backdrop (content/backdrops.json) is the wall, the counter top and the floor;
-    # the counter's front stands before the customers so they wait behind it.
+    # the counter's front (its lip, panels and kick plate: kitchen_svg.py) stands before the
+    # customers so they wait behind it.
     objects.append(obj("Counter", [0, -0.05, 4], [
-        sprite(hex_color(pal["counter"]), "Counter", 0, "CounterFront")],
-        children=[obj("Edge", [0, 0.5, -0.01], [sprite(hex_color(pal["edge"]), "Counter", 1,
-                                                       "CounterTop")], scale=[1, 0.08, 1])],
-        scale=[18, 0.9, 1]))
+        sprite(WHITE, "Counter", 0, f"CounterFront{k.scene}")]))
     # The run's shift objects, for a kitchen opened straight from the command line or a test
     # (a second copy of either destroys itself when the run already has one).
     objects.append(obj("LevelManager", components=[comp("LevelManager")]))
@@ -782,6 +781,92 @@ def loading_objects(k):
     picture on the way back to the map."""
     return [template_ref("LoadingScreen", overrides={"LoadingScreen#ChangeScene": {
         "GpId": k.store, "sceneName": "SelectionScreen"}})]
+
+
+# ---------------------------------------------------------------------------------------------
+# The kitchen's life: decorations that loop behind the shift, all under one object named "Life"
+# (a reduced-motion setting switches it off). Content alone: looping tweens (PlayITween) and
+# animators move them. They sit on the Background layer, so everything of the shift is drawn
+# over them, and carry no collider or tap target.
+# ---------------------------------------------------------------------------------------------
+def backdrop_point(bx, by, z=0.0):
+    """A point of the backdrop picture (1280 x 720) in the kitchen's world units."""
+    u = kitchen_svg.BACKDROP_PER_UNIT
+    return [round((bx - kitchen_svg.BW / 2) / u, 3), round((kitchen_svg.BH / 2 - by) / u, 3), z]
+
+
+def life_sprite(name, sprite_name, at, order, colour=WHITE, comps=(), children=None,
+                scale=None):
+    return obj(name, at, [sprite(colour, "Background", order, sprite_name)] + list(comps),
+               children=children, scale=scale)
+
+
+def tween(kind, value, seconds, loop="loop", ease="linear", delay=0):
+    return comp("PlayITween", callType="Awake", tweenType=kind, tweenValue=value,
+                duration=seconds, delay=delay, easeType=ease, loopType=loop, isLocal=True)
+
+
+# Per window: how its cloud drifts (seconds one way, height in the glass from its top).
+WINDOW_CLOUDS = [(19, 30), (23, 46)]
+# The steam's puffs: seconds to rise, sideways drift and rise in backdrop pixels.
+STEAM = [(2.6, -10, 66), (3.3, 8, 78), (4.1, -3, 90)]
+
+
+def kitchen_life(k):
+    """Clouds drifting behind the windows' glass (stars twinkling at night) under a light that
+    comes and goes, the clock's second hand turning, steam rising from the pot on the shelf."""
+    night = k.scene == "SteakGP"
+    kids = []
+    for n, ((x, y, w, h), (seconds, high)) in enumerate(
+            zip(kitchen_svg.WINDOWS, WINDOW_CLOUDS), start=1):
+        # The cloud stays inside the glass; the frame drawn over it hides it at the cross bars.
+        left, right = x + 32, x + w - 32
+        start, end = (left, right) if n % 2 else (right, left)
+        kids.append(life_sprite(f"Cloud{n}", "LifeCloudNight" if night else "LifeCloud",
+                                backdrop_point(start, y + high), 1, comps=[
+                                    tween("MoveTo", backdrop_point(end, y + high), seconds,
+                                          loop="pingPong", ease="easeInOutSine")]))
+        if night:
+            for m, (fx, fy) in enumerate([(0.2, 0.22), (0.62, 0.58)], start=1):
+                kids.append(life_sprite(f"Star{n}{m}", "LifeStar",
+                                        backdrop_point(x + w * fx, y + h * fy), 1,
+                                        comps=[comp("Animator", controller="KitchenTwinkle")]))
+        kids.append(life_sprite(f"Light{n}", "LifeGlowNight" if night else "LifeGlow",
+                                backdrop_point(x + w / 2, y + h / 2), 2,
+                                colour=[1, 1, 1, 0.3],
+                                comps=[comp("Animator", controller="KitchenWindowLight")]))
+        kids.append(life_sprite(f"Frame{n}", f"WindowFrame{k.scene}",
+                                backdrop_point(x + w / 2, y + 5 + h / 2), 3))
+    # The second hand: two half turns a minute, one on the other, make the whole turn (a
+    # single rotation tween takes the shorter way round).
+    half = [0, 0, -179.99]
+    kids.append(obj("SecondHand", backdrop_point(*kitchen_svg.CLOCK_AT), [tween("RotateTo", half,
+                                                                                60)],
+                    children=[life_sprite("Hand", "ClockSecondHand", [0, 0, 0], 1,
+                                          comps=[tween("RotateTo", half, 60)])]))
+    # Steam: each puff rises from the pot's mouth and thins away (its own scale tween, as long
+    # as its rise, keeps step with it).
+    mx, my = kitchen_svg.POT_MOUTH
+    for n, (seconds, drift, rise) in enumerate(STEAM, start=1):
+        kids.append(obj(f"Steam{n}", backdrop_point(mx, my), [
+            tween("MoveTo", backdrop_point(mx + drift, my - rise), seconds)], children=[
+            life_sprite("Puff", "SteamPuff", [0, 0, 0], 1, colour=[1, 1, 1, 0.7],
+                        comps=[tween("ScaleTo", [0.1, 0.1, 1], seconds)])]))
+    return [obj("Life", [0, 0, 6], children=kids)]
+
+
+def life_animators():
+    """The life's animators: content/animators/Kitchen*.json."""
+    return {
+        "KitchenWindowLight": {"name": "KitchenWindowLight", "defaultState": "Bright", "states": [
+            {"name": "Bright", "clip": {"kind": "fade", "from": 0.15, "to": 1}, "duration": 5,
+             "loop": False, "next": "Dim"},
+            {"name": "Dim", "clip": {"kind": "fade", "from": 1, "to": 0.15}, "duration": 6,
+             "loop": False, "next": "Bright"}], "transitions": []},
+        "KitchenTwinkle": {"name": "KitchenTwinkle", "defaultState": "Twinkle", "states": [
+            {"name": "Twinkle", "clip": {"kind": "pulse", "amplitude": 0.45, "period": 2.2},
+             "loop": True}], "transitions": []},
+    }
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1093,6 +1178,8 @@ def write_art(out):
         write_json(out, f"animators/Guest{n}.json", TOOL, art.guest_animator(n))
     for name in art.MACHINE_ICONS:
         write_json(out, f"animators/{name}Machine.json", TOOL, art.machine_animator(name))
+    for name, a in life_animators().items():
+        write_json(out, f"animators/{name}.json", TOOL, a)
 
 
 def main():

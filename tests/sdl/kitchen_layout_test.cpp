@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/data_manager.h"
+#include "game/life_switch.h"
 #include "game/tutorial_manager.h"
 #include "meta/shift_launcher.h"
 #include "platform/backends/sdl/game_window.h"
@@ -331,6 +332,7 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
   // station, a plate or the trash can is drawn before that (the HUD is drawn after the world).
   GameObject* life = w.FindByPath("Life");
   ASSERT_NE(life, nullptr) << "the kitchen has its life";
+  EXPECT_NE(life->GetComponent<LifeSwitch>(), nullptr) << "reduced motion switches it off";
   EXPECT_TRUE(life->GetComponentsInChildren<Collider2D>(true).empty()) << "the life takes taps";
   for (const Graphic* g : life->GetComponentsInChildren<Graphic>(true))
     EXPECT_FALSE(g->raycastTarget) << g->gameObject().Path() << " takes taps";

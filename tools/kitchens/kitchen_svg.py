@@ -809,7 +809,8 @@ def life_window_frame(scene):
     p = BACKDROPS[scene]
     x, y, w, h = WINDOWS[0]
     ox, oy = x - 20, y - 12
-    body = f'<g transform="translate({-ox} {-oy})">{window_frame(x, y, w, h, p, scene == "SteakGP")}</g>'
+    frame = window_frame(x, y, w, h, p, scene == "SteakGP")
+    body = f'<g transform="translate({-ox} {-oy})">{frame}</g>'
     return svg(w + 40, h + 34, body)
 
 

@@ -785,9 +785,9 @@ def loading_objects(k):
 
 # ---------------------------------------------------------------------------------------------
 # The kitchen's life: decorations that loop behind the shift, all under one object named "Life"
-# (a reduced-motion setting switches it off). Content alone: looping tweens (PlayITween) and
-# animators move them. They sit on the Background layer, so everything of the shift is drawn
-# over them, and carry no collider or tap target.
+# whose LifeSwitch turns it off while the player asks for reduced motion. Content alone:
+# looping tweens (PlayITween) and animators move them. They sit on the Background layer, so
+# everything of the shift is drawn over them, and carry no collider or tap target.
 # ---------------------------------------------------------------------------------------------
 def backdrop_point(bx, by, z=0.0):
     """A point of the backdrop picture (1280 x 720) in the kitchen's world units."""
@@ -852,7 +852,7 @@ def kitchen_life(k):
             tween("MoveTo", backdrop_point(mx + drift, my - rise), seconds)], children=[
             life_sprite("Puff", "SteamPuff", [0, 0, 0], 1, colour=[1, 1, 1, 0.7],
                         comps=[tween("ScaleTo", [0.1, 0.1, 1], seconds)])]))
-    return [obj("Life", [0, 0, 6], children=kids)]
+    return [obj("Life", [0, 0, 6], [comp("LifeSwitch")], children=kids)]
 
 
 def life_animators():

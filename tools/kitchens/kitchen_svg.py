@@ -793,17 +793,6 @@ def life_cloud(night):
     return svg(60, 34, body)
 
 
-def life_star():
-    body = path("M8 0 L10 6 L16 8 L10 10 L8 16 L6 10 L0 8 L6 6 Z", "#FFF6CF")
-    return svg(16, 16, body)
-
-
-def life_glass_glow(night):
-    """The light over a window's glass, pulsing as the sun (or the moon) comes and goes."""
-    colour = "#FFF3C4" if not night else "#C9D8FF"
-    return svg(170, 130, rect(0, 0, 170, 130, colour, rx=8))
-
-
 def life_window_frame(scene):
     """A window's frame alone, drawn over the clouds behind its glass."""
     p = BACKDROPS[scene]
@@ -829,9 +818,6 @@ def steam_puff():
 def life_pictures():
     out = {"kitchen/life-cloud.svg": life_cloud(False),
            "kitchen/life-cloud-night.svg": life_cloud(True),
-           "kitchen/life-star.svg": life_star(),
-           "kitchen/life-glow.svg": life_glass_glow(False),
-           "kitchen/life-glow-night.svg": life_glass_glow(True),
            "kitchen/life-second-hand.svg": second_hand(),
            "kitchen/life-steam.svg": steam_puff()}
     for scene in BACKDROPS:
@@ -848,9 +834,6 @@ def _kitchen_px(size):
 def life_sprites():
     out = {"LifeCloud": ("kitchen/life-cloud.svg", [60, 34]),
            "LifeCloudNight": ("kitchen/life-cloud-night.svg", [60, 34]),
-           "LifeStar": ("kitchen/life-star.svg", [16, 16]),
-           "LifeGlow": ("kitchen/life-glow.svg", [170, 130]),
-           "LifeGlowNight": ("kitchen/life-glow-night.svg", [170, 130]),
            "SteamPuff": ("kitchen/life-steam.svg", [34, 28])}
     out = {name: {"source": src, "size": _kitchen_px(size)} for name, (src, size) in out.items()}
     out["ClockSecondHand"] = {"source": "kitchen/life-second-hand.svg",

@@ -806,67 +806,52 @@ def tween(kind, value, seconds, loop="loop", ease="linear", delay=0):
                 duration=seconds, delay=delay, easeType=ease, loopType=loop, isLocal=True)
 
 
-# Per window: how its cloud drifts (seconds one way, height in the glass from its top).
-WINDOW_CLOUDS = [(19, 30), (23, 46)]
+# The clouds: their height in each window's glass from its top, and the seconds they take to
+# drift across it.
+WINDOW_CLOUDS = [30, 46]
+CLOUD_SECONDS = 21
 # The steam's puffs: seconds to rise, sideways drift and rise in backdrop pixels.
-STEAM = [(2.6, -10, 66), (3.3, 8, 78), (4.1, -3, 90)]
+STEAM = [(2.9, -8, 70), (4.1, 6, 88)]
 
 
 def kitchen_life(k):
-    """Clouds drifting behind the windows' glass (stars twinkling at night) under a light that
-    comes and goes, the clock's second hand turning, steam rising from the pot on the shelf."""
+    """Clouds drifting behind the windows' glass, the clock's second hand turning, steam rising
+    from the pot on the shelf. Each moving thing is as few tweens as it can be: a kitchen frame
+    pays for every one (animators cost more still, so there are none)."""
     night = k.scene == "SteakGP"
     kids = []
-    for n, ((x, y, w, h), (seconds, high)) in enumerate(
-            zip(kitchen_svg.WINDOWS, WINDOW_CLOUDS), start=1):
-        # The cloud stays inside the glass; the frame drawn over it hides it at the cross bars.
-        left, right = x + 32, x + w - 32
-        start, end = (left, right) if n % 2 else (right, left)
-        kids.append(life_sprite(f"Cloud{n}", "LifeCloudNight" if night else "LifeCloud",
-                                backdrop_point(start, y + high), 1, comps=[
-                                    tween("MoveTo", backdrop_point(end, y + high), seconds,
-                                          loop="pingPong", ease="easeInOutSine")]))
-        if night:
-            for m, (fx, fy) in enumerate([(0.2, 0.22), (0.62, 0.58)], start=1):
-                kids.append(life_sprite(f"Star{n}{m}", "LifeStar",
-                                        backdrop_point(x + w * fx, y + h * fy), 1,
-                                        comps=[comp("Animator", controller="KitchenTwinkle")]))
-        kids.append(life_sprite(f"Light{n}", "LifeGlowNight" if night else "LifeGlow",
-                                backdrop_point(x + w / 2, y + h / 2), 2,
-                                colour=[1, 1, 1, 0.3],
-                                comps=[comp("Animator", controller="KitchenWindowLight")]))
+    # One breeze moves both clouds: each stays inside its glass, and the frame drawn over it
+    # hides it at the cross bars.
+    clouds = []
+    for n, ((x, y, w, h), high) in enumerate(zip(kitchen_svg.WINDOWS, WINDOW_CLOUDS), start=1):
+        clouds.append(life_sprite(f"Cloud{n}", "LifeCloudNight" if night else "LifeCloud",
+                                  backdrop_point(x + 32, y + high), 1))
+    x, y, w, h = kitchen_svg.WINDOWS[0]
+    across = backdrop_point(kitchen_svg.BW / 2 + w - 64, kitchen_svg.BH / 2)
+    kids.append(obj("Clouds", [0, 0, 0], [tween("MoveTo", across, CLOUD_SECONDS,
+                                                loop="pingPong", ease="easeInOutSine")],
+                    children=clouds))
+    for n, (x, y, w, h) in enumerate(kitchen_svg.WINDOWS, start=1):
         kids.append(life_sprite(f"Frame{n}", f"WindowFrame{k.scene}",
                                 backdrop_point(x + w / 2, y + 5 + h / 2), 3))
     # The second hand: two half turns a minute, one on the other, make the whole turn (a
     # single rotation tween takes the shorter way round).
     half = [0, 0, -179.99]
-    kids.append(obj("SecondHand", backdrop_point(*kitchen_svg.CLOCK_AT), [tween("RotateTo", half,
-                                                                                60)],
+    kids.append(obj("SecondHand", backdrop_point(*kitchen_svg.CLOCK_AT),
+                    [tween("RotateTo", half, 60)],
                     children=[life_sprite("Hand", "ClockSecondHand", [0, 0, 0], 1,
                                           comps=[tween("RotateTo", half, 60)])]))
-    # Steam: each puff rises from the pot's mouth and thins away (its own scale tween, as long
-    # as its rise, keeps step with it).
+    # Steam: a puff hangs below the point it rises to, on an object there that shrinks to
+    # nothing; so one tween carries the puff up from the pot's mouth as it thins away.
     mx, my = kitchen_svg.POT_MOUTH
     for n, (seconds, drift, rise) in enumerate(STEAM, start=1):
-        kids.append(obj(f"Steam{n}", backdrop_point(mx, my), [
-            tween("MoveTo", backdrop_point(mx + drift, my - rise), seconds)], children=[
-            life_sprite("Puff", "SteamPuff", [0, 0, 0], 1, colour=[1, 1, 1, 0.7],
-                        comps=[tween("ScaleTo", [0.1, 0.1, 1], seconds)])]))
+        top = backdrop_point(mx + drift, my - rise)
+        mouth = backdrop_point(mx, my)
+        below = [round(mouth[0] - top[0], 3), round(mouth[1] - top[1], 3), 0]
+        kids.append(obj(f"Steam{n}", top, [tween("ScaleTo", [0.05, 0.05, 1], seconds)],
+                        children=[life_sprite("Puff", "SteamPuff", below, 1,
+                                              colour=[1, 1, 1, 0.7])]))
     return [obj("Life", [0, 0, 6], [comp("LifeSwitch")], children=kids)]
-
-
-def life_animators():
-    """The life's animators: content/animators/Kitchen*.json."""
-    return {
-        "KitchenWindowLight": {"name": "KitchenWindowLight", "defaultState": "Bright", "states": [
-            {"name": "Bright", "clip": {"kind": "fade", "from": 0.15, "to": 1}, "duration": 5,
-             "loop": False, "next": "Dim"},
-            {"name": "Dim", "clip": {"kind": "fade", "from": 1, "to": 0.15}, "duration": 6,
-             "loop": False, "next": "Bright"}], "transitions": []},
-        "KitchenTwinkle": {"name": "KitchenTwinkle", "defaultState": "Twinkle", "states": [
-            {"name": "Twinkle", "clip": {"kind": "pulse", "amplitude": 0.45, "period": 2.2},
-             "loop": True}], "transitions": []},
-    }
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1178,8 +1163,6 @@ def write_art(out):
         write_json(out, f"animators/Guest{n}.json", TOOL, art.guest_animator(n))
     for name in art.MACHINE_ICONS:
         write_json(out, f"animators/{name}Machine.json", TOOL, art.machine_animator(name))
-    for name, a in life_animators().items():
-        write_json(out, f"animators/{name}.json", TOOL, a)
 
 
 def main():

@@ -230,22 +230,19 @@ BURNERS = {"Fryer": "OilVat", "Grill": "GrillBars", "Griddle": "Griddle", "EggPa
 MACHINE_ICONS = {"Coffee": "Coffee", "Fries": "Fries", "Soda": "Soda", "Juice": "Juice",
                  "Wine": "Wine"}
 
-# Per restaurant: counter, stove, crate, machine, mat and tray colours.
+# Per restaurant: stove, crate, machine, mat and tray colours (the counter front's are in
+# kitchen_svg.py).
 PALETTES = {
-    "DonutGP": {"counter": "#E8719B", "counterTop": "#FFF1F5", "edge": "#FFFFFF",
-                "stove": "#6C5B7B", "crate": "#F7B9CF", "band": "#E8719B",
+    "DonutGP": {"stove": "#6C5B7B", "crate": "#F7B9CF", "band": "#E8719B",
                 "machine": "#8FD3E8", "window": "#E9F8FC", "mat": "#F9C9D9", "tray": "#C9A2D9",
                 "knob": "#F7D6E2"},
-    "BurgerGP": {"counter": "#D9412B", "counterTop": "#FFF3D6", "edge": "#FFE08A",
-                 "stove": "#3E4650", "crate": "#F6C26B", "band": "#D9412B",
+    "BurgerGP": {"stove": "#3E4650", "crate": "#F6C26B", "band": "#D9412B",
                  "machine": "#F2A93B", "window": "#FFF6E0", "mat": "#F4D9A8", "tray": "#9AA5B1",
                  "knob": "#FFD35A"},
-    "BreakfastGP": {"counter": "#7FB069", "counterTop": "#FFFDF3", "edge": "#FFFFFF",
-                    "stove": "#4E6E5D", "crate": "#F3D9A4", "band": "#7FB069",
+    "BreakfastGP": {"stove": "#4E6E5D", "crate": "#F3D9A4", "band": "#7FB069",
                     "machine": "#FFB547", "window": "#FFF5DC", "mat": "#E8F2D8",
                     "tray": "#C9B48A", "knob": "#FFE08A"},
-    "SteakGP": {"counter": "#3B2A24", "counterTop": "#E9DCC6", "edge": "#E8C170",
-                "stove": "#2A2A30", "crate": "#8C5A3C", "band": "#E8C170",
+    "SteakGP": {"stove": "#2A2A30", "crate": "#8C5A3C", "band": "#E8C170",
                 "machine": "#6E2C3A", "window": "#F1DDE2", "mat": "#D9C7A8", "tray": "#5A5A63",
                 "knob": "#E8C170"},
 }

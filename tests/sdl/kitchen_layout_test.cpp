@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "data/data_manager.h"
-#include "game/life_switch.h"
 #include "game/tutorial_manager.h"
 #include "meta/shift_launcher.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/collider.h"
 #include "platform/presentation/draw_list.h"
@@ -332,7 +332,6 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
   // station, a plate or the trash can is drawn before that (the HUD is drawn after the world).
   GameObject* life = w.FindByPath("Life");
   ASSERT_NE(life, nullptr) << "the kitchen has its life";
-  EXPECT_NE(life->GetComponent<LifeSwitch>(), nullptr) << "reduced motion switches it off";
   EXPECT_TRUE(life->GetComponentsInChildren<Collider2D>(true).empty()) << "the life takes taps";
   for (const Graphic* g : life->GetComponentsInChildren<Graphic>(true))
     EXPECT_FALSE(g->raycastTarget) << g->gameObject().Path() << " takes taps";
@@ -365,6 +364,28 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
   GameObject* canvas = w.FindByPath("Canvas");
   ExpectTextsFitAndShow(list, canvas);
   ExpectReadableTexts(list, canvas);
+}
+
+// Reduced motion takes the kitchen's life off the frame at once, and turning it off again
+// brings it back.
+TEST_P(KitchenLayout, ReducedMotionTakesTheLifeOffTheFrame) {
+  if (std::get<1>(GetParam()).width != 1280) GTEST_SKIP() << "one view size is enough";
+  GameObject* life = world().FindByPath("Life");
+  ASSERT_NE(life, nullptr);
+  auto drawn = [&] {
+    size_t n = 0;
+    for (const DrawItem& item : Drawn().world)
+      n += Under(item, life);
+    return n;
+  };
+  ASSERT_GT(drawn(), 0u);
+  accessibility::SetReducedMotion(true);
+  Frames(1);
+  const size_t whileReduced = drawn();
+  accessibility::SetReducedMotion(false);
+  Frames(1);
+  EXPECT_EQ(whileReduced, 0u) << "pictures of the life drawn with reduced motion";
+  EXPECT_GT(drawn(), 0u) << "the life came back";
 }
 
 // A customer keeps the person it arrived as until it is gone: every picture its figure shows,

@@ -574,6 +574,7 @@ BW, BH = 1280, 720
 WALL_END, COUNTER_FRONT_END, TOP_END = 330, 396, 512
 WINDOWS = [(420, 100, 170, 130), (860, 100, 170, 130)]  # glass: x, y, width, height
 CLOCK_AT = (1190, 150)
+WINDOW_BAR = 8  # the width of a window's cross bars
 BACKDROP_PER_UNIT = BH / 10  # the kitchen camera shows ten world units from top to bottom
 
 BACKDROPS = {
@@ -631,8 +632,8 @@ def window(x, y, w, h, p, night):
 
 
 def window_frame(x, y, w, h, p, night):
-    """A window's frame, cross bars and sill over its glass: drawn in the backdrop and again,
-    on its own, over what drifts past behind the glass."""
+    """A window's frame, cross bars and sill over its glass (the kitchen's life draws the bars
+    again over the clouds that drift behind the glass)."""
     wood = "#FFFFFF" if not night else "#C9A870"
     # The frame as a ring (outer rounded rectangle less the glass), so the glass stays clear.
     ring = (f"M{x - 8} {y - 10} H{x + w + 8} Q{x + w + 10} {y - 10} {x + w + 10} {y - 8} "
@@ -641,7 +642,8 @@ def window_frame(x, y, w, h, p, night):
             f"{y - 10} Z M{x} {y} V{y + h} H{x + w} V{y} Z")
     body = f'<path d="{ring}" fill="{wood}" fill-rule="evenodd" stroke="{INK}" stroke-width="4"/>'
     body += rect(x, y, w, h, "none", rx=8, stroke=INK, sw=2)
-    body += path(f"M{x + w / 2} {y} V{y + h} M{x} {y + h / 2} H{x + w}", stroke=wood, sw=8)
+    body += path(f"M{x + w / 2} {y} V{y + h} M{x} {y + h / 2} H{x + w}", stroke=wood,
+                 sw=WINDOW_BAR)
     body += rect(x - 18, y + h + 8, w + 36, 12, p["trim"], rx=6, stroke=INK, sw=3)  # sill
     return body
 
@@ -793,15 +795,11 @@ def life_cloud(night):
     return svg(60, 34, body)
 
 
-def life_window_frame(scene):
-    """A window's frame alone, drawn over the clouds behind its glass."""
-    p = BACKDROPS[scene]
-    x, y, w, h = WINDOWS[0]
-    ox, oy = x - 20, y - 12
-    frame = window_frame(x, y, w, h, p, scene == "SteakGP")
-    body = f'<g transform="translate({-ox} {-oy})">{frame}</g>'
-    return svg(w + 40, h + 34, body)
-
+def window_bar(length, thick, upright, night):
+    """One cross bar of a window, drawn again over the clouds that drift behind its glass."""
+    wood = "#FFFFFF" if not night else "#C9A870"
+    w, h = (thick, length) if upright else (length, thick)
+    return svg(w, h, rect(0, 0, w, h, wood))
 
 def second_hand():
     """The clock's red second hand, about its centre (the sprite's pivot)."""
@@ -820,8 +818,12 @@ def life_pictures():
            "kitchen/life-cloud-night.svg": life_cloud(True),
            "kitchen/life-second-hand.svg": second_hand(),
            "kitchen/life-steam.svg": steam_puff()}
+    x, y, w, h = WINDOWS[0]
+    for night in (False, True):
+        time = "night" if night else "day"
+        out[f"kitchen/window-bar-upright-{time}.svg"] = window_bar(h, WINDOW_BAR, True, night)
+        out[f"kitchen/window-bar-across-{time}.svg"] = window_bar(w, WINDOW_BAR, False, night)
     for scene in BACKDROPS:
-        out[f"kitchen/window-frame-{scene}.svg"] = life_window_frame(scene)
         out[f"kitchen/counter-{scene}.svg"] = counter_front(scene)
     return out
 
@@ -839,9 +841,14 @@ def life_sprites():
     out["ClockSecondHand"] = {"source": "kitchen/life-second-hand.svg",
                               "size": _kitchen_px([10, 38]), "pivot": [0.5, round(10 / 38, 4)]}
     x, y, w, h = WINDOWS[0]
+    for time in ("Day", "Night"):
+        out[f"WindowBarUpright{time}"] = {
+            "source": f"kitchen/window-bar-upright-{time.lower()}.svg",
+            "size": _kitchen_px([WINDOW_BAR, h])}
+        out[f"WindowBarAcross{time}"] = {
+            "source": f"kitchen/window-bar-across-{time.lower()}.svg",
+            "size": _kitchen_px([w, WINDOW_BAR])}
     for scene in BACKDROPS:
-        out[f"WindowFrame{scene}"] = {"source": f"kitchen/window-frame-{scene}.svg",
-                                      "size": _kitchen_px([w + 40, h + 34])}
         out[f"CounterFront{scene}"] = {"source": f"kitchen/counter-{scene}.svg",
                                        "size": [COUNTER_W, COUNTER_H]}
     return out

@@ -820,8 +820,8 @@ def kitchen_life(k):
     pays for every one (animators cost more still, so there are none)."""
     night = k.scene == "SteakGP"
     kids = []
-    # One breeze moves both clouds: each stays inside its glass, and the frame drawn over it
-    # hides it at the cross bars.
+    # One breeze moves both clouds: each stays inside its glass, and the window's cross bars,
+    # drawn again over it, hide it where it passes them.
     clouds = []
     for n, ((x, y, w, h), high) in enumerate(zip(kitchen_svg.WINDOWS, WINDOW_CLOUDS), start=1):
         clouds.append(life_sprite(f"Cloud{n}", "LifeCloudNight" if night else "LifeCloud",
@@ -831,9 +831,11 @@ def kitchen_life(k):
     kids.append(obj("Clouds", [0, 0, 0], [tween("MoveTo", across, CLOUD_SECONDS,
                                                 loop="pingPong", ease="easeInOutSine")],
                     children=clouds))
+    time = "Night" if night else "Day"
     for n, (x, y, w, h) in enumerate(kitchen_svg.WINDOWS, start=1):
-        kids.append(life_sprite(f"Frame{n}", f"WindowFrame{k.scene}",
-                                backdrop_point(x + w / 2, y + 5 + h / 2), 3))
+        middle = backdrop_point(x + w / 2, y + h / 2)
+        kids.append(life_sprite(f"BarUpright{n}", f"WindowBarUpright{time}", middle, 3))
+        kids.append(life_sprite(f"BarAcross{n}", f"WindowBarAcross{time}", middle, 3))
     # The second hand: two half turns a minute, one on the other, make the whole turn (a
     # single rotation tween takes the shorter way round).
     half = [0, 0, -179.99]

@@ -40,7 +40,12 @@ Routine ProcessJson::Check() {
   co_await WaitUntil{[&call] { return call.done(); }};
   const HttpResponse& r = call.response();
   if (!r.ok()) {
-    log::Error("ERROR: {}", r.error);
+    // A server that cannot be reached (offline, no such host, too slow) is part of normal
+    // play and goes to the log file only; a server that answers with a fault stays an error.
+    if (r.unreachable())
+      log::Info("ERROR: {}", r.error);
+    else
+      log::Error("ERROR: {}", r.error);
     // Nothing was ever read: the comparison could only store a reward key for version 0.
     if (serverVersion == 0) co_return;
   } else {

@@ -188,6 +188,11 @@ check "play without a display says how to get a window" grep -q "For a window" <
 check "the bot's shift is told as it goes" grep -q "served a plate (1)" <<<"$out"
 check "the bot's shift ends with a result" grep -q "^Level 1, first tier: \(won\|lost\)" <<<"$out"
 check "the player's save is not touched" test ! -e "$play/GameData.dat"
+# A machine without any desktop (no X display, no Wayland socket folder) is told so quietly:
+# no library's error line reaches the terminal.
+out=$(env -u XDG_RUNTIME_DIR DISPLAY= WAYLAND_DISPLAY= "$program" --level 1 --tier 0 \
+  --bot-without-display --data-dir "$play" 2>&1 >/dev/null)
+check "play without any desktop writes nothing to stderr" test -z "$out"
 
 # The balance simulator writes its table and report files.
 out=$("$program" --simulate --levels 1 --tiers 1 --runs 1 --profiles steady --jobs 2 \

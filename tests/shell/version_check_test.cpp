@@ -88,6 +88,7 @@ class VersionCheck : public ::testing::Test {
     const int before = counter->updates;
     int frames = 0;
     while (!tw().log().Contains(log::Level::Error, "ERROR: ") &&
+           !tw().log().Contains(log::Level::Info, "ERROR: ") &&
            !tw().log().Contains(log::Level::Info, "Updated Checking For Reward") &&
            !tw().log().Contains(log::Level::Info, "Do Update First") &&
            std::chrono::steady_clock::now() < end) {
@@ -154,31 +155,38 @@ TEST_F(VersionCheck, FaultsAndBadFilesShowAndStoreNothing) {
   server.Answer("/two-dots", 200, R"({"title": "x", "version": "1.6.2"})");
   server.Answer("/null", 200, R"({"title": "x", "version": null})");
   server.RedirectLoop("/loop");
+  // A server that cannot be reached is normal offline play: its line goes to the log file
+  // only (information); a server that answers with a fault is an error.
+  constexpr log::Level kError = log::Level::Error, kInfo = log::Level::Info;
   struct Case {
     std::string url;
     const char* reason;
+    log::Level level;
   };
   const Case cases[] = {
-      {server.Url("/404"), "HTTP 404"},
-      {server.Url("/500"), "HTTP 500"},
-      {LocalHttpServer::RefusingUrl(kFile), "ERROR: "},
-      {server.Url("/hang"), "no complete answer"},
-      {server.Url("/drip"), "no complete answer"},
-      {server.Url("/big"), "larger than"},
-      {server.Url("/not-json"), "not JSON"},
-      {server.Url("/array"), "not a JSON object"},
-      {server.Url("/no-version"), "no \"version\""},
-      {server.Url("/word"), "does not read as a number"},
-      {server.Url("/two-dots"), "does not read as a number"},
-      {server.Url("/null"), "neither a text nor a number"},
-      {server.Url("/loop"), "ERROR: "},
+      {server.Url("/404"), "HTTP 404", kError},
+      {server.Url("/500"), "HTTP 500", kError},
+      {LocalHttpServer::RefusingUrl(kFile), "ERROR: ", kInfo},
+      {server.Url("/hang"), "no complete answer", kInfo},
+      {server.Url("/drip"), "no complete answer", kInfo},
+      {server.Url("/big"), "larger than", kError},
+      {server.Url("/not-json"), "not JSON", kError},
+      {server.Url("/array"), "not a JSON object", kError},
+      {server.Url("/no-version"), "no \"version\"", kError},
+      {server.Url("/word"), "does not read as a number", kError},
+      {server.Url("/two-dots"), "does not read as a number", kError},
+      {server.Url("/null"), "neither a text nor a number", kError},
+      {server.Url("/loop"), "ERROR: ", kError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     NewWorld();
     ProcessJson* check = Menu(c.url, "1.5");
     RunCheck();
-    EXPECT_TRUE(tw().log().Contains(log::Level::Error, c.reason));
+    EXPECT_TRUE(tw().log().Contains(c.level, c.reason));
+    if (c.level == kInfo) {
+      EXPECT_FALSE(tw().log().Contains(kError, "ERROR: "));
+    }
     EXPECT_FALSE(check->UpdatePanel->activeSelf());
     EXPECT_FALSE(check->RewardGotPanel->activeSelf());
     EXPECT_EQ(Prefs::Current().Size(), 0u) << "a key was stored";
@@ -295,7 +303,9 @@ TEST_F(ShippedMenuVersionCheck, AnUnreachableServerShowsNothing) {
   ASSERT_TRUE(tw.LoadScene("MainMenu")) << tw.world().LastSceneError();
   tw.Seconds(1);
   EXPECT_FALSE(PopupShown());
-  EXPECT_TRUE(tw.log().Contains(log::Level::Error, "ERROR: "));
+  // Offline is normal play: the failed check is noted in the log file, never as an error.
+  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "ERROR: "));
+  EXPECT_FALSE(tw.log().Contains(log::Level::Error, "ERROR: "));
   EXPECT_FALSE(MyUtils::HasKey("0UpdateReward"));
 }
 

@@ -73,6 +73,14 @@ struct HttpResponse {
   std::string error;  ///< a readable reason, empty on success
 
   bool ok() const { return result == HttpResult::Success; }
+  /// True when no server could be reached at all (offline, unknown host, refused, timed out,
+  /// no HTTP service): normal for a player without network, unlike a server that answers
+  /// with a fault.
+  bool unreachable() const {
+    return result == HttpResult::ConnectionError &&
+           (failure == HttpFailure::CannotResolve || failure == HttpFailure::CannotConnect ||
+            failure == HttpFailure::TimedOut || failure == HttpFailure::NoService);
+  }
 };
 
 /// The limits a service applies to every request: time-outs, the body cap and redirects.

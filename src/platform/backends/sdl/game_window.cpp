@@ -106,6 +106,21 @@ constexpr Sint16 kStickRelease = 12000;
 
 bool DisplayAvailable(std::string* why) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+#if defined(__linux__)
+  // Neither an X display nor a Wayland socket can be reached: probing would only have the
+  // Wayland library print its own error line to the terminal.
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool waylandReachable = set("XDG_RUNTIME_DIR") || (wayland && wayland[0] == '/');
+  if (!(asked && *asked) && !set("DISPLAY") && !waylandReachable) {
+    if (why) *why = "neither DISPLAY nor XDG_RUNTIME_DIR is set";
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (why) *why = SDL_GetError();
     return false;
@@ -113,7 +128,6 @@ bool DisplayAvailable(std::string* why) {
   // Without a desktop SDL falls back to drivers that show nothing to a player (offscreen,
   // dummy) or take over the console. Only a driver asked for by name counts then.
   const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
   bool desktop =
       driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0 ||
                  std::strcmp(driver, "cocoa") == 0 || std::strcmp(driver, "windows") == 0 ||

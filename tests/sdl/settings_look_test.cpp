@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/data_manager.h"
 #include "data/my_utils.h"
@@ -218,6 +220,29 @@ TEST_F(SettingsLook, TheSettingsTabReads) {
   // A real click on the music slider's middle stores about a half.
   ASSERT_TRUE(ClickOn(std::string(kPopup) + "/SettingPanel/Music/Slider"));
   EXPECT_NEAR(MyUtils::GetFloat("MusicVolume"), 0.5f, 0.05f);
+}
+
+TEST_F(SettingsLook, TheSettingsTabsControlsStayApart) {
+  // Each row's switch or slider and the two buttons below them: a switch that reaches into
+  // the next row or onto a button reads as a stray ball and takes the other control's taps.
+  const std::string panel = std::string(kPopup) + "/SettingPanel/";
+  const char* controls[] = {"Music/Slider",     "Effects/Slider",  "Fullscreen/Toggle",
+                            "FewerAds/Toggle",  "ShareData/Toggle", "HelpButton",
+                            "AccessibilityButton"};
+  std::vector<std::pair<std::string, Rect>> rects;
+  for (const char* c : controls) {
+    GameObject* g = world().FindByPath(panel + c);
+    ASSERT_NE(g, nullptr) << c;
+    rects.emplace_back(c, g->GetComponent<RectTransform>()->ScreenRect());
+  }
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+      const Rect& a = rects[i].second;
+      const Rect& b = rects[j].second;
+      const bool apart = a.x + a.width <= b.x + 1 || b.x + b.width <= a.x + 1 ||
+                         a.y + a.height <= b.y + 1 || b.y + b.height <= a.y + 1;
+      EXPECT_TRUE(apart) << rects[i].first << " overlaps " << rects[j].first;
+    }
 }
 
 TEST_F(SettingsLook, TheSupportTabReads) {

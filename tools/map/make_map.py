@@ -1182,18 +1182,22 @@ def volume_row(name, caption, sprite, y, kind, method):
     ])
 
 
+TOGGLE = 76  # a settings switch's side
+
+
 def toggle_row(name, caption, sprite, y, toggle_components):
     """A row of the settings tab: a picture, a caption and a switch."""
     p = cpath(*SETTINGS, "SettingPanel", name)
     return obj(name, [0, y], [rect(900, 90)], children=[
         icon("Icon", sprite, [-390, 0], 64),
         label("Label", caption, [-215, 0], 260, 60, 32, BROWN, align="MiddleLeft"),
+        # Smaller than the 90 between rows, so a switch stays in its own row.
         obj("Toggle", [170, 0], [
-            rect(96, 96), image("ToggleOff", WHITE),
+            rect(TOGGLE, TOGGLE), image("ToggleOff", WHITE),
             comp("Toggle", isOn=False, graphic=p + "/Toggle/On#Image",
                  **toggle_components.get("Toggle", {})),
             *toggle_components.get("more", [])], children=[
-            icon("On", "ToggleOn", [0, 0], 96)]),
+            icon("On", "ToggleOn", [0, 0], TOGGLE)]),
     ])
 
 

@@ -1193,11 +1193,11 @@ def toggle_row(name, caption, sprite, y, toggle_components):
         label("Label", caption, [-215, 0], 260, 60, 32, BROWN, align="MiddleLeft"),
         # Smaller than the 90 between rows, so a switch stays in its own row.
         obj("Toggle", [170, 0], [
-            rect(TOGGLE, TOGGLE), image("ToggleOff", WHITE),
+            rect(TOGGLE, TOGGLE), image("SwitchOff", WHITE),
             comp("Toggle", isOn=False, graphic=p + "/Toggle/On#Image",
                  **toggle_components.get("Toggle", {})),
             *toggle_components.get("more", [])], children=[
-            icon("On", "ToggleOn", [0, 0], TOGGLE)]),
+            icon("On", "SwitchOn", [0, 0], TOGGLE)]),
     ])
 
 

@@ -117,6 +117,20 @@ def shine():
     return svg(160, 160, circle(80, 80, 78, "url(#g)"), defs)
 
 
+def switch(on):
+    """A settings switch (96 x 96, the picture centred in its square): a track with a knob,
+    green with the knob to the right when on, grey with it to the left when off."""
+    track = "#3E9B4F" if on else "#A8998B"
+    knob_x = 66 if on else 30
+    body = (rect(6, 26, 84, 44, track, rx=22, stroke=INK, sw=3) +
+            path("M20 36 Q48 30 76 36", stroke="#FFFFFF", sw=3, opacity=0.35) +
+            circle(knob_x, 48, 17, "#FFFFFF", INK, 3) +
+            circle(knob_x - 5, 43, 5, "#FFFFFF", opacity=0.9))
+    if on:  # a tick on the track, so on and off differ by more than colour
+        body += path("M18 48 L25 55 L38 40", stroke="#FFFFFF", sw=5)
+    return svg(96, 96, body)
+
+
 VAN_COLOURS = {"DonutGP": "#E8578A", "BurgerGP": "#D9412B", "BreakfastGP": "#3E8E5A",
                "SteakGP": "#7A2E12"}
 
@@ -132,6 +146,8 @@ def pictures():
     for lit in ("red", "amber", "green"):
         out[f"map/light-{lit}.svg"] = traffic_light(lit)
     out["map/shine.svg"] = shine()
+    out["map/switch-on.svg"] = switch(True)
+    out["map/switch-off.svg"] = switch(False)
     # Passers-by: two of the kitchens' guests, walking.
     for n in (2, 4):
         out[f"map/walker{n}-a.svg"] = guest(GUESTS[n - 1], "Walk")
@@ -146,6 +162,8 @@ SPRITES = dict(
     [(f"Street{k}", (f"map/street-{k}.svg", [1360, 80])) for k in FRONTS] +
     [(f"Van{k}", (f"map/van-{k}.svg", [200, 110])) for k in FRONTS] +
     [("Cloud", ("map/cloud.svg", [180, 90])), ("PinShine", ("map/shine.svg", [160, 160]))] +
+    [("SwitchOn", ("map/switch-on.svg", [96, 96])),
+     ("SwitchOff", ("map/switch-off.svg", [96, 96]))] +
     [(f"Light{c.capitalize()}", (f"map/light-{c}.svg", [60, 160]))
      for c in ("red", "amber", "green")] +
     [(f"Walker{n}{s.upper()}", (f"map/walker{n}-{s}.svg", [GUEST_W, GUEST_H]))

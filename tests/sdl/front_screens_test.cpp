@@ -28,26 +28,6 @@
 namespace ks::sdl {
 namespace {
 
-struct Box {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  void Add(Vec2 p) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  }
-  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-  bool Overlaps(const Box& o, float slack) const {
-    return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
-           std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
-  }
-};
-
-Box Bounds(const DrawItem& item) {
-  Box b;
-  for (const DrawVertex& v : item.vertices)
-    b.Add(v.position);
-  return b;
-}
-
-
 class FrontScreens : public WindowTest {
  protected:
   void SetUp() override {
@@ -114,14 +94,9 @@ class FrontScreens : public WindowTest {
     const float top =
         t.box.y + t.box.height - (t.box.height - size.y) * static_cast<float>(row) * 0.5f;
     Box b;
-    b.Add({x, top - size.y});
-    b.Add({x + size.x, top});
+    b.Add(Vec2{x, top - size.y});
+    b.Add(Vec2{x + size.x, top});
     return b;
-  }
-
-  static bool Under(const DrawItem& item, const GameObject* root) {
-    return item.object &&
-           (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
   }
 
   /// Every drawn text under `root` (a screen's canvas, or the popup on top) fits its box, no

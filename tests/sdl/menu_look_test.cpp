@@ -26,32 +26,6 @@
 namespace ks::sdl {
 namespace {
 
-struct Box {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  void Add(Vec2 p) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  }
-  bool Overlaps(const Box& o, float slack = 1) const {
-    return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
-           std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
-  }
-  bool Holds(const Box& o, float slack = 1) const {
-    return o.x0 >= x0 - slack && o.x1 <= x1 + slack && o.y0 >= y0 - slack && o.y1 <= y1 + slack;
-  }
-};
-
-Box Bounds(const DrawItem& item) {
-  Box b;
-  for (const DrawVertex& v : item.vertices)
-    b.Add(v.position);
-  return b;
-}
-
-bool Under(const DrawItem& item, const GameObject* root) {
-  return item.object && root &&
-         (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
-}
-
 struct Scene {
   const char* name;
   const char* canvas;
@@ -128,8 +102,8 @@ class MenuLook : public WindowTest, public ::testing::WithParamInterface<Scene> 
     if (!canvas || !life) return;
     const float vw = window_->view().width, vh = window_->view().height;
     Box view;
-    view.Add({0, 0});
-    view.Add({vw, vh});
+    view.Add(Vec2{0, 0});
+    view.Add(Vec2{vw, vh});
 
     // The decorations, the buttons' pictures and the texts' letters, in drawing order.
     std::vector<size_t> decorations, buttons;
@@ -170,8 +144,8 @@ class MenuLook : public WindowTest, public ::testing::WithParamInterface<Scene> 
       ++texts;
       const std::string what = when + ": \"" + text->text + "\" (" + t.object->Path() + ")";
       Box letters;  // bottom-left origin, as the draw list counts
-      letters.Add({t.letters.x, vh - t.letters.y - t.letters.height});
-      letters.Add({t.letters.x + t.letters.width, vh - t.letters.y});
+      letters.Add(Vec2{t.letters.x, vh - t.letters.y - t.letters.height});
+      letters.Add(Vec2{t.letters.x + t.letters.width, vh - t.letters.y});
       EXPECT_TRUE(view.Holds(letters)) << what << " is not inside the view";
       EXPECT_LE(t.letters.width, t.box.width + 1) << what << " is wider than its box";
       EXPECT_LE(t.letters.height, t.box.height + 1) << what << " is taller than its box";

@@ -30,33 +30,6 @@ namespace {
 
 constexpr const char* kPopup = "Canvas/SettingsLayer/SettingsPopup";
 
-struct Box {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  void Add(Vec2 p) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  }
-  bool Overlaps(const Box& o, float slack) const {
-    return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
-           std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
-  }
-  bool Inside(const Box& o, float slack = 1) const {
-    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
-  }
-  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-};
-
-Box Bounds(const DrawItem& item) {
-  Box b;
-  for (const DrawVertex& v : item.vertices)
-    b.Add(v.position);
-  return b;
-}
-
-bool Under(const DrawItem& item, const GameObject* root) {
-  return item.object && root &&
-         (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
-}
-
 
 class SettingsLook : public WindowTest {
  protected:

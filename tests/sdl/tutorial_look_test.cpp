@@ -26,25 +26,6 @@
 namespace ks::sdl {
 namespace {
 
-struct Box {
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  void Add(Vec2 p) {
-    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-  }
-  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
-  bool Inside(const Box& o, float slack = 1) const {
-    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
-  }
-  Vec2 Middle() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
-};
-
-Box Bounds(const DrawItem& item) {
-  Box b;
-  for (const DrawVertex& v : item.vertices)
-    b.Add(v.position);
-  return b;
-}
-
 // WCAG 2 relative luminance and contrast ratio, as the kitchen layout measures it.
 float Channel(float c) {
   return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -112,7 +93,7 @@ class LessonLook : public WindowTest {
       for (float sy : {-0.5f, 0.5f}) {
         const Vec3 p = camera->WorldToScreenPoint(
             {c.x + box->offset.x + sx * box->size.x, c.y + box->offset.y + sy * box->size.y, c.z});
-        b.Add({p.x, p.y});
+        b.Add(Vec2{p.x, p.y});
       }
     return b;
   }

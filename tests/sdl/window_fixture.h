@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/backends/sdl/game_window.h"
 #include "platform/base/math.h"
 #include "platform/core/scene_loader.h"
 #include "platform/presentation/camera.h"
+#include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation.h"
 #include "platform/presentation/presentation_content.h"
 #include "process_state.h"
@@ -30,6 +32,49 @@ inline float Contrast(Color a, Color b) {
   };
   const float la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+/// A rectangle on the screen, in pixels: grows from nothing by the points added to it.
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  void Add(Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  void Add(const Box& b) {
+    if (b.empty()) return;
+    Add(Vec2{b.x0, b.y0});
+    Add(Vec2{b.x1, b.y1});
+  }
+  bool Overlaps(const Box& o, float slack = 1) const {
+    return std::min(x1, o.x1) - std::max(x0, o.x0) > slack &&
+           std::min(y1, o.y1) - std::max(y0, o.y0) > slack;
+  }
+  /// This box lies inside `o`, or `o` inside this one (Holds), up to `slack` pixels.
+  bool Inside(const Box& o, float slack = 1) const {
+    return x0 >= o.x0 - slack && y0 >= o.y0 - slack && x1 <= o.x1 + slack && y1 <= o.y1 + slack;
+  }
+  bool Holds(const Box& o, float slack = 1) const { return o.Inside(*this, slack); }
+  bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+  Vec2 Middle() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "[" << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << "]";
+}
+
+/// The screen rectangle a drawn item covers (its vertices' bounds).
+inline Box Bounds(const DrawItem& item) {
+  Box b;
+  for (const DrawVertex& v : item.vertices)
+    b.Add(v.position);
+  return b;
+}
+
+/// True when the item was drawn for `root` or an object under it.
+inline bool Under(const DrawItem& item, const GameObject* root) {
+  return item.object && root &&
+         (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
 }
 
 class WindowTest : public ::testing::Test {

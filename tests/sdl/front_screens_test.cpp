@@ -33,11 +33,8 @@ class FrontScreens : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     if (IsSkipped()) return;
-    const std::string& content = UseShippedContent();
-    std::string error;
-    auto tables = PresentationContent::Load(content, error);
-    ASSERT_TRUE(tables) << error;
-    world().SetService(tables);
+    ASSERT_TRUE(UseShippedTables());
+    const std::string& content = ContentDir();
     ASSERT_TRUE(MyConstants::LoadAddresses(content));
     GameObject* boot = world().CreateObject("DataManager");
     boot->AddComponent<DataManager>();

@@ -37,11 +37,7 @@ class HouseAdLook : public WindowTest {
     WindowTest::SetUp();
     if (IsSkipped()) return;
     AdsInAppManager::userEnteredGameplay = false;
-    const std::string& content = UseShippedContent();
-    std::string error;
-    auto tables = PresentationContent::Load(content, error);
-    ASSERT_TRUE(tables) << error;
-    world().SetService(tables);
+    ASSERT_TRUE(UseShippedTables());
     GameObject* boot = world().CreateObject("DataManager");
     boot->AddComponent<DataManager>();
     world().KeepAlive(boot);

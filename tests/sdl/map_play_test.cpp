@@ -36,11 +36,7 @@ class MapPlay : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     if (IsSkipped()) return;
-    const std::string& content = UseShippedContent();
-    std::string error;
-    auto tables = PresentationContent::Load(content, error);
-    ASSERT_TRUE(tables) << error;
-    world().SetService(tables);
+    ASSERT_TRUE(UseShippedTables());
     GameObject* boot = world().CreateObject("DataManager");
     dm_ = boot->AddComponent<DataManager>();
     world().KeepAlive(boot);

@@ -36,11 +36,7 @@ class SettingsLook : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     if (IsSkipped()) return;
-    const std::string& content = UseShippedContent();
-    std::string error;
-    auto tables = PresentationContent::Load(content, error);
-    ASSERT_TRUE(tables) << error;
-    world().SetService(tables);
+    ASSERT_TRUE(UseShippedTables());
     GameObject* boot = world().CreateObject("DataManager");
     boot->AddComponent<DataManager>();
     world().KeepAlive(boot);

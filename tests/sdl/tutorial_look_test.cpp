@@ -41,11 +41,7 @@ float Contrast(Color a, Color b) {
 class LessonLook : public WindowTest {
  protected:
   void Boot() {
-    const std::string& content = UseShippedContent();
-    std::string error;
-    auto tables = PresentationContent::Load(content, error);
-    ASSERT_TRUE(tables) << error;
-    world().SetService(tables);
+    ASSERT_TRUE(UseShippedTables());
     GameObject* boot = world().CreateObject("DataManager");
     boot->AddComponent<DataManager>();
     world().KeepAlive(boot);

@@ -99,6 +99,18 @@ class WindowTest : public ::testing::Test {
     return content_;
   }
 
+  /// The shipped content as UseShippedContent gives it, with its presentation tables (sprites,
+  /// animators, clips) loaded and installed as the world's service.
+  ::testing::AssertionResult UseShippedTables() {
+    const std::string& content = UseShippedContent();
+    std::string error;
+    auto tables = PresentationContent::Load(content, error);
+    if (!tables) return ::testing::AssertionFailure() << error;
+    world().SetService(tables);
+    return ::testing::AssertionSuccess();
+  }
+  const std::string& ContentDir() const { return content_; }
+
   /// Opens the window over the world; its art comes from `contentDir`.
   ::testing::AssertionResult OpenWindow(const std::string& contentDir, int width = 1280,
                                         int height = 720) {

@@ -214,6 +214,75 @@ TEST_F(PresentationTest, AnimatorTriggersMoveBetweenStates) {
   EXPECT_TRUE(tw.log().Contains("has no state 'Dancing'"));
 }
 
+// An animator keeps what it looked up between frames; a set-up replaced after it started, a
+// state list changed under it, new tables for the world and a set-up renamed on the component
+// are all followed on the next frame (the old definitions are gone: the sanitizer build catches a
+// pointer kept into them).
+TEST_F(PresentationTest, AnimatorFollowsSetUpsChangedWhileItRuns) {
+  auto lamp = [](std::string name, std::vector<std::string> glowFrames, std::string extra) {
+    AnimatorControllerDef def;
+    def.name = std::move(name);
+    def.defaultState = "Glow";
+    AnimationClipDef glow, other;
+    glow.kind = other.kind = AnimationClipDef::Kind::SpriteSwap;
+    glow.frames = std::move(glowFrames);
+    other.frames = {"Box"};
+    // A state before Glow, so Glow's definition moves when the list is rebuilt.
+    if (!extra.empty()) def.states.push_back({extra, other, 0, true, ""});
+    def.states.push_back({"Glow", glow, 0, true, ""});
+    def.transitions = {{"Dim", "*", extra.empty() ? "Glow" : extra}};
+    return def;
+  };
+  content->AddAnimator(lamp("Lamp", {"Frame1"}, ""));
+  SpriteRenderer* r = MakeSprite("Lamp", {0, 0, 0});
+  auto* a = r->gameObject().AddComponent<Animator>();
+  a->controller.name = "Lamp";
+  a->Play("Glow");
+  tw.Frames(2);
+  ASSERT_EQ(r->sprite.name, "Frame1");
+
+  // The same name added again: the old states are freed.
+  content->AddAnimator(lamp("Lamp", {"Frame2", "Frame2"}, "Off"));
+  tw.Frames(1);
+  EXPECT_EQ(r->sprite.name, "Frame2");
+  EXPECT_EQ(a->CurrentState(), "Glow");
+  a->SetTrigger("Dim");  // the new set-up's transitions
+  tw.Frames(1);
+  EXPECT_EQ(a->CurrentState(), "Off");
+  EXPECT_EQ(r->sprite.name, "Box");
+
+  // The state it is in taken out of the set-up: it holds its pose, as when it never had it.
+  a->Play("Glow");
+  tw.Frames(1);
+  content->AddAnimator([&] {
+    auto d = lamp("Lamp", {"Frame1"}, "Off");
+    d.states.pop_back();
+    d.defaultState = "Off";
+    return d;
+  }());
+  tw.Frames(2);
+  EXPECT_EQ(r->sprite.name, "Frame2");
+  EXPECT_EQ(a->CurrentState(), "Glow");
+
+  // Another set-up named on the component at run time.
+  content->AddAnimator(lamp("Candle", {"Frame1"}, ""));
+  a->controller.name = "Candle";
+  tw.Frames(1);
+  EXPECT_EQ(r->sprite.name, "Frame1");
+
+  // New tables for the world, the old ones freed.
+  auto fresh = std::make_shared<PresentationContent>(*content);
+  fresh->AddAnimator(lamp("Candle", {"Frame2"}, ""));
+  w.SetService(fresh);
+  content.reset();
+  tw.Frames(1);
+  EXPECT_EQ(r->sprite.name, "Frame2");
+  a->controller.name = "Gone";  // a name no set-up has: it stops moving
+  tw.Frames(1);
+  EXPECT_EQ(r->sprite.name, "Frame2");
+  EXPECT_EQ(a->Definition(), nullptr);
+}
+
 TEST_F(PresentationTest, ParticlesPlayStopAndDie) {
   EmitterDef fx;
   fx.name = "Sparks";

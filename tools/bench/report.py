@@ -37,6 +37,9 @@ ROWS = [
      "bench": "Kitchen/Frame/Breakfast", "baseline": "Engine/EmptyFrame", "goal": 5000},
     {"figure": "Headless frame, steak kitchen (busy shift)", "kind": "frame",
      "bench": "Kitchen/Frame/Steak", "baseline": "Engine/EmptyFrame", "goal": 5000},
+    # Decorations on the map, menu and splash: 64 animators of every clip kind stepped a frame.
+    {"figure": "Headless frame, 64 decoration animators", "kind": "frame",
+     "bench": "Presentation/Frame64Animators", "baseline": "Engine/EmptyFrame", "goal": 5000},
     {"figure": "Allocations per steady headless frame (donut)", "kind": "counter",
      "bench": "Kitchen/Frame/Donut", "counter": "steady_frame_allocs", "goal": 0},
     {"figure": "Allocations per steady headless frame (steak)", "kind": "counter",

@@ -40,9 +40,21 @@ const AnimatorControllerDef* Animator::Definition() const {
   return PresentationContent::Of(world()).FindAnimator(controller.name);
 }
 
+const AnimatorControllerDef* Animator::Resolve(const PresentationContent& content) {
+  if (&content == content_ && content.Revision() == contentRevision_ &&
+      controller.name == definitionName_)
+    return definition_;
+  content_ = &content;
+  contentRevision_ = content.Revision();
+  definitionName_ = controller.name;
+  definition_ = controller.empty() ? nullptr : content.FindAnimator(controller.name);
+  stateDef_ = definition_ ? definition_->FindState(state_) : nullptr;
+  return definition_;
+}
+
 void Animator::Awake() {
   presentation::EnsureSystems(world());
-  if (const auto* def = Definition())
+  if (const auto* def = Resolve(PresentationContent::Of(world())))
     Enter(def->FindState(def->defaultState));
   else if (!controller.empty())
     engine_log::Warn("animator on '" + gameObject().Path() + "': no set-up named '" +
@@ -67,7 +79,7 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 
 bool Animator::Play(std::string_view name) {
-  const auto* def = Definition();
+  const auto* def = Resolve(PresentationContent::Of(world()));
   const AnimatorStateDef* s = def ? def->FindState(name) : nullptr;
   if (!s) {
     engine_log::Warn("animator on '" + gameObject().Path() + "' has no state '" +
@@ -89,8 +101,9 @@ void Animator::Leave() {
 void Animator::Enter(const AnimatorStateDef* s) {
   Leave();
   stateTime_ = 0;
-  if (!s) return;
+  if (!s) return;  // the state (and its definition) stay as they were
   state_ = s->name;
+  stateDef_ = s;
   basePosition_ = transform().localPosition;
   baseScale_ = transform().localScale;
   baseAlpha_ = 1;
@@ -156,9 +169,13 @@ void Animator::Pose(const AnimatorStateDef& s) {
 }
 
 void Animator::Step(float dt) {
-  const auto* def = Definition();
+  Step(dt, PresentationContent::Of(world()));
+}
+
+void Animator::Step(float dt, const PresentationContent& content) {
+  const auto* def = Resolve(content);
   if (!def) return;
-  const AnimatorStateDef* s = def->FindState(state_);
+  const AnimatorStateDef* s = stateDef_;
   // Transitions: the first (in file order) whose trigger is set and which leaves this state.
   for (auto& tr : def->transitions) {
     if (!triggers_.Contains(tr.trigger)) continue;
@@ -191,9 +208,12 @@ void Animator::DeclareMethods(MethodTable& t) {
 
 namespace animation {
 void StepAll(World& world) {
+  const auto& animators = LiveList<Animator>::Of(world).Items();
+  if (animators.empty()) return;
+  const PresentationContent& content = PresentationContent::Of(world);
   const Time& clock = world.time();
-  for (Animator* a : LiveList<Animator>::Of(world).Items())
-    a->Step(a->unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
+  for (Animator* a : animators)
+    a->Step(a->unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime, content);
 }
 }  // namespace animation
 

@@ -9,6 +9,7 @@
 // state began and put it back when the state ends.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ namespace ks {
 
 struct AnimatorControllerDef;
 struct AnimatorStateDef;
+class PresentationContent;
 
 struct AnimatorAsset {
   static constexpr std::string_view kAssetKind = "animator";
@@ -44,8 +46,10 @@ class Animator : public Component {
   float StateTime() const { return stateTime_; }
   const AnimatorControllerDef* Definition() const;
 
-  /// One animator step (the frame system calls it for every active animator).
+  /// One animator step (the frame system calls it for every active animator, with the world's
+  /// presentation tables fetched once for all of them).
   void Step(float dt);
+  void Step(float dt, const PresentationContent& content);
 
   void Awake() override;
   void OnEnable() override;
@@ -54,6 +58,9 @@ class Animator : public Component {
   void DeclareMethods(MethodTable& t) override;
 
  private:
+  /// The set-up in `content`, looked up again only when the tables, their revision or
+  /// `controller.name` changed since the last look-up.
+  const AnimatorControllerDef* Resolve(const PresentationContent& content);
   void Enter(const AnimatorStateDef* s);
   void Leave();
   void Pose(const AnimatorStateDef& s);
@@ -62,6 +69,13 @@ class Animator : public Component {
 
   std::string state_;
   float stateTime_ = 0;
+  // The last look-up: the tables and their revision, the set-up's name, the set-up and the
+  // definition of state_ in it (nullptr when it has none).
+  const PresentationContent* content_ = nullptr;
+  uint64_t contentRevision_ = 0;
+  std::string definitionName_;
+  const AnimatorControllerDef* definition_ = nullptr;
+  const AnimatorStateDef* stateDef_ = nullptr;
   // The triggers set and not yet taken. A figure sets its mood's trigger every frame, so the
   // set keeps the strings of taken triggers to reuse (no allocation per set trigger).
   class Triggers {

@@ -1,6 +1,7 @@
 #include "platform/presentation/presentation_content.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
 
@@ -403,21 +404,30 @@ std::vector<std::string> PresentationContent::EmitterNames() const {
   return KeysOf(emitters_);
 }
 
+uint64_t PresentationContent::RevisionStamp::Next() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 void PresentationContent::AddSprite(Sprite s) {
   std::string name = s.name;
   sprites_[name] = std::move(s);
+  revision_.Bump();
 }
 void PresentationContent::AddClip(AudioClipInfo c) {
   std::string name = c.name;
   clips_[name] = std::move(c);
+  revision_.Bump();
 }
 void PresentationContent::AddAnimator(AnimatorControllerDef a) {
   std::string name = a.name;
   animators_[name] = std::move(a);
+  revision_.Bump();
 }
 void PresentationContent::AddEmitter(EmitterDef e) {
   std::string name = e.name;
   emitters_[name] = std::move(e);
+  revision_.Bump();
 }
 
 }  // namespace ks

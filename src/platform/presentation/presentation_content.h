@@ -11,6 +11,7 @@
 //   particles/NAME.json   one particle emitter each
 //
 // A bad file is reported with its name, the entry and the field; nothing half-read is used.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -134,14 +135,35 @@ class PresentationContent {
   std::vector<std::string> AnimatorNames() const;
   std::vector<std::string> EmitterNames() const;
 
+  /// Changes whenever a table changes (every Add* and SetSortingLayers), and differs between
+  /// any two table objects, copies included: a pointer taken into these tables stays good while
+  /// the object it came from is alive and its Revision() is the same.
+  uint64_t Revision() const { return revision_.value; }
+
   // For tests and tools.
   void AddSprite(Sprite s);
-  void SetSortingLayers(std::vector<std::string> layers) { layers_ = std::move(layers); }
+  void SetSortingLayers(std::vector<std::string> layers) {
+    layers_ = std::move(layers);
+    revision_.Bump();
+  }
   void AddClip(AudioClipInfo c);
   void AddAnimator(AnimatorControllerDef a);
   void AddEmitter(EmitterDef e);
 
  private:
+  // A number unique in the process: a new one per object (a copy too) and per change.
+  struct RevisionStamp {
+    uint64_t value = Next();
+    RevisionStamp() = default;
+    RevisionStamp(const RevisionStamp&) : value(Next()) {}
+    RevisionStamp& operator=(const RevisionStamp&) {
+      value = Next();
+      return *this;
+    }
+    void Bump() { value = Next(); }
+    static uint64_t Next();
+  };
+  RevisionStamp revision_;
   std::map<std::string, Sprite, std::less<>> sprites_;
   std::vector<std::string> layers_{"Default"};
   std::map<std::string, AudioClipInfo, std::less<>> clips_;

@@ -37,22 +37,10 @@ Routine CheckNewUpdate::CheckForNewUpdate() {
   HttpCall call = HttpCall::Start(world(), std::move(get));
   co_await WaitUntil{[&call] { return call.done(); }};
   const HttpResponse& r = call.response();
-  if (!r.ok()) {
-    // A server that cannot be reached (offline, no such host, too slow) is part of normal
-    // play and goes to the log file only; a server that answers with a fault stays an error.
-    if (r.unreachable())
-      log::Info("ERROR: {}", r.error);
-    else
-      log::Error("ERROR: {}", r.error);
-  } else {
-    std::string error;
-    std::optional<float> version = version_file::ReadVersion(r.body, error);
-    if (!version) {
-      log::Error("ERROR: {}", error);
-      co_return;
-    }
+  if (const std::optional<float> version = version_file::FromResponse(r))
     serverVersion = *version;
-  }
+  else if (r.ok())
+    co_return;  // a body that is no version file
   CheckVersionNo();
 }
 

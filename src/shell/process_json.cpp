@@ -39,24 +39,11 @@ Routine ProcessJson::Check() {
   HttpCall call = HttpCall::Start(world(), std::move(get));
   co_await WaitUntil{[&call] { return call.done(); }};
   const HttpResponse& r = call.response();
-  if (!r.ok()) {
-    // A server that cannot be reached (offline, no such host, too slow) is part of normal
-    // play and goes to the log file only; a server that answers with a fault stays an error.
-    if (r.unreachable())
-      log::Info("ERROR: {}", r.error);
-    else
-      log::Error("ERROR: {}", r.error);
-    // Nothing was ever read: the comparison could only store a reward key for version 0.
-    if (serverVersion == 0) co_return;
-  } else {
-    std::string error;
-    std::optional<float> version = version_file::ReadVersion(r.body, error);
-    if (!version) {
-      log::Error("ERROR: {}", error);
-      co_return;
-    }
+  if (const std::optional<float> version = version_file::FromResponse(r))
     serverVersion = *version;
-  }
+  else if (r.ok() || serverVersion == 0)
+    co_return;  // a body that is no version file, or nothing ever read (the comparison could
+                // only store a reward key for version 0)
   CompareVersions();
 }
 

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/base/log.h"
+#include "platform/core/http.h"
+
 namespace ks::version_file {
 
 std::optional<float> ReadNumber(std::string_view text) {
@@ -53,6 +56,20 @@ std::optional<float> ReadVersion(const std::string& body, std::string& error) {
 
 std::string Text(float version) {
   return fmt::format("{}", version);
+}
+
+std::optional<float> FromResponse(const HttpResponse& r) {
+  if (!r.ok()) {
+    if (r.unreachable())
+      log::Info("ERROR: {}", r.error);
+    else
+      log::Error("ERROR: {}", r.error);
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<float> version = ReadVersion(r.body, error);
+  if (!version) log::Error("ERROR: {}", error);
+  return version;
 }
 
 }  // namespace ks::version_file

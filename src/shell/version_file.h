@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace ks {
+struct HttpResponse;
+}
+
 namespace ks::version_file {
 
 /// `text` (blanks around it allowed) as a decimal number; nullopt when it is anything else
@@ -15,6 +19,12 @@ std::optional<float> ReadNumber(std::string_view text);
 /// is not a JSON object, has no "version", or its version is neither a number nor a text that
 /// reads as one. "title" is read when present and not used.
 std::optional<float> ReadVersion(const std::string& body, std::string& error);
+
+/// The version of a fetched version file; nullopt, with the reason logged as "ERROR: ...", when
+/// the fetch failed or the body is no version file. A server that cannot be reached (offline, no
+/// such host, too slow) is part of normal play and goes to the log file only (information); a
+/// server that answers with a fault, or with a bad file, is an error.
+std::optional<float> FromResponse(const HttpResponse& r);
 
 /// A version as the reward key writes it: the shortest text that reads back as the same float
 /// (1.6 for 1.6f, 2 for 2.0f).

@@ -75,27 +75,6 @@ class FrontScreens : public WindowTest {
   }
   std::string Scene() { return world().ActiveSceneName(); }
 
-  /// Where a text's letters are drawn (as the drawer places its picture), bottom-left origin.
-  Box Ink(const DrawItem& t, Vec2& size) {
-    std::string joined;
-    for (size_t i = 0; i < t.lines.size(); ++i)
-      joined += (i ? "\n" : "") + t.lines[i];
-    const int px = std::max(4, static_cast<int>(std::lround(t.fontSizePixels)));
-    const bool bold = t.font.find("old") != std::string::npos;
-    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
-    const TextImage& img =
-        window_->drawer().text().Get(joined, px, bold, std::max(0, static_cast<int>(t.box.width)),
-                                     static_cast<TextCache::Align>(column));
-    size = {static_cast<float>(img.width), static_cast<float>(img.height)};
-    const float x = t.box.x + (t.box.width - size.x) * static_cast<float>(column) * 0.5f;
-    const float top =
-        t.box.y + t.box.height - (t.box.height - size.y) * static_cast<float>(row) * 0.5f;
-    Box b;
-    b.Add(Vec2{x, top - size.y});
-    b.Add(Vec2{x + size.x, top});
-    return b;
-  }
-
   /// Every drawn text under `root` (a screen's canvas, or the popup on top) fits its box, no
   /// picture drawn later covers it, and where the interface paints a fill under it (the fills
   /// blended over black and over white) it reads at 4.5:1.
@@ -114,7 +93,7 @@ class FrontScreens : public WindowTest {
       ++texts;
       const std::string what = when + ": \"" + t.lines[0] + "\" (" + t.object->Path() + ")";
       Vec2 size;
-      const Box ink = Ink(t, size);
+      const Box ink = Ink(t, &size);
       EXPECT_LE(size.x, t.box.width + 1) << what << " is wider than its box";
       EXPECT_LE(size.y, t.box.height + 1) << what << " is taller than its box";
       for (size_t j = i + 1; j < list.ui.size(); ++j)

@@ -74,37 +74,6 @@ class HouseAdLook : public WindowTest {
     return AdNetworks::House(AdNetworks::Of(world()).mediation)->Drawn(AdFormat::Interstitial);
   }
 
-  /// Where a text's letters are drawn (as the drawer places its picture), bottom-left origin.
-  Box Ink(const DrawItem& t, Vec2* size = nullptr) {
-    std::string joined;
-    for (size_t i = 0; i < t.lines.size(); ++i)
-      joined += (i ? "\n" : "") + t.lines[i];
-    const int px = std::max(4, static_cast<int>(std::lround(t.fontSizePixels)));
-    const bool bold = t.font.find("old") != std::string::npos;
-    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
-    const TextImage& img =
-        window_->drawer().text().Get(joined, px, bold, std::max(0, static_cast<int>(t.box.width)),
-                                     static_cast<TextCache::Align>(column));
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    if (size) *size = {w, h};
-    const float x = t.box.x + (t.box.width - w) * static_cast<float>(column) * 0.5f;
-    const float top = t.box.y + t.box.height - (t.box.height - h) * static_cast<float>(row) * 0.5f;
-    return {x, top - h, x + w, top};
-  }
-
-  /// The colour an interface image paints; nullopt for a picture that is not a plain shape.
-  std::optional<Color> Paint(const DrawItem& item) {
-    Color c = item.color;
-    if (!item.sprite.empty()) {
-      const std::string source = window_->drawer().art().SourceOf(item.sprite);
-      const ArtRegion& region = window_->drawer().art().Find(item.sprite);
-      if (!region.crispShape && !region.flatRect && source.rfind("shape:", 0) != 0)
-        return std::nullopt;
-      c = {c.r * region.tint.r, c.g * region.tint.g, c.b * region.tint.b, c.a * region.tint.a};
-    }
-    return c;
-  }
-
   /// Every text under `root` fits its box, stays in the view, is covered by no later image,
   /// and reads at 4.5:1 on the ad's fills under the middle of its letters (over black and over
   /// white, for whatever shows through a see-through fill).

@@ -83,37 +83,6 @@ class SettingsLook : public WindowTest {
     return {0, 0, d.width, d.height};
   }
 
-  /// Where a text's letters are drawn (as the drawer places its picture).
-  Box Ink(const DrawItem& t, Vec2* size) {
-    std::string joined;
-    for (size_t i = 0; i < t.lines.size(); ++i)
-      joined += (i ? "\n" : "") + t.lines[i];
-    const int px = std::max(4, static_cast<int>(std::lround(t.fontSizePixels)));
-    const bool bold = t.font.find("old") != std::string::npos;
-    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
-    const TextImage& img =
-        window_->drawer().text().Get(joined, px, bold, std::max(0, static_cast<int>(t.box.width)),
-                                     static_cast<TextCache::Align>(column));
-    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-    *size = {w, h};
-    const float x = t.box.x + (t.box.width - w) * static_cast<float>(column) * 0.5f;
-    const float top = t.box.y + t.box.height - (t.box.height - h) * static_cast<float>(row) * 0.5f;
-    return {x, top - h, x + w, top};
-  }
-
-  /// The colour an image paints, or nullopt for a picture that is not a plain shape.
-  std::optional<Color> Paint(const DrawItem& item) {
-    Color c = item.color;
-    if (!item.sprite.empty()) {
-      const std::string source = window_->drawer().art().SourceOf(item.sprite);
-      const ArtRegion& region = window_->drawer().art().Find(item.sprite);
-      if (!region.crispShape && !region.flatRect && source.rfind("shape:", 0) != 0)
-        return std::nullopt;
-      c = {c.r * region.tint.r, c.g * region.tint.g, c.b * region.tint.b, c.a * region.tint.a};
-    }
-    return c;
-  }
-
   /// Every text under `root` (default: the popup) that has letters: they fit its box and the
   /// view, nothing drawn after it covers them, and they read against the fills under them at
   /// 4.5:1 or more. Returns how many texts were looked at.

@@ -53,7 +53,8 @@ class SilentServer {
   ~SilentServer() {
     stop_ = true;
     thread_.join();
-    for (int c : held_) ::close(c);
+    for (int c : held_)
+      ::close(c);
     ::close(fd_);
   }
   std::string Url(const std::string& path) const {
@@ -108,7 +109,9 @@ void BM_FrameNetworkIdle(benchmark::State& state) {
     shift.Step();
   RunFrames(state, shift, nullptr, nullptr);
 }
-BENCHMARK(BM_FrameNetworkIdle)->Name("Network/Frame/Idle")->Iterations(kMeasuredFrames)
+BENCHMARK(BM_FrameNetworkIdle)
+    ->Name("Network/Frame/Idle")
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameRequestsHanging(benchmark::State& state) {
@@ -127,13 +130,16 @@ void BM_FrameRequestsHanging(benchmark::State& state) {
   checker->checkInterval = 0.1f;
   std::vector<ks::HttpCall> calls;
   for (int i = 0; i < kHungRequests; ++i)
-    calls.push_back(ks::HttpCall::Start(shift.world(), {ks::HttpMethod::Get, server.Url("/version")}));
+    calls.push_back(
+        ks::HttpCall::Start(shift.world(), {ks::HttpMethod::Get, server.Url("/version")}));
   for (int i = 0; i < kWarmUpFrames; ++i)
     shift.Step();
   RunFrames(state, shift, &calls, &server);
   state.SetLabel("vs Network/Frame/Idle");
 }
-BENCHMARK(BM_FrameRequestsHanging)->Name("Network/Frame/RequestsHanging")
-    ->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameRequestsHanging)
+    ->Name("Network/Frame/RequestsHanging")
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

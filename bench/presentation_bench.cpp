@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/world.h"
-#include "platform/presentation/draw_list.h"
 #include "platform/presentation/animator.h"
+#include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/sprite.h"
@@ -54,7 +54,8 @@ void BM_AnimatorFrame(benchmark::State& state) {
     clip.frames = {"LampA", "LampB"};
     clip.fps = 4;
     clip.period = 1.5f + 0.1f * static_cast<float>(k);
-    def.states = {{"Rest", {}, 0, true, ""}, {"Wake", clip, 0.5f, false, "Idle"},
+    def.states = {{"Rest", {}, 0, true, ""},
+                  {"Wake", clip, 0.5f, false, "Idle"},
                   {"Idle", clip, 0, true, ""}};
     def.transitions = {{"Poke", "*", "Wake"}, {"Sleep", "Idle", "Rest"}};
     content->AddAnimator(std::move(def));

@@ -6,8 +6,8 @@
 
 #include "platform/base/files.h"
 #include "platform/core/content_table.h"
-#include "platform/core/http.h"
 #include "platform/core/fields.h"
+#include "platform/core/http.h"
 
 namespace ks {
 
@@ -21,7 +21,9 @@ struct NetworkAddresses {
 
   void Fields(FieldVisitor& v) {
     const std::pair<std::string_view, std::optional<std::string>*> keys[] = {
-        {"PROBE_URL", &probe}, {"REMOTE_SETTINGS_URL", &remoteSettings}, {"ANALYTICS_URL", &analytics}};
+        {"PROBE_URL", &probe},
+        {"REMOTE_SETTINGS_URL", &remoteSettings},
+        {"ANALYTICS_URL", &analytics}};
     for (auto& [key, value] : keys) {
       v(key, *value);
       if (v.reading() && v.ok() && *value && !(*value)->empty() && !http::IsWebAddress(**value))
@@ -59,9 +61,8 @@ void CheckServerPath(FieldVisitor& v, const std::string& server) {
   if (auto query = serverPath.find_first_of("?#"); query != std::string_view::npos)
     serverPath = serverPath.substr(0, query);
   if (!serverPath.ends_with(MyConstants::kServerPathEnd))
-    v.FailField("SERVER_URL", "the path must end in \"" +
-                                  std::string(MyConstants::kServerPathEnd) + "\" (got \"" +
-                                  server + "\")");
+    v.FailField("SERVER_URL", "the path must end in \"" + std::string(MyConstants::kServerPathEnd) +
+                                  "\" (got \"" + server + "\")");
 }
 
 // The player's addresses.json: the network addresses alone, each optional.

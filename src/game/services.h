@@ -121,10 +121,10 @@ struct AdRevenue {
   /// app-open ads only.
   enum class Source { Mediation, Direct };
   Source source = Source::Mediation;
-  std::string network;   ///< the network that filled the ad ("House" for the game's own ads)
-  std::string adUnit;    ///< the ad unit id
-  std::string format;    ///< "Interstitial", "Banner", "MREC", "AppOpen"
-  double revenue = 0;    ///< in currency units (not micros)
+  std::string network;  ///< the network that filled the ad ("House" for the game's own ads)
+  std::string adUnit;   ///< the ad unit id
+  std::string format;   ///< "Interstitial", "Banner", "MREC", "AppOpen"
+  double revenue = 0;   ///< in currency units (not micros)
   std::string currency = "USD";
 };
 

@@ -49,20 +49,38 @@ void SoundController::PlayBgMusic() {
   bgMusic->Play();
 }
 
-void SoundController::StopBgMusic() { StopSource(bgMusic); }
+void SoundController::StopBgMusic() {
+  StopSource(bgMusic);
+}
 
 void SoundController::SetVolume(float volume) {
   if (bgMusic) bgMusic->SetVolume(volume);
 }
 
-void SoundController::PlayDonutBG() { PlaySource(donut_bg); }
-void SoundController::PlayBurgerBG() { PlaySource(burger_bg); }
-void SoundController::PlayBreakfastBG() { PlaySource(breakfast_bg); }
-void SoundController::PlaySteakBG() { PlaySource(steak_bg); }
-void SoundController::StopDonutBG() { StopSource(donut_bg); }
-void SoundController::StopBurgerBG() { StopSource(burger_bg); }
-void SoundController::StopBreakfastBG() { StopSource(breakfast_bg); }
-void SoundController::StopSteakBG() { StopSource(steak_bg); }
+void SoundController::PlayDonutBG() {
+  PlaySource(donut_bg);
+}
+void SoundController::PlayBurgerBG() {
+  PlaySource(burger_bg);
+}
+void SoundController::PlayBreakfastBG() {
+  PlaySource(breakfast_bg);
+}
+void SoundController::PlaySteakBG() {
+  PlaySource(steak_bg);
+}
+void SoundController::StopDonutBG() {
+  StopSource(donut_bg);
+}
+void SoundController::StopBurgerBG() {
+  StopSource(burger_bg);
+}
+void SoundController::StopBreakfastBG() {
+  StopSource(breakfast_bg);
+}
+void SoundController::StopSteakBG() {
+  StopSource(steak_bg);
+}
 
 void SoundController::StopAllBGMs() {
   for (const auto& s : bgMusics)
@@ -81,39 +99,82 @@ void SoundController::PlayMenuMusic() {
 void SoundController::PlayKitchenMusic(Kitchen kitchen) {
   StopAllBGMs();
   switch (kitchen) {
-    case Kitchen::DonutGP: PlayDonutBG(); break;
-    case Kitchen::BurgerGP: PlayBurgerBG(); break;
-    case Kitchen::BreakfastGP: PlayBreakfastBG(); break;
-    case Kitchen::SteakGP: PlaySteakBG(); break;
-    case Kitchen::None: break;
+    case Kitchen::DonutGP:
+      PlayDonutBG();
+      break;
+    case Kitchen::BurgerGP:
+      PlayBurgerBG();
+      break;
+    case Kitchen::BreakfastGP:
+      PlayBreakfastBG();
+      break;
+    case Kitchen::SteakGP:
+      PlaySteakBG();
+      break;
+    case Kitchen::None:
+      break;
   }
 }
 
 // ---- effects ----
 
-void SoundController::TapSound() { PlaySource(tapSound); }
-void SoundController::LevelCompleteSound() { PlaySource(levelComplete); }
-void SoundController::LevelFailedSound() { PlaySource(levelFailed); }
-void SoundController::PopupMoveIn() { PlaySource(popupMoveIn); }
-void SoundController::OrderAppears() { PlaySource(orderAppears); }
-void SoundController::CoinsCollectSound() { PlaySource(coinsCollect); }
-void SoundController::Cookingsound() { PlaySource(cookingSound); }
-void SoundController::FlareSound() { PlaySource(flareSound); }
-void SoundController::BinSound() { PlaySource(binSound); }
-void SoundController::DoneSound() { PlaySource(doneSound); }
-void SoundController::TakeRewardSound() { PlaySource(takeRewardSound); }
-void SoundController::PouringSound() { PlaySource(pouringSound); }
-void SoundController::PouringSoundStop() { StopSource(pouringSound); }
-void SoundController::MixerSound() { PlaySource(mixerSound); }
-void SoundController::MixerSoundStop() { StopSource(mixerSound); }
+void SoundController::TapSound() {
+  PlaySource(tapSound);
+}
+void SoundController::LevelCompleteSound() {
+  PlaySource(levelComplete);
+}
+void SoundController::LevelFailedSound() {
+  PlaySource(levelFailed);
+}
+void SoundController::PopupMoveIn() {
+  PlaySource(popupMoveIn);
+}
+void SoundController::OrderAppears() {
+  PlaySource(orderAppears);
+}
+void SoundController::CoinsCollectSound() {
+  PlaySource(coinsCollect);
+}
+void SoundController::Cookingsound() {
+  PlaySource(cookingSound);
+}
+void SoundController::FlareSound() {
+  PlaySource(flareSound);
+}
+void SoundController::BinSound() {
+  PlaySource(binSound);
+}
+void SoundController::DoneSound() {
+  PlaySource(doneSound);
+}
+void SoundController::TakeRewardSound() {
+  PlaySource(takeRewardSound);
+}
+void SoundController::PouringSound() {
+  PlaySource(pouringSound);
+}
+void SoundController::PouringSoundStop() {
+  StopSource(pouringSound);
+}
+void SoundController::MixerSound() {
+  PlaySource(mixerSound);
+}
+void SoundController::MixerSoundStop() {
+  StopSource(mixerSound);
+}
 
-bool SoundController::isMixerPLaying() const { return mixerSound && mixerSound->isPlaying(); }
+bool SoundController::isMixerPLaying() const {
+  return mixerSound && mixerSound->isPlaying();
+}
 
 void SoundController::FireworkSound() {
   if (fireworkSound && !fireworkSound->isPlaying()) fireworkSound->Play();
 }
 
-void SoundController::FireworkSoundStop() { StopSource(fireworkSound); }
+void SoundController::FireworkSoundStop() {
+  StopSource(fireworkSound);
+}
 
 // ---- volumes ----
 

@@ -43,6 +43,6 @@ class VolumeController : public Component {
 };
 
 KS_ENUM_NAMES(VolumeController::Type, {{"BGMusic", VolumeController::Type::BGMusic},
-                                      {"SoundEffects", VolumeController::Type::SoundEffects}})
+                                       {"SoundEffects", VolumeController::Type::SoundEffects}})
 
 }  // namespace ks

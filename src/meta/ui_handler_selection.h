@@ -73,8 +73,8 @@ class UIHandlerSelection : public UIHandler,
   Color White_Color = Color::White(), Clay_Color = Color::White();
   Ref<GameObject> HelpDescriptionPanel;
   std::vector<Ref<GameObject>> HelpItemPanels;
-  Ref<Toggle> fullscreenToggle;  ///< the settings tab's fullscreen switch
-  Ref<InputField> feedbackInput;  ///< the support tab's feedback text
+  Ref<Toggle> fullscreenToggle;    ///< the settings tab's fullscreen switch
+  Ref<InputField> feedbackInput;   ///< the support tab's feedback text
   Ref<Dropdown> feedbackSubjects;  ///< what the feedback is about (the mail's subject)
   Ref<GameObject> feedbackHint;    ///< shown over the empty feedback text
 

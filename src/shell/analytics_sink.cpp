@@ -62,7 +62,8 @@ void AnalyticsSink::Record(double utcSeconds, std::string_view event,
     queue_.push_back(std::move(text));
     // The oldest go first; never what is being sent (Finish trims after the answer).
     if (sendingCount_ == 0)
-      while (queue_.size() > options_.maxQueued) queue_.pop_front();
+      while (queue_.size() > options_.maxQueued)
+        queue_.pop_front();
   }
 }
 
@@ -102,7 +103,8 @@ void AnalyticsSink::Finish() {
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(sendingCount_));
   } else {
     log::Info("Analytics batch not sent ({} events kept): {}", queue_.size(), r.error);
-    while (queue_.size() > options_.maxQueued) queue_.pop_front();
+    while (queue_.size() > options_.maxQueued)
+      queue_.pop_front();
   }
   sendingCount_ = 0;
   inFlight_ = HttpCall();

@@ -25,13 +25,13 @@ class AnalyticsSink {
  public:
   static constexpr std::string_view kFileName = "analytics-events.jsonl";
   struct Options {
-    std::string folder;                 ///< where the file lives
+    std::string folder;  ///< where the file lives
     uint64_t maxFileBytes = 256 * 1024;
-    std::string collectorUrl;           ///< empty: nothing is ever sent
+    std::string collectorUrl;  ///< empty: nothing is ever sent
     std::string gameVersion;
-    double batchSeconds = 30;           ///< real seconds between two sends
-    size_t batchSize = 50;              ///< most events in one POST
-    size_t maxQueued = 1000;            ///< unsent events kept while the collector is away
+    double batchSeconds = 30;  ///< real seconds between two sends
+    size_t batchSize = 50;     ///< most events in one POST
+    size_t maxQueued = 1000;   ///< unsent events kept while the collector is away
   };
 
   explicit AnalyticsSink(Options options);
@@ -56,7 +56,7 @@ class AnalyticsSink {
 
   Options options_;
   std::string path_;
-  bool writeFailed_ = false;  // logged once
+  bool writeFailed_ = false;       // logged once
   std::deque<std::string> queue_;  // lines to send, oldest first
   size_t sendingCount_ = 0;        // the first lines of queue_ in the batch in flight
   HttpCall inFlight_;

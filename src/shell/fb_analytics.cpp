@@ -26,8 +26,8 @@ constexpr std::string_view kNotiPermission = "NotiPermission";
 constexpr int32_t kPermissionGranted = 1001;
 
 std::string Quoted(std::string_view text) {
-  return nlohmann::json(std::string(text)).dump(-1, ' ', false,
-                                                nlohmann::json::error_handler_t::replace);
+  return nlohmann::json(std::string(text))
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string Number(double value) {
@@ -104,7 +104,8 @@ Routine FbAnalytics::FetchDataAsync() {
   const HttpResponse& r = call.response();
   if (!r.ok() || r.status >= 300) {
     DebugLog("Fetch encountered an error.");
-    log::Info("Fetch failed for unknown reason: {}", r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error);
+    log::Info("Fetch failed for unknown reason: {}",
+              r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error);
     co_return;
   }
   DebugLog("Fetch completed successfully!");
@@ -150,8 +151,7 @@ void FbAnalytics::OnTokenReceived() {
   DebugLog("Received a registration token");
 }
 
-void FbAnalytics::Send(std::string_view event, std::string_view parameter,
-                       std::string_view value) {
+void FbAnalytics::Send(std::string_view event, std::string_view parameter, std::string_view value) {
   std::vector<std::pair<std::string, std::string>> params;
   if (!parameter.empty()) params.emplace_back(std::string(parameter), Quoted(value));
   Record(event, std::move(params));

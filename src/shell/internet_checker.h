@@ -33,8 +33,8 @@ class InternetChecker : public Component {
   Ref<GameObject> noInternetPanel;
   Ref<GameObject> rotationImg;  ///< the busy spinner on the panel
   Ref<GameObject> retryBtn;
-  float checkInterval = 5;       ///< seconds of real time between two probes
-  std::string testUrl;           ///< the probe address; empty: no watch
+  float checkInterval = 5;        ///< seconds of real time between two probes
+  std::string testUrl;            ///< the probe address; empty: no watch
   float admobRetryCooldown = 10;  ///< least game time between two ad start-up retries
   bool debugLogs = true;
   float probeTimeout = 5;  ///< seconds a probe may take

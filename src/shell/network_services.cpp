@@ -5,10 +5,10 @@
 
 #include "data/my_constants.h"
 #include "platform/backends/curl/curl_http.h"
+#include "platform/base/content_folder.h"
 #include "platform/base/log.h"
 #include "platform/core/http.h"
 #include "platform/core/world.h"
-#include "platform/base/content_folder.h"
 #include "shell/fb_analytics.h"
 #include "shell/game_info.h"
 #include "shell/internet_checker.h"

@@ -30,7 +30,7 @@ class ProcessJson : public Component {
   std::string versionUrl;
   /// The running build's version text; empty: the build's own (GameInfo::kVersionNumber).
   std::string gameVersion;
-  float downloadTimeout = 10;  ///< seconds the fetch may take
+  float downloadTimeout = 10;                         ///< seconds the fetch may take
   static constexpr size_t kMaxFileBytes = 16 * 1024;  ///< a version file is tiny
 
   float ServerVersion() const { return serverVersion; }

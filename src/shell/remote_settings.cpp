@@ -20,8 +20,8 @@ bool ReadAnswer(const std::string& body, RemoteSettingValues& out, std::string& 
     return false;
   }
   RemoteSettingValues v = out;
-  const std::pair<const char*, int64_t*> keys[] = {{"appOpenStrategy", &v.appOpenStrategy},
-                                                   {"interstitialCooldown", &v.interstitialCooldown}};
+  const std::pair<const char*, int64_t*> keys[] = {
+      {"appOpenStrategy", &v.appOpenStrategy}, {"interstitialCooldown", &v.interstitialCooldown}};
   for (auto& [key, target] : keys) {
     auto it = doc.find(key);
     if (it == doc.end()) continue;
@@ -62,8 +62,7 @@ void RemoteSettings::LoadCache(const std::string& folder) {
   if (!ReadAnswer(*text, values_, error)) log::Warn("{}: {}; not used", path, error);
 }
 
-bool RemoteSettings::Apply(const std::string& body, const std::string& folder,
-                           std::string& error) {
+bool RemoteSettings::Apply(const std::string& body, const std::string& folder, std::string& error) {
   if (!ReadAnswer(body, values_, error)) return false;
   const std::string path = files::Join(folder, kCacheFile);
   std::string writeError;

@@ -1,5 +1,5 @@
-#include "shift/kitchen_keys.h"
 #include "shift/game_manager.h"
+#include "shift/kitchen_keys.h"
 
 #include <string>
 

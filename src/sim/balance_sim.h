@@ -19,16 +19,16 @@
 namespace ks::sim {
 
 struct SimulateOptions {
-  std::string levels = "1-110";  ///< "1-110", "1,4,11-13"
-  std::string tiers = "1-3";     ///< tiers from 1
-  int runs = 20;                 ///< seeds per shift and profile
+  std::string levels = "1-110";       ///< "1-110", "1,4,11-13"
+  std::string tiers = "1-3";          ///< tiers from 1
+  int runs = 20;                      ///< seeds per shift and profile
   std::vector<std::string> profiles;  ///< empty: every profile
-  int jobs = 0;                  ///< processes at a time (0: one per core)
-  std::string out = "balance";   ///< folder for balance.csv, balance.json, balance.svg
+  int jobs = 0;                       ///< processes at a time (0: one per core)
+  std::string out = "balance";        ///< folder for balance.csv, balance.json, balance.svg
   bool upgrades = true;
   bool useBoosts = false;
-  uint64_t seed = 1;             ///< base of every shift's seed
-  bool progress = true;          ///< the progress bar on stderr
+  uint64_t seed = 1;     ///< base of every shift's seed
+  bool progress = true;  ///< the progress bar on stderr
 };
 
 /// One tier's figures for one profile.
@@ -57,8 +57,8 @@ std::optional<std::vector<int>> ParseNumberList(const std::string& text, int lo,
                                                 std::string& error);
 
 /// Runs the simulation; `contentDir` is the content folder. False with `error` for bad options.
-bool Simulate(const SimulateOptions& options, const std::string& contentDir,
-              SimulateReport& report, std::string& error);
+bool Simulate(const SimulateOptions& options, const std::string& contentDir, SimulateReport& report,
+              std::string& error);
 
 /// Writes balance.csv, balance.json and balance.svg into `folder`.
 bool WriteReport(const SimulateReport& report, const std::string& folder, std::string& error);

@@ -19,10 +19,10 @@ struct ShiftSetup {
   int tier = 0;
   std::string profile = "steady";
   uint64_t seed = 1;
-  bool upgrades = true;      ///< buy what the modelled coin budget affords first
-  bool useBoosts = false;    ///< leave the save's boost counts (else none are owned)
-  double maxSeconds = 900;   ///< game seconds before giving up on a judgement
-  bool checkContent = false; ///< also report the tier's content errors
+  bool upgrades = true;       ///< buy what the modelled coin budget affords first
+  bool useBoosts = false;     ///< leave the save's boost counts (else none are owned)
+  double maxSeconds = 900;    ///< game seconds before giving up on a judgement
+  bool checkContent = false;  ///< also report the tier's content errors
   /// When set, this tap script plays the shift instead of the bot (a recorded run replayed).
   std::string replayScript;
   /// Called with a short line as the shift goes: a customer served, coins, the result.
@@ -32,15 +32,15 @@ struct ShiftSetup {
 struct ShiftOutcome {
   bool judged = false;
   bool won = false;
-  int coins = 0;        ///< coins earned in the shift
-  double reached = 0;   ///< share of the target reached, 0..1
-  int burnt = 0;        ///< items that burned on a stove
-  int lost = 0;         ///< customers who left with an order open
-  int served = 0;       ///< plates served
-  int budget = 0;       ///< coins the model gave the player before the shift
-  int upgrades = 0;     ///< upgrade levels bought with it
-  int actions = 0;      ///< the bot's taps
-  double seconds = 0;   ///< game time until the judgement
+  int coins = 0;                           ///< coins earned in the shift
+  double reached = 0;                      ///< share of the target reached, 0..1
+  int burnt = 0;                           ///< items that burned on a stove
+  int lost = 0;                            ///< customers who left with an order open
+  int served = 0;                          ///< plates served
+  int budget = 0;                          ///< coins the model gave the player before the shift
+  int upgrades = 0;                        ///< upgrade levels bought with it
+  int actions = 0;                         ///< the bot's taps
+  double seconds = 0;                      ///< game time until the judgement
   std::string tapScript;                   ///< the bot's inputs as a tap script
   std::vector<std::string> contentErrors;  ///< "file: where: field '...': what"
   std::string error;                       ///< why the shift could not be played

@@ -99,8 +99,8 @@ class MyConstantsAddresses : public ::testing::Test {
     MyConstants::ANALYTICS_URL = saved_[7];
   }
   void Save() {
-    saved_ = {MyConstants::RATE_APP_URL, MyConstants::MORE_APP_URL, MyConstants::PRIVACY_URL,
-              MyConstants::SERVER_URL,   MyConstants::EMAIL,        MyConstants::PROBE_URL,
+    saved_ = {MyConstants::RATE_APP_URL,        MyConstants::MORE_APP_URL, MyConstants::PRIVACY_URL,
+              MyConstants::SERVER_URL,          MyConstants::EMAIL,        MyConstants::PROBE_URL,
               MyConstants::REMOTE_SETTINGS_URL, MyConstants::ANALYTICS_URL};
   }
   std::array<std::string, 8> saved_;
@@ -124,9 +124,9 @@ TEST_F(MyConstantsAddresses, ThePlayersFileReplacesTheNetworkAddresses) {
   const std::string shippedRemote = MyConstants::REMOTE_SETTINGS_URL;
   TempDir dir;
   EXPECT_TRUE(MyConstants::LoadAddressOverrides(dir.path(), &error));  // no file: no change
-  ASSERT_TRUE(ks::files::WriteAllAtomic(
-      dir.File("addresses.json"),
-      R"({"PROBE_URL": "", "ANALYTICS_URL": "http://127.0.0.1:9/collect",
+  ASSERT_TRUE(
+      ks::files::WriteAllAtomic(dir.File("addresses.json"),
+                                R"({"PROBE_URL": "", "ANALYTICS_URL": "http://127.0.0.1:9/collect",
           "SERVER_URL": "http://127.0.0.1:9/Tavlora/sample.json"})"));
   ASSERT_TRUE(MyConstants::LoadAddressOverrides(dir.path(), &error)) << error;
   EXPECT_EQ(MyConstants::PROBE_URL, "");

@@ -51,8 +51,8 @@ class SoundControllerTest : public ::testing::Test {
   }
   /// A volume slider of a settings panel.
   VolumeController* MakeSlider(VolumeController::Type type) {
-    GameObject* g = world().CreateObject(type == VolumeController::Type::BGMusic ? "Music"
-                                                                                   : "Effects");
+    GameObject* g =
+        world().CreateObject(type == VolumeController::Type::BGMusic ? "Music" : "Effects");
     g->AddComponent<RectTransform>();
     auto* slider = g->AddComponent<Slider>();
     auto* vc = g->AddComponent<VolumeController>();
@@ -70,11 +70,11 @@ TEST_F(SoundControllerTest, TheShippedPlayerFillsEverySourceAndBothGroups) {
   SoundController* sc = MakePlayer();
   ASSERT_NE(sc, nullptr);
   const Ref<AudioSource>* all[] = {
-      &sc->bgMusic,      &sc->donut_bg,     &sc->burger_bg,       &sc->breakfast_bg,
-      &sc->steak_bg,     &sc->tapSound,     &sc->levelComplete,   &sc->levelFailed,
-      &sc->coinsCollect, &sc->popupMoveIn,  &sc->orderAppears,    &sc->pouringSound,
-      &sc->cookingSound, &sc->flareSound,   &sc->binSound,        &sc->doneSound,
-      &sc->takeRewardSound, &sc->mixerSound, &sc->fireworkSound};
+      &sc->bgMusic,         &sc->donut_bg,    &sc->burger_bg,     &sc->breakfast_bg,
+      &sc->steak_bg,        &sc->tapSound,    &sc->levelComplete, &sc->levelFailed,
+      &sc->coinsCollect,    &sc->popupMoveIn, &sc->orderAppears,  &sc->pouringSound,
+      &sc->cookingSound,    &sc->flareSound,  &sc->binSound,      &sc->doneSound,
+      &sc->takeRewardSound, &sc->mixerSound,  &sc->fireworkSound};
   for (const auto* s : all) {
     ASSERT_TRUE(*s);
     EXPECT_NE(PresentationContent::Of(world()).FindClip((*s)->clip.name), nullptr)

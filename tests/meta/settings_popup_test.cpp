@@ -25,7 +25,9 @@ namespace {
 
 constexpr const char* kPopup = "Canvas/SettingsLayer/SettingsPopup";
 
-std::string In(const std::string& path) { return std::string(kPopup) + "/" + path; }
+std::string In(const std::string& path) {
+  return std::string(kPopup) + "/" + path;
+}
 
 class SettingsPopupTest : public ::testing::Test {
  protected:

@@ -161,7 +161,7 @@ TEST(SvgArt, EveryReferenceIsCheckedWithTheTableEntryAndField) {
 <svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 60"><rect width="120" height="60"/></svg>)";
   struct Case {
     const char* file;
-    std::string text;  // "" leaves the file out
+    std::string text;     // "" leaves the file out
     const char* problem;  // "" for a good picture
   };
   const Case cases[] = {
@@ -176,8 +176,8 @@ TEST(SvgArt, EveryReferenceIsCheckedWithTheTableEntryAndField) {
       {"flat.svg", "<svg viewBox='0 0 100 0'/>", "art/flat.svg: size 100 x 0 is out of range"},
       {"huge.svg", "<svg width='100000' height='10'/>",
        "art/huge.svg: size 100000 x 10 is out of range"},
-      {"heavy.svg", "<svg viewBox='0 0 1 1'>" + std::string(art_source::kMaxSvgBytes, ' ') +
-                        "</svg>",
+      {"heavy.svg",
+       "<svg viewBox='0 0 1 1'>" + std::string(art_source::kMaxSvgBytes, ' ') + "</svg>",
        "art/heavy.svg: larger than 2 MB"},
       {"../outside.svg", "", "art/../outside.svg: must be a path inside"},
   };
@@ -195,10 +195,9 @@ TEST(SvgArt, EveryReferenceIsCheckedWithTheTableEntryAndField) {
       continue;
     }
     EXPECT_FALSE(ok);
-    EXPECT_EQ(error.rfind(std::string("kitchen-art.json: sprite 'Fryer': field 'svg': ") +
-                              c.problem,
-                          0),
-              0u)
+    EXPECT_EQ(
+        error.rfind(std::string("kitchen-art.json: sprite 'Fryer': field 'svg': ") + c.problem, 0),
+        0u)
         << error;
     // Through the backdrops, as --check-content reads backdrops.json.
     auto backdrops = BackdropTable::Parse(
@@ -206,9 +205,8 @@ TEST(SvgArt, EveryReferenceIsCheckedWithTheTableEntryAndField) {
         "backdrops.json", error);
     ASSERT_TRUE(backdrops) << error;
     EXPECT_FALSE(backdrops->CheckFiles(dir.path(), "backdrops.json", error));
-    EXPECT_EQ(error.rfind(std::string("backdrops.json: backdrop 'DonutGP': field 'svg': ") +
-                              c.problem,
-                          0),
+    EXPECT_EQ(error.rfind(
+                  std::string("backdrops.json: backdrop 'DonutGP': field 'svg': ") + c.problem, 0),
               0u)
         << error;
   }
@@ -227,8 +225,9 @@ TEST(SvgArt, TablesTakeOnlySvgFilesAndABackdropNeedsLayersOrAPicture) {
   EXPECT_EQ(table->at("Fryer").source, "kitchen/fryer.svg");
   EXPECT_FALSE(ParseArtTable(R"({"art": [{"sprite": "Fryer", "svg": "kitchen/fryer.png"}]})",
                              "kitchen-art.json", error));
-  EXPECT_EQ(error,
-            "kitchen-art.json: sprite 'Fryer': field 'svg': 'kitchen/fryer.png' is not an .svg file");
+  EXPECT_EQ(
+      error,
+      "kitchen-art.json: sprite 'Fryer': field 'svg': 'kitchen/fryer.png' is not an .svg file");
 
   auto backdrops = BackdropTable::Parse(
       R"({"backdrops": [{"scene": "A", "svg": "backdrops/a.svg"},

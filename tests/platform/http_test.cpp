@@ -83,28 +83,61 @@ TEST_F(CurlHttpTest, AnswersAndFaultsEndInTheirKindOfResult) {
     long status;
   };
   const Case cases[] = {
-      {"204 to HEAD", {HttpMethod::Head, server_.Url("/204")}, HttpResult::Success,
-       HttpFailure::None, 204},
-      {"200 with a body", {HttpMethod::Get, server_.Url("/version")}, HttpResult::Success,
-       HttpFailure::None, 200},
-      {"404", {HttpMethod::Get, server_.Url("/404")}, HttpResult::ProtocolError,
-       HttpFailure::None, 404},
-      {"500 to HEAD", {HttpMethod::Head, server_.Url("/500")}, HttpResult::ProtocolError,
-       HttpFailure::None, 500},
-      {"refused", {HttpMethod::Head, LocalHttpServer::RefusingUrl("/x")},
-       HttpResult::ConnectionError, HttpFailure::CannotConnect, 0},
-      {"never answers", {HttpMethod::Head, server_.Url("/hang")}, HttpResult::ConnectionError,
-       HttpFailure::TimedOut, 0},
-      {"a byte a second", {HttpMethod::Get, server_.Url("/drip")}, HttpResult::ConnectionError,
-       HttpFailure::TimedOut, 200},
-      {"10 MB body", {HttpMethod::Get, server_.Url("/big")}, HttpResult::ConnectionError,
-       HttpFailure::TooLarge, 200},
-      {"redirect loop", {HttpMethod::Get, server_.Url("/loop")}, HttpResult::ConnectionError,
-       HttpFailure::TooManyRedirects, 302},
-      {"not the web", {HttpMethod::Get, "ftp://127.0.0.1/file"}, HttpResult::ConnectionError,
-       HttpFailure::BadAddress, 0},
-      {"file address", {HttpMethod::Get, "file:///etc/passwd"}, HttpResult::ConnectionError,
-       HttpFailure::BadAddress, 0},
+      {"204 to HEAD",
+       {HttpMethod::Head, server_.Url("/204")},
+       HttpResult::Success,
+       HttpFailure::None,
+       204},
+      {"200 with a body",
+       {HttpMethod::Get, server_.Url("/version")},
+       HttpResult::Success,
+       HttpFailure::None,
+       200},
+      {"404",
+       {HttpMethod::Get, server_.Url("/404")},
+       HttpResult::ProtocolError,
+       HttpFailure::None,
+       404},
+      {"500 to HEAD",
+       {HttpMethod::Head, server_.Url("/500")},
+       HttpResult::ProtocolError,
+       HttpFailure::None,
+       500},
+      {"refused",
+       {HttpMethod::Head, LocalHttpServer::RefusingUrl("/x")},
+       HttpResult::ConnectionError,
+       HttpFailure::CannotConnect,
+       0},
+      {"never answers",
+       {HttpMethod::Head, server_.Url("/hang")},
+       HttpResult::ConnectionError,
+       HttpFailure::TimedOut,
+       0},
+      {"a byte a second",
+       {HttpMethod::Get, server_.Url("/drip")},
+       HttpResult::ConnectionError,
+       HttpFailure::TimedOut,
+       200},
+      {"10 MB body",
+       {HttpMethod::Get, server_.Url("/big")},
+       HttpResult::ConnectionError,
+       HttpFailure::TooLarge,
+       200},
+      {"redirect loop",
+       {HttpMethod::Get, server_.Url("/loop")},
+       HttpResult::ConnectionError,
+       HttpFailure::TooManyRedirects,
+       302},
+      {"not the web",
+       {HttpMethod::Get, "ftp://127.0.0.1/file"},
+       HttpResult::ConnectionError,
+       HttpFailure::BadAddress,
+       0},
+      {"file address",
+       {HttpMethod::Get, "file:///etc/passwd"},
+       HttpResult::ConnectionError,
+       HttpFailure::BadAddress,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,8 +197,9 @@ TEST_F(CurlHttpTest, ARequestMayAskForLessThanTheServiceAllowsNeverMore) {
 TEST_F(CurlHttpTest, AnswersArriveOnlyInAFrame) {
   server_.Answer("/204", 204);
   int calls = 0;
-  http::Of(tw_.world()).Send({HttpMethod::Head, server_.Url("/204")},
-                             [&](const HttpResponse&) { ++calls; });
+  http::Of(tw_.world()).Send({HttpMethod::Head, server_.Url("/204")}, [&](const HttpResponse&) {
+    ++calls;
+  });
   EXPECT_EQ(calls, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the transfer is long over
   EXPECT_EQ(calls, 0);
@@ -182,7 +216,6 @@ class FrameWork : public Component {
   void Update() override { ++updates; }
   void LateUpdate() override { ++lateUpdates; }
 };
-
 
 TEST_F(CurlHttpTest, FramesRunWhileTheServerHangs) {
   server_.Hang("/hang");
@@ -217,8 +250,8 @@ TEST_F(CurlHttpTest, StoppingDropsHungTransfersAtOnce) {
 TEST_F(CurlHttpTest, ACancelledCallNeverAnswers) {
   server_.Answer("/204", 204);
   int calls = 0;
-  HttpTicket t = http_->Send({HttpMethod::Head, server_.Url("/204")},
-                             [&](const HttpResponse&) { ++calls; });
+  HttpTicket t =
+      http_->Send({HttpMethod::Head, server_.Url("/204")}, [&](const HttpResponse&) { ++calls; });
   http_->Cancel(t);
   {
     HttpCall dropped = HttpCall::Start(tw_.world(), {HttpMethod::Head, server_.Url("/204")});
@@ -234,13 +267,15 @@ TEST_F(CurlHttpTest, ACancelledCallNeverAnswers) {
 TEST_F(CurlHttpTest, AServerWithAnUntrustedCertificateIsRefused) {
   if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
   TempDir dir;
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
-                           " -keyout " + dir.File("key.pem") + " -out " + dir.File("cert.pem") +
-                           " >/dev/null 2>&1";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+      " -keyout " +
+      dir.File("key.pem") + " -out " + dir.File("cert.pem") + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(make.c_str()), 0);
   // A free port: taken from the system, then handed to the server.
   const std::string refused = LocalHttpServer::RefusingUrl("/");
-  const std::string port = refused.substr(refused.rfind(':') + 1, refused.size() - refused.rfind(':') - 2);
+  const std::string port =
+      refused.substr(refused.rfind(':') + 1, refused.size() - refused.rfind(':') - 2);
   const pid_t server = fork();
   if (server == 0) {
     const std::string cert = dir.File("cert.pem"), key = dir.File("key.pem");

@@ -164,7 +164,8 @@ TEST_F(ArtCache, VectorArtIsDrawnAtTheWindowsScaleAndKeyedByItsContent) {
   EXPECT_EQ(missing, std::vector<std::string>{"broken"}) << "a bad picture is a placeholder";
   EXPECT_EQ(writes_, 0) << "an atlas with a placeholder is not kept";
 
-  std::ofstream(art / "broken.svg") << R"(<svg viewBox="0 0 4 2"><rect width="4" height="2"/></svg>)";
+  std::ofstream(art / "broken.svg")
+      << R"(<svg viewBox="0 0 4 2"><rect width="4" height="2"/></svg>)";
   EXPECT_EQ(flagAt(1.6f), (Vec2{120, 60})) << "a larger window: drawn at 1.5 times";
   EXPECT_EQ(flagAt(0.72f), (Vec2{60, 30})) << "a 720-pixel view: drawn at three quarters";
   EXPECT_EQ(flagAt(0.1f), (Vec2{40, 20})) << "never below half the sprite's size";

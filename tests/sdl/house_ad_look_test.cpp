@@ -30,7 +30,6 @@
 namespace ks::sdl {
 namespace {
 
-
 class HouseAdLook : public WindowTest {
  protected:
   void SetUp() override {

@@ -35,7 +35,6 @@
 namespace ks::sdl {
 namespace {
 
-
 struct Kitchen {
   const char* scene;
   int level;
@@ -206,7 +205,8 @@ TEST_P(KitchenLayout, NothingCoversTheKitchenAndEveryTextReads) {
     if (Under(item, trash)) can.Add(Bounds(item));
   ASSERT_FALSE(can.empty()) << "the trash can is drawn";
   for (const auto& [name, b] : kitchen)
-    EXPECT_FALSE(can.Overlaps(b)) << "the trash can " << can << " overlaps the " << name << " " << b;
+    EXPECT_FALSE(can.Overlaps(b)) << "the trash can " << can << " overlaps the " << name << " "
+                                  << b;
   for (const auto& group : {customers, bubbles})
     for (const auto& [name, b] : group)
       EXPECT_FALSE(can.Overlaps(b)) << "the trash can " << can << " overlaps " << name << " " << b;
@@ -354,8 +354,8 @@ TEST_P(KitchenLayout, ALeavingCustomerKeepsTheFigureItArrivedWith) {
     EXPECT_EQ(person.rfind("guests/guest", 0), 0u) << first;
     bool walked = false;
     for (const std::string& s : sources) {
-      EXPECT_EQ(s.substr(0, s.find('-')), person) << "a customer changed from " << first << " to "
-                                                   << s;
+      EXPECT_EQ(s.substr(0, s.find('-')), person)
+          << "a customer changed from " << first << " to " << s;
       walked |= s.find("-walk") != std::string::npos;
     }
     EXPECT_TRUE(walked) << person << " never walked";

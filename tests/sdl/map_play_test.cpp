@@ -13,10 +13,10 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
-#include "meta/shop_boost_info.h"
-#include "meta/store_item_info.h"
 #include "meta/level_info.h"
 #include "meta/selection_handler_for_new.h"
+#include "meta/shop_boost_info.h"
+#include "meta/store_item_info.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
@@ -97,8 +97,8 @@ class MapPlay : public WindowTest {
     return false;
   }
   static bool Inside(const Rect& r) {
-    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 &&
-           r.width > 0 && r.height > 0;
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 && r.width > 0 &&
+           r.height > 0;
   }
   /// What the frame draws of the popup at `path`: its texts (joined lines, each inside the
   /// view) and the objects drawn as pictures.

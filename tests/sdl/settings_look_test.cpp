@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kPopup = "Canvas/SettingsLayer/SettingsPopup";
 
-
 class SettingsLook : public WindowTest {
  protected:
   void SetUp() override {
@@ -164,8 +163,8 @@ TEST_F(SettingsLook, TheSettingsTabsControlsStayApart) {
   // Each row's switch or slider and the two buttons below them: a switch that reaches into
   // the next row or onto a button reads as a stray ball and takes the other control's taps.
   const std::string panel = std::string(kPopup) + "/SettingPanel/";
-  const char* controls[] = {"Music/Slider",     "Effects/Slider",  "Fullscreen/Toggle",
-                            "FewerAds/Toggle",  "ShareData/Toggle", "HelpButton",
+  const char* controls[] = {"Music/Slider",       "Effects/Slider",   "Fullscreen/Toggle",
+                            "FewerAds/Toggle",    "ShareData/Toggle", "HelpButton",
                             "AccessibilityButton"};
   std::vector<std::pair<std::string, Rect>> rects;
   for (const char* c : controls) {

@@ -14,13 +14,13 @@
 #include "../shift/hud_fixture.h"
 #include "data/my_utils.h"
 #include "game/analytics_opt_in.h"
-#include "platform/presentation/presentation.h"
-#include "platform/presentation/ui.h"
 #include "local_http_server.h"
 #include "meta/restore_energy.h"
 #include "platform/backends/curl/curl_http.h"
 #include "platform/base/files.h"
 #include "platform/core/http.h"
+#include "platform/presentation/presentation.h"
+#include "platform/presentation/ui.h"
 #include "shell/analytics_sink.h"
 
 namespace ks::test {
@@ -135,7 +135,8 @@ TEST_F(AnalyticsSession, WithTheOptInTheEventsFromThenOnReachTheCollector) {
   AnalyticsSink::SetOptIn(true);
   PlaySession();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (analytics->sink()->Queued() > 0 && std::chrono::steady_clock::now() < end) Pump(tw_, 31);
+  while (analytics->sink()->Queued() > 0 && std::chrono::steady_clock::now() < end)
+    Pump(tw_, 31);
   auto got = server_.received();
   ASSERT_FALSE(got.empty());
   std::vector<std::string> sent;
@@ -194,7 +195,8 @@ TEST_F(AnalyticsSinkTest, AFullFileIsMovedAsideAndEveryLineStaysWhole) {
   o.maxFileBytes = 1000;
   AnalyticsSink sink(o);
   for (int i = 0; i < 40; ++i)
-    sink.Record(1.7e9 + i, "LevelProgression", {{"StartedTier", "\"Level" + std::to_string(i) + "Tier1\""}});
+    sink.Record(1.7e9 + i, "LevelProgression",
+                {{"StartedTier", "\"Level" + std::to_string(i) + "Tier1\""}});
   EXPECT_LE(files::SizeOf(sink.FilePath()), 1000u);
   EXPECT_LE(files::SizeOf(sink.FilePath() + ".1"), 1000u);
   const auto current = Lines(sink.FilePath());
@@ -215,8 +217,7 @@ TEST_F(AnalyticsSinkTest, AFailedBatchIsSentAgainAndAWithdrawnOptInSendsNothing)
   sink.Record(1.7e9, "a", {});
   sink.Record(1.7e9, "b", {{"n", "3"}});
   auto TickUntil = [&](auto done, double wallSeconds = 5) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
     double t = 0;
     while (!done() && std::chrono::steady_clock::now() < end) {
       tw.Frames(1);
@@ -269,7 +270,8 @@ class RemoteSettingsTest : public ::testing::Test {
     }
     tw.Frames(2);
     lastLog.clear();
-    for (const auto& line : tw.log().Lines()) lastLog += line.text + "\n";
+    for (const auto& line : tw.log().Lines())
+      lastLog += line.text + "\n";
   }
   LocalHttpServer server;
   TempDir data;
@@ -323,7 +325,8 @@ TEST_F(AdRevenueTest, MediationRevenueIsAnImpressionUnlessAdMobAndAlwaysAttribut
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["event"], "ad_impression");
   std::vector<std::string> names;
-  for (const auto& [k, v] : lines[0]["params"].items()) names.push_back(k);
+  for (const auto& [k, v] : lines[0]["params"].items())
+    names.push_back(k);
   EXPECT_EQ(lines[0]["params"]["ad_source"], "House");
   EXPECT_EQ(lines[0]["params"]["ad_unit_name"], "house-interstitial");
   EXPECT_EQ(lines[0]["params"]["ad_format"], "Interstitial");
@@ -346,8 +349,8 @@ TEST_F(AdRevenueTest, DirectRevenueOfBannersAndAppOpenAdsIsAttributedInterstitia
   EXPECT_EQ(lines[0]["params"]["ad_type"], "Banner");
   EXPECT_EQ(lines[0]["params"]["network"], "Admob");
   EXPECT_EQ(lines[1]["params"]["ad_type"], "AppOpen");
-  EXPECT_TRUE(tw.log().Contains(log::Level::Info,
-                                "Admob On Ad Revenue : 0.0015 , AdValue : 1500, Currency Code : USD"));
+  EXPECT_TRUE(tw.log().Contains(
+      log::Level::Info, "Admob On Ad Revenue : 0.0015 , AdValue : 1500, Currency Code : USD"));
 }
 
 TEST_F(AdRevenueTest, PushPermissionIsALoggedNoOpAndNothingOnceGranted) {

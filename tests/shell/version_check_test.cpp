@@ -12,8 +12,8 @@
 #include "data/my_utils.h"
 #include "game/ui_handler.h"
 #include "local_http_server.h"
-#include "platform/backends/headless/fake_http.h"
 #include "platform/backends/curl/curl_http.h"
+#include "platform/backends/headless/fake_http.h"
 #include "platform/base/prefs.h"
 #include "platform/core/application.h"
 #include "platform/core/http.h"
@@ -100,7 +100,8 @@ class VersionCheck : public ::testing::Test {
     tw().Frames(2);
   }
   bool UpdateShown(ProcessJson* c) {
-    return c->UpdatePanel->activeSelf() && c->UpdatePanel->transform().GetChild(0)->gameObject().activeSelf();
+    return c->UpdatePanel->activeSelf() &&
+           c->UpdatePanel->transform().GetChild(0)->gameObject().activeSelf();
   }
 
   std::unique_ptr<TestWorld> world_;
@@ -147,7 +148,8 @@ TEST_F(VersionCheck, FaultsAndBadFilesShowAndStoreNothing) {
   server.Answer("/500", 500, "oops");
   server.Hang("/hang");
   server.Drip("/drip", 30);
-  server.Answer("/big", 200, "{\"version\": \"9.9\", \"pad\": \"" + std::string(10 << 20, 'x') + "\"}");
+  server.Answer("/big", 200,
+                "{\"version\": \"9.9\", \"pad\": \"" + std::string(10 << 20, 'x') + "\"}");
   server.Answer("/not-json", 200, "<html>maintenance</html>");
   server.Answer("/array", 200, R"(["1.6"])");
   server.Answer("/no-version", 200, R"({"title": "Kitchen Shift"})");
@@ -263,16 +265,15 @@ class ShippedMenuVersionCheck : public ::testing::Test {
     http::Install(tw.world(), fake);
     Application::Of(tw.world()).SetUrlOpener(opened);
   }
-  bool PopupShown() {
-    return UIHandler::IsShown(tw.Find("Canvas/UpdateLayer/GameUpdatePop"));
-  }
+  bool PopupShown() { return UIHandler::IsShown(tw.Find("Canvas/UpdateLayer/GameUpdatePop")); }
   TestWorld tw;
   std::shared_ptr<FakeHttp> fake = std::make_shared<FakeHttp>();
   std::shared_ptr<RecordingUrlOpener> opened = std::make_shared<RecordingUrlOpener>();
 };
 
 TEST_F(ShippedMenuVersionCheck, ANewerVersionOnTheServerBringsInTheUpdatePopup) {
-  fake->Answer(MyConstants::SERVER_URL, FakeHttp::Body(200, R"({"title": "x", "version": "99.5"})"), 5);
+  fake->Answer(MyConstants::SERVER_URL, FakeHttp::Body(200, R"({"title": "x", "version": "99.5"})"),
+               5);
   ASSERT_TRUE(tw.LoadScene("MainMenu")) << tw.world().LastSceneError();
   tw.Seconds(0.05);
   EXPECT_FALSE(PopupShown());  // the answer is still on its way

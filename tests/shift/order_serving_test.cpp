@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "kitchen_fixture.h"
+#include "platform/presentation/particles.h"
 #include "shift/customer.h"
 #include "shift/customer_controller.h"
 #include "shift/customer_holder_info.h"
 #include "shift/ingredient.h"
 #include "shift/trash_can.h"
 #include "shift/tray.h"
-#include "platform/presentation/particles.h"
 
 namespace ks::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "platform/base/files.h"
 #include "meta/store_manager.h"
+#include "platform/base/files.h"
 #include "sim/balance_sim.h"
 #include "sim/shift_run.h"
 #include "test_world.h"
@@ -45,16 +45,15 @@ TEST(BalanceSimulator, BuysNoUpgradeBeforeTheStoreOpens) {
   std::vector<int> buyLevels;
   int coinsAtFirstBuy = -1;
   const int start = 50;
-  const int budget = sim::ModelledBudget(
-      TestWorld::ContentDir(), 5, 0, start, [&](int /*store*/, int level, int coins) {
-        if (buyLevels.empty()) coinsAtFirstBuy = coins;
-        buyLevels.push_back(level);
-        return coins;  // buys nothing: the coins carry on
-      });
+  const int budget = sim::ModelledBudget(TestWorld::ContentDir(), 5, 0, start,
+                                         [&](int /*store*/, int level, int coins) {
+                                           if (buyLevels.empty()) coinsAtFirstBuy = coins;
+                                           buyLevels.push_back(level);
+                                           return coins;  // buys nothing: the coins carry on
+                                         });
   EXPECT_EQ(buyLevels, (std::vector<int>{StoreManager::kOpensAtLevel, 5, 5}));
-  EXPECT_EQ(coinsAtFirstBuy,
-            sim::ModelledBudget(TestWorld::ContentDir(), StoreManager::kOpensAtLevel, 0, start,
-                                nullptr));
+  EXPECT_EQ(coinsAtFirstBuy, sim::ModelledBudget(TestWorld::ContentDir(),
+                                                 StoreManager::kOpensAtLevel, 0, start, nullptr));
   EXPECT_GT(coinsAtFirstBuy, start);
   EXPECT_GE(budget, coinsAtFirstBuy);
 }

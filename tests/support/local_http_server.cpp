@@ -43,12 +43,18 @@ bool SendAll(int fd, std::string_view data) {
 
 std::string_view Reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 302:
+      return "Found";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Status";
   }
 }
 
@@ -70,7 +76,8 @@ LocalHttpServer::~LocalHttpServer() {
     std::lock_guard lock(mutex_);
     threads.swap(threads_);
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   ::close(listenFd_);
   ::close(wakePipe_[0]);
   ::close(wakePipe_[1]);
@@ -210,7 +217,9 @@ void LocalHttpServer::Serve(int fd) {
     received_.push_back(req);
   }
   switch (route.kind) {
-    case Route::Kind::Hang: WaitStop(3600); return;
+    case Route::Kind::Hang:
+      WaitStop(3600);
+      return;
     case Route::Kind::Drip: {
       SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(route.bytes) +
                       "\r\nConnection: close\r\n\r\n");
@@ -226,8 +235,10 @@ void LocalHttpServer::Serve(int fd) {
     case Route::Kind::Answer: {
       std::string out = "HTTP/1.1 " + std::to_string(route.status) + " " +
                         std::string(Reason(route.status)) + "\r\n";
-      for (const auto& h : route.headers) out += h + "\r\n";
-      if (route.status != 204) out += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
+      for (const auto& h : route.headers)
+        out += h + "\r\n";
+      if (route.status != 204)
+        out += "Content-Length: " + std::to_string(route.body.size()) + "\r\n";
       out += "Connection: close\r\n\r\n";
       if (!head && route.status != 204) out += route.body;
       SendAll(fd, out);

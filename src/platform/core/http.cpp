@@ -12,7 +12,8 @@ HttpOptions EffectiveLimits(const HttpOptions& options, const HttpRequest& reque
     out.totalTimeoutSeconds = std::min(out.totalTimeoutSeconds, request.timeoutSeconds);
   out.connectTimeoutSeconds = std::min(out.connectTimeoutSeconds, out.totalTimeoutSeconds);
   if (request.maxBodyBytes > 0) out.maxBodyBytes = std::min(out.maxBodyBytes, request.maxBodyBytes);
-  if (request.maxRedirects >= 0) out.maxRedirects = std::min(out.maxRedirects, request.maxRedirects);
+  if (request.maxRedirects >= 0)
+    out.maxRedirects = std::min(out.maxRedirects, request.maxRedirects);
   return out;
 }
 
@@ -119,9 +120,12 @@ void Install(World& world, std::shared_ptr<HttpService> service) {
 
 std::string_view MethodName(HttpMethod method) {
   switch (method) {
-    case HttpMethod::Get: return "GET";
-    case HttpMethod::Head: return "HEAD";
-    case HttpMethod::Post: return "POST";
+    case HttpMethod::Get:
+      return "GET";
+    case HttpMethod::Head:
+      return "HEAD";
+    case HttpMethod::Post:
+      return "POST";
   }
   return "GET";
 }

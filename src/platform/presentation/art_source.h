@@ -23,8 +23,8 @@ namespace ks::art_source {
 struct Shape {
   enum class Kind { Rect, Rounded, Circle, Capsule, Ring, Hole };
   Kind kind = Kind::Rect;
-  /// Rounded: corner radius; Ring: thickness; Hole: the disc's radius; fractions of the short side. Negative when the
-  /// text leaves it out (the drawing picks its own).
+  /// Rounded: corner radius; Ring: thickness; Hole: the disc's radius; fractions of the short side.
+  /// Negative when the text leaves it out (the drawing picks its own).
   float param = -1;
   bool flat = false;
 };

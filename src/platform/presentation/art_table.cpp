@@ -29,7 +29,9 @@ struct ArtEntry {
     if (sprite.empty()) return v.FailField("sprite", "must name a sprite");
     const int given = emoji.has_value() + shape.has_value() + svg.has_value();
     if (given != 1)
-      return v.FailField(given == 0 ? "emoji" : svg ? "svg" : "shape",
+      return v.FailField(given == 0 ? "emoji"
+                         : svg      ? "svg"
+                                    : "shape",
                          "give exactly one of 'emoji', 'shape' or 'svg'");
     if (svg) {
       if (!art_source::IsSvg(*svg)) v.FailField("svg", "'" + *svg + "' is not an .svg file");
@@ -127,9 +129,8 @@ bool CheckArtFiles(const ArtTable& table, const std::string& contentDir,
       it = checked.emplace(look.source, why).first;
     }
     if (!it->second.empty())
-      return Fail(error,
-                  content_table::Error(fileName, "sprite '" + sprite + "': field 'svg': " +
-                                                     it->second));
+      return Fail(error, content_table::Error(
+                             fileName, "sprite '" + sprite + "': field 'svg': " + it->second));
   }
   return true;
 }

@@ -104,8 +104,7 @@ namespace {
       "presentation.backdrops",
       [](const std::string& dir, std::string& error) {
         auto table = BackdropTable::Load(dir, error);
-        return table &&
-               table->CheckFiles(dir, files::Join(dir, BackdropTable::kFile), error);
+        return table && table->CheckFiles(dir, files::Join(dir, BackdropTable::kFile), error);
       },
       ContentCheckers::Stage::Tables);
   return true;

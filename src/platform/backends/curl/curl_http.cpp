@@ -74,13 +74,25 @@ HttpResponse ResponseOf(Transfer& t, CURLcode code, const HttpOptions& limits) {
   std::string detail = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(code));
   switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: r.failure = HttpFailure::BadAddress; break;
+    case CURLE_URL_MALFORMAT:
+      r.failure = HttpFailure::BadAddress;
+      break;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: r.failure = HttpFailure::CannotResolve; break;
-    case CURLE_COULDNT_CONNECT: r.failure = HttpFailure::CannotConnect; break;
-    case CURLE_OPERATION_TIMEDOUT: r.failure = HttpFailure::TimedOut; break;
-    case CURLE_TOO_MANY_REDIRECTS: r.failure = HttpFailure::TooManyRedirects; break;
-    case CURLE_FILESIZE_EXCEEDED: r.failure = HttpFailure::TooLarge; break;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      r.failure = HttpFailure::CannotResolve;
+      break;
+    case CURLE_COULDNT_CONNECT:
+      r.failure = HttpFailure::CannotConnect;
+      break;
+    case CURLE_OPERATION_TIMEDOUT:
+      r.failure = HttpFailure::TimedOut;
+      break;
+    case CURLE_TOO_MANY_REDIRECTS:
+      r.failure = HttpFailure::TooManyRedirects;
+      break;
+    case CURLE_FILESIZE_EXCEEDED:
+      r.failure = HttpFailure::TooLarge;
+      break;
     case CURLE_WRITE_ERROR:
       r.failure = t.tooLarge ? HttpFailure::TooLarge : HttpFailure::Other;
       break;
@@ -89,8 +101,12 @@ HttpResponse ResponseOf(Transfer& t, CURLcode code, const HttpOptions& limits) {
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR: r.failure = HttpFailure::Tls; break;
-    default: r.failure = HttpFailure::Other; break;
+    case CURLE_SSL_ISSUER_ERROR:
+      r.failure = HttpFailure::Tls;
+      break;
+    default:
+      r.failure = HttpFailure::Other;
+      break;
   }
   if (r.failure == HttpFailure::TooLarge)
     detail = "the body is larger than " + std::to_string(t.cap) + " bytes";
@@ -163,16 +179,20 @@ struct CurlHttp::Worker {
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     switch (job.request.method) {
-      case HttpMethod::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
-      case HttpMethod::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+      case HttpMethod::Get:
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        break;
+      case HttpMethod::Head:
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        break;
       case HttpMethod::Post:
         t->postBody = std::move(job.request.body);
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(t->postBody.size()));
         if (!job.request.contentType.empty())
-          t->headers = curl_slist_append(t->headers,
-                                         ("Content-Type: " + job.request.contentType).c_str());
+          t->headers =
+              curl_slist_append(t->headers, ("Content-Type: " + job.request.contentType).c_str());
         // No "Expect: 100-continue" round trip for a small batch.
         t->headers = curl_slist_append(t->headers, "Expect:");
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
@@ -212,12 +232,14 @@ struct CurlHttp::Worker {
       }
       for (Job& job : jobs) {
         if (!http::IsWebAddress(job.request.url))
-          Fail(job.ticket, HttpFailure::BadAddress, "not an http or https address: " + job.request.url);
+          Fail(job.ticket, HttpFailure::BadAddress,
+               "not an http or https address: " + job.request.url);
         else
           Begin(job);
       }
       jobs.clear();
-      for (HttpTicket t : drops) Drop(t);
+      for (HttpTicket t : drops)
+        Drop(t);
       drops.clear();
       int active = 0;
       curl_multi_perform(multi, &active);
@@ -231,7 +253,8 @@ struct CurlHttp::Worker {
       // Sleeps until a socket is ready, a time-out is due or Wake is called.
       curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [easy, t] : transfers) curl_multi_remove_handle(multi, easy);
+    for (auto& [easy, t] : transfers)
+      curl_multi_remove_handle(multi, easy);
     transfers.clear();
     curl_multi_cleanup(multi);
     multi = nullptr;
@@ -299,8 +322,8 @@ bool HasNetworkInterface() {
     if (!i->ifa_addr) continue;
     const int family = i->ifa_addr->sa_family;
     const unsigned flags = i->ifa_flags;
-    any = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
-          (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    any = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+          !(flags & IFF_LOOPBACK);
   }
   freeifaddrs(list);
   return any;

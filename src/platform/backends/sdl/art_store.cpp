@@ -210,7 +210,8 @@ bool RasteriseSvg(const std::string& path, int width, int height, Picture& out, 
   out.width = width;
   out.height = height;
   out.pixels.assign(static_cast<size_t>(width) * height, Pack(0, 0, 0, 255));
-  const int ox = std::max(0, (whole.width - width) / 2), oy = std::max(0, (whole.height - height) / 2);
+  const int ox = std::max(0, (whole.width - width) / 2),
+            oy = std::max(0, (whole.height - height) / 2);
   const int cw = std::min(width, whole.width - ox), ch = std::min(height, whole.height - oy);
   for (int y = 0; y < ch; ++y)
     std::memcpy(&out.pixels[static_cast<size_t>(y) * width],

@@ -119,8 +119,8 @@ Mix_Music* MixerAudio::LoadMusic(const std::string& clipName, const AudioClipInf
   return scores_[clipName] = music;
 }
 
-VoiceId MixerAudio::PlayMusic(const std::string& clipName, const AudioClipInfo& clip,
-                              float volume, bool loop) {
+VoiceId MixerAudio::PlayMusic(const std::string& clipName, const AudioClipInfo& clip, float volume,
+                              bool loop) {
   Mix_Music* music = LoadMusic(clipName, clip);
   if (!music) return 0;
   Mix_VolumeMusic(ToMixVolume(volume));

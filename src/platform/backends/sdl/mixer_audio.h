@@ -49,7 +49,8 @@ class MixerAudio : public AudioBackend {
 
  private:
   MixerAudio(std::string contentDir, std::string soundFont, bool ownsAudio)
-      : contentDir_(std::move(contentDir)), soundFont_(std::move(soundFont)),
+      : contentDir_(std::move(contentDir)),
+        soundFont_(std::move(soundFont)),
         ownsAudio_(ownsAudio) {}
   std::string PathOf(const AudioClipInfo& clip) const;
   Mix_Chunk* Load(const std::string& clipName, const AudioClipInfo* clip);

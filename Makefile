@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 
-.PHONY: deps play test bench release build-test fuzz format clean install deb
+.PHONY: deps play test bench release build-test fuzz format format-check clean install deb
 
 deps:
 	bash scripts/install-deps.sh
@@ -52,8 +52,15 @@ fuzz:
 	bash scripts/install-deps.sh fuzz
 	bash tools/fuzz.sh
 
+# Formatting follows .clang-format with the clang-format of Debian's release the project builds
+# on (clang-format-14, which scripts/install-deps.sh installs); `make format-check` fails on any
+# file that is off and runs first in CI.
+CLANG_FORMAT ?= clang-format-14
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
+
+format-check: deps
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) --dry-run -Werror
 
 clean:
 	rm -rf build

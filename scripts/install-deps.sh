@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config make git python3
+  build-essential cmake pkg-config make git python3 clang-format-14
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev
   libcurl4-openssl-dev

@@ -3,6 +3,7 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/screen_owner.h"
 #include "menu/ui_handler_main_menu.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
@@ -24,7 +25,11 @@ Routine RateUsPopManager::ReadCounters() {
   co_await WaitSeconds{showAfterSeconds};
   if (!ShouldBringRatePop()) co_return;
   shownThisRun_ = true;
-  if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveIn(Popup());
+  // It waits for whatever the player has open (the quit question, the feedback form) to close:
+  // it never opens under a press aimed at another popup.
+  ScreenOwner::Of(world()).WhenFree(this, [this] {
+    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveIn(Popup());
+  });
 }
 
 bool RateUsPopManager::ShouldBringRatePop() const {

@@ -17,14 +17,15 @@ namespace {
 
 // What a popup's focus starts on, in this order of preference: the action the popup is for.
 constexpr std::array<std::string_view, 17> kMainActions = {
-    "PlayButton",    "YesButton",     "RateNowButton", "UpdateButton", "ContinueButton",
-    "ResumeButton",  "UseButton",     "ConfirmButton", "BuyButton",    "CollectButton",
-    "RefillButton",  "UpgradeButton", "GoButton",      "StartButton",  "SendButton",
-    "OkButton",      "VideoButton"};
+    "PlayButton",   "YesButton",     "RateNowButton", "UpdateButton", "ContinueButton",
+    "ResumeButton", "UseButton",     "ConfirmButton", "BuyButton",    "CollectButton",
+    "RefillButton", "UpgradeButton", "GoButton",      "StartButton",  "SendButton",
+    "OkButton",     "VideoButton"};
 
 bool IsWayBack(std::string_view name) {
   return name == "CloseButton" || name == "CancelButton" || name == "BackButton" ||
-         name == "NoButton" || name == "LaterButton" || name == "DeclineButton";
+         name == "NoButton" || name == "LaterButton" || name == "OfflineButton" ||
+         name == "DeclineButton";
 }
 
 bool Usable(const Selectable* s) {
@@ -214,9 +215,9 @@ void ScreenOwner::KeepOneDimmer() {
 void ScreenOwner::Tick() {
   Prune();
   KeepOneDimmer();
-  waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(),
-                                [](const Opener& o) { return !o.owner; }),
-                 waiting_.end());
+  waiting_.erase(
+      std::remove_if(waiting_.begin(), waiting_.end(), [](const Opener& o) { return !o.owner; }),
+      waiting_.end());
   if (waiting_.empty() || Busy() || world_.IsPointerHeld()) return;
   Opener next = std::move(waiting_.front());
   waiting_.erase(waiting_.begin());

@@ -4,6 +4,7 @@
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
 #include "game/screen_owner.h"
+#include "game/services.h"
 #include "menu/ui_handler_main_menu.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
@@ -45,6 +46,8 @@ GameObject* RateUsPopManager::Popup() const {
 }
 
 void RateUsPopManager::RateUsClicked() {
+  // Offline the store page cannot open: the prompt stays, and the player has not rated.
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   if (GameObject* popup = Popup())
     if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveOut(popup);

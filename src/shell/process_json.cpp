@@ -5,6 +5,7 @@
 #include "data/singleton.h"
 #include "game/popup_animation.h"
 #include "game/screen_owner.h"
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
@@ -105,6 +106,7 @@ void ProcessJson::ShowRewardPanel() {
 }
 
 void ProcessJson::UpdateClicked() {
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   MyUtils::SetInt(RewardKey(serverVersion), 1);
 }

@@ -8,7 +8,8 @@
 //                     that way, scrolled into sight
 //   Enter / Space     presses the control: the same press and release a tap delivers
 //   Esc               presses the way back of what is open: a reachable button named
-//                     "CloseButton", "CancelButton", "BackButton", "NoButton" or "LaterButton"
+//                     "CloseButton", "CancelButton", "BackButton", "NoButton", "LaterButton"
+//                     or "OfflineButton"
 //
 // The controls the keys reach are those a tap could reach now: interactable, on a screen canvas,
 // and the topmost graphic at their centre belongs to them. A popup laid over a screen therefore

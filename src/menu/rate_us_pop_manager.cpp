@@ -7,6 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 
 namespace ks {
@@ -24,7 +25,7 @@ Routine RateUsPopManager::ReadCounters() {
   co_await WaitSeconds{showAfterSeconds};
   if (!ShouldBringRatePop()) co_return;
   shownThisRun_ = true;
-  if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveIn(Popup());
+  if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveIn(Popup());
 }
 
 bool RateUsPopManager::ShouldBringRatePop() const {
@@ -42,13 +43,13 @@ GameObject* RateUsPopManager::Popup() const {
 void RateUsPopManager::RateUsClicked() {
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   if (GameObject* popup = Popup())
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveOut(popup);
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveOut(popup);
   MyUtils::SetInt(kRatedKey, 1);
 }
 
 void RateUsPopManager::LaterClicked(GameObject* popUp) {
   if (popUp)
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveOut(popUp);
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveOut(popUp);
   MyUtils::SetInt(kLaterKey, MyUtils::GetInt(kLaterKey, 0) + 1);
 }
 

@@ -6,10 +6,10 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "data/singleton.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/key_input.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "shift/cupcake_boost_controller.h"
 #include "shift/customer_controller.h"
@@ -54,11 +54,6 @@ int RoundHalfEven(float v) {
 }
 
 }  // namespace
-
-Ref<UIHandlerGP> UIHandlerGP::Instance() {
-  if (instance) return instance;
-  return Singleton<UIHandlerGP>::Instance();
-}
 
 // ---- progress ----
 
@@ -156,12 +151,7 @@ void UIHandlerGP::DeclareMethods(MethodTable& t) {
 }
 
 void UIHandlerGP::Awake() {
-  instance = this;
   GameServices::Of(world()).hud.Provide(this);
-}
-
-void UIHandlerGP::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void UIHandlerGP::OnEnable() {

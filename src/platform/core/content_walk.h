@@ -156,8 +156,6 @@ class Document {
   static std::optional<Document> Open(const std::string& path, std::string label, Kind kind);
 
   const std::string& label() const { return label_; }
-  Kind kind() const { return kind_; }
-  const nlohmann::json& value() const { return *doc_; }
   /// The top level, named by the file.
   Node Root() const { return Node(*doc_, label_); }
   /// The objects at the top: a scene's "objects", or a template's one root.

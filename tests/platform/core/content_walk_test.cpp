@@ -54,7 +54,8 @@ class ContentWalkTest : public ::testing::Test {
 };
 
 TEST_F(ContentWalkTest, EachBadReadIsOneLineNamingFileObjectAndField) {
-  constexpr const char* kStove = "content/scenes/Kitchen.json: object 'Canvas/Stove': component Stove";
+  constexpr const char* kStove =
+      "content/scenes/Kitchen.json: object 'Canvas/Stove': component Stove";
   const std::vector<BadRead> cases = {
       {"missing field",
        [](const Component& c, std::string& e) {

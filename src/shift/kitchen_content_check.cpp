@@ -42,12 +42,11 @@ std::optional<Component> RootComponent(const Document& t, std::string_view type)
   return roots.empty() ? std::nullopt : roots[0].FindComponent(type);
 }
 
-/// What a kitchen's stations can put on plates, read from its scene and templates.
 constexpr const char* kStoreFile = "templates/UpgradeStore.json";
 
+/// What a kitchen's stations can put on plates, read from its scene and templates.
 struct Source {
-  std::string
-      where;  ///< "content/scenes/DonutGP.json: object 'GlazeBin': component ...: field ..."
+  std::string where;   ///< the bin's field: "content/scenes/DonutGP.json: object 'GlazeBin': ..."
   std::string preReq;  ///< the plate name it needs
   std::string makes;   ///< the plate name it leaves
   int64_t code = 0;    ///< the dish code it gives the plate

@@ -7,11 +7,18 @@
 //   content/scenes/Map.json: object 'Map/Pin1': component LevelInfo: field '_Tiers': 2 tiers,
 //   3 needed
 //
-//   content_walk::Document doc = ...;
-//   for (const content_walk::Object& o : doc.Roots())
-//     o.Walk([&](const content_walk::Object& object) { ... });
-//   Node tiers = component.fields["_Tiers"];
-//   if (tiers.size() < 3) return tiers.Fail(error, "too few tiers");
+// from a check such as
+//
+//   bool CheckPin(const content_walk::Component& c, std::string& error) {
+//     if (c.type != "LevelInfo") return true;
+//     const content_walk::Node tiers = c.fields["_Tiers"];
+//     if (tiers.size() >= 3) return true;
+//     return tiers.Fail(error, std::to_string(tiers.size()) + " tiers, 3 needed");
+//   }
+//   content_walk::CheckComponents(contentDir, CheckPin, error);  // every scene and template
+//
+// A check of one file opens it (`Document::Open(contentDir, "data/customer-orders.json")`) and
+// walks from its `Root()` or its objects (`Roots()`, `Walk`, `Find` for a reference).
 //
 // A check reads a field the way the game does: an absent field, or one of another kind, is the
 // default (`Int`, `Text`, `Flag`, `size`), since the scene loader reports values of the wrong

@@ -7,6 +7,7 @@
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/sprite.h"
 #include "platform/presentation/ui.h"
@@ -60,7 +61,7 @@ bool UIHandler::IsShown(const GameObject* popup) {
 }
 
 PopupAnimation* UIHandler::Popups() const {
-  return world().FindObjectOfType<PopupAnimation>(/*includeInactive=*/true);
+  return Singleton<PopupAnimation>::Instance();
 }
 
 void UIHandler::PlayTapSound() {

@@ -9,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 
 namespace ks {
@@ -29,7 +30,7 @@ Routine RateUsPopManager::ReadCounters() {
   // It waits for whatever the player has open (the quit question, the feedback form) to close:
   // it never opens under a press aimed at another popup.
   ScreenOwner::Of(world()).WhenFree(this, [this] {
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveIn(Popup());
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveIn(Popup());
   });
 }
 
@@ -50,13 +51,13 @@ void RateUsPopManager::RateUsClicked() {
   if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   if (GameObject* popup = Popup())
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveOut(popup);
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveOut(popup);
   MyUtils::SetInt(kRatedKey, 1);
 }
 
 void RateUsPopManager::LaterClicked(GameObject* popUp) {
   if (popUp)
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveOut(popUp);
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveOut(popUp);
   MyUtils::SetInt(kLaterKey, MyUtils::GetInt(kLaterKey, 0) + 1);
 }
 

@@ -7,7 +7,6 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
-#include "data/singleton.h"
 #include "data/strings_manager.h"
 #include "game/kitchen_view.h"
 #include "game/screen_owner.h"
@@ -21,6 +20,7 @@
 #include "meta/store_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/presentation_content.h"
 #include "shift/level_manager.h"
@@ -47,15 +47,6 @@ void Write(const Ref<Text>& t, int value) {
 }
 
 }  // namespace
-
-UIHandlerSelection* UIHandlerSelection::Instance() {
-  if (UIHandlerSelection* live = instance.get()) return live;
-  World* world = World::Current();
-  UIHandlerSelection* found =
-      world ? world->FindObjectOfType<UIHandlerSelection>(/*includeInactive=*/true) : nullptr;
-  instance = Ref<UIHandlerSelection>(found);
-  return found;
-}
 
 // ---- progress ----
 
@@ -141,7 +132,6 @@ void UIHandlerSelection::DeclareMethods(MethodTable& t) {
 }
 
 void UIHandlerSelection::Awake() {
-  instance = Ref<UIHandlerSelection>(this);
   HideAds();
 }
 
@@ -149,10 +139,6 @@ void UIHandlerSelection::HideAds() {
   AdService& ads = GameServices::Of(world()).ads.get();
   ads.HideBanner();
   ads.HideMediumRectangle();
-}
-
-void UIHandlerSelection::OnDestroy() {
-  if (instance.get() == this) instance = {};
 }
 
 void UIHandlerSelection::OnEnable() {
@@ -274,8 +260,7 @@ void UIHandlerSelection::UpgradeClicked() {
     if (NewCategoryUnlock* donut = donutRestaurant.get()) donut->UnderConstructionOnClick();
     return;
   }
-  if (auto* manager = world().FindObjectOfType<StoreManager>(/*includeInactive=*/true))
-    manager->UpdateInfo();
+  if (StoreManager* manager = Singleton<StoreManager>::Instance()) manager->UpdateInfo();
   MyConstants::StoreId = storeId;
   Show(store, true);
   GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");

@@ -2,7 +2,6 @@
 
 #include "data/my_constants.h"
 #include "data/my_utils.h"
-#include "data/singleton.h"
 #include "game/popup_animation.h"
 #include "game/screen_owner.h"
 #include "game/services.h"
@@ -11,6 +10,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
 #include "platform/core/http.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/animator.h"
 #include "shell/game_info.h"

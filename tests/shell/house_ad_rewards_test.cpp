@@ -12,6 +12,7 @@
 #include "data/strings_manager.h"
 #include "meta/level_info.h"
 #include "meta/ui_handler_selection.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/ad_network.h"
 #include "shell/ads_in_app_manager.h"
 
@@ -178,7 +179,7 @@ TEST_F(HouseAdEnergyTest, OutOfEnergyVideoGivesOneEnergyWhenTheCardCloses) {
   ASSERT_NE(StartAds(tw_), nullptr);
   ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << tw_.world().LastSceneError();
   tw_.Frames(1);
-  UIHandlerSelection* screen = UIHandlerSelection::Instance();
+  UIHandlerSelection* screen = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(AdsInAppManager::userEnteredGameplay) << "on the map: no launch ad any more";
   tw_.Tap(&screen->PinInfo(1)->gameObject());
@@ -206,7 +207,7 @@ TEST_F(HouseAdEnergyTest, TheLoadingScreenShowsTheRectangleForTwoSecondsOnly) {
   GameObject* rectangle = direct.Drawn(AdFormat::MediumRectangle);
   ASSERT_NE(rectangle, nullptr);
   EXPECT_FALSE(rectangle->activeSelf());
-  tw_.Tap(&UIHandlerSelection::Instance()->PinInfo(1)->gameObject());
+  tw_.Tap(&Singleton<UIHandlerSelection>::Instance()->PinInfo(1)->gameObject());
   ASSERT_TRUE(tw_.Tap("Canvas/TargetLayer/TargetPopup/TargetPanel/PlayButton"));
   tw_.Seconds(0.6);
   EXPECT_TRUE(rectangle->activeSelf()) << "shown over the loading screen";

@@ -20,6 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import comp, obj, output_folder, template_ref, write_json  # noqa: E402
+from ui_json import cpath, image, layer, panel, rect  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import menu_svg  # noqa: E402
@@ -78,26 +79,7 @@ def check_contrast(where, fg, bg):
 
 
 # ---------------------------------------------------------------------------------------------
-# Builders (as the map's generator writes them)
-
-
-def path(*names):
-    return "/".join(names)
-
-
-def cpath(*names):
-    return path(CANVAS, *names)
-
-
-def rect(w, h, **extra):
-    return comp("RectTransform", sizeDelta=[w, h], **extra)
-
-
-def image(sprite="White", color=WHITE, raycast=True, **extra):
-    f = dict(sprite=sprite, color=color, **extra)
-    if not raycast:
-        f["raycastTarget"] = False
-    return comp("Image", **f)
+# Builders of the menu's own (the shared ones are in tools/content/ui_json.py)
 
 
 def label(name, s, pos, w, h, size, color, on, align="MiddleCenter", active=True):
@@ -134,18 +116,6 @@ def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36
         fields["interactable"] = False
     return obj(name, pos, [rect(w, h), image(sprite), comp("Button", **fields)],
                children=kids + (children or []))
-
-
-def layer(name, popup):
-    """A full-screen dimmer (off while nothing shows) holding one popup, which starts hidden."""
-    return obj(name, components=[
-        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=[popup])
-
-
-def panel(name, w, h, children, pos=(0, 0), color=CREAM, active=False):
-    return obj(name, list(pos), [rect(w, h), image("PopupBackground", color)], children=children,
-               active=active)
 
 
 def close_button(popup_path, pos):

@@ -1278,7 +1278,8 @@ HELP_PAGES = [
     ("Plates", "Burger", "Crates, plates and the bin", [
         HelpRow("GlazeTop", "Topping crates", "Tap a topping to put it on the dish on a plate."),
         HelpRow("Plate", "Plates", "Tap a finished plate to serve the first guest who wants it."),
-        HelpRow("IconNoTrash", "The bin", "Tap a plate twice to throw its food away."),
+        HelpRow("TrashCan", "Throwing food away", "Double-tap a plate to throw its food away,"),
+        HelpRow("TrashLidOpen", "Or the bin", "or tap the plate, then the bin by the plates."),
     ]),
     ("Drinks", "Coffee", "Drinks and sides", [
         HelpRow("Coffee", "Drink machines", "Coffee, soda, juice and wine pour by themselves."),

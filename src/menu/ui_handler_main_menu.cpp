@@ -118,6 +118,8 @@ void UIHandlerMainMenu::DropDownValueChanged() {
 
 void UIHandlerMainMenu::Open(const std::string& url) {
   PlayTapSound();
+  // A web page needs the network: offline, the connectivity panel says so instead.
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(url);
 }
 

@@ -9,6 +9,7 @@
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
 #include "game/kitchen_view.h"
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "meta/achievement_info.h"
 #include "meta/energy_controller.h"
@@ -319,6 +320,7 @@ void UIHandlerSelection::CheckForTutorials() {
 
 Routine UIHandlerSelection::Level2FirstTime() {
   co_await WaitSeconds{0.75f};
+  co_await WaitUntilScreenFree();
   TapPin(2);
   co_await WaitSeconds{0.5f};
   GameServices::Of(world()).tutorials->ShowFirstTimePlayHighlight();
@@ -326,6 +328,7 @@ Routine UIHandlerSelection::Level2FirstTime() {
 
 Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {
   co_await WaitSeconds{0.75f};
+  co_await WaitUntilScreenFree();
   TapPin(pin);
   co_await WaitSeconds{0.75f};
   // Without energy the pin opened the out-of-energy popup, not the level: a lesson about the
@@ -338,8 +341,14 @@ Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {
   GameServices::Of(world()).tutorials->StartTutorial(tutorial);
 }
 
+WaitUntil UIHandlerSelection::WaitUntilScreenFree() {
+  // What opens by itself waits for the popup the player has open, and for a press under way.
+  return WaitUntil{[this] { return !ScreenOwner::Of(world()).Busy() && !world().IsPointerHeld(); }};
+}
+
 Routine UIHandlerSelection::TutorialAfter(float seconds, int tutorial) {
   co_await WaitSeconds{seconds};
+  co_await WaitUntilScreenFree();
   GameServices::Of(world()).tutorials->StartTutorial(tutorial);
 }
 

@@ -143,6 +143,7 @@ class UIHandlerSelection : public UIHandler,
   void TapPin(int n);
   void HideAds();
   Routine ClearTargetPopup();
+  WaitUntil WaitUntilScreenFree();
   Routine Level2FirstTime();
   Routine OpenPinThenTutorial(int pin, int tutorial);
   Routine TutorialAfter(float seconds, int tutorial);

@@ -24,10 +24,14 @@ constexpr const char* kWin = "LevelSuccessLayer/LevelSuccessPopup";
 /// The ad manager from its template, started and given time to load its first ads.
 AdsInAppManager* StartAds(TestWorld& tw) {
   AdsInAppManager::userEnteredGameplay = false;
+  // The full schedule, one switch away from the desktop's "Fewer ads".
+  MyUtils::SetBool(AdsInAppManager::kAdsOffKey, false);
   GameObject* copy = Instantiate(tw.world(), AdsInAppManager::kTemplate);
   if (!copy) return nullptr;
+  auto* manager = copy->GetComponent<AdsInAppManager>();
+  if (manager) manager->interstitialsFromLevel = 0;
   tw.Seconds(5);
-  return copy->GetComponent<AdsInAppManager>();
+  return manager;
 }
 
 HouseAdNetwork& Mediation(World& w) {
@@ -67,6 +71,7 @@ class HouseAdCoinsTest : public HudTest {
 TEST_F(HouseAdCoinsTest, DoubledCoinsVideoPaysTripleWhenTheCardClosesAndTheCooldownHolds) {
   AdsInAppManager* ads = StartAds(tw_);
   ASSERT_NE(ads, nullptr);
+  ads->cardsWaitForPopups = false;  // the written design's card over the result
   Tiers t = MakeTier(Tiers::Type::Customer, 50, 6);
   Open(t);
   LevelManager* lm = LevelManager::Instance.get();

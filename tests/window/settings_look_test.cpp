@@ -206,5 +206,19 @@ TEST_F(SettingsLook, EveryHelpPageReadsAndShowsAPicturePerRow) {
   }
 }
 
+// Both ways of throwing a plate's food away are taught: the double tap, and the plate then the
+// bin (the way that needs no quick fingers).
+TEST_F(SettingsLook, ThePlatesPageTeachesBothWaysToThrowFoodAway) {
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/SettingPanel/HelpButton"));
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/HelpPanel/PlatesItem"));
+  window_->Draw();
+  std::string shown;
+  for (const DrawnText& t : window_->drawer().drawnTexts())
+    if (const Text* text = t.object ? t.object->GetComponent<Text>() : nullptr)
+      if (t.object->activeInHierarchy()) shown += text->text + "\n";
+  EXPECT_NE(shown.find("Double-tap a plate"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("tap the plate, then the bin"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace ks::sdl

@@ -3,8 +3,12 @@ the game's JSON format, shared by the screen generators (tools/hud, tools/map, t
 Each generator keeps the builders that differ for its screen (its buttons, its calls)."""
 from scene_json import comp, obj
 
-WHITE = "#FFFFFF"
+# The interface palette every screen uses.
+BROWN = "#5A3A22"  # text on light fills, outlines
+DARK = "#2A140A"
 CREAM = "#FFF4E4"  # a popup's background
+GOLD = "#F6B93B"
+WHITE = "#FFFFFF"
 # The screen canvas of the map and the menu.
 CANVAS = "Canvas"
 

@@ -17,16 +17,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import comp, obj, output_folder, write_json  # noqa: E402
-from ui_json import image, label, layer, panel, rect, text  # noqa: E402
+from ui_json import (BROWN, CREAM, DARK, GOLD, WHITE, image, label, layer, panel,  # noqa: E402
+                     rect, text)
 
 TOOL = "tools/hud/make_hud.py"
 HUD = "KitchenHUD"
 
-BROWN = "#5A3A22"
-DARK = "#2A140A"
-CREAM = "#FFF4E4"
-GOLD = "#F6B93B"
-WHITE = "#FFFFFF"
 DEEP_RED = "#9B2C1F"
 
 

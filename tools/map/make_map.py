@@ -21,21 +21,15 @@ from typing import NamedTuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import CONTENT, comp, obj, output_folder, template_ref, write_json  # noqa: E402
-from ui_json import cpath, image, label, layer, panel, path, rect, text  # noqa: E402
+from ui_json import (BROWN, CANVAS, CREAM, DARK, GOLD, WHITE, cpath, image, label,  # noqa: E402
+                     layer, panel, path, rect, text)
 import tutorial_json as tut  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import map_svg  # noqa: E402
 
 TOOL = "tools/map/make_map.py"
-CANVAS = "Canvas"
 STAGE = "CarouselStage"
-
-BROWN = "#5A3A22"
-DARK = "#2A140A"
-CREAM = "#FFF4E4"
-GOLD = "#F6B93B"
-WHITE = "#FFFFFF"
 
 
 class Restaurant(NamedTuple):

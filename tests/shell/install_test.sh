@@ -92,6 +92,7 @@ check "--version exits 0" test $rc -eq 0
 check "--version's first line is GNU's: program (package) version" \
   test "$(head -1 <<<"$out")" == "kitchen-shift (Kitchen Shift) $version"
 check "--version names the warranty" grep -q "NO WARRANTY" <<<"$out"
+check "--version names the licences" grep -q "MIT licence.*CC BY 4.0" <<<"$(tr "\n" " " <<<"$out")"
 out=$(run --help 2>/dev/null)
 rc=$?
 check "--help exits 0 on stdout" test $rc -eq 0

@@ -58,10 +58,10 @@ void ProcessJson::CompareVersions() {
   const std::string key = RewardKey(serverVersion);
   const bool newCustomer = MyUtils::GetBool(kNewCustomer, false);
   if (!newCustomer) MyUtils::SetInt(key, 0);
-  log::Info("serverVer : {}", serverVersion);
-  log::Info("gameVer : {}", *game);
+  log::Debug("serverVer : {}", serverVersion);
+  log::Debug("gameVer : {}", *game);
   if (*game < serverVersion) {
-    log::Info("Do Update First");
+    log::Debug("Do Update First");
     if (GameObject* panel = UpdatePanel.get()) {
       panel->SetActive(true);
       GameObject* popup = panel->transform().childCount() > 0
@@ -73,23 +73,23 @@ void ProcessJson::CompareVersions() {
     }
     return;
   }
-  log::Info("{}", MyUtils::GetInt(key));
-  log::Info("Updated Checking For Reward");
+  log::Debug("{}", MyUtils::GetInt(key));
+  log::Debug("Updated Checking For Reward");
   if (!newCustomer) return;
-  log::Info("Updated Reward First Check");
+  log::Debug("Updated Reward First Check");
   if (MyUtils::GetInt(key) == 1) {
-    log::Info("Updated Reward Second Check");
+    log::Debug("Updated Reward Second Check");
     GiveReward();
   }
 }
 
 void ProcessJson::GiveReward() {
-  log::Info("Activate Reward Got Panel");
+  log::Debug("Activate Reward Got Panel");
   if (GameObject* panel = RewardGotPanel.get()) panel->SetActive(true);
   if (Animator* box = boxAnim.get()) box->SetTrigger("getReward");
   MyUtils::SetInt(RewardKey(serverVersion), 0);
   MyUtils::SetInt(kTotalGems, MyUtils::GetInt(kTotalGems) + kRewardGems);
-  log::Info("Reward Panel Activated");
+  log::Debug("Reward Panel Activated");
 }
 
 void ProcessJson::UpdateClicked() {
@@ -98,7 +98,7 @@ void ProcessJson::UpdateClicked() {
 }
 
 void ProcessJson::GetRewardClicked() {
-  log::Info("Gift Box Tapped");
+  log::Debug("Gift Box Tapped");
   if (GameObject* fx = fireWorksParticles.get()) fx->SetActive(true);
   if (Animator* box = boxAnim.get()) box->SetTrigger("rewardGot");
   for (GameObject* text : {updateTxt.get(), tapTxt.get(), rewardsTxt.get()})
@@ -107,8 +107,8 @@ void ProcessJson::GetRewardClicked() {
     chef->gameObject().SetActive(true);
     chef->SetTrigger("happyEntry");
   }
-  log::Info("Gift Box Tapped Animation Stuff Completed");
-  log::Info("REWARD WORK COMPLETED !!!!!");
+  log::Debug("Gift Box Tapped Animation Stuff Completed");
+  log::Debug("REWARD WORK COMPLETED !!!!!");
 }
 
 void ProcessJson::DeclareFields(FieldVisitor& v) {

@@ -203,7 +203,7 @@ void UIHandlerGP::UpdateUI() {
   SetText(SecondChanceBoostCountText.get(), std::to_string(CurrentSecondChanceBoostCount()));
   LevelManager* lm = LevelManager::Instance.get();
   const bool constrained = lm && (lm->dontBurn || lm->dontLooseCustomer || lm->dontTrash);
-  log::Info("Checking Condition Goals");
+  log::Debug("Checking Condition Goals");
   if (conditionIconGO) conditionIconGO->SetActive(constrained);
   CheckForConditionIconEnable(conditionIconImage.get());
   SetTargetTypeSpriteIcon();
@@ -214,7 +214,7 @@ void UIHandlerGP::UpdateUI() {
 void UIHandlerGP::CheckForConditionIconEnable(Image* image) {
   LevelManager* lm = LevelManager::Instance.get();
   const bool constrained = lm && (lm->dontBurn || lm->dontLooseCustomer || lm->dontTrash);
-  log::Info("CheckForConditionIconEnable : {}", constrained);
+  log::Debug("CheckForConditionIconEnable : {}", constrained);
   if (!image) return;
   if (!constrained) {
     image->gameObject().SetActive(false);
@@ -222,7 +222,7 @@ void UIHandlerGP::CheckForConditionIconEnable(Image* image) {
   }
   image->gameObject().SetActive(true);
   if (lm->dontBurn) {
-    log::Info("Dont Burn");
+    log::Debug("Dont Burn");
     SetSprite(image, conditionsSprite, 0);
   } else if (lm->dontLooseCustomer) {
     SetSprite(image, conditionsSprite, 1);
@@ -290,7 +290,7 @@ Routine UIHandlerGP::CountDown() {
   if (!lm) co_return;
   timerCount = seconds = static_cast<float>(lm->countDown);
   if (timerFGImage) timerFGImage->SetFillAmount(1);
-  log::Info("Timer started");
+  log::Debug("Timer started");
   while ((lm = LevelManager::Instance.get()) && lm->countDown > 0) {
     if (!GameManager::isGameFinishOrPause) {
       seconds -= world().time().deltaTime * MyConstants::gameplayTimerMultiplier;
@@ -300,7 +300,7 @@ Routine UIHandlerGP::CountDown() {
     }
     if (lm->countDown > 0) co_await NextFrame{};
   }
-  log::Info("timer Khatam!");
+  log::Debug("timer Khatam!");
   if (timerFGImage) timerFGImage->SetFillAmount(0);
   lm = LevelManager::Instance.get();
   if (lm && lm->countDown <= 0 && lm->type == MyConstants::TimerType)
@@ -460,15 +460,15 @@ void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
   if (GameObject* bar = barFillGOLevelFail.get())
     bar->transform().localScale =
         fraction <= 1 && fraction >= 0 ? Vec3{fraction, 1, 1} : Vec3{1, 1, 1};
-  log::Info("Level Complete UIHandlerGP");
+  log::Debug("Level Complete UIHandlerGP");
   lm->ConsumeEnergy();
   CheckForConditionIconEnable(goalsConditionIcon.get());
   if (SadChefAnimator) SadChefAnimator->SetTrigger("sad");
   MyConstants::lastLevelWasFailed = true;
   StopMusic();
   GameServices::Of(world()).sound->PlayLevelFailedSound();
-  log::Info("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
-            lm->currentLevel);
+  log::Debug("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
+             lm->currentLevel);
   SendAnalytics(
       "LevelProgression", "FailedTier",
       "Level" + std::to_string(lm->currentLevel) + "Tier" + std::to_string(lm->currentTierNo + 1));

@@ -777,7 +777,8 @@ bool GameWindow::RunFrame(const std::function<void()>& beforePresent) {
   float dt = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                 static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
-  if (options_.fixedStep || frames_ == 0) dt = kFixedStep;
+  if (options_.fixedStep) dt = options_.stepSeconds;
+  if (frames_ == 0 && !options_.fixedStep) dt = kFixedStep;
   if (!away_) Step(dt);
   Draw();
   if (beforePresent) beforePresent();

@@ -39,10 +39,11 @@ struct WindowOptions {
   std::string title = "Kitchen Shift";
   bool vsync = true;
   int frameCap = 60;       ///< frames per second at most (0: no cap)
-  bool fixedStep = false;  ///< every frame is 1/60 s, whatever the clock says (replays)
-  bool hidden = false;     ///< no window on screen (tests)
-  bool software = false;   ///< SDL's software renderer
-  bool audio = true;       ///< open the mixer (a missing device is not an error)
+  bool fixedStep = false;  ///< every frame is `stepSeconds`, whatever the clock says (replays)
+  float stepSeconds = 1.0f / 60.0f;  ///< a fixed-step frame's length (1/30: a slow machine)
+  bool hidden = false;               ///< no window on screen (tests)
+  bool software = false;             ///< SDL's software renderer
+  bool audio = true;                 ///< open the mixer (a missing device is not an error)
   bool fullscreen = false;
   /// Open at the size, place and full-screen state stored in the preferences (the window keys
   /// below), and store them again as the player changes them. Replays and tests leave it off.

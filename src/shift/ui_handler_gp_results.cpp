@@ -64,14 +64,14 @@ void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
   if (GameObject* bar = barFillGOLevelFail.get())
     bar->transform().localScale =
         fraction <= 1 && fraction >= 0 ? Vec3{fraction, 1, 1} : Vec3{1, 1, 1};
-  log::Info("Level Complete UIHandlerGP");
+  log::Debug("Level Complete UIHandlerGP");
   lm->ConsumeEnergy();
   CheckForConditionIconEnable(goalsConditionIcon.get());
   if (SadChefAnimator) SadChefAnimator->SetTrigger("sad");
   MyConstants::lastLevelWasFailed = true;
   StopMusic();
   GameServices::Of(world()).sound->PlayLevelFailedSound();
-  log::Info("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
+  log::Debug("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
             lm->currentLevel);
   SendAnalytics(
       "LevelProgression", "FailedTier",

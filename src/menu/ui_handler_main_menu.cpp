@@ -158,7 +158,7 @@ void UIHandlerMainMenu::EnableRewardPanel() {
     if (giftBoxButton) giftBoxButton->SetActive(false);
     return;
   }
-  log::Info("Activate Reward Got Panel");
+  log::Debug("Activate Reward Got Panel");
   MyUtils::SetInt(kGiftDayKey, static_cast<int32_t>(Today()));
   SetCurrentTotalGems(CurrentTotalGems() + rewardGems);
   if (giftBoxButton) giftBoxButton->SetActive(false);
@@ -169,7 +169,7 @@ void UIHandlerMainMenu::EnableRewardPanel() {
     box->Play("Closed");
     box->SetTrigger("getReward");
   }
-  log::Info("Reward Panel Activated");
+  log::Debug("Reward Panel Activated");
 }
 
 void UIHandlerMainMenu::GetRewardClicked() {

@@ -26,7 +26,9 @@ std::string VersionText() {
   return "kitchen-shift (" + std::string(ks::GameInfo::kName) + ") " +
          std::string(ks::GameInfo::kVersion) +
          "\nCopyright (C) 2026 The Kitchen Shift developers.\n"
-         "This is not free software: see /usr/share/doc/kitchen-shift/copyright.\n"
+         "The code is under the MIT licence <https://opensource.org/licenses/MIT>; the art,\n"
+         "music and sounds under CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.";
 }
 
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
       {[](ks::World& world, const ks::LaunchOptions& lo, const std::string& content) {
          return ks::sdl::RunGameWindow(world, lo.frames, lo.screenshot, lo.script, content);
        },
-       [] { return ks::sdl::HasDisplay(); }});
+       [] { return ks::sdl::HasDisplay(); },
+       [](const std::string& title, const std::string& text) { ks::sdl::TellUser(title, text); }});
 #endif
   return ks::RunGame(o, argv[0]);
 }

@@ -352,7 +352,7 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
   struct PrefsBack {
     std::unique_ptr<Prefs> previous;
     ~PrefsBack() { Prefs::SetCurrent(std::move(previous)); }
-  } prefsBack{Prefs::SetCurrent(Prefs::Open(folders.persistentData))};
+  } prefsBack{Prefs::SetCurrent(Prefs::Open(folders.config))};
 
   std::string error;
   auto tables = PresentationContent::Load(s.contentDir, error);

@@ -90,7 +90,7 @@ TEST_F(InternetCheckerTest, OnlyAFailedConnectionOrAnErrorStatusMeansOffline) {
     EXPECT_EQ(http->sent().front().method, HttpMethod::Head);
     EXPECT_EQ(checker->wasConnected, !c.offline);
     EXPECT_EQ(checker->noInternetPanel->activeSelf(), c.offline);
-    EXPECT_EQ(world.log().Contains(log::Level::Info, "Internet lost"), c.offline);
+    EXPECT_EQ(world.log().Contains(log::Level::Debug, "Internet lost"), c.offline);
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(InternetCheckerTest, NoNetworkAtAllShowsThePanelWithoutARequest) {
   EXPECT_TRUE(fake->sent().empty());
   EXPECT_EQ(disconnectedEvents, 1);
   EXPECT_FALSE(checker->IsProbablyConnected());
-  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "Internet lost"));
+  EXPECT_TRUE(tw.log().Contains(log::Level::Debug, "Internet lost"));
 }
 
 TEST_F(InternetCheckerTest, AStartWithInternetRaisesNothing) {
@@ -139,7 +139,7 @@ TEST_F(InternetCheckerTest, RestoresAskTheAdsAgainWithinTheCooldown) {
   EXPECT_FALSE(PanelShown(checker));
   EXPECT_EQ(connectedEvents, 1);
   EXPECT_EQ(ads->retries, 2);
-  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "Internet restored"));
+  EXPECT_TRUE(tw.log().Contains(log::Level::Debug, "Internet restored"));
   // Lost and back within 10 s of game time: the event asks, the cooldown path does not.
   fake->Answer(kProbe, FakeHttp::Status(500));
   NextProbe();

@@ -72,7 +72,7 @@ void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
   StopMusic();
   GameServices::Of(world()).sound->PlayLevelFailedSound();
   log::Debug("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
-            lm->currentLevel);
+             lm->currentLevel);
   SendAnalytics(
       "LevelProgression", "FailedTier",
       "Level" + std::to_string(lm->currentLevel) + "Tier" + std::to_string(lm->currentTierNo + 1));

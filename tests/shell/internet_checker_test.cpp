@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "local_http_server.h"
 #include "platform/backends/curl/curl_http.h"
@@ -194,6 +195,44 @@ TEST_F(InternetCheckerTest, PlayingOfflineKeepsThePanelAwayButStillWatches) {
   NextProbe();
   EXPECT_EQ(connectedEvents, 1);
   EXPECT_EQ(ads->retries, 2);
+}
+
+// The desktop's default: offline puts nothing in the way. The badge shows on the menu, the
+// panel only when the player asks for the network, and while it shows it covers the screen.
+TEST_F(InternetCheckerTest, OfflineIsABadgeUntilThePlayerAsksForTheNetwork) {
+  fake->Answer(kProbe, FakeHttp::Failure(HttpFailure::CannotResolve));
+  tw.world().BeginScene("MainMenu");
+  InternetChecker* checker = Start(kProbe, /*blocking=*/false);
+  tw.Seconds(11);
+  EXPECT_FALSE(PanelShown(checker));
+  EXPECT_FALSE(ScreenOwner::Of(tw.world()).Covered());
+  EXPECT_TRUE(checker->offlineBadge->activeSelf());
+  ConnectivityService& net = GameServices::Of(tw.world()).connectivity.get();
+  EXPECT_TRUE(net.Offline());
+  EXPECT_FALSE(net.NeedsNetwork());
+  EXPECT_TRUE(PanelShown(checker));
+  EXPECT_TRUE(ScreenOwner::Of(tw.world()).Covered());
+  tw.Frames(1);
+  EXPECT_FALSE(checker->offlineBadge->activeSelf()) << "the panel says it already";
+  ASSERT_TRUE(tw.Tap("InternetChecker/NoInternetPanel/Panel/OfflineButton"));
+  EXPECT_FALSE(PanelShown(checker));
+  EXPECT_FALSE(ScreenOwner::Of(tw.world()).Covered());
+  // Asked again, it comes again; the probes go on and never bring it by themselves.
+  EXPECT_FALSE(net.NeedsNetwork());
+  EXPECT_TRUE(PanelShown(checker));
+  fake->Answer(kProbe, FakeHttp::Status(204));
+  NextProbe();
+  EXPECT_FALSE(PanelShown(checker));
+  EXPECT_FALSE(net.Offline());
+  EXPECT_TRUE(net.NeedsNetwork());
+  tw.Frames(1);
+  EXPECT_FALSE(checker->offlineBadge->activeSelf());
+  // Offline again, in a kitchen: no badge there.
+  fake->Answer(kProbe, FakeHttp::Status(500));
+  tw.world().BeginScene("DonutGP");
+  NextProbe();
+  EXPECT_FALSE(checker->offlineBadge->activeSelf());
+  EXPECT_FALSE(PanelShown(checker));
 }
 
 TEST_F(InternetCheckerTest, AnEmptyAddressTurnsTheWatchOff) {

@@ -1,9 +1,12 @@
 #include "shell/app.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/data_manager.h"
@@ -92,8 +95,17 @@ bool OpenDataFolder(log::Level level, files::FolderLock& lock, bool windowed) {
   files::MakeFolders(folders.root);
   if (std::string busy; !HoldDataFolder(folders, lock, busy)) {
     std::fprintf(stderr, "kitchen-shift: %s\n", busy.c_str());
-    if (windowed && Backend().tellUser)
-      Backend().tellUser("Kitchen Shift is already running", "Kitchen Shift: " + busy + ".");
+    if (windowed && Backend().tellUser) {
+      // The same words in lines a dialog box shows whole.
+      std::string text = busy;
+      for (const auto& [from, to] :
+           {std::pair<std::string_view, std::string_view>{" is using the data folder ",
+                                                          " is using the data folder\n"},
+            {"; close it first", ".\n\nClose it first"}})
+        if (size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      Backend().tellUser("Kitchen Shift is already running", text + ".");
+    }
     return false;
   }
   // Before the log opens: the log itself may be among the files that move.

@@ -4,6 +4,7 @@
 // at once (Next after a win, Retry after a loss, with what a retry costs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,9 +19,11 @@
 #include "platform/core/scene_loader.h"
 #include "platform/presentation/ui.h"
 #include "shift/customer_controller.h"
+#include "shift/customer_order_data.h"
 #include "shift/game_manager.h"
 #include "shift/level_manager.h"
 #include "shift/reward_arrow_rotation.h"
+#include "shift/shift_events.h"
 #include "shift/ui_handler_gp.h"
 #include "window_fixture.h"
 
@@ -143,8 +146,7 @@ TEST_F(ShiftResults, AWinShowsItsShiftAndStarsTheWheelRetiresAndNextPlaysTheNext
             std::string::npos);
 
   ClickOn(std::string(kWin) + "/RewardSpin/StopButton");
-  auto* arrow =
-      Find(std::string(kWin) + "/RewardSpin/Arrow")->GetComponent<RewardArrowRotation>();
+  auto* arrow = Find(std::string(kWin) + "/RewardSpin/Arrow")->GetComponent<RewardArrowRotation>();
   const int m = arrow->currentMultiplierValue;
   ASSERT_GE(m, 2);
   EXPECT_FALSE(Shown(std::string(kWin) + "/RewardSpin/StopButton")) << "the stopped wheel";
@@ -182,8 +184,7 @@ TEST_F(ShiftResults, AComboShowsOnTheCardAndAVideoBeforeStopStopsTheArrowFirst) 
   EXPECT_EQ(TextOf(std::string(kWin) + "/Card1/Combo"), "+20  COMBO");
   ClickOn(std::string(kWin) + "/RewardSpin/Coins2xButton");
   ASSERT_TRUE(RunUntil([&] { return ads->videos == 1; }, 2));
-  auto* arrow =
-      Find(std::string(kWin) + "/RewardSpin/Arrow")->GetComponent<RewardArrowRotation>();
+  auto* arrow = Find(std::string(kWin) + "/RewardSpin/Arrow")->GetComponent<RewardArrowRotation>();
   const int m = arrow->currentMultiplierValue;
   ASSERT_GE(m, 2) << "the arrow was stopped where it swung";
   EXPECT_EQ(Shift().CurrentTotalCoins(), coinsBefore + Shift().target * m + 20);
@@ -208,10 +209,7 @@ TEST_F(ShiftResults, ALossSaysWhatARetryCostsAndRetryPlaysTheSameShiftAgain) {
   Ref<GameObject> oldHud(Find("KitchenHUD"));
   ClickOn(std::string(kFail) + "/RetryButton");
   ASSERT_TRUE(RunUntil(
-      [&] {
-        return !oldHud && !Shift().type.empty() && !GameManager::isGameFinishOrPause;
-      },
-      15))
+      [&] { return !oldHud && !Shift().type.empty() && !GameManager::isGameFinishOrPause; }, 15))
       << "the shift did not start again";
   EXPECT_EQ(Shift().currentLevel, 5);
   EXPECT_EQ(Shift().currentTierNo, 0);
@@ -228,9 +226,48 @@ TEST_F(ShiftResults, WithoutEnergyLeftRetryIsOffAndSaysWhy) {
   ClickOn(std::string(kFail) + "/RetryButton");
   Frames(120);
   EXPECT_TRUE(Shown(kFail)) << "a retry without energy started: " << world().ActiveSceneName()
-                             << " " << Shift().type;
+                            << " " << Shift().type;
   EXPECT_TRUE(Shift().type.empty() || GameManager::isGameFinishOrPause);
 }
+
+// The "three more guests" offer comes only when three guests could still bring the target: at
+// most the tier's longest order list each, each plate at the best price the shift has paid, a
+// tip of at most 10. Short of that the shift is lost at once; within it, the offer is made and
+// a click on its button lets the shift run on.
+class ThreeMoreGuests : public ShiftResults, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThreeMoreGuests, AreOfferedOnlyWhenTheyCouldReachTheGoal) {
+  const bool reachable = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Play(1, 0));
+  boosts::SetOwned(BoostKind::Add3Customers, 2);
+  const SubLevels* tier = CustomerOrderData::Instance->Tier(1, 0);
+  ASSERT_NE(tier, nullptr);
+  size_t longest = 0;
+  for (const CustomerCount& c : tier->customerCount)
+    longest = std::max(longest, c.order.size());
+  const int plate = 2;
+  const int threeGuests = 3 * static_cast<int>(longest) * plate + 3 * 10;
+  const int missing = reachable ? threeGuests : threeGuests + 1;
+  ASSERT_GT(Shift().target, missing + plate) << "the tier's target is too small for the case";
+  OrderServingEvents::OnPriceDoubler.Raise(plate);  // one plate paid: the best price
+  Shift().AddCoinTemerorily(Shift().target - missing - plate);
+  CustomerController::OnLevelComplete.Raise(true, false);
+  Frames(60);
+  const std::string offer = "KitchenHUD/Add3CustomersLayer/Add3CustomersPopup";
+  EXPECT_EQ(Shown(offer), reachable);
+  EXPECT_EQ(Shown(kFail), !reachable);
+  if (!reachable) return;
+  ClickOn(offer + "/UseButton");
+  Frames(60);
+  EXPECT_FALSE(GameManager::isGameFinishOrPause) << "the shift did not run on";
+  EXPECT_TRUE(Shift().isAdd3CustomersBoostUsed);
+  EXPECT_EQ(boosts::Owned(BoostKind::Add3Customers), 1);
+  EXPECT_FALSE(Shown(offer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Goal, ThreeMoreGuests, ::testing::Bool(), [](const auto& p) {
+  return std::string(p.param ? "WithinReach" : "OutOfReach");
+});
 
 }  // namespace
 }  // namespace ks::sdl

@@ -19,6 +19,7 @@
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation_content.h"
@@ -44,7 +45,7 @@ class SettingsLook : public WindowTest {
     ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
     ASSERT_TRUE(OpenWindow());
     Frames(10);
-    screen_ = UIHandlerSelection::Instance();
+    screen_ = Singleton<UIHandlerSelection>::Instance();
     ASSERT_NE(screen_, nullptr);
     // A real click on the settings button, and the popup's slide.
     ASSERT_TRUE(ClickOn("Canvas/SettingsButton"));

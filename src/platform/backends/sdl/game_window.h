@@ -63,8 +63,17 @@ struct WindowPrefs {
 /// is left initialised for the window to come.
 bool DisplayAvailable(std::string* why = nullptr);
 
+/// A dialog box of the desktop with one OK button, for what a player started from the desktop
+/// menu must read (there is no terminal to read it on). Waits for the button; does nothing
+/// without a display.
+void ShowMessageBox(const std::string& title, const std::string& text);
+
 class GameWindow {
  public:
+  /// The game's icon, in the content folder, and the size it is drawn at for the window.
+  static constexpr const char* kIconFile = "art/app-icon.svg";
+  static constexpr int kIconSize = 128;
+
   /// Opens the window over `world` (sets its display size, hit test, audio backend) and
   /// prepares the art. nullptr with `error` when video or the renderer cannot start.
   static std::unique_ptr<GameWindow> Open(World& world, const WindowOptions& options,
@@ -121,6 +130,8 @@ class GameWindow {
   DeviceInfo Device() const;
   /// Seconds from opening to the first present (for the start-up benchmark).
   double firstPresentSeconds() const { return firstPresent_; }
+  /// Whether the window was given the game's icon.
+  bool hasIcon() const { return hasIcon_; }
 
  private:
   GameWindow(World& world, const WindowOptions& options);
@@ -136,8 +147,10 @@ class GameWindow {
   void PadStick(SDL_GameControllerAxis axis, Sint16 value);
   void RestorePlace();
   void NotePlace();
+  void SetIcon(const std::string& contentDir);
 
   World& world_;
+  bool hasIcon_ = false;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -196,7 +196,7 @@ void UIHandlerGP::GiveReward_Coins2x() {
   lm->SetCurrentTotalGems(SaturatingAdd(lm->CurrentTotalGems(), m - 1));
   if (coins2xButton) coins2xButton->gameObject().SetActive(false);
   if (stopButton) stopButton->gameObject().SetActive(false);
-  SetText(spinHintText.get(), "Coins and gems x" + std::to_string(m) + "!");
+  SetText(spinHintText.get(), MyConstants::Format("Coins and gems x{0}!", m));
 }
 
 void UIHandlerGP::WheelStopped() {
@@ -211,9 +211,8 @@ void UIHandlerGP::ShowTierProgress(Text* text, const std::vector<Ref<Image>>& st
   LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   const int tiers = MyConstants::maxTierCount;
-  SetText(text, "Level " + std::to_string(lm->currentLevel) + ": shift " +
-                    std::to_string(lm->currentTierNo + 1) + " of " + std::to_string(tiers) +
-                    (won ? " won" : " lost"));
+  SetText(text, MyConstants::Format("Level {0}: shift {1} of {2} {3}", lm->currentLevel,
+                                    lm->currentTierNo + 1, tiers, won ? "won" : "lost"));
   // The level's shifts won so far (a win is already counted when its result shows).
   const int done = std::clamp(lm->CurrentTierNo(), 0, tiers);
   for (size_t i = 0; i < stars.size(); ++i) {

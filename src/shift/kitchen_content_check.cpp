@@ -190,7 +190,7 @@ class KitchenCheck {
       reachableCodes.insert(s.code);
     }
     reachableCodes.insert(direct.begin(), direct.end());
-    return true;
+    return CheckStoreItems(*doc, error);
   }
 
  private:
@@ -316,6 +316,7 @@ class KitchenCheck {
 
   // Every product placed on a plate carries an UpgradeCoins of this store.
   bool CheckProduct(const std::string& at, const std::string& name, std::string& error) {
+    products_.insert(name);
     auto t = Template(name);
     if (!t) return Fail(error, at + ": template '" + name + "' is missing");
     const json* coins = Component(*t, "UpgradeCoins");
@@ -338,6 +339,88 @@ class KitchenCheck {
                            " item, not a Coins item: the product would be worth no coins");
   }
 
+  // The object named `name` anywhere in a scene's tree.
+  static const json* FindObject(const json& object, const std::string& name) {
+    if (!object.is_object()) return nullptr;
+    if (object.value("name", "") == name) return &object;
+    if (auto it = object.find("children"); it != object.end() && it->is_array())
+      for (const auto& child : *it)
+        if (const json* f = FindObject(child, name)) return f;
+    return nullptr;
+  }
+
+  // Every sprite an object's tree draws: its renderers' and images' pictures and the pictures
+  // a SetSprite switches between.
+  static void SpritesOf(const json& object, std::set<std::string>& out) {
+    if (!object.is_object()) return;
+    if (auto it = object.find("components"); it != object.end() && it->is_array())
+      for (const auto& c : *it) {
+        const json& f = Fields(&c);
+        if (auto s = f.find("sprite"); s != f.end() && s->is_string()) out.insert(*s);
+        if (auto u = f.find("spriteUpgrades"); u != f.end() && u->is_array())
+          for (const auto& name : *u)
+            if (name.is_string()) out.insert(name);
+      }
+    if (auto it = object.find("children"); it != object.end() && it->is_array())
+      for (const auto& child : *it)
+        SpritesOf(child, out);
+  }
+
+  // Every item of this store is a real thing of the kitchen: `improves` names a stove or
+  // machine of the scene, or a food its stations place, whose reader takes the item's id;
+  // each level's picture is that thing's own art; no two items share a name or a picture.
+  bool CheckStoreItems(const json& scene, std::string& error) {
+    if (!store_) store_ = ReadJson(files::Join(dir_, kStoreFile));
+    if (!store_) return true;
+    if (storeItems_.empty()) Collect(*store_, {"StoreItemInfo"}, "", storeItems_);
+    const std::string group = "/Store" + std::to_string(storeId_) + "/";
+    std::map<std::string, std::string> nameOwner, pictureOwner;
+    for (const Found& f : storeItems_) {
+      if (f.path.find(group) == std::string::npos) continue;
+      const std::string at =
+          std::string(kStoreFile) + ": object '" + f.path + "': component StoreItemInfo: field ";
+      const int id = IntOf(*f.fields, "id");
+      const std::string thing = TextOf(*f.fields, "improves");
+      std::optional<json> product;
+      const json* object = nullptr;
+      if (auto it = scene.find("objects"); !thing.empty() && it != scene.end() && it->is_array())
+        for (const auto& o : *it)
+          if ((object = FindObject(o, thing))) break;
+      if (!object && products_.count(thing) && (product = Template(thing))) object = &*product;
+      if (!object)
+        return Fail(error, at + "'improves': " +
+                               (thing.empty() ? std::string("empty")
+                                              : "'" + thing + "' is no station, machine or food") +
+                               " of " + scene_ + ": the item improves nothing in its kitchen");
+      std::vector<Found> readers;
+      Collect(*object, {"UpgradeTimer", "UpgradeCoins", "UpgradeQuantity", "SetSprite"}, "",
+              readers);
+      if (std::none_of(readers.begin(), readers.end(),
+                       [id](const Found& r) { return IntOf(*r.fields, "id") == id; }))
+        return Fail(error, at + "'improves': '" + thing + "' of " + scene_ + " reads no item " +
+                               std::to_string(id) + ": the item improves nothing in its kitchen");
+      std::set<std::string> art;
+      SpritesOf(*object, art);
+      const json& table = UpgradeTable(id);
+      for (size_t l = 0; l < table.size(); ++l) {
+        const std::string sprite = TextOf(table[l], "sprite");
+        if (!art.count(sprite))
+          return Fail(error, at + "'upgrade[" + std::to_string(l) + "].sprite': '" + sprite +
+                                 "' is not the art of '" + thing + "', the thing it improves");
+        auto [owner, fresh] = pictureOwner.try_emplace(sprite, f.path);
+        if (!fresh && owner->second != f.path)
+          return Fail(error, at + "'upgrade[" + std::to_string(l) + "].sprite': '" + sprite +
+                                 "' is the picture of item '" + owner->second + "'");
+      }
+      const std::string name = TextOf(*f.fields, "name");
+      auto [owner, fresh] = nameOwner.try_emplace(name, f.path);
+      if (!fresh)
+        return Fail(error,
+                    at + "'name': '" + name + "' is the name of item '" + owner->second + "'");
+    }
+    return true;
+  }
+
   std::string dir_;
   std::string scene_;
   std::string file_;
@@ -346,6 +429,7 @@ class KitchenCheck {
   int storeSize_ = 0;
   std::optional<json> store_;
   std::vector<Found> storeItems_;
+  std::set<std::string> products_;  ///< the product templates the kitchen's stations place
 };
 
 bool CheckUpgradeTables(const std::string& dir, std::string& error) {
@@ -369,6 +453,52 @@ bool CheckUpgradeTables(const std::string& dir, std::string& error) {
                     at + "'upgrade[" + std::to_string(l) + "].subItem': " +
                         (timer ? "a QuantityAndTimer level needs its timer sub item at position 1"
                                : "a level needs its value sub item"));
+    }
+  }
+  return true;
+}
+
+// The map's store cards are the upgrade store's items: each card names, draws and sells what
+// the store item of its id does (the map's generator copies them; a hand edit of either shows
+// the player something else).
+bool CheckStoreCards(const std::string& dir, std::string& error) {
+  const std::string file = "scenes/SelectionScreen.json";
+  auto map = ReadJson(files::Join(dir, file));
+  auto store = ReadJson(files::Join(dir, kStoreFile));
+  if (!map || !store) return true;
+  std::vector<Found> items, cards;
+  Collect(*store, {"StoreItemInfo"}, "", items);
+  if (auto it = map->find("objects"); it != map->end() && it->is_array())
+    for (const auto& o : *it)
+      Collect(o, {"StoreItemInfo"}, "", cards);
+  for (const Found& card : cards) {
+    const size_t at = card.path.find("StoreLayer/Store");
+    if (at == std::string::npos) continue;
+    const std::string group =
+        "/" + card.path.substr(at + 11, card.path.find('/', at + 11) - at - 11) + "/";
+    const int id = IntOf(*card.fields, "id");
+    const Found* item = nullptr;
+    for (const Found& f : items)
+      if (f.path.find(group) != std::string::npos && IntOf(*f.fields, "id") == id) item = &f;
+    const std::string where =
+        file + ": object '" + card.path + "': component StoreItemInfo: field ";
+    if (!item)
+      return Fail(error, where + "'id': " + std::to_string(id) + " is no item of " + kStoreFile +
+                             " '" + group.substr(1, group.size() - 2) + "'");
+    for (const char* key : {"name", "improves", "effect"})
+      if (TextOf(*card.fields, key) != TextOf(*item->fields, key))
+        return Fail(error, where + "'" + key + "': '" + TextOf(*card.fields, key) + "', but " +
+                               kStoreFile + " '" + item->path + "' says '" +
+                               TextOf(*item->fields, key) + "'");
+    const json& a = card.fields->value("upgrade", json::array());
+    const json& b = item->fields->value("upgrade", json::array());
+    for (size_t l = 0; l < std::max(a.size(), b.size()); ++l) {
+      const std::string sa = l < a.size() ? TextOf(a[l], "sprite") : "";
+      const std::string sb = l < b.size() ? TextOf(b[l], "sprite") : "";
+      if (sa != sb || l >= a.size() || l >= b.size() ||
+          a[l].value("cost", -1) != b[l].value("cost", -2))
+        return Fail(error, where + "'upgrade[" + std::to_string(l) + "]': not the level of " +
+                               kStoreFile + " '" + item->path + "'");
     }
   }
   return true;
@@ -431,6 +561,7 @@ bool CheckKitchens(const std::string& contentDir, std::string& error) {
     KitchenCheck check(contentDir, std::string(scene), store, *gameData);
     if (!check.Run(reachable, error)) return false;
   }
+  if (!CheckStoreCards(contentDir, error)) return false;
   return CheckOrders(contentDir, codes, error);
 }
 

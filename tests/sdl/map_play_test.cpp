@@ -3,6 +3,7 @@
 // Set KS_SDL_TEST_SHOTS to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/kitchen_view.h"
 #include "meta/level_info.h"
 #include "meta/selection_handler_for_new.h"
 #include "meta/shop_boost_info.h"
@@ -281,6 +283,93 @@ TEST_F(MapPlay, TheUpgradeStoreDrawsItsStations) {
   EXPECT_FALSE(d.texts.empty());
   ExpectButtonsDrawn(store, d, items.size());
   Shot("map-store");
+}
+
+// The store as a player on level 5 with coins to spend meets it (its lesson behind them): every
+// card is a real thing of the donut kitchen drawn as itself, with its name, level, effect and
+// price on its button, a locked one with its unlock level beside its lock; a real click buys
+// the fryer once, says so for a moment and the popup and the card show the new level at once.
+TEST_F(MapPlay, TheStoreSellsItsKitchensThingsAndShowsAPurchaseAtOnce) {
+  MyUtils::SetBool("StoreUpgradeTutorialDone", true);
+  auto* country = dm_->data.CurrentCountry();
+  country->SetCoins(500);
+  for (int level = 3; level <= 4; ++level)
+    country->LevelById(level)->SetCurrentTierLevel(1);
+  Reopen(5);
+  Click(CentreOf(&screen_->PinInfo(1)->gameObject()));
+  Frames(90);
+  ClickOn("Canvas/TargetLayer/TargetPopup/TargetPanel/UpgradeButton");
+  Frames(90);
+  const std::string store = "Canvas/StoreLayer/Store1";
+  ASSERT_TRUE(Find(store)->activeInHierarchy());
+  Drawn d = DrawnUnder(store);
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  std::set<std::string> pictures, names;
+  StoreItemInfo* fryer = nullptr;
+  for (StoreItemInfo* item : Find(store)->GetComponentsInChildren<StoreItemInfo>()) {
+    const std::string at = item->gameObject().Path();
+    if (item->name == "Fryer") fryer = item;
+    EXPECT_TRUE(names.insert(item->name).second) << at << ": a second '" << item->name << "'";
+    GameObject* picture = item->sourceImage.get();
+    ASSERT_NE(picture, nullptr) << at;
+    // A food drawn in layers (sprinkles: coloured dots) may leave its first layer clear.
+    EXPECT_TRUE(std::any_of(d.pictures.begin(), d.pictures.end(),
+                            [&](const GameObject* g) { return Under(g, picture); }))
+        << at << ": no picture";
+    const std::string sprite = view::Sprite(picture).name;
+    EXPECT_TRUE(pictures.insert(sprite).second) << at << ": '" << sprite << "' drawn twice";
+    EXPECT_TRUE(d.HasText(item->name)) << at;
+    EXPECT_TRUE(d.HasText(item->effect)) << at;
+    const bool locked = item->CurrentLevelNo() < item->UnlockInLevel();
+    EXPECT_EQ(d.textOf[item->levelText.get()],
+              locked ? "Unlocks at level " + std::to_string(item->UnlockInLevel())
+                     : "Level 1 of " + std::to_string(item->upgrade.size()))
+        << at;
+    if (locked) {
+      // The name is printed beside the lock, not over it.
+      const Rect lock = item->lockGO->GetComponent<RectTransform>()->ScreenRect();
+      const Rect name = Find(at + "/Name")->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(name.x >= lock.x + lock.width || name.x + name.width <= lock.x) << at;
+      EXPECT_FALSE(d.textOf.count(item->priceText.get())) << at << ": a price while locked";
+    } else {
+      EXPECT_EQ(d.textOf[item->priceText.get()], std::to_string(item->upgrade[0].cost)) << at;
+      EXPECT_TRUE(d.pictures.count(item->priceGO.get())) << at << ": the price has no button";
+    }
+  }
+  EXPECT_EQ(names.count("Tomato Board") + names.count("Napkin Stand") + names.count("Tip Jar"), 0u);
+  ASSERT_NE(fryer, nullptr);
+  const int cost = fryer->upgrade[0].cost;
+  Shot("map-store-cards");
+
+  ClickOn(fryer->gameObject().Path());
+  Frames(60);
+  const std::string popup = "Canvas/StoreItemLayer/StoreItemInfoPopup";
+  ASSERT_TRUE(Find(popup)->activeInHierarchy());
+  d = DrawnUnder(popup);
+  EXPECT_TRUE(d.HasText("Fryer"));
+  EXPECT_TRUE(d.HasText("Level 1 of 3"));
+  EXPECT_TRUE(d.HasText(fryer->effect));
+  EXPECT_EQ(d.textOf[Find(popup + "/UpgradeButton/Price")], std::to_string(cost));
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/QtyBefore")], "1");
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/AfterQty/QtyAfter")], "2");
+  EXPECT_FALSE(d.HasText("Upgraded!"));
+
+  ClickOn(popup + "/UpgradeButton");
+  Frames(20);
+  EXPECT_EQ(country->Coins(), 500 - cost) << "charged once";
+  EXPECT_EQ(fryer->CurrentUpgradeLevel(), 1);
+  d = DrawnUnder(popup);
+  EXPECT_TRUE(d.HasText("Upgraded!"));
+  EXPECT_TRUE(d.HasText("Level 2 of 3"));
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/QtyBefore")], "2");
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/AfterQty/QtyAfter")], "3");
+  EXPECT_EQ(d.textOf[Find(popup + "/UpgradeButton/Price")], std::to_string(fryer->upgrade[1].cost));
+  EXPECT_EQ(view::Text(fryer->levelText.get()), "Level 2 of 3");
+  EXPECT_EQ(view::Text(fryer->priceText.get()), std::to_string(fryer->upgrade[1].cost));
+  Shot("map-store-upgraded");
+  Frames(120);  // the moment passes
+  EXPECT_FALSE(DrawnUnder(popup).HasText("Upgraded!"));
+  EXPECT_EQ(country->Coins(), 500 - cost);
 }
 
 // The boost shop from the top bar: the boosts for sale are drawn with their prices.

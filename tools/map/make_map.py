@@ -26,6 +26,9 @@ import tutorial_json as tut  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import map_svg  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kitchens"))
+import kitchen_art  # noqa: E402
+
 TOOL = "tools/map/make_map.py"
 CANVAS = "Canvas"
 STAGE = "CarouselStage"
@@ -746,9 +749,70 @@ def shop_small_popups():
     ]
 
 
+def hex_colour(c):
+    return "#" + "".join(f"{round(max(0, min(1, v)) * 255):02X}" for v in c)
+
+
+def thing_layers(thing, sprite):
+    """The layers the kitchen draws the thing a store item improves with: a food's look on the
+    plate, a side machine's housing with its body, or a stove's own picture. Each layer is
+    (sprite, dx, dy in pixels, width, height, colour or None)."""
+    sizes = kitchen_art.all_sprites()
+
+    def sized(name, scale):
+        w, h = sizes[name]["size"] if name in sizes else (100, 100)
+        k = scale if scale else 1
+        return w * k, h * k
+
+    look = kitchen_art.PRODUCT_LOOKS.get(thing)
+    if look:
+        return [(l.sprite, l.dx * 100, l.dy * 100, *sized(l.sprite, l.scale), l.colour)
+                for l in look.layers]
+    layers = [(sprite, 0, 0, *sized(sprite, 1), None)]
+    if thing.endswith("Machine"):
+        body = thing[:-len("Machine")] + "MachineOn1"
+        layers.append((body, 0, 22, *sized(body, 1), None))
+    return layers
+
+
+def item_picture(name, thing, sprite, pos, size):
+    """A store item's picture: its thing's own art scaled into a `size` square at `pos`. The
+    first layer is the object the store sets each level's sprite on; the others are its
+    children."""
+    layers = thing_layers(thing, sprite)
+    x0 = min(dx - w / 2 for _, dx, _, w, _, _ in layers)
+    x1 = max(dx + w / 2 for _, dx, _, w, _, _ in layers)
+    y0 = min(dy - h / 2 for _, _, dy, _, h, _ in layers)
+    y1 = max(dy + h / 2 for _, _, dy, _, h, _ in layers)
+    k = size / max(x1 - x0, y1 - y0)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    first = layers[0]
+
+    def colour(c):
+        return hex_colour(c) if c else WHITE
+
+    kids = [obj(f"Layer{i}", [(dx - first[1]) * k, (dy - first[2]) * k],
+                [rect(w * k, h * k), image(sp, colour(c), raycast=False)])
+            for i, (sp, dx, dy, w, h, c) in enumerate(layers[1:], start=1)]
+    return obj(name, [pos[0] + (first[1] - cx) * k, pos[1] + (first[2] - cy) * k],
+               [rect(first[3] * k, first[4] * k), image(first[0], colour(first[5]), raycast=False)],
+               children=kids)
+
+
+# Upgrade store cards: four to a row.
+CARD_W, CARD_H, CARD_COLS = 290, 200, 4
+
+
+def card_place(i):
+    col, row = i % CARD_COLS, i // CARD_COLS
+    return [-(CARD_COLS - 1) * (CARD_W + 20) / 2 + (CARD_W + 20) * col, 215 - (CARD_H + 16) * row]
+
+
 def store_popups(out):
     """One store panel per restaurant, with the items of the upgrade store template (as the
-    kitchens' generator has just written it into `out`, else the source tree's)."""
+    kitchens' generator has just written it into `out`, else the source tree's). Each card
+    shows the thing the item improves in its kitchen's own art, its name, level, what an
+    upgrade does and the price of the next one on a button."""
     tpl = load_json("templates/UpgradeStore.json", (out, CONTENT))
     stores = []
     item_refs = []
@@ -761,28 +825,33 @@ def store_popups(out):
             f = it["components"][0]["fields"]
             ip = f"{sp}/Items/{it['name']}"
             refs.append(ip + "#StoreItemInfo")
-            picture = r.icons[i % len(r.icons)]
-            # The store's tables come with placeholder pictures: each level shows the item's.
-            upgrade = [dict(u, sprite=picture) for u in f["upgrade"]]
-            col, row = i % 6, i // 6
-            cards.append(obj(it["name"], [-500 + 200 * col, 150 - 190 * row], [
-                rect(180, 170), image("PopupBackground", "#FFE2B8"),
+            picture = f["upgrade"][0]["sprite"]
+            cards.append(obj(it["name"], card_place(i), [
+                rect(CARD_W, CARD_H), image("PopupBackground", "#FFE2B8"),
                 comp("Button", onClick=[screen("MoveIn", cpath("StoreItemLayer",
                                                                 "StoreItemInfoPopup"))]),
                 comp("StoreItemInfo", _StoreItemInfoDisplay=cpath("StoreItemLayer",
                                                                   "StoreItemInfoPopup"),
-                     id=f["id"], name=f["name"], type=f["type"], upgrade=upgrade,
+                     id=f["id"], name=f["name"], type=f["type"], improves=f["improves"],
+                     effect=f["effect"], upgrade=f["upgrade"],
                      itemButton=ip, sourceImage=ip + "/Picture", priceGO=ip + "/Price",
-                     priceText=ip + "/Price/Text", starsGO=ip + "/Stars", lockGO=ip + "/Lock")],
+                     priceText=ip + "/Price/Text", starsGO=ip + "/Stars", lockGO=ip + "/Lock",
+                     levelText=ip + "/Level")],
                 children=[
-                    icon("Picture", picture, [0, 30], 80),
-                    label("Name", f["name"], [0, -30], 170, 36, 22, BROWN),
-                    obj("Price", [0, -65], [rect(150, 36)], active=False, children=[
-                        icon("Coin", "Coin", [-50, 0], 30),
-                        label("Text", "0", [15, 0], 100, 36, 26, BROWN)]),
-                    icon("Stars", "Star", [0, -65], 36, active=False),
-                    obj("Lock", [0, 0], [rect(180, 170), image("LockShade", WHITE, raycast=False)],
-                        children=[icon("Icon", "IconLock", [0, 10], 60)]),
+                    item_picture("Picture", f["improves"], picture, [-88, 36], 96),
+                    label("Name", f["name"], [55, 66], 170, 48, 28, BROWN),
+                    label("Level", "", [55, 22], 170, 36, 22, BROWN),
+                    label("Effect", f["effect"], [0, -34], CARD_W - 16, 50, 21, BROWN),
+                    obj("Price", [0, -76], [rect(200, 42), image("ButtonGreen", raycast=False)],
+                        active=False, children=[
+                            icon("Coin", "Coin", [-58, 0], 30),
+                            label("Text", "0", [15, 0], 110, 38, 26)]),
+                    obj("Stars", [0, -76], [rect(200, 42)], active=False, children=[
+                        icon("Star", "Star", [-75, 0], 32),
+                        label("Text", "Top level", [15, 0], 150, 38, 24, BROWN)]),
+                    obj("Lock", [-88, 36], [rect(112, 112), image("LockShade", WHITE,
+                                                                  raycast=False)],
+                        children=[icon("Icon", "IconLock", [0, 0], 56)]),
                 ]))
         item_refs.append({"StoreItems": refs})
         stores.append(obj(f"Store{r.store}", [0, -20], [
@@ -803,25 +872,34 @@ def store_item_popup():
     pp = cpath(*p)
 
     def group(name, caption, y, before, after, arrow, after_go):
-        return obj(name, [0, y], [rect(720, 80), comp("GridLayoutGroup", cellSize=[180, 70])],
+        return obj(name, [0, y], [rect(720, 74), comp("GridLayoutGroup", cellSize=[180, 70])],
                    active=False, children=[
-            label("Caption", caption, [0, 0], 180, 70, 28, BROWN),
+            label("Caption", caption, [0, 0], 180, 70, 26, BROWN),
             label(before, "0", [0, 0], 180, 70, 40, BROWN),
             obj(arrow, [0, 0], [rect(180, 70), text("->", 40, BROWN)]),
             obj(after_go, [0, 0], [rect(180, 70)], children=[
                 label(after, "0", [0, 0], 180, 70, 40, "#3E8E5A")]),
         ])
     kids = [
-        label("Name", "", [0, 260], 700, 70, 50, BROWN, active=False),
-        group("Quantity", "Holders", 150, "QtyBefore", "QtyAfter", "ArrowQty", "AfterQty"),
-        group("Timer", "Cooking time", 60, "TimeBefore", "TimeAfter", "ArrowTimer", "AfterTimer"),
-        group("Coins", "Coins", -30, "CoinBefore", "CoinAfter", "ArrowCoin", "AfterCoin"),
-        obj("Required", [0, -130], [rect(500, 60)], active=False, children=[
-            label("Text", "", [0, 0], 500, 60, 34, "#C0392B")]),
+        label("Name", "", [0, 270], 560, 64, 48, BROWN, active=False),
+        label("Level", "", [0, 222], 560, 36, 26, BROWN, active=False),
+        label("Effect", "", [0, 180], 680, 40, 26, BROWN, active=False),
+        group("Quantity", "Places", 100, "QtyBefore", "QtyAfter", "ArrowQty", "AfterQty"),
+        group("Timer", "Seconds to cook", 20, "TimeBefore", "TimeAfter", "ArrowTimer",
+              "AfterTimer"),
+        group("Coins", "Coins each", -60, "CoinBefore", "CoinAfter", "ArrowCoin", "AfterCoin"),
+        obj("Required", [0, -140], [rect(500, 56)], active=False, children=[
+            label("Text", "", [0, 0], 500, 56, 34, "#C0392B")]),
         obj("Unlock", [0, 60], [rect(600, 80)], active=False, children=[
             label("Text", "", [0, 0], 600, 80, 36, BROWN)]),
-        button("UpgradeButton", "Upgrade", [0, -230],
-               [call(pp, "UpgradeOnClick", component="StoreItemInfoDisplay")], w=320, h=96),
+        button("UpgradeButton", None, [0, -240],
+               [call(pp, "UpgradeOnClick", component="StoreItemInfoDisplay")], w=380, h=96,
+               children=[label("Label", "Upgrade", [-70, 0], 200, 80, 36),
+                         icon("Coin", "Coin", [60, 0], 44),
+                         label("Price", "0", [130, 0], 100, 80, 36)]),
+        obj("Upgraded", [0, -140], [rect(320, 64), image("ButtonGreen", raycast=False)],
+            active=False, children=[icon("Star", "Star", [-120, 0], 44),
+                                    label("Text", "Upgraded!", [20, 0], 240, 60, 36)]),
         close_button(pp, [330, 300]),
     ]
     fields = dict(
@@ -835,7 +913,9 @@ def store_item_popup():
         arrowCoin=pp + "/Coins/ArrowCoin", afterQtyGO=pp + "/Quantity/AfterQty",
         afterTimerGO=pp + "/Timer/AfterTimer", afterCoinGO=pp + "/Coins/AfterCoin",
         QtyGLG=pp + "/Quantity", TimerGLG=pp + "/Timer", CoinGLG=pp + "/Coins",
-        unlockInfoText=pp + "/Unlock/Text", unlockPanelGO=pp + "/Unlock")
+        unlockInfoText=pp + "/Unlock/Text", unlockPanelGO=pp + "/Unlock",
+        effectText=pp + "/Effect", levelText=pp + "/Level",
+        upgradePriceText=pp + "/UpgradeButton/Price", upgradedGO=pp + "/Upgraded")
     popup = panel("StoreItemInfoPopup", 760, 680, kids)
     popup["components"].append(comp("StoreItemInfoDisplay", **fields))
     return layer("StoreItemLayer", popup)
@@ -1473,13 +1553,14 @@ def store_parts(out):
     return [
         ui_spot(cpath(*tpp, "UpgradeButton"), (-200, -275),
                 "Your coins buy upgrades!\nTap Upgrades to open the store."),
-        ui_spot(cpath("StoreLayer", "Store1", "Items", first), (-500, 110),
+        ui_spot(cpath("StoreLayer", "Store1", "Items", first),
+                (card_place(0)[0], card_place(0)[1] - 40),
                 "Tap the fryer to see\nwhat its upgrade gives.", side="right"),
         # The popup grows in: its Upgrade button is highlighted once it stands still.
         tut.Part("Faster frying, more fryers,\nhigher prices: each upgrade\nhelps your shifts.",
                  wait=1.5, freeze=False, mark=True),
         # Should the coins not reach, the step moves on by itself after a while.
-        ui_spot(cpath("StoreItemLayer", "StoreItemInfoPopup", "UpgradeButton"), (0, -230),
+        ui_spot(cpath("StoreItemLayer", "StoreItemInfoPopup", "UpgradeButton"), (0, -240),
                 "Tap Upgrade to buy it!", wait=12),
     ]
 

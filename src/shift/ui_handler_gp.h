@@ -2,7 +2,9 @@
 // The gameplay HUD: the top bar (target progress, the countdown of customers or seconds, the
 // target-kind and constraint icons), the countdown of timed shifts and the event that ends them,
 // pause, home and close, the in-shift boost counts and offers, and the result popups of a judged
-// shift (cards, the multiplier wheel and its rewarded video, the failure summary).
+// shift (cards, the multiplier wheel and its rewarded video, the failure summary). One class,
+// one file per job: ui_handler_gp.cpp (lifetime, fields, the shift's calls), _top_bar.cpp,
+// _pause.cpp, _offers.cpp and _results.cpp.
 //
 // It is the game's HUD service (game/services.h): the judgement opens its popups and raises its
 // boost check through it while it lives.
@@ -166,6 +168,9 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   void OnDestroy() override;
 
  private:
+  static void SetText(Text* t, const std::string& s);
+  /// `sprites`[index] on `image`; a missing sprite is an error line naming the image.
+  static void SetSprite(Image* image, const std::vector<SpriteRef>& sprites, size_t index);
   static void SetScaleFraction(GameObject* bar, float fraction);
   void SendAnalytics(std::string_view event, std::string_view parameter, std::string_view value);
   void StopMusic();

@@ -170,37 +170,36 @@ std::optional<std::vector<int>> ParseNumberList(const std::string& text, int lo,
   return out;
 }
 
-bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateReport& report,
-              std::string& error) {
-  auto pins = LevelPinTable::Load(contentDir, error);
-  if (!pins) return false;
-  const int levelCount = static_cast<int>(pins->levels.size());
+namespace {
+
+// Every shift the options ask for: each level's tiers, each profile, each run. nullopt with
+// `error` for an option out of range.
+std::optional<std::vector<Job>> ListJobs(const SimulateOptions& o, const LevelPinTable& pins,
+                                         std::string& error) {
+  const int levelCount = static_cast<int>(pins.levels.size());
   auto levels = ParseNumberList(o.levels, 1, levelCount, error);
   if (!levels) {
     error = "--levels " + error;
-    return false;
+    return std::nullopt;
   }
   auto tiers = ParseNumberList(o.tiers, 1, 9, error);
   if (!tiers) {
     error = "--tiers " + error;
-    return false;
+    return std::nullopt;
   }
   std::vector<std::string> profiles = o.profiles.empty() ? BotProfile::Names() : o.profiles;
   for (const auto& p : profiles)
     if (!BotProfile::Named(p)) {
       error = "--profiles: no profile '" + p + "' (steady, distracted, expert)";
-      return false;
+      return std::nullopt;
     }
   if (o.runs < 1) {
     error = "--runs must be at least 1";
-    return false;
+    return std::nullopt;
   }
-  const int jobsAtOnce =
-      o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
-
   std::vector<Job> jobs;
   for (int level : *levels) {
-    const LevelPin* pin = pins->Find(level);
+    const LevelPin* pin = pins.Find(level);
     for (int tier : *tiers) {
       if (!pin || tier > static_cast<int>(pin->tiers.size())) continue;
       for (const auto& profile : profiles)
@@ -209,8 +208,16 @@ bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateR
                           run == 0 && profile == profiles.front()});
     }
   }
+  return jobs;
+}
 
-  std::vector<ShiftOutcome> outcomes(jobs.size());
+// Plays every job in a process of its own, `o.jobs` at once (default: one per core), and
+// collects their outcomes in job order. False with `error` when no process can be started.
+bool RunJobs(const std::vector<Job>& jobs, const SimulateOptions& o, const std::string& contentDir,
+             std::vector<ShiftOutcome>& outcomes, std::string& error) {
+  const int jobsAtOnce =
+      o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+  outcomes.assign(jobs.size(), ShiftOutcome{});
   struct Running {
     size_t job;
     int fd;
@@ -281,8 +288,13 @@ bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateR
       if (o.progress) DrawProgress(done, jobs.size(), elapsed(), tty);
     }
   }
+  return true;
+}
 
-  // Figures per level, tier and profile.
+// Figures per level, tier and profile, the failures, and the content errors the shifts found
+// (with the tiers the expert bot never wins).
+void Summarise(const std::vector<Job>& jobs, const std::vector<ShiftOutcome>& outcomes,
+               const LevelPinTable& pins, SimulateReport& report) {
   std::map<std::tuple<int, int, std::string>, TierFigures> figures;
   std::set<std::string> errors;
   for (size_t i = 0; i < jobs.size(); ++i) {
@@ -297,7 +309,7 @@ bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateR
       continue;
     }
     TierFigures& f = figures[{j.level, j.tier + 1, j.profile}];
-    const LevelPin* pin = pins->Find(j.level);
+    const LevelPin* pin = pins.Find(j.level);
     const Tiers& t = pin->tiers[static_cast<size_t>(j.tier)];
     f.level = j.level;
     f.tier = j.tier + 1;
@@ -335,6 +347,19 @@ bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateR
     report.tiers.push_back(f);
   }
   report.contentErrors.assign(errors.begin(), errors.end());
+}
+
+}  // namespace
+
+bool Simulate(const SimulateOptions& o, const std::string& contentDir, SimulateReport& report,
+              std::string& error) {
+  auto pins = LevelPinTable::Load(contentDir, error);
+  if (!pins) return false;
+  auto jobs = ListJobs(o, *pins, error);
+  if (!jobs) return false;
+  std::vector<ShiftOutcome> outcomes;
+  if (!RunJobs(*jobs, o, contentDir, outcomes, error)) return false;
+  Summarise(*jobs, outcomes, *pins, report);
   return true;
 }
 

@@ -133,6 +133,40 @@ bool BotPlayer::Forgotten(const CookingTray* stove) const {
   return false;
 }
 
+namespace {
+
+// A plate whose name a stove item is cooking for keeps it there: serving it as it is (a dish
+// in its own right) would leave the item without a plate, to burn.
+bool Awaited(const KitchenSight& k, const SeenPlate& plate) {
+  int items = 0, plates = 0;
+  for (const SeenStove& s : k.stoves)
+    for (const SeenItem& it : s.items)
+      if (it.status != "burned" && it.preReq == plate.name) ++items;
+  for (const SeenPlate& p : k.plates)
+    if (p.ready && p.name == plate.name) ++plates;
+  return items >= plates;
+}
+
+// The plate a bin or a side item lands on is the first with the name it needs that lacks its
+// kind; a plate on its way to a customer must not be that one.
+bool LandsWell(const KitchenSight& k, const RecipeStep& s) {
+  for (const SeenPlate& p : k.plates) {
+    if (p.name != s.needs) continue;
+    if (std::find(p.kinds.begin(), p.kinds.end(), s.factoryId) != p.kinds.end()) continue;
+    return p.ready;
+  }
+  return false;
+}
+
+template <typename Stock>
+Stock* StockOf(std::vector<Stock>& stock, const CookingTray* t) {
+  for (auto& s : stock)
+    if (s.stove == t) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
   book_.LearnDirectCodes();
   const LevelManager* lm = LevelManager::Instance.get();
@@ -140,57 +174,75 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
   // Where a burned item ends the shift, nothing is put on a stove before its plate is ready.
   const int lookahead = lm && lm->dontBurn ? 1 : profile_.lookahead;
 
-  // The orders on show, the least patient customer's first (a distracted player takes them as
-  // they catch the eye: in seat order).
+  Orders orders = ReadOrders(k);
+  // 1. A finished plate or a drink someone waits for goes out first.
+  if (Choice c = ServeFinished(k, orders)) return *c;
+  // 2. Burned items are only good for the bin.
+  if (Choice c = BinBurned(k)) return *c;
+  // 2b. A cooked item halfway to burning goes onto any plate that takes it.
+  if (Choice c = RescueBurning(k)) return *c;
+  // 3. Each open order gets a plate, and its plate's next recipe step is worked on.
+  GivePlates(k, orders);
+  std::vector<StoveStock> stock;
+  for (const SeenStove& s : k.stoves) {
+    int n = 0;
+    for (const SeenItem& it : s.items)
+      if (it.status != "burned") ++n;
+    stock.push_back({s.stove.get(), n, s.freeHolders});
+  }
+  if (Choice c = WorkOnPlates(k, orders, stock)) return *c;
+  // 4. Stoves further down the recipes start early.
+  if (Choice c = StartStovesEarly(orders, stock, lookahead)) return *c;
+  // 5. Drinks from machines that make them on a tap.
+  if (Choice c = MakeDrinks(k, orders)) return *c;
+  // 6. A plate no open order can use, while orders wait for a plate, goes to the bin.
+  if (Choice c = TrashUnwanted(k, orders, mayTrash)) return *c;
+  return std::nullopt;
+}
+
+// The orders on show, the least patient customer's first (a distracted player takes them as
+// they catch the eye: in seat order).
+BotPlayer::Orders BotPlayer::ReadOrders(const KitchenSight& k) const {
   std::vector<const SeenCustomer*> customers;
   for (const SeenCustomer& c : k.customers)
     customers.push_back(&c);
   if (profile_.leastPatientFirst)
     std::stable_sort(customers.begin(), customers.end(),
                      [](auto* a, auto* b) { return a->patience < b->patience; });
-  std::vector<int32_t> demand;
+  Orders o;
   for (const SeenCustomer* c : customers)
-    demand.insert(demand.end(), c->orders.begin(), c->orders.end());
+    o.demand.insert(o.demand.end(), c->orders.begin(), c->orders.end());
+  o.plateUsed.assign(k.plates.size(), false);
+  return o;
+}
 
-  std::vector<bool> plateUsed(k.plates.size(), false);
-  std::vector<bool> demandMet(demand.size(), false);
-
-  // A plate whose name a stove item is cooking for keeps it there: serving it as it is (a dish
-  // in its own right) would leave the item without a plate, to burn.
-  auto awaited = [&](const SeenPlate& plate) {
-    int items = 0, plates = 0;
-    for (const SeenStove& s : k.stoves)
-      for (const SeenItem& it : s.items)
-        if (it.status != "burned" && it.preReq == plate.name) ++items;
-    for (const SeenPlate& p : k.plates)
-      if (p.ready && p.name == plate.name) ++plates;
-    return items >= plates;
-  };
-
-  // 1. A finished plate or a drink someone waits for goes out first.
-  for (size_t d = 0; d < demand.size(); ++d) {
+BotPlayer::Choice BotPlayer::ServeFinished(const KitchenSight& k, const Orders& o) {
+  for (size_t d = 0; d < o.demand.size(); ++d) {
     for (size_t i = 0; i < k.plates.size(); ++i) {
       const SeenPlate& p = k.plates[i];
-      if (plateUsed[i] || !p.ready || p.name == "empty" || p.code != demand[d]) continue;
-      if (awaited(p)) continue;
+      if (o.plateUsed[i] || !p.ready || p.name == "empty" || p.code != o.demand[d]) continue;
+      if (Awaited(k, p)) continue;
       return TapOn(&p.plate->gameObject());
     }
-    if (DirectMachine* m = book_.DirectFor(demand[d])) {
+    if (DirectMachine* m = book_.DirectFor(o.demand[d])) {
       const SeenMachine* seen = k.Machine(m->machine.get());
       if (seen && seen->filled > 0) return TapOn(m->serve.get());
     }
   }
+  return std::nullopt;
+}
 
-  // 2. Burned items are only good for the bin.
-  const double now = world_.time().time;
+BotPlayer::Choice BotPlayer::BinBurned(const KitchenSight& k) {
   for (const SeenStove& s : k.stoves) {
     if (Forgotten(s.stove.get())) continue;
     for (const SeenItem& it : s.items)
       if (it.status == "burned") return TapOn(&it.item->gameObject());
   }
+  return std::nullopt;
+}
 
-  // 2b. A cooked item halfway to burning goes onto any plate that takes it, planned or not: a
-  // plate can still be thrown away, a burned item only costs.
+// Planned or not: a plate can still be thrown away, a burned item only costs.
+BotPlayer::Choice BotPlayer::RescueBurning(const KitchenSight& k) {
   for (const SeenStove& s : k.stoves) {
     if (Forgotten(s.stove.get())) continue;
     for (const SeenItem& it : s.items) {
@@ -202,22 +254,19 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
         }
     }
   }
+  return std::nullopt;
+}
 
-  // 3. Each open order gets a plate: the one furthest along its recipe, else an empty one.
-  struct Job {
-    std::vector<const RecipeStep*> chain;
-    int at;  // position of the plate in the chain (-1: empty plate)
-    size_t plate;
-  };
-  std::vector<Job> jobs;
-  for (size_t d = 0; d < demand.size(); ++d) {
-    auto chain = book_.Chain(demand[d]);
+// Each open order gets a plate: the one furthest along its recipe, else an empty one.
+void BotPlayer::GivePlates(const KitchenSight& k, Orders& o) {
+  for (size_t d = 0; d < o.demand.size(); ++d) {
+    auto chain = book_.Chain(o.demand[d]);
     if (chain.empty()) continue;
     int best = -3;
     size_t bestPlate = 0;
     for (size_t i = 0; i < k.plates.size(); ++i) {
       const SeenPlate& p = k.plates[i];
-      if (plateUsed[i] || !p.ready) continue;
+      if (o.plateUsed[i] || !p.ready) continue;
       const int at = RecipeBook::PositionOf(chain, p.name);
       if (at < -1 || at + 1 >= static_cast<int>(chain.size())) continue;
       if (at > best) {
@@ -226,44 +275,21 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
       }
     }
     if (best < -1) continue;
-    plateUsed[bestPlate] = true;
-    jobs.push_back({std::move(chain), best, bestPlate});
+    o.plateUsed[bestPlate] = true;
+    o.jobs.push_back({std::move(chain), best, bestPlate});
   }
+}
 
-  // What each stove already holds for the plates: items cooking or cooked, not burned.
-  struct StoveStock {
-    const CookingTray* stove;
-    int items;
-    int free;
-  };
-  std::vector<StoveStock> stock;
-  for (const SeenStove& s : k.stoves) {
-    int n = 0;
-    for (const SeenItem& it : s.items)
-      if (it.status != "burned") ++n;
-    stock.push_back({s.stove.get(), n, s.freeHolders});
-  }
-  auto stockOf = [&](const CookingTray* t) -> StoveStock* {
-    for (auto& s : stock)
-      if (s.stove == t) return &s;
-    return nullptr;
-  };
-  // The plate a bin or a side item lands on is the first with the name it needs that lacks
-  // its kind; a plate on its way to a customer must not be that one.
-  auto landsWell = [&](const RecipeStep& s) {
-    for (const SeenPlate& p : k.plates) {
-      if (p.name != s.needs) continue;
-      if (std::find(p.kinds.begin(), p.kinds.end(), s.factoryId) != p.kinds.end()) continue;
-      return p.ready;
-    }
-    return false;
-  };
-
-  for (const Job& job : jobs) {
+// The next recipe step of each order's plate: a cooked item onto it, a stove started, a bin's
+// or a side machine's part added.
+BotPlayer::Choice BotPlayer::WorkOnPlates(const KitchenSight& k, const Orders& o,
+                                          std::vector<StoveStock>& stock) {
+  const double now = world_.time().time;
+  for (const Job& job : o.jobs) {
     const RecipeStep& next = *job.chain[job.at + 1];
     switch (next.kind) {
       case RecipeStep::Kind::Stove: {
-        StoveStock* st = stockOf(next.stove.get());
+        StoveStock* st = StockOf(stock, next.stove.get());
         const SeenStove* seen = k.Stove(next.stove.get());
         if (!st || !seen) break;
         if (!Forgotten(next.stove.get())) {
@@ -290,7 +316,7 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
         break;
       }
       case RecipeStep::Kind::Bin:
-        if (!landsWell(next)) break;
+        if (!LandsWell(k, next)) break;
         if (Chance(profile_.wrongChance) && !book_.bins.empty()) {
           auto& bin =
               book_.bins[std::uniform_int_distribution<size_t>(0, book_.bins.size() - 1)(rng_)];
@@ -301,7 +327,7 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
         const SeenMachine* m = k.Machine(next.machine.get());
         if (!m) break;
         if (m->filled > 0) {
-          if (landsWell(next)) return TapOn(next.tap.get());
+          if (LandsWell(k, next)) return TapOn(next.tap.get());
         } else if (dynamic_cast<TapSideOrder*>(next.machine.get()) && !m->running &&
                    m->unlocked > 0) {
           return TapOn(&next.machine->gameObject());
@@ -310,14 +336,18 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
       }
     }
   }
+  return std::nullopt;
+}
 
-  // 4. Stoves further down the recipes start early, so the item is cooked when its plate is
-  // ready for it, but never so early that it waits long enough to burn.
-  for (const Job& job : jobs) {
+// So the item is cooked when its plate is ready for it, but never so early that it waits long
+// enough to burn.
+BotPlayer::Choice BotPlayer::StartStovesEarly(const Orders& o, std::vector<StoveStock>& stock,
+                                              int lookahead) {
+  for (const Job& job : o.jobs) {
     for (int j = job.at + 2; j <= job.at + lookahead && j < (int)job.chain.size(); ++j) {
       const RecipeStep& later = *job.chain[j];
       if (later.kind != RecipeStep::Kind::Stove) continue;
-      StoveStock* st = stockOf(later.stove.get());
+      StoveStock* st = StockOf(stock, later.stove.get());
       if (!st) continue;
       if (st->items > 0) {
         --st->items;
@@ -326,9 +356,11 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
       if (st->free > 0) return TapOn(later.tap.get());
     }
   }
+  return std::nullopt;
+}
 
-  // 5. Drinks from machines that make them on a tap.
-  for (int32_t code : demand) {
+BotPlayer::Choice BotPlayer::MakeDrinks(const KitchenSight& k, const Orders& o) {
+  for (int32_t code : o.demand) {
     if (!book_.Chain(code).empty()) continue;
     DirectMachine* m = book_.DirectFor(code);
     if (!m) {
@@ -341,16 +373,17 @@ std::optional<BotPlayer::Tap> BotPlayer::Decide(const KitchenSight& k) {
     if (seen && seen->filled == 0 && !seen->running && seen->unlocked > 0)
       return TapOn(&m->machine->gameObject());
   }
+  return std::nullopt;
+}
 
-  // 6. A plate no open order can use, while orders wait for a plate, goes to the bin.
-  if (mayTrash && jobs.size() < demand.size()) {
-    for (size_t i = 0; i < k.plates.size(); ++i) {
-      const SeenPlate& p = k.plates[i];
-      if (plateUsed[i] || !p.ready || p.name == "empty") continue;
-      if (std::find(demand.begin(), demand.end(), p.code) != demand.end()) continue;
-      if (awaited(p)) continue;  // its stove item goes onto it first, then it goes
-      return TapOn(&p.plate->gameObject(), /*twice=*/true);
-    }
+BotPlayer::Choice BotPlayer::TrashUnwanted(const KitchenSight& k, const Orders& o, bool mayTrash) {
+  if (!mayTrash || o.jobs.size() >= o.demand.size()) return std::nullopt;
+  for (size_t i = 0; i < k.plates.size(); ++i) {
+    const SeenPlate& p = k.plates[i];
+    if (o.plateUsed[i] || !p.ready || p.name == "empty") continue;
+    if (std::find(o.demand.begin(), o.demand.end(), p.code) != o.demand.end()) continue;
+    if (Awaited(k, p)) continue;  // its stove item goes onto it first, then it goes
+    return TapOn(&p.plate->gameObject(), /*twice=*/true);
   }
   return std::nullopt;
 }

@@ -66,7 +66,38 @@ class BotPlayer {
     Vec2 screen;
     bool twice = false;  ///< a double tap (throwing a plate away)
   };
+  /// What one step of a decision chose: empty when it leaves the choice to the next step, else
+  /// the tap (itself empty when the object it aims at is off screen: no tap this glance).
+  using Choice = std::optional<std::optional<Tap>>;
+  /// An open order's plate and where it stands in the order's recipe.
+  struct Job {
+    std::vector<const RecipeStep*> chain;
+    int at;  ///< position of the plate in the chain (-1: an empty plate)
+    size_t plate;
+  };
+  /// What a stove already holds for the plates (items cooking or cooked, not burned).
+  struct StoveStock {
+    const CookingTray* stove;
+    int items;
+    int free;
+  };
+  /// The orders on show, in the order the bot takes them, and the plates given to them.
+  struct Orders {
+    std::vector<int32_t> demand;
+    std::vector<bool> plateUsed;
+    std::vector<Job> jobs;
+  };
+
   std::optional<Tap> Decide(const KitchenSight& k);
+  Orders ReadOrders(const KitchenSight& k) const;
+  Choice ServeFinished(const KitchenSight& k, const Orders& o);
+  Choice BinBurned(const KitchenSight& k);
+  Choice RescueBurning(const KitchenSight& k);
+  void GivePlates(const KitchenSight& k, Orders& o);
+  Choice WorkOnPlates(const KitchenSight& k, const Orders& o, std::vector<StoveStock>& stock);
+  Choice StartStovesEarly(const Orders& o, std::vector<StoveStock>& stock, int lookahead);
+  Choice MakeDrinks(const KitchenSight& k, const Orders& o);
+  Choice TrashUnwanted(const KitchenSight& k, const Orders& o, bool mayTrash);
   std::optional<Tap> TapOn(const GameObject* object, bool twice = false);
   bool Forgotten(const CookingTray* stove) const;
   float Uniform(float a, float b);

@@ -202,6 +202,140 @@ int ModelledBudget(const std::string& contentDir, int level, int tier, int start
   return coins;
 }
 
+namespace {
+
+// The progress owner with the save a player of this level and tier would have: the level
+// reached, no boosts unless asked for, the upgrades the modelled budget buys. False with
+// `out.error` when the game data has no country.
+bool SetUpProgress(World& world, const ShiftSetup& s, ShiftOutcome& out) {
+  GameObject* boot = world.CreateObject("DataManager");
+  auto* dm = boot->AddComponent<DataManager>();
+  world.KeepAlive(boot);
+  Data::WorldProgress::Country* country = dm->data.CurrentCountry();
+  if (!country) {
+    out.error = "no country in the game data";
+    return false;
+  }
+  if (!s.useBoosts) {
+    auto& stats = dm->data.myUserStats;
+    // Nothing owned: no pre-shift toggle, and no offer to rescue a lost shift.
+    for (size_t k = 0; k < kBoostKindCount; ++k)
+      if (static_cast<BoostKind>(k) != BoostKind::CupCake)
+        stats.SetBoostCount(static_cast<BoostKind>(k), 0);
+  }
+  country->SetCurrentLevelNo(s.level);
+  if (auto* l = country->LevelById(s.level)) l->SetCurrentTierLevel(s.tier);
+
+  // The upgrades a player would own by now, bought in the store as a player buys them.
+  StoreManager* store = nullptr;
+  if (GameObject* g = Instantiate(world, std::string_view("UpgradeStore")))
+    store = g->GetComponent<StoreManager>();
+  world.Step(kStep);
+  if (s.upgrades && store) {
+    const int start = country->Coins();
+    out.budget = ModelledBudget(s.contentDir, s.level, s.tier, start, nullptr);
+    ModelledBudget(s.contentDir, s.level, s.tier, start, [&](int storeId, int level, int coins) {
+      country->SetCurrentLevelNo(level);
+      const int left = BuyCheapest(store, storeId, level, coins, out.upgrades);
+      country->SetCurrentLevelNo(s.level);
+      return left;
+    });
+  }
+  return true;
+}
+
+// The shift primed as a pin tap primes it and its kitchen loaded, with the lessons off. False
+// with `out.error` when either fails.
+bool OpenKitchen(World& world, const ShiftSetup& s, ShiftOutcome& out) {
+  std::string scene, error;
+  if (!PrimeShift(world, s.level, s.tier, scene, error)) {
+    out.error = error;
+    return false;
+  }
+  LevelManager* lm = LevelManager::Instance.get();
+  if (!s.useBoosts && lm) {
+    lm->isInstaCook = lm->isPriceDoubler = lm->isBurnProofer = lm->isWaiter = lm->isEasyCombo =
+        false;
+  }
+  if (!world.LoadScene(scene) || !world.LastSceneError().empty()) {
+    out.error = "scene " + scene + ": " + world.LastSceneError();
+    return false;
+  }
+  // The bots play as players who have had their lessons: the scene's tutorials are switched
+  // off before the shift starts one (the lessons are played through in their own tests).
+  for (TutorialManager* tutorials : world.FindObjectsOfType<TutorialManager>())
+    tutorials->SetEnabled(false);
+  return true;
+}
+
+// The items that burned and the customers who left with an order open, each counted once.
+struct ShiftLosses {
+  std::vector<Ref<CookingIngredient>> burnt;
+  std::vector<Ref<Customer>> gone;
+
+  void Look(World& world, const ShiftSetup& s) {
+    for (CookingIngredient* item : world.FindObjectsOfType<CookingIngredient>()) {
+      if (item->status != "burned") continue;
+      if (std::none_of(burnt.begin(), burnt.end(), [&](auto& r) { return r.get() == item; }))
+        burnt.emplace_back(item);
+    }
+    for (Customer* c : world.FindObjectsOfType<Customer>()) {
+      if (!c->isLeaving || c->orderCount <= 0) continue;
+      if (std::none_of(gone.begin(), gone.end(), [&](auto& r) { return r.get() == c; })) {
+        gone.emplace_back(c);
+        if (s.account) s.account("a customer left without a full order");
+      }
+    }
+  }
+};
+
+// Plays the shift with the bot (or the replayed taps) until it is judged or time runs out, then
+// lets the judgement's writes and popups settle.
+void PlayUntilJudged(World& world, const ShiftSetup& s, BotPlayer& bot, ScriptPlayer* replay,
+                     ShiftLosses& losses, ShiftOutcome& out) {
+  const int64_t maxFrames = static_cast<int64_t>(s.maxSeconds / kStep);
+  for (int64_t f = 0; f < maxFrames; ++f) {
+    if (replay)
+      replay->BeforeFrame();
+    else
+      bot.BeforeFrame();
+    world.Step(kStep);
+    if (f % 6 == 0 || GameManager::isGameFinishOrPause) losses.Look(world, s);
+    if (GameManager::isGameFinishOrPause) {
+      out.judged = true;
+      break;
+    }
+  }
+  // Let the judgement's writes and popups settle, as the player sees the result.
+  for (int i = 0; i < 30; ++i)
+    world.Step(kStep);
+}
+
+// The figures of the played shift.
+void ReadOutcome(World& world, const ShiftSetup& s, const BotPlayer& bot, const ShiftLosses& losses,
+                 bool won, ShiftOutcome& out) {
+  LevelManager* lm = LevelManager::Instance.get();
+  out.won = won;
+  out.burnt = static_cast<int>(losses.burnt.size());
+  out.lost = static_cast<int>(losses.gone.size());
+  out.actions = bot.Actions();
+  out.seconds = world.time().time;
+  if (lm) {
+    out.coins = lm->temporaryCoins;
+    out.reached =
+        lm->target > 0
+            ? std::min(1.0, static_cast<double>(lm->CheckEarnedAccToTargetType()) / lm->target)
+            : 1.0;
+  }
+  out.tapScript = bot.ScriptText();
+  if (s.account)
+    s.account(std::string(out.won ? "won" : (out.judged ? "lost" : "not judged")) + ": coins " +
+              std::to_string(out.coins) + ", plates " + std::to_string(out.served) +
+              ", customers lost " + std::to_string(out.lost));
+}
+
+}  // namespace
+
 ShiftOutcome RunShift(const ShiftSetup& s) {
   ShiftOutcome out;
   auto profile = BotProfile::Named(s.profile);
@@ -251,58 +385,7 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
     world.SetSceneSource(std::make_shared<ContentSceneSource>(s.contentDir));
     world.SetService(tables);
     presentation::Install(world);
-    GameObject* boot = world.CreateObject("DataManager");
-    auto* dm = boot->AddComponent<DataManager>();
-    world.KeepAlive(boot);
-    Data::WorldProgress::Country* country = dm->data.CurrentCountry();
-    if (!country) {
-      out.error = "no country in the game data";
-      return out;
-    }
-    if (!s.useBoosts) {
-      auto& stats = dm->data.myUserStats;
-      // Nothing owned: no pre-shift toggle, and no offer to rescue a lost shift.
-      for (size_t k = 0; k < kBoostKindCount; ++k)
-        if (static_cast<BoostKind>(k) != BoostKind::CupCake)
-          stats.SetBoostCount(static_cast<BoostKind>(k), 0);
-    }
-    country->SetCurrentLevelNo(s.level);
-    if (auto* l = country->LevelById(s.level)) l->SetCurrentTierLevel(s.tier);
-
-    // The upgrades a player would own by now, bought in the store as a player buys them.
-    StoreManager* store = nullptr;
-    if (GameObject* g = Instantiate(world, std::string_view("UpgradeStore")))
-      store = g->GetComponent<StoreManager>();
-    world.Step(kStep);
-    if (s.upgrades && store) {
-      const int start = country->Coins();
-      out.budget = ModelledBudget(s.contentDir, s.level, s.tier, start, nullptr);
-      ModelledBudget(s.contentDir, s.level, s.tier, start, [&](int storeId, int level, int coins) {
-        country->SetCurrentLevelNo(level);
-        const int left = BuyCheapest(store, storeId, level, coins, out.upgrades);
-        country->SetCurrentLevelNo(s.level);
-        return left;
-      });
-    }
-
-    std::string scene;
-    if (!PrimeShift(world, s.level, s.tier, scene, error)) {
-      out.error = error;
-      return out;
-    }
-    LevelManager* lm = LevelManager::Instance.get();
-    if (!s.useBoosts && lm) {
-      lm->isInstaCook = lm->isPriceDoubler = lm->isBurnProofer = lm->isWaiter = lm->isEasyCombo =
-          false;
-    }
-    if (!world.LoadScene(scene) || !world.LastSceneError().empty()) {
-      out.error = "scene " + scene + ": " + world.LastSceneError();
-      return out;
-    }
-    // The bots play as players who have had their lessons: the scene's tutorials are switched
-    // off before the shift starts one (the lessons are played through in their own tests).
-    for (TutorialManager* tutorials : world.FindObjectsOfType<TutorialManager>())
-      tutorials->SetEnabled(false);
+    if (!SetUpProgress(world, s, out) || !OpenKitchen(world, s, out)) return out;
 
     bool won = false;
     auto onWon = LevelManager::OnLevelComplete.Subscribe([&](bool w) { won = won || w; });
@@ -323,57 +406,11 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
       }
       replay.emplace(world, std::move(*script));
     }
-    std::vector<Ref<CookingIngredient>> burnt;
-    std::vector<Ref<Customer>> gone;
-    const int64_t maxFrames = static_cast<int64_t>(s.maxSeconds / kStep);
+    ShiftLosses losses;
     world.Step(kStep);  // the scene's first frame: GameManager starts the shift
     if (s.checkContent) CheckTier(world, s, *pin, out);
-    for (int64_t f = 0; f < maxFrames; ++f) {
-      if (replay)
-        replay->BeforeFrame();
-      else
-        bot.BeforeFrame();
-      world.Step(kStep);
-      if (f % 6 == 0 || GameManager::isGameFinishOrPause) {
-        for (CookingIngredient* item : world.FindObjectsOfType<CookingIngredient>()) {
-          if (item->status != "burned") continue;
-          if (std::none_of(burnt.begin(), burnt.end(), [&](auto& r) { return r.get() == item; }))
-            burnt.emplace_back(item);
-        }
-        for (Customer* c : world.FindObjectsOfType<Customer>()) {
-          if (!c->isLeaving || c->orderCount <= 0) continue;
-          if (std::none_of(gone.begin(), gone.end(), [&](auto& r) { return r.get() == c; })) {
-            gone.emplace_back(c);
-            if (s.account) s.account("a customer left without a full order");
-          }
-        }
-      }
-      if (GameManager::isGameFinishOrPause) {
-        out.judged = true;
-        break;
-      }
-    }
-    // Let the judgement's writes and popups settle, as the player sees the result.
-    for (int i = 0; i < 30; ++i)
-      world.Step(kStep);
-    lm = LevelManager::Instance.get();
-    out.won = won;
-    out.burnt = static_cast<int>(burnt.size());
-    out.lost = static_cast<int>(gone.size());
-    out.actions = bot.Actions();
-    out.seconds = world.time().time;
-    if (lm) {
-      out.coins = lm->temporaryCoins;
-      out.reached =
-          lm->target > 0
-              ? std::min(1.0, static_cast<double>(lm->CheckEarnedAccToTargetType()) / lm->target)
-              : 1.0;
-    }
-    out.tapScript = bot.ScriptText();
-    if (s.account)
-      s.account(std::string(out.won ? "won" : (out.judged ? "lost" : "not judged")) + ": coins " +
-                std::to_string(out.coins) + ", plates " + std::to_string(out.served) +
-                ", customers lost " + std::to_string(out.lost));
+    PlayUntilJudged(world, s, bot, replay ? &*replay : nullptr, losses, out);
+    ReadOutcome(world, s, bot, losses, won, out);
   }
   return out;
 }

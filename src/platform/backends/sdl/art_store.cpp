@@ -484,15 +484,21 @@ uint64_t Checksum(const char* data, size_t n) {
 
 constexpr char kPictureMagic[8] = {'K', 'S', 'P', 'I', 'C', 'T', 'R', '2'};
 
+}  // namespace
+
 // One picture's place in the atlas pages.
-struct Placement {
+struct ArtStore::Placement {
   std::string name;
   uint32_t page = 0;
   SDL_Rect rect{};
   bool keepAspect = true;
 };
 
-}  // namespace
+struct ArtStore::PackItem {
+  std::string name;
+  Picture picture;
+  bool keepAspect;
+};
 
 namespace picture_cache {
 
@@ -655,9 +661,69 @@ void ArtStore::Place(const std::string& name, SDL_Texture* texture, int pageWidt
   regions_[name] = region;
 }
 
-void ArtStore::Build(const PresentationContent& content, float resolution) {
-  // Quarter steps, so a window a few pixels larger reuses the cache.
-  resolution_ = std::clamp(std::round(resolution * 4) / 4, kMinResolution, kMaxResolution);
+namespace {
+
+// Shelf packing, tallest first: simple and tight enough for a few hundred small pictures.
+// Places first (`placed`, in the order of `items`), then each page's height as it is used, so
+// no full-size page is ever in memory.
+template <typename Item, typename Placed>
+void PackShelves(std::vector<Item>& items, std::vector<Placed>& placed, std::vector<int>& heights) {
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.picture.height > b.picture.height;
+  });
+  int x = kPadding, y = kPadding, shelf = 0;
+  for (const Item& item : items) {
+    const Picture& p = item.picture;
+    if (heights.empty()) heights.push_back(0);
+    if (x + p.width + kPadding > kAtlasSize) {
+      x = kPadding;
+      y += shelf + kPadding;
+      shelf = 0;
+    }
+    if (y + p.height + kPadding > kAtlasSize) {
+      heights.push_back(0);
+      x = y = kPadding;
+      shelf = 0;
+    }
+    const auto page = static_cast<uint32_t>(heights.size() - 1);
+    placed.push_back({item.name, page, SDL_Rect{x, y, p.width, p.height}, item.keepAspect});
+    heights.back() = std::max(heights.back(), y + p.height + kPadding);
+    x += p.width + kPadding;
+    shelf = std::max(shelf, p.height);
+  }
+}
+
+// The cache file: its head (magic, key, checksum of the body), the places and the pages.
+template <typename Placed>
+std::string CacheFile(uint64_t key, const std::vector<Placed>& placed,
+                      const std::vector<int>& heights, std::string& pagesBytes) {
+  Writer body;
+  body.Number(static_cast<uint32_t>(placed.size()));
+  for (const Placed& p : placed) {
+    body.Text(p.name);
+    body.Number(p.page);
+    for (int v : {p.rect.x, p.rect.y, p.rect.w, p.rect.h})
+      body.Number(static_cast<uint32_t>(v));
+    body.Number(p.keepAspect ? 1 : 0);
+  }
+  body.Number(static_cast<uint32_t>(heights.size()));
+  body.out += pagesBytes;
+  pagesBytes = {};
+  const uint64_t sum = Checksum(body.out.data(), body.out.size());
+  Writer head;
+  head.out.append(kCacheMagic, sizeof kCacheMagic);
+  head.Number(static_cast<uint32_t>(key));
+  head.Number(static_cast<uint32_t>(key >> 32));
+  head.Number(static_cast<uint32_t>(sum));
+  head.Number(static_cast<uint32_t>(sum >> 32));
+  head.out += body.out;
+  body.out = {};
+  return std::move(head.out);
+}
+
+}  // namespace
+
+void ArtStore::ReadSources(const PresentationContent& content) {
   std::string error;
   auto overrides = LoadArtTable(contentDir_, error);
   if (!overrides) {
@@ -671,20 +737,9 @@ void ArtStore::Build(const PresentationContent& content, float resolution) {
     if (auto o = overrides->find(name); o != overrides->end()) look = o->second;
     sources_[name] = look;
   }
-  // Making the pictures (above all the emoji glyphs) is most of the start-up: the packed pages
-  // are kept in the data folder, keyed by everything they are made from.
-  const std::string cache = CachePath();
-  const uint64_t key = InputsHash(content);
-  if (!cache.empty() && LoadCache(cache, key)) {
-    log::Info("art: {} sprites in {} atlas pages (from {})", regions_.size(), atlases_.size() - 1,
-              cache);
-    return;
-  }
-  struct Item {
-    std::string name;
-    Picture picture;
-    bool keepAspect;
-  };
+}
+
+std::vector<ArtStore::PackItem> ArtStore::DrawPictures(const PresentationContent& content) {
   struct Job {
     std::string name;
     Vec2 size;
@@ -729,7 +784,7 @@ void ArtStore::Build(const PresentationContent& content, float resolution) {
   drawShared();
   for (std::thread& t : threads)
     t.join();
-  std::vector<Item> items;
+  std::vector<PackItem> items;
   for (Job& job : jobs) {
     const std::string& name = job.name;
     if (!job.made) {
@@ -745,37 +800,11 @@ void ArtStore::Build(const PresentationContent& content, float resolution) {
     }
     items.push_back({name, std::move(job.picture), job.keepAspect});
   }
-  // Shelf packing, tallest first: simple and tight enough for a few hundred small pictures.
-  // Places first, then each page at the height it uses (no full-size page in memory).
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return a.picture.height > b.picture.height;
-  });
-  std::vector<Placement> placed;
-  std::vector<int> heights;
-  int x = kPadding, y = kPadding, shelf = 0;
-  for (const Item& item : items) {
-    const Picture& p = item.picture;
-    if (heights.empty()) heights.push_back(0);
-    if (x + p.width + kPadding > kAtlasSize) {
-      x = kPadding;
-      y += shelf + kPadding;
-      shelf = 0;
-    }
-    if (y + p.height + kPadding > kAtlasSize) {
-      heights.push_back(0);
-      x = y = kPadding;
-      shelf = 0;
-    }
-    const auto page = static_cast<uint32_t>(heights.size() - 1);
-    placed.push_back({item.name, page, SDL_Rect{x, y, p.width, p.height}, item.keepAspect});
-    heights.back() = std::max(heights.back(), y + p.height + kPadding);
-    x += p.width + kPadding;
-    shelf = std::max(shelf, p.height);
-  }
-  // Only a complete atlas is kept: a picture that failed is tried (and named) again next time.
-  const bool keep = !cache.empty() && missing_.empty();
-  Writer file;
-  std::string pagesBytes;
+  return items;
+}
+
+void ArtStore::UploadPages(const std::vector<PackItem>& items, const std::vector<Placement>& placed,
+                           const std::vector<int>& heights, bool keep, std::string& pagesBytes) {
   std::vector<SDL_Texture*> textures;
   std::vector<uint32_t> page;
   for (size_t i = 0; i < heights.size(); ++i) {
@@ -800,32 +829,35 @@ void ArtStore::Build(const PresentationContent& content, float resolution) {
   page = {};
   for (const Placement& p : placed)
     Place(p.name, textures[p.page], kAtlasSize, heights[p.page], p.rect, p.keepAspect);
+}
+
+void ArtStore::Build(const PresentationContent& content, float resolution) {
+  // Quarter steps, so a window a few pixels larger reuses the cache.
+  resolution_ = std::clamp(std::round(resolution * 4) / 4, kMinResolution, kMaxResolution);
+  ReadSources(content);
+  // Making the pictures (above all the emoji glyphs) is most of the start-up: the packed pages
+  // are kept in the data folder, keyed by everything they are made from.
+  const std::string cache = CachePath();
+  const uint64_t key = InputsHash(content);
+  if (!cache.empty() && LoadCache(cache, key)) {
+    log::Info("art: {} sprites in {} atlas pages (from {})", regions_.size(), atlases_.size() - 1,
+              cache);
+    return;
+  }
+  std::vector<PackItem> items = DrawPictures(content);
+  std::vector<Placement> placed;
+  std::vector<int> heights;
+  PackShelves(items, placed, heights);
+  // Only a complete atlas is kept: a picture that failed is tried (and named) again next time.
+  const bool keep = !cache.empty() && missing_.empty();
+  std::string pagesBytes;
+  UploadPages(items, placed, heights, keep, pagesBytes);
   log::Info("art: {} sprites in {} atlas pages{}", regions_.size(), atlases_.size() - 1,
             missing_.empty() ? "" : fmt::format(", {} placeholders", missing_.size()));
   if (!keep) return;
-  Writer body;
-  body.Number(static_cast<uint32_t>(placed.size()));
-  for (const Placement& p : placed) {
-    body.Text(p.name);
-    body.Number(p.page);
-    for (int v : {p.rect.x, p.rect.y, p.rect.w, p.rect.h})
-      body.Number(static_cast<uint32_t>(v));
-    body.Number(p.keepAspect ? 1 : 0);
-  }
-  body.Number(static_cast<uint32_t>(heights.size()));
-  body.out += pagesBytes;
-  pagesBytes = {};
-  const uint64_t sum = Checksum(body.out.data(), body.out.size());
-  Writer head;
-  head.out.append(kCacheMagic, sizeof kCacheMagic);
-  head.Number(static_cast<uint32_t>(key));
-  head.Number(static_cast<uint32_t>(key >> 32));
-  head.Number(static_cast<uint32_t>(sum));
-  head.Number(static_cast<uint32_t>(sum >> 32));
-  head.out += body.out;
-  body.out = {};
+  const std::string file = CacheFile(key, placed, heights, pagesBytes);
   std::string why;
-  if (!files::WriteAllAtomic(cache, head.out, &why))
+  if (!files::WriteAllAtomic(cache, file, &why))
     log::Warn("art cache {} not written: {}", cache, why);
 }
 

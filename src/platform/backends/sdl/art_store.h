@@ -123,6 +123,18 @@ class ArtStore {
   bool LoadCache(const std::string& path, uint64_t key);
   void Place(const std::string& name, SDL_Texture* texture, int pageWidth, int pageHeight,
              const SDL_Rect& r, bool keepAspect);
+  /// A picture made for the atlas, before packing, and its place in the atlas pages.
+  struct PackItem;
+  struct Placement;
+  /// Each sprite's source and tint: its table entry, or art.json's line for it.
+  void ReadSources(const PresentationContent& content);
+  /// Every sprite's picture (several threads for vector art and shapes); those that cannot be
+  /// made are named in `missing_`.
+  std::vector<PackItem> DrawPictures(const PresentationContent& content);
+  /// Uploads each atlas page and places every picture on it; with `keep`, the pages' bytes as
+  /// the cache file keeps them go into `pagesBytes`.
+  void UploadPages(const std::vector<PackItem>& items, const std::vector<Placement>& placed,
+                   const std::vector<int>& heights, bool keep, std::string& pagesBytes);
 
   SDL_Renderer* renderer_;
   std::string contentDir_;

@@ -153,7 +153,7 @@ TEST_F(RewardsScreenTest, ALockedBakeryStartsNothingWhateverTheSave) {
   TapOn("Canvas/Bakery/UnderConstruction");
   EXPECT_TRUE(UIHandler::IsShown(Find(kLockPop)));
   EXPECT_EQ(TextOf(std::string(kLockPop) + "/Message"),
-            "You Have " + std::to_string(needed - 1) + "/" + std::to_string(needed) + " Cards");
+            "You have " + std::to_string(needed - 1) + "/" + std::to_string(needed) + " cards");
 }
 
 TEST_F(RewardsScreenTest, ABatchStartedOneSecondShortOfFourHoursAgoShowsOneSecondAndThenFinishes) {
@@ -305,24 +305,44 @@ TEST_F(RewardsScreenTest, TheUpgradePopupSellsALevelForGemsUpToTheTop) {
   TapOn("Canvas/Bakery/Building/UpgradeSign");
   const std::string pop = kUpgradePop;
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
-  EXPECT_EQ(TextOf(pop + "/Owned"), "You Own 7/25");
+  EXPECT_EQ(TextOf(pop + "/Owned"), "You own 7/25 cupcakes");
   EXPECT_EQ(TextOf(pop + "/Batch/Before"), std::to_string(d[3].qtyBefore));
   EXPECT_EQ(TextOf(pop + "/Batch/After"), std::to_string(d[3].qtyAfter));
   EXPECT_EQ(TextOf(pop + "/BuyButton/Cost"), std::to_string(d[3].costInGems));
-  // Level 3 to 4.
+  // Level 3 to 4: the gems are spent only after the question, which names them and the batch.
+  const std::string ask = "Canvas/CupCakeConfirmLayer/CupCakeConfirmPopup";
   TapOn(pop + "/BuyButton");
+  EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 3);
+  EXPECT_EQ(stats().Gems(), d[3].costInGems + d[4].costInGems - 1);
+  ASSERT_TRUE(UIHandler::IsShown(Find(ask)));
+  EXPECT_EQ(TextOf(ask + "/Message"), "Spend " + std::to_string(d[3].costInGems) +
+                                          " gems to bake " + std::to_string(d[3].qtyAfter) +
+                                          " cupcakes a batch instead of " +
+                                          std::to_string(d[3].qtyBefore) + "?");
+  TapOn(ask + "/NoButton");
+  tw_.Seconds(0.5);  // its scale-out ends
+  EXPECT_FALSE(UIHandler::IsShown(Find(ask)));
+  EXPECT_EQ(stats().Gems(), d[3].costInGems + d[4].costInGems - 1) << "no is no";
+  TapOn(pop + "/BuyButton");
+  TapOn(ask + "/YesButton");
+  tw_.Seconds(0.5);
+  EXPECT_FALSE(UIHandler::IsShown(Find(ask)));
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 4);
   EXPECT_EQ(stats().Gems(), d[4].costInGems - 1);
   EXPECT_EQ(TextOf("Canvas/TopBar/Gems/Qty"), std::to_string(d[4].costInGems - 1));
   EXPECT_EQ(TextOf(pop + "/BuyButton/Cost"), std::to_string(d[4].costInGems));
-  // One gem short: nothing, and no message.
+  // One gem short: no question, the out-of-gems popup, nothing spent.
   TapOn(pop + "/BuyButton");
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 4);
   EXPECT_EQ(stats().Gems(), d[4].costInGems - 1);
-  EXPECT_FALSE(Shown("Canvas/OutOfGemsLayer/OutOfGemsPopup"));
+  EXPECT_FALSE(UIHandler::IsShown(Find(ask)));
+  EXPECT_TRUE(Shown("Canvas/OutOfGemsLayer/OutOfGemsPopup"));
+  Find("Canvas/OutOfGemsLayer/OutOfGemsPopup")->SetActive(false);
   // Level 4 to 5: the fully-upgraded panel, no price, and the sign goes.
   stats().SetGems(d[4].costInGems);
   TapOn(pop + "/BuyButton");
+  TapOn(ask + "/YesButton");
+  tw_.Seconds(0.5);
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 5);
   EXPECT_EQ(stats().Gems(), 0);
   EXPECT_TRUE(Shown(pop + "/FullyUpgraded"));
@@ -437,7 +457,7 @@ TEST_F(RewardsScreenTest, ABadgeShortOfItsLevelShowsTheLockAndShortOfCardsTheGif
   TapOn(std::string(kBadge) + "/Gift");
   EXPECT_EQ(
       TextOf("Canvas/StarCardsLayer/StarCardsPopup/Message"),
-      "You Have " + std::to_string(cardsNeeded - 1) + "/" + std::to_string(cardsNeeded) + " Cards");
+      "You have " + std::to_string(cardsNeeded - 1) + "/" + std::to_string(cardsNeeded) + " cards");
 }
 
 // A badge worked out again (a refresh of the map) still names the next star, not one past

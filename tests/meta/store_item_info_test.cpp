@@ -239,7 +239,7 @@ TEST_F(StoreItemInfoTest, RestaurantUnderConstructionShowsItsCardsPopupOnTheScre
   r->FindCardsPopup = world().CreateObject("FindCards");
   country().commentCardCount = 1;
   r->UnderConstructionOnClick();  // no screen controller: the text is set, nothing moves in
-  EXPECT_EQ(view::Text(r->cardsNeedText.get()), "You have 1/3 Cards");
+  EXPECT_EQ(view::Text(r->cardsNeedText.get()), "You have 1/3 cards");
   auto screen = std::make_shared<Screen>();
   GameServices::Of(world()).screen.Provide(screen);
   r->UnderConstructionOnClick();

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "data/boost_kind.h"
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
@@ -397,6 +398,77 @@ TEST_F(MapPlay, TheBoostShopDrawsItsCardsAndPrices) {
   EXPECT_TRUE(d.HasText("Price doubler"));
   ExpectButtonsDrawn(shop, d, 1);
   Shot("map-boost-shop");
+}
+
+// The shop tells what each boost does and where a locked one unlocks; the confirmation names
+// the boost and its price; after a real click on Buy the card, the top bar and the owned count
+// agree at once, charged once.
+TEST_F(MapPlay, TheShopSaysWhatItSellsAndEveryCountFollowsAPurchase) {
+  dm_->data.myUserStats.SetGems(20);
+  Reopen(3);
+  ClickOn("Canvas/TopBar/ShopButton");
+  Frames(90);
+  const std::string shop = "Canvas/BoostShopLayer/BoostShopPopup";
+  Drawn d = DrawnUnder(shop);
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  ShopBoostInfo* doubler = nullptr;
+  for (ShopBoostInfo* card : Find(shop)->GetComponentsInChildren<ShopBoostInfo>()) {
+    const std::string at = card->gameObject().Path();
+    if (card->boostName == BoostKind::PriceDoubler) doubler = card;
+    EXPECT_FALSE(view::Text(Find(at + "/Effect")).empty()) << at;
+    EXPECT_TRUE(d.textOf.count(Find(at + "/Effect"))) << at << ": says not what it does";
+    const bool locked = 3 < card->BoostUnlockInLevel;
+    EXPECT_EQ(d.HasText("Unlocks at level " + std::to_string(card->BoostUnlockInLevel)) &&
+                  d.textOf.count(Find(at + "/Lock/Unlock")),
+              locked)
+        << at;
+    EXPECT_EQ(d.textOf.count(&card->costText->gameObject()), locked ? 0u : 1u) << at;
+  }
+  ASSERT_NE(doubler, nullptr);
+  const std::string owned = doubler->gameObject().Path() + "/Owned/Count";
+  EXPECT_EQ(d.textOf[Find(owned)], "3");
+
+  ClickOn(doubler->gameObject().Path() + "/Offer/BuyButton");
+  Frames(60);
+  const std::string confirm = "Canvas/ShopConfirmLayer/ShopConfirmPopup";
+  d = DrawnUnder(confirm);
+  EXPECT_TRUE(d.HasText("Buy Price doubler × 3?")) << ::testing::PrintToString(d.texts);
+  EXPECT_TRUE(d.HasText("For 6 gems (you have 20)")) << ::testing::PrintToString(d.texts);
+  Shot("map-shop-confirm");
+  ClickOn(confirm + "/ConfirmButton");
+  Frames(60);
+  EXPECT_EQ(dm_->data.myUserStats.Gems(), 14) << "charged once";
+  EXPECT_EQ(dm_->data.myUserStats.BoostCount(BoostKind::PriceDoubler), 6);
+  d = DrawnUnder(shop);
+  EXPECT_EQ(d.textOf[Find(owned)], "6") << "the card's count follows";
+  EXPECT_EQ(view::Text(Find("Canvas/TopBar/PriceDoubler/Qty")), "6");
+  EXPECT_EQ(view::Text(Find("Canvas/TopBar/Gems/Qty")), "14");
+  Shot("map-shop-bought");
+}
+
+// The refill shows its price where it is offered; a paid refill closes the out-of-energy popup
+// with the refill, so nothing says "Out of energy" over a full bar.
+TEST_F(MapPlay, APaidRefillShowsItsPriceAndClosesTheOutOfEnergyPopup) {
+  dm_->data.myUserStats.SetEnergy(0);
+  dm_->data.myUserStats.SetGems(60);
+  Reopen(3);
+  Click(CentreOf(&screen_->PinInfo(1)->gameObject()));
+  Frames(90);
+  const std::string out = "Canvas/OutOfEnergyLayer/OutOfEnergyPopup";
+  ASSERT_TRUE(Find(out)->activeInHierarchy());
+  const std::string price = std::to_string(MyConstants::RestoreEnergyCostInGems);
+  EXPECT_EQ(DrawnUnder(out).textOf[Find(out + "/RefillButton/Price")], price);
+  ClickOn(out + "/RefillButton");
+  Frames(90);
+  const std::string refill = "Canvas/RefillLayer/RefillPopup";
+  EXPECT_EQ(DrawnUnder(refill).textOf[Find(refill + "/BuyButton/Price")], price);
+  EXPECT_TRUE(DrawnUnder(refill).HasText(price + " gems"));
+  ClickOn(refill + "/BuyButton");
+  Frames(120);
+  EXPECT_EQ(dm_->data.myUserStats.Energy(), MyConstants::MaxEnergyCount);
+  EXPECT_EQ(dm_->data.myUserStats.Gems(), 60 - MyConstants::RestoreEnergyCostInGems);
+  EXPECT_FALSE(Find(refill)->activeInHierarchy());
+  EXPECT_FALSE(Find(out)->activeInHierarchy()) << "Out of energy over a full bar";
 }
 
 // No energy: a click on an open pin draws the out-of-energy popup with its buttons, not the

@@ -159,7 +159,7 @@ TEST_F(RewardsLook, TheBakerysUpgradePopupShowsTheBatchAndItsPrice) {
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
   const Drawn p = DrawnUnder(pop);
   EXPECT_TRUE(p.outside.empty()) << p.outside.front() << " leaves the view";
-  EXPECT_TRUE(p.HasText("You Own 6/25"));
+  EXPECT_TRUE(p.HasText("You own 6/25 cupcakes"));
   EXPECT_TRUE(p.HasText("Cupcakes a batch"));
   EXPECT_TRUE(p.HasText(std::to_string(d.qtyBefore)));
   EXPECT_TRUE(p.HasText(std::to_string(d.qtyAfter)));
@@ -197,7 +197,7 @@ TEST_F(RewardsLook, ALockedBakeryNamesTheCardsItNeeds) {
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
   const Drawn d = DrawnUnder(pop);
   EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
-  EXPECT_TRUE(d.HasText("You Have 1/" + std::to_string(needed) + " Cards"));
+  EXPECT_TRUE(d.HasText("You have 1/" + std::to_string(needed) + " cards"));
   ExpectButtonsDrawn(pop, d, 1);
   Shot("map-bakery-locked");
 }

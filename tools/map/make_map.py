@@ -80,19 +80,29 @@ class ShopCard(NamedTuple):
     cost: int
     quantity: int
     unlock: int
+    effect: str       # what it does in a shift, in a line
 
 
 SHOP = [
-    ShopCard("PriceDoubler", "IconPriceDoubler", "Price doubler", 6, 3, 1),
-    ShopCard("InstaCook", "IconInstaCook", "Insta-cook", 6, 3, 2),
-    ShopCard("BurnProofer", "IconBurnProofer", "Burn-proofer", 5, 3, 3),
-    ShopCard("Waiter", "IconWaiter", "Waiter", 8, 3, 5),
-    ShopCard("EasyCombo", "IconEasyCombo", "Easy combo", 5, 3, 7),
-    ShopCard("Add3Customers", "IconCustomers", "3 more guests", 4, 2, 1),
-    ShopCard("Add30Seconds", "IconAddTime", "30 more seconds", 4, 2, 4),
-    ShopCard("Dazzler", "IconDazzler", "Dazzler", 7, 2, 6),
-    ShopCard("SecondChance", "IconSecondChance", "Second chance", 9, 1, 8),
+    ShopCard("PriceDoubler", "IconPriceDoubler", "Price doubler", 6, 3, 1,
+             "Plates pay double for a shift"),
+    ShopCard("InstaCook", "IconInstaCook", "Insta-cook", 6, 3, 2, "Food cooks at once"),
+    ShopCard("BurnProofer", "IconBurnProofer", "Burn-proofer", 5, 3, 3, "Nothing burns"),
+    ShopCard("Waiter", "IconWaiter", "Waiter", 8, 3, 5, "Ready plates serve themselves"),
+    ShopCard("EasyCombo", "IconEasyCombo", "Easy combo", 5, 3, 7,
+             "Twice as long to keep a combo"),
+    ShopCard("Add3Customers", "IconCustomers", "3 more guests", 4, 2, 1,
+             "Three more guests when you fall short"),
+    ShopCard("Add30Seconds", "IconAddTime", "30 more seconds", 4, 2, 4,
+             "30 more seconds when time runs out"),
+    ShopCard("Dazzler", "IconDazzler", "Dazzler", 7, 2, 6, "Patience stops for 10 s"),
+    ShopCard("SecondChance", "IconSecondChance", "Second chance", 9, 1, 8,
+             "Play on when a rule of the shift breaks"),
 ]
+
+# The gems a full energy refill costs (MyConstants::RestoreEnergyCostInGems; the map's window
+# test holds the two to each other).
+REFILL_GEMS = 50
 
 # Map geometry.
 VIEW_W, VIEW_H = 1360, 980
@@ -647,9 +657,11 @@ def out_of_energy_popup():
         label("Message", "Energy comes back with time. Can't wait?", [0, 0], 700, 60, 30, BROWN),
         button("VideoButton", "Watch a video", [-180, -140], [screen("ShowRewardedVideo_OneEnergy")],
                w=320, h=96, size=32, children=[icon("Icon", "IconVideo", [-125, 0], 44)]),
-        button("RefillButton", "Refill", [180, -140],
+        button("RefillButton", None, [180, -140],
                [screen("MoveIn", cpath("RefillLayer", "RefillPopup"))], w=300, h=96,
-               children=[icon("Icon", "Gem", [-110, 0], 50)]),
+               children=[label("Label", "Refill", [-50, 0], 150, 80, 36),
+                         icon("Icon", "Gem", [50, 0], 44),
+                         label("Price", str(REFILL_GEMS), [105, 0], 80, 80, 36)]),
         close_button(p, [350, 230]),
     ]))
 
@@ -658,14 +670,19 @@ def refill_popup():
     p = cpath("RefillLayer", "RefillPopup")
     popup = panel("RefillPopup", 700, 420, [
         label("Title", "Refill energy", [0, 140], 640, 70, 48, BROWN),
-        label("Message", "Fill every energy slot for 50 gems", [0, 50], 640, 60, 30, BROWN),
-        button("BuyButton", "50", [0, -100],
-               [call(p, "RestoreCompleteEnergy", component="RestoreEnergy")], w=260, h=96,
-               children=[icon("Icon", "Gem", [-80, 0], 50)]),
+        label("Message", f"Fill every energy slot for {REFILL_GEMS} gems", [0, 50], 640, 60, 30,
+              BROWN),
+        button("BuyButton", None, [0, -100],
+               [call(p, "RestoreCompleteEnergy", component="RestoreEnergy")], w=300, h=96,
+               children=[label("Label", "Refill", [-50, 0], 150, 80, 36),
+                         icon("Icon", "Gem", [50, 0], 44),
+                         label("Price", str(REFILL_GEMS), [105, 0], 80, 80, 36)]),
         close_button(p, [320, 180]),
     ])
     popup["components"].append(comp("RestoreEnergy",
-                                    OutOfGemPanel=cpath("OutOfGemsLayer", "OutOfGemsPopup")))
+                                    OutOfGemPanel=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
+                                    OutOfEnergyPanel=cpath("OutOfEnergyLayer",
+                                                           "OutOfEnergyPopup")))
     return layer("RefillLayer", popup)
 
 
@@ -700,21 +717,25 @@ def shop_popup():
             rect(220, 280), image("PopupBackground", "#FFE2B8", raycast=False),
             comp("ShopBoostInfo", BoostUnlockInLevel=c.unlock, cost=c.cost, quantity=c.quantity,
                  LockGO=cp + "/Lock", BoostPanelGO=cp + "/Offer", qtyText=cp + "/Offer/Qty",
-                 costText=cp + "/Offer/BuyButton/Cost", currentQtyText=cp + "/Owned",
-                 boostName=c.kind)], children=[
-            icon("Icon", c.sprite, [0, 80], 90),
-            label("Title", c.title, [0, 15], 210, 40, 24, BROWN),
-            label("Owned", "0", [80, 110], 50, 40, 26, BROWN),
-            obj("Offer", [0, -70], [rect(210, 120)], children=[
-                label("Qty", "Buy 0", [0, 30], 200, 40, 28, BROWN),
-                button("BuyButton", None, [0, -30],
-                       [call(CANVAS, "ShopBoostClicked", cp, component="BoostShop")], w=160, h=60,
+                 costText=cp + "/Offer/BuyButton/Cost", currentQtyText=cp + "/Owned/Count",
+                 boostName=c.kind, title=c.title)], children=[
+            icon("Icon", c.sprite, [-40, 95], 80),
+            obj("Owned", [62, 95], [rect(90, 60)], children=[
+                label("Caption", "You have", [0, 16], 90, 26, 18, BROWN),
+                label("Count", "0", [0, -12], 90, 34, 28, BROWN)]),
+            label("Title", c.title, [0, 38], 210, 36, 24, BROWN),
+            label("Effect", c.effect, [0, -4], 206, 48, 18, BROWN),
+            obj("Offer", [0, -82], [rect(210, 100)], children=[
+                label("Qty", "Buy 0", [0, 26], 200, 36, 26, BROWN),
+                button("BuyButton", None, [0, -22],
+                       [call(CANVAS, "ShopBoostClicked", cp, component="BoostShop")], w=160, h=56,
                        children=[icon("Gem", "Gem", [-45, 0], 40),
                                  label("Cost", "0", [20, 0], 80, 50, 30)])]),
-            obj("Lock", [0, -70], [rect(200, 110), image("LockShade", WHITE),
+            obj("Lock", [0, -82], [rect(200, 100), image("LockShade", WHITE),
                                    comp("Button", onClick=[call(CANVAS, "BoostLockedClicked", cp,
                                                                 component="BoostShop")])],
-                children=[icon("Icon", "IconLock", [0, 0], 64)]),
+                children=[icon("Icon", "IconLock", [-65, 0], 50),
+                          label("Unlock", f"Unlocks at level {c.unlock}", [25, 0], 140, 80, 22)]),
         ]))
     return layer("BoostShopLayer", panel("BoostShopPopup", 1300, 820, [
         label("Title", "Boost shop", [0, 350], 900, 80, 56, BROWN),
@@ -733,7 +754,8 @@ def shop_small_popups():
     conf = cpath("ShopConfirmLayer", "ShopConfirmPopup")
     return [
         layer("ShopConfirmLayer", panel("ShopConfirmPopup", 700, 380, [
-            label("Title", "Buy this boost?", [0, 110], 640, 70, 48, BROWN),
+            label("Title", "Buy this boost?", [0, 110], 640, 70, 44, BROWN),
+            label("Price", "", [0, 35], 640, 50, 30, BROWN),
             button("ConfirmButton", "Buy", [-160, -90],
                    [call(CANVAS, "BoostPurchaseConfirmationCLick", component="BoostShop")],
                    w=260, h=96),
@@ -742,8 +764,8 @@ def shop_small_popups():
         ])),
         message_popup("OutOfGemsLayer", "OutOfGemsPopup", "Not enough gems",
                       "Win shifts and watch videos to collect gems"),
-        message_popup("ShopUnlockLayer", "ShopUnlockPopup", "Locked", "To Reach Level 0"),
-        message_popup("BoostLockLayer", "BoostLockPopup", "Locked", "To Unlock, Reach Level 0"),
+        message_popup("ShopUnlockLayer", "ShopUnlockPopup", "Locked", "Unlocks at level 0"),
+        message_popup("BoostLockLayer", "BoostLockPopup", "Locked", "Unlocks at level 0"),
         message_popup("NoVideoLayer", "NoVideoPanel", "No video",
                       "No video available right now"),
     ]
@@ -1026,6 +1048,9 @@ def bakery_building(rewards):
                    [call(b, "OnUpgradeClick", component="CupCakeInfo")], w=64, h=64,
                    sprite="ButtonGreen", children=[icon("Icon", "IconUpgrade", [0, 0], 44)]),
         ]),
+        # What a collected batch gave, for a moment (BakeryPopups).
+        obj("Collected", [0, 130], [rect(260, 56), image("ButtonGreen", raycast=False)],
+            active=False, children=[label("Text", "", [0, 0], 250, 50, 30)]),
     ])
 
 
@@ -1042,10 +1067,15 @@ def bakery_popups():
         cupacakeFullUpgradedText=up + "/FullyUpgraded/Qty",
         CupCakeTimerGO=cpath(BAKERY, "Building", "Timer"),
         CupCakeMaxLimitPop=cpath("CupCakeLimitLayer", "CupCakeLimitPopup"),
+        CupCakeConfirmPop=cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup"),
+        cupcakeConfirmText=cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup", "Message"),
+        OutOfGemsPopup=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
+        cupcakeCollectedText=cpath(BAKERY, "Collected", "Text"),
         updateCounters=[screen("UpdateUI")])
+    cp = cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup")
     upgrade = layer("CupCakeUpgradeLayer", panel("CupCakeUpgradePopup", 760, 600, [
         label("Title", "Cupcake bakery", [0, 230], 700, 70, 50, BROWN),
-        label("Owned", "You Own 0/25", [0, 160], 700, 50, 34, BROWN),
+        label("Owned", "You own 0/25 cupcakes", [0, 160], 700, 50, 34, BROWN),
         label("Note", "A batch bakes in 4 hours, even while you are away", [0, 105], 700, 40,
               26, BROWN),
         obj("Batch", [0, 10], [rect(700, 110)], children=[
@@ -1057,7 +1087,7 @@ def bakery_popups():
             label("Caption", "Fully upgraded! Cupcakes a batch:", [0, 35], 680, 40, 30, BROWN),
             label("Qty", "0", [0, -25], 200, 70, 56, "#3E8E5A")]),
         button("BuyButton", None, [0, -140],
-               [call(CANVAS, "CupCakePopUpgradeClick", cpath(BAKERY), component="BakeryPopups")],
+               [call(CANVAS, "CupCakeUpgradeAsk", cpath(BAKERY), component="BakeryPopups")],
                w=320, h=96, children=[label("Caption", "Upgrade", [-60, 0], 180, 70, 34),
                                       icon("Gem", "Gem", [50, 0], 44),
                                       label("Cost", "0", [110, 0], 90, 70, 34)]),
@@ -1065,8 +1095,15 @@ def bakery_popups():
     ]))
     return fields, [
         message_popup("CupCakeLockLayer", "CupCakeLockPopup", "Bakery under construction",
-                      "You Have 0/0 Cards"),
+                      "You have 0/0 cards"),
         upgrade,
+        message_popup("CupCakeConfirmLayer", "CupCakeConfirmPopup", "Upgrade the bakery?", "",
+                      w=760, h=400, buttons=[
+                          button("YesButton", "Upgrade", [-170, -110],
+                                 [call(CANVAS, "CupCakeUpgradeConfirmed",
+                                       component="BakeryPopups")], w=280, h=90),
+                          button("NoButton", "Cancel", [170, -110], [screen("MoveOut", cp)],
+                                 w=280, h=90, sprite="ButtonRed")]),
         message_popup("CupCakeLimitLayer", "CupCakeLimitPopup", "Shelves full",
                       "25 cupcakes is all a bakery holds: treat your guests first!"),
     ]
@@ -1095,7 +1132,7 @@ def star_popups():
         message_popup("StarLockLayer", "StarLockPopup", "Star locked",
                       "Complete Level 0 to Unlock"),
         message_popup("StarCardsLayer", "StarCardsPopup", "A gift awaits",
-                      "You Have 0/0 Cards"),
+                      "You have 0/0 cards"),
         star,
     ]
 
@@ -1516,6 +1553,8 @@ def canvas(pins, out):
         OutOfGemsPopup=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
         BoostLockPopup=cpath("BoostLockLayer", "BoostLockPopup"),
         boostLockInfoText=cpath("BoostLockLayer", "BoostLockPopup", "Message"),
+        confirmTitleText=cpath("ShopConfirmLayer", "ShopConfirmPopup", "Title"),
+        confirmPriceText=cpath("ShopConfirmLayer", "ShopConfirmPopup", "Price"),
         updateCounters=[screen("UpdateUI")],
     )
     settings_layer, settings_fields = settings_popup()
@@ -1582,7 +1621,7 @@ def energy_parts():
         ui_spot(cpath("TopBar", "Energy"), (-360, 490),
                 "A lost shift costs energy.\nIt refills by itself over time.", wait=5),
         ui_spot(cpath("TopBar", "Gems"), (-610, 490),
-                "Out of energy? Refill it with\ngems, or watch a video.", wait=4),
+                "When energy runs out, refill\nit with gems or watch a video.", wait=4),
     ]
 
 

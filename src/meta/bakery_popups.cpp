@@ -48,6 +48,7 @@ void BakeryPopups::DeclareFields(FieldVisitor& v) {
   v("CupCakeConfirmPop", CupCakeConfirmPop);
   v("cupcakeConfirmText", cupcakeConfirmText);
   v("OutOfGemsPopup", OutOfGemsPopup);
+  v("CupCakeCollectedGO", CupCakeCollectedGO);
   v("cupcakeCollectedText", cupcakeCollectedText);
   v("updateCounters", updateCounters);
 }
@@ -170,10 +171,10 @@ void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
   info->SetCurrentCupCakeCount(SaturatingAdd(info->CurrentCupCakeCount(), info->BatchSize()));
   Show(info->glowGO, false);
   updateCounters.Invoke();
-  if (Text* note = cupcakeCollectedText.get()) {
+  if (GameObject* note = CupCakeCollectedGO.get()) {
     // Says what the tap gave, with a punch, for a moment.
-    note->text = MyConstants::Format("+{0} cupcakes", info->BatchSize());
-    GameObject& g = note->gameObject();
+    Write(cupcakeCollectedText, MyConstants::Format("+{0} cupcakes", info->BatchSize()));
+    GameObject& g = *note;
     g.SetActive(true);
     tween::Stop(&g);
     g.transform().localScale = Vec3::One();
@@ -191,7 +192,7 @@ void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
 Routine BakeryPopups::HideCollectedLater() {
   co_await WaitSeconds{kCollectedSeconds};
   collectedRoutine_ = {};
-  if (cupcakeCollectedText) cupcakeCollectedText->gameObject().SetActive(false);
+  Show(CupCakeCollectedGO, false);
 }
 
 void BakeryPopups::CupCakeTimerOnFinish(CupCakeInfo* info) {

@@ -37,6 +37,7 @@ class BakeryPopups : public UIHandler {
   Ref<GameObject> OutOfGemsPopup;
   /// Optional: the note that says what a collected batch gave ("+6 cupcakes"), shown for a
   /// moment over the bakery.
+  Ref<GameObject> CupCakeCollectedGO;
   Ref<Text> cupcakeCollectedText;
   static constexpr float kCollectedSeconds = 2.0f;
   /// Redraws the screen's counters (the screen controller's UpdateUI).

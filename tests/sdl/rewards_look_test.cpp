@@ -167,6 +167,18 @@ TEST_F(RewardsLook, TheBakerysUpgradePopupShowsTheBatchAndItsPrice) {
   EXPECT_TRUE(p.pictures.count(Find(pop + "/BuyButton/Gem"))) << "the price shows its gem";
   ExpectButtonsDrawn(pop, p, 2);
   Shot("map-bakery-upgrade");
+
+  // Gems are spent only after a question that names them and the batch they buy.
+  stats.SetGems(d.costInGems + 3);
+  ClickOn(pop + "/BuyButton");
+  const std::string ask = "Canvas/CupCakeConfirmLayer/CupCakeConfirmPopup";
+  ASSERT_TRUE(UIHandler::IsShown(Find(ask)));
+  EXPECT_EQ(stats.Gems(), d.costInGems + 3);
+  EXPECT_EQ(stats.CupCakeBoostCurrentLevel(), 1);
+  EXPECT_TRUE(DrawnUnder(ask).HasText("Spend " + std::to_string(d.costInGems) + " gems"));
+  ClickOn(ask + "/YesButton");
+  EXPECT_EQ(stats.Gems(), 3) << "charged once";
+  EXPECT_EQ(stats.CupCakeBoostCurrentLevel(), 2);
 }
 
 TEST_F(RewardsLook, AFinishedBatchGlowsAndOffersItsCollection) {
@@ -184,6 +196,10 @@ TEST_F(RewardsLook, AFinishedBatchGlowsAndOffersItsCollection) {
   ClickOn("Canvas/Bakery/Building/CollectButton");
   EXPECT_GT(stats.BoostCount(BoostKind::CupCake), before);
   const Drawn after = DrawnUnder("Canvas/Bakery");
+  // The tap says what it gave.
+  EXPECT_TRUE(after.HasText("+" + std::to_string(stats.BoostCount(BoostKind::CupCake) - before) +
+                            " cupcakes"))
+      << ::testing::PrintToString(after.texts);
   EXPECT_FALSE(after.pictures.count(Find("Canvas/Bakery/Glow")));
   EXPECT_TRUE(after.HasText("4h 00m 00s"));
 }

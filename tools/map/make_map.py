@@ -1070,6 +1070,7 @@ def bakery_popups():
         CupCakeConfirmPop=cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup"),
         cupcakeConfirmText=cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup", "Message"),
         OutOfGemsPopup=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
+        CupCakeCollectedGO=cpath(BAKERY, "Collected"),
         cupcakeCollectedText=cpath(BAKERY, "Collected", "Text"),
         updateCounters=[screen("UpdateUI")])
     cp = cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup")

@@ -633,7 +633,8 @@ TEST(ContentCheckers, RunAfterScenesAndTemplatesInNameOrder) {
 }
 
 TEST(ContentSceneSource, SampleSceneRunsAndReports) {
-  const std::string content = KS_SOURCE_CONTENT_DIR "/../tests/platform/fixtures/sample-content";
+  const std::string content =
+      KS_SOURCE_CONTENT_DIR "/../tests/platform/core/fixtures/sample-content";
   log::Capture log;
   {
     World world;

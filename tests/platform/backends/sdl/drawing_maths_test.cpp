@@ -1,5 +1,5 @@
 // Drawing maths of the window backend: no display needed (its tables are read, and tested,
-// below it: tests/platform/content_tables_test.cpp).
+// below it: tests/platform/presentation/content_tables_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>

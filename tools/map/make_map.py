@@ -305,7 +305,7 @@ def map_view(pins, stars=()):
                          _Tiers=tiers_for_scene(p["_Tiers"])),
                 ], children=[
                     label("Number", str(n), [0, 0], 110, 80, 44, DARK),
-                    obj("CommentCard", [44, 44], [rect(52, 52), image("Star", raycast=False)],
+                    obj("CommentCard", [44, 44], [rect(52, 52), image("IconCard", raycast=False)],
                         active=False),
                 ])]))
         # Where the map centres when it jumps to the district: its first row, in the middle.

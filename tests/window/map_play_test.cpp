@@ -14,6 +14,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "data/numbers.h"
 #include "data/strings_manager.h"
 #include "game/kitchen_view.h"
 #include "meta/level_info.h"
@@ -24,6 +25,7 @@
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/core/scene_loader.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation.h"
@@ -259,7 +261,47 @@ TEST_F(MapPlay, TheTargetPopupOfATimedShiftShowsItsGoalAndClock) {
     EXPECT_FALSE(d.pictures.count(Find(panel + "/Constraints/" + other))) << other;
   EXPECT_TRUE(d.pictures.count(Find(panel + "/PlayButton")));
   ExpectButtonsDrawn("Canvas/TargetLayer/TargetPopup", d, 2);
+  // The clock says how long the shift is, and the goal says it in words.
+  const std::string duration = Numbers::SecToString(LevelManager::Instance->countDown);
+  EXPECT_EQ(d.textOf.count(Find(panel + "/Constraints/Timer/Duration"))
+                ? d.textOf.at(Find(panel + "/Constraints/Timer/Duration"))
+                : "",
+            duration);
+  EXPECT_TRUE(d.HasText(std::to_string(LevelManager::Instance->target) + " ") &&
+              d.HasText(" in " + duration))
+      << ::testing::PrintToString(d.texts);
   Shot("map-target-timer");
+}
+
+// At the largest text the goal's picture stays clear of its number, and a likes tier says what
+// earns a like.
+TEST_F(MapPlay, TheTargetPopupAtTheLargestTextKeepsItsGoalClearAndExplainsLikes) {
+  accessibility::SetTextSizePercent(150);
+  // The first likes tier of the map's levels.
+  int level = 0, tier = 0;
+  for (int n = 1; n <= 40 && !level; ++n)
+    if (LevelInfo* pin = screen_->PinInfo(n))
+      for (size_t t = 0; t < pin->tiers.size() && !level; ++t)
+        if (pin->tiers[t].likes) level = n, tier = static_cast<int>(t);
+  ASSERT_GT(level, 0) << "no likes tier in the first 40 levels";
+  for (int n = 1; n < level; ++n)
+    dm_->data.CurrentCountry()->LevelById(n)->SetCurrentTierLevel(3);
+  dm_->data.CurrentCountry()->LevelById(level)->SetCurrentTierLevel(tier);
+  Reopen(level);
+  screen_->DisplayInfo(screen_->PinInfo(level));
+  Frames(90);
+  const std::string panel = "Canvas/TargetLayer/TargetPopup/TargetPanel";
+  Box icon, number;
+  for (const DrawItem& item : BuildDrawList(world()).ui) {
+    if (item.object.get() == Find(panel + "/TargetType")) icon = Bounds(item);
+    if (item.object.get() == Find(panel + "/Target")) number = Ink(item);
+  }
+  ASSERT_FALSE(icon.empty());
+  ASSERT_FALSE(number.empty());
+  EXPECT_FALSE(icon.Overlaps(number)) << "icon " << icon << " covers the goal " << number;
+  const Drawn d = DrawnUnder("Canvas/TargetLayer/TargetPopup");
+  EXPECT_TRUE(d.HasText("likes it")) << ::testing::PrintToString(d.texts);
+  Shot("map-target-likes-150");
 }
 
 // The upgrade store from the target popup's upgrade button: every station is drawn with its

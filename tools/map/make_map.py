@@ -141,8 +141,9 @@ def label(name, s, pos, w, h, size=32, color=WHITE, align="MiddleCenter", active
     return obj(name, pos, [rect(w, h), text(s, size, color, align)], active=active)
 
 
-def icon(name, sprite, pos, size, color=WHITE, active=True):
-    return obj(name, pos, [rect(size, size), image(sprite, color, raycast=False)], active=active)
+def icon(name, sprite, pos, size, color=WHITE, active=True, children=None):
+    return obj(name, pos, [rect(size, size), image(sprite, color, raycast=False)], active=active,
+               children=children or [])
 
 
 def call(target, method, argument=None, component="UIHandlerSelection"):
@@ -161,6 +162,13 @@ def screen(method, argument=None):
 def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36, children=None,
            extra=None, interactable=True):
     kids = [label("Label", caption, [0, 0], w - 20, h - 10, size)] if caption else []
+    picture = next((c for c in children or [] if c.get("name") == "Icon"), None)
+    if caption and picture:
+        # The picture stands at the left and the caption beside it, never one over the other.
+        side = next(c for c in picture["components"] if c["type"] == "RectTransform")
+        side = side["fields"]["sizeDelta"][0]
+        picture["transform"]["position"] = [-w / 2 + 18 + side / 2, 0, 0]
+        kids = [label("Label", caption, [(side + 10) / 2, 0], w - side - 46, h - 10, size)]
     fields = {"onClick": calls}
     if not interactable:
         fields["interactable"] = False
@@ -617,15 +625,19 @@ def target_popup():
     markers = [("DontBurn", "IconNoBurn"), ("DontLoseCustomer", "IconNoLoseCustomer"),
                ("DontTrash", "IconNoTrash"), ("Timer", "IconClock")]
     target_panel = obj("TargetPanel", [0, 0], [rect(900, 560)], active=False, children=[
-        label("Caption", "Your goal", [0, 210], 600, 50, 34, BROWN),
-        icon("TargetType", "Coin", [-60, 140], 80),
-        label("Target", "0", [70, 140], 200, 80, 60, BROWN, align="MiddleLeft"),
-        obj("Constraints", [0, 50], [rect(600, 80)], children=[
-            icon(n, s, [-180 + 120 * i, 0], 72, active=False) for i, (n, s) in enumerate(markers)]),
-        obj("Dishes", [0, -40], [rect(500, 50)], children=[
-            label(f"Dish{t}", f"Shift {t + 1} of 3", [0, 0], 400, 50, 30, BROWN, active=False)
+        label("Caption", "Your goal", [0, 215], 600, 46, 32, BROWN),
+        icon("TargetType", "Coin", [-80, 155], 80),
+        label("Target", "0", [80, 155], 200, 80, 60, BROWN, align="MiddleLeft"),
+        label("GoalHint", "", [0, 90], 860, 50, 22, BROWN),
+        obj("Constraints", [0, 25], [rect(600, 76)], children=[
+            icon(n, s, [-180 + 120 * i, 0], 64, active=False,
+                 children=[label("Duration", "", [92, 0], 110, 44, 26, BROWN,
+                                 align="MiddleLeft")] if n == "Timer" else None)
+            for i, (n, s) in enumerate(markers)]),
+        obj("Dishes", [0, -40], [rect(500, 44)], children=[
+            label(f"Dish{t}", f"Shift {t + 1} of 3", [0, 0], 400, 44, 28, BROWN, active=False)
             for t in range(3)]),
-        label("BoostsCaption", "Take boosts along", [0, -75], 600, 40, 26, BROWN),
+        label("BoostsCaption", "Take boosts along", [0, -76], 600, 28, 22, BROWN),
         boost_toggles(),
         button("UpgradeButton", "Upgrades", [-200, -275], [screen("UpgradeClicked")], w=300,
                h=96, children=[icon("Icon", "IconStore", [-110, 0], 50)]),
@@ -1533,6 +1545,8 @@ def canvas(pins, out):
         dontLoosecustConstraint=cpath(*tpp, "Constraints", "DontLoseCustomer"),
         dontTrashConstraint=cpath(*tpp, "Constraints", "DontTrash"),
         timerConstraint=cpath(*tpp, "Constraints", "Timer"),
+        timerConstraintText=cpath(*tpp, "Constraints", "Timer", "Duration"),
+        goalHintText=cpath(*tpp, "GoalHint"),
         Dishes=[cpath(*tpp, "Dishes", f"Dish{t}") for t in range(3)],
         targetTypeImage=cpath(*tpp, "TargetType"),
         lastLevelFailedHelp=cpath(*tp, "FailHint"),

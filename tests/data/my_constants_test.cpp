@@ -28,9 +28,10 @@ TEST(MyConstants, FormatFillsNumberedPlaceholders) {
   const Case cases[] = {
       {MyConstants::Format(MyConstants::comboText, 3), "+3  COMBO"},
       {MyConstants::Format(MyConstants::starCardsText, 2, 5), "You have 2/5 cards"},
-      {MyConstants::Format(MyConstants::starUnlockText, 12), "Complete Level 12 to Unlock"},
-      {MyConstants::Format(MyConstants::starInfoMsg, MyConstants::starTitles[2]),
-       "Complete all levels for Golden Star!"},
+      {MyConstants::Format(MyConstants::starUnlockText, 12), "Complete level 12 to unlock"},
+      {MyConstants::Format(MyConstants::starInfoMsg, MyConstants::starShifts[1],
+                           MyConstants::starNames[1]),
+       "Win two shifts of every level here for the silver star"},
       {MyConstants::Format(MyConstants::starCardsReceivedMsg, 0, 18), "Completed 0/18"},
       {MyConstants::Format(MyConstants::cupCakeInfoMsg, 7, MyConstants::MaxCupCakeCount),
        "You own 7/25 cupcakes"},

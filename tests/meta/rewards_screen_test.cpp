@@ -385,25 +385,25 @@ TEST_F(RewardsScreenTest, TheFirstBadgeFollowsTheTiersOfItsRun) {
       {"bronze",
        {3, 3, 2, 2, 2, 1, 1, 1, 1, 1},
        "StarBronze",
-       "Silver Star!",
+       "Next: silver star",
        "Completed 5/10",
        true},
       {"one level at none",
        {3, 3, 3, 3, 3, 3, 3, 3, 3, 0},
        "StarNone",
-       "Bronze Star!",
+       "Next: bronze star",
        "Completed 9/10",
        true},
       {"silver",
        {2, 2, 2, 2, 2, 2, 2, 2, 2, 3},
        "StarSilver",
-       "Golden Star!",
+       "Next: golden star",
        "Completed 1/10",
        true},
       {"golden",
        {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
        "StarGold",
-       "Golden Star!",
+       "Next: golden star",
        "Completed 10/10",
        false},
   };
@@ -425,7 +425,9 @@ TEST_F(RewardsScreenTest, TheFirstBadgeFollowsTheTiersOfItsRun) {
     const std::string pop = "Canvas/StarLayer/StarPopup";
     ASSERT_TRUE(UIHandler::IsShown(Find(pop))) << c.label;
     EXPECT_EQ(TextOf(pop + "/Title"), c.title) << c.label;
-    EXPECT_EQ(TextOf(pop + "/Info"), std::string("Complete all levels for ") + c.title);
+    EXPECT_EQ(TextOf(pop + "/Info").rfind("Win ", 0), 0u) << TextOf(pop + "/Info");
+    EXPECT_NE(TextOf(pop + "/Info").find(std::string(c.title).substr(6)), std::string::npos)
+        << TextOf(pop + "/Info");
     EXPECT_EQ(TextOf(pop + "/Levels"), c.completed) << c.label;
     const StarPopups* popups = Find("Canvas")->GetComponent<StarPopups>();
     const size_t s = static_cast<size_t>(badge->starType - 1);
@@ -447,7 +449,7 @@ TEST_F(RewardsScreenTest, ABadgeShortOfItsLevelShowsTheLockAndShortOfCardsTheGif
   EXPECT_FALSE(Shown(std::string(kBadge) + "/Star"));
   TapOn(std::string(kBadge) + "/Lock");
   EXPECT_EQ(TextOf("Canvas/StarLockLayer/StarLockPopup/Message"),
-            "Complete Level " + std::to_string(levelNeeded) + " to Unlock");
+            "Complete level " + std::to_string(levelNeeded) + " to unlock");
   // The level reached, one card short: the gift.
   country().SetCurrentLevelNo(levelNeeded);
   country().SetCommentCardCount(cardsNeeded - 1);
@@ -473,7 +475,7 @@ TEST_F(RewardsScreenTest, ABadgeRefreshedAgainNamesTheSameNextStar) {
   badge->UpdateUI();
   EXPECT_EQ(badge->starType, 2);
   TapOn(std::string(kBadge) + "/Star");
-  EXPECT_EQ(TextOf("Canvas/StarLayer/StarPopup/Title"), "Silver Star!");
+  EXPECT_EQ(TextOf("Canvas/StarLayer/StarPopup/Title"), "Next: silver star");
   EXPECT_EQ(TextOf("Canvas/StarLayer/StarPopup/Levels"), "Completed 5/10");
 }
 

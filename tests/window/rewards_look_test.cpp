@@ -228,8 +228,9 @@ TEST_F(RewardsLook, TheStarPopupNamesTheNextStarAndTheLevelsDone) {
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
   const Drawn d = DrawnUnder(pop);
   EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
-  EXPECT_TRUE(d.HasText("Silver Star!"));
-  EXPECT_TRUE(d.HasText("Complete all levels for Silver Star!"));
+  EXPECT_TRUE(d.HasText("Next: silver star"));
+  EXPECT_TRUE(d.HasText("Win two shifts of every level here for the silver star"));
+  EXPECT_FALSE(d.HasText("Silver Star!")) << "reads as won";
   EXPECT_TRUE(d.HasText("Completed 5/10"));
   EXPECT_TRUE(d.pictures.count(Find(pop + "/Star")));
   EXPECT_TRUE(d.pictures.count(Find(pop + "/Pin")));
@@ -272,6 +273,19 @@ TEST_F(RewardsLook, TheAchievementsPanelShowsItsRowsAndScrollsByDragAndWheel) {
   EXPECT_TRUE(d.pictures.count(Find(std::string(kRows) + "4/Star1")));
   EXPECT_TRUE(d.pictures.count(Find(panel + "/CloseButton")));
   Shot("map-achievements");
+
+  // Taking the reward says what it paid, in the button's place, for a moment.
+  const int gems = dm_->data.myUserStats.Gems();
+  const int coins = dm_->data.CurrentCountry()->Coins();
+  ClickOn(std::string(kRows) + "4/TakeReward", 20);
+  const int paidGems = dm_->data.myUserStats.Gems() - gems;
+  const int paidCoins = dm_->data.CurrentCountry()->Coins() - coins;
+  ASSERT_GT(paidGems + paidCoins, 0) << "the reward is paid";
+  const std::string note = paidCoins ? "+" + std::to_string(paidCoins) + " coins"
+                                     : "+" + std::to_string(paidGems) + " gems";
+  EXPECT_TRUE(DrawnUnder(std::string(kRows) + "4").HasText(note));
+  Frames(150);
+  EXPECT_FALSE(DrawnUnder(std::string(kRows) + "4").HasText(note)) << "the note stays";
 
   // The last row is below the list until the list scrolls.
   GameObject* last = Find(std::string(kRows) + "18");

@@ -1134,16 +1134,16 @@ def star_popups():
         goldStarSpr=STAR_SPRITES[2], silverStarSpr=STAR_SPRITES[1],
         bronzeStarSpr=STAR_SPRITES[0])
     star = layer("StarLayer", panel("StarPopup", 700, 520, [
-        label("Title", "Bronze Star!", [0, 190], 640, 70, 50, BROWN),
+        label("Title", "Next: bronze star", [0, 190], 640, 70, 50, BROWN),
         obj("Star", [-90, 70], [rect(130, 130), image(STAR_SPRITES[0], raycast=False)]),
         obj("Pin", [90, 70], [rect(110, 110), image(STAR_PINS[0], raycast=False)]),
-        label("Info", "Complete all levels for Bronze Star!", [0, -40], 640, 50, 32, BROWN),
+        label("Info", "", [0, -40], 640, 70, 30, BROWN),
         label("Levels", "Completed 0/0", [0, -95], 640, 50, 32, BROWN),
         button("OkButton", "OK", [0, -190], [screen("MoveOut", sp)], w=240, h=90),
     ]))
     return fields, [
         message_popup("StarLockLayer", "StarLockPopup", "Star locked",
-                      "Complete Level 0 to Unlock"),
+                      "Complete level 0 to unlock"),
         message_popup("StarCardsLayer", "StarCardsPopup", "A gift awaits",
                       "You have 0/0 cards"),
         star,
@@ -1162,6 +1162,7 @@ def achievement_row(a, tagline, k, content_h):
         rect(1160, 150), image("PopupBackground", "#FFE2B8"),
         comp("AchievementInfo", id=a["id"], trophyGO=rp + "/Trophy",
              stars=[f"{rp}/Star{i + 1}" for i in range(3)], takeRewardGO=rp + "/TakeReward",
+             rewardNoteGO=rp + "/RewardNote", rewardNoteText=rp + "/RewardNote/Text",
              trophies=TROPHIES, barFillamountImg=rp + "/Bar/Fill#Image",
              descriptionText=rp + "/Description", descriptionHelper=a["descriptionHelper"],
              targetTxt=rp + "/Bar/Target", upgrade=upgrade)], children=[
@@ -1178,6 +1179,8 @@ def achievement_row(a, tagline, k, content_h):
         *stars,
         button("TakeReward", "Take reward", [460, -40],
                [call(rp, "ClaimReward", component="AchievementInfo")], w=200, h=64, size=26),
+        obj("RewardNote", [460, -40], [rect(200, 64), image("ButtonGreen", raycast=False)],
+            active=False, children=[label("Text", "", [0, 0], 190, 56, 28)]),
     ])
 
 

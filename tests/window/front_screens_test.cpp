@@ -44,13 +44,6 @@ class FrontScreens : public WindowTest {
     ASSERT_TRUE(OpenWindow());
   }
 
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
-    if (!dir) return;
-    window_->Draw();
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
-  }
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
   Vec2 CentreOf(const std::string& path) {
     GameObject* g = world().FindByPath(path);

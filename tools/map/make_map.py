@@ -1242,15 +1242,16 @@ def settings_button():
 
 
 def tab(name, caption, x, shown):
-    """A tab of the popup: its face is cream while its panel shows and dark while not."""
+    """A tab of the popup: the chosen one is filled dark with white letters, the other light
+    with clay ones, as a row of tabs reads everywhere."""
     p = cpath(*SETTINGS, "Tabs", name)
     return obj(name, [x, 0], [rect(320, 80), image("PopupBackground", CREAM),
                               comp("Button", interactable=not shown,
                                    onClick=[screen("OnSettingPopTabClicked")])],
                children=[
                    obj("Dark", [0, 0], [rect(320, 80), image("PopupBackground", TAB_DARK,
-                                                              raycast=False)], active=not shown),
-                   label("Label", caption, [0, 0], 300, 70, 34, CLAY if shown else WHITE),
+                                                              raycast=False)], active=shown),
+                   label("Label", caption, [0, 0], 300, 70, 34, WHITE if shown else CLAY),
                ]), p
 
 
@@ -1463,9 +1464,12 @@ def settings_popup():
         obj("SupportPanelImage", [0, -40], [rect(1040, 600), image("PopupBackground",
                                                                     "#F6E3CF")], active=False),
         setting_panel(), support_panel(), help_panel(), close_button(sp, [520, 360]),
-        # Palette, text size and motion, laid over the settings tab by its button.
+        # Palette, text size and motion: a page of its own in the place of the settings page,
+        # opened by its button, covering the whole page so nothing of the settings shows half.
         template_ref("AccessibilityPanel", name="AccessibilityPanel",
-                     overrides={"AccessibilityPanel#AccessibilityPanel": {"startHidden": True}}),
+                     overrides={"AccessibilityPanel#AccessibilityPanel": {"startHidden": True},
+                                "AccessibilityPanel#RectTransform": {
+                                    "sizeDelta": [1040, 600], "anchoredPosition": [0, -40]}}),
         # An open help page covers the rest of the popup, its close button included.
         description,
     ])

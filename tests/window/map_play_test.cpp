@@ -448,6 +448,31 @@ TEST_F(MapPlay, TheShopSaysWhatItSellsAndEveryCountFollowsAPurchase) {
   Shot("map-shop-bought");
 }
 
+// A closing popup takes its texts along as it scales out: no letters float at full size over
+// the shrinking panel.
+TEST_F(MapPlay, AClosingPopupsTextsShrinkWithIt) {
+  ClickOn("Canvas/TopBar/ShopButton");
+  Frames(90);
+  const std::string shop = "Canvas/BoostShopLayer/BoostShopPopup";
+  GameObject* popup = Find(shop);
+  ClickOn(shop + "/CloseButton");
+  bool looked = false;
+  for (int frame = 0; frame < 60 && popup->activeInHierarchy(); ++frame) {
+    Frames(1);
+    const float scale = popup->transform().localScale.y;
+    if (scale > 0.8f || scale <= 0.05f) continue;
+    for (const DrawItem& item : BuildDrawList(world()).ui) {
+      if (item.kind != DrawItem::Kind::Text || !Under(item.object.get(), popup)) continue;
+      const auto* text = item.object->GetComponent<Text>();
+      const float full = static_cast<float>(text->fontSize) * 720.0f / 1080.0f;
+      EXPECT_LE(item.fontSizePixels, full * scale + 1.0f)
+          << item.object->Path() << " at scale " << scale;
+      looked = true;
+    }
+  }
+  EXPECT_TRUE(looked) << "no frame of the scale-out was looked at";
+}
+
 // The refill shows its price where it is offered; a paid refill closes the out-of-energy popup
 // with the refill, so nothing says "Out of energy" over a full bar.
 TEST_F(MapPlay, APaidRefillShowsItsPriceAndClosesTheOutOfEnergyPopup) {

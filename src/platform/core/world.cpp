@@ -755,7 +755,7 @@ bool World::LoadScene(const std::string& name) {
   return true;
 }
 
-bool World::LoadSceneAsync(const std::string& name) {
+bool World::LoadSceneAsync(const std::string& name, bool activate) {
   if (!sceneSource_ || !sceneSource_->Exists(name)) {
     engine_log::Error("scene '" + name + "' does not exist");
     return false;
@@ -764,6 +764,7 @@ bool World::LoadSceneAsync(const std::string& name) {
   asyncStep_ = 0;
   lastSceneError_.clear();
   asyncProgress_ = 0;
+  asyncActivate_ = activate;
   return true;
 }
 
@@ -787,7 +788,7 @@ void World::ApplyPendingSceneLoad() {
       asyncProgress_ = asyncStep_ == steps
                            ? 0.9f
                            : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps);
-    } else {
+    } else if (asyncActivate_) {
       std::string name = std::exchange(asyncScene_, {});
       ReplaceScene(name);
       asyncProgress_ = 1.0f;

@@ -1,7 +1,8 @@
 #pragma once
 // The splash: the game's first scene. It asks for 120 frames a second, shows the title for
 // 3 s, then 3 s more (the step where the connection would be checked; it checks nothing), then
-// after 1 s more opens the main menu: the menu appears 7 s after the splash starts.
+// after 1 s more opens the main menu: the menu appears 7 s after the splash starts. A short
+// chime (the sound player's splashSting) greets the player as it opens.
 //
 // The retry and exit buttons of its connection panel (hidden; nothing shows it) call
 // NetworkTestTryAgain, which starts the sequence again at its second wait, and NetworkTestExit.

@@ -84,8 +84,10 @@ class SoundMix : public ::testing::Test {
   }
   static double RmsDb(const std::vector<float>& s) {
     double sum = 0;
-    for (float v : s) sum += static_cast<double>(v) * v;
-    return 10 * std::log10(std::max(1e-12, sum / static_cast<double>(std::max<size_t>(1, s.size()))));
+    for (float v : s)
+      sum += static_cast<double>(v) * v;
+    return 10 *
+           std::log10(std::max(1e-12, sum / static_cast<double>(std::max<size_t>(1, s.size()))));
   }
   static void Wait(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

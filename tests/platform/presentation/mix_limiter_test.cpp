@@ -19,7 +19,8 @@ std::vector<float> Chord(double seconds, const std::vector<double>& hz, float am
   std::vector<float> out(frames * 2);
   for (size_t f = 0; f < frames; ++f) {
     float v = 0;
-    for (double h : hz) v += amplitude * static_cast<float>(std::sin(2 * M_PI * h * f / kRate));
+    for (double h : hz)
+      v += amplitude * static_cast<float>(std::sin(2 * M_PI * h * f / kRate));
     out[2 * f] = v;
     out[2 * f + 1] = -v;
   }
@@ -28,7 +29,8 @@ std::vector<float> Chord(double seconds, const std::vector<double>& hz, float am
 
 float Peak(const std::vector<float>& s, size_t from = 0) {
   float p = 0;
-  for (size_t i = from; i < s.size(); ++i) p = std::max(p, std::fabs(s[i]));
+  for (size_t i = from; i < s.size(); ++i)
+    p = std::max(p, std::fabs(s[i]));
   return p;
 }
 
@@ -60,7 +62,8 @@ TEST(MixLimiter, AQuietMixPassesUntouchedAndTheLevelComesBackAfterALoudOne) {
   limiter.Process(after.data(), after.size() / 2, 2);
   EXPECT_GT(limiter.gain(), 0.99f);
   // Both channels take one gain: the stereo picture holds while it is turned down.
-  for (size_t f = 0; f < loud.size() / 2; ++f) ASSERT_FLOAT_EQ(loud[2 * f], -loud[2 * f + 1]);
+  for (size_t f = 0; f < loud.size() / 2; ++f)
+    ASSERT_FLOAT_EQ(loud[2 * f], -loud[2 * f + 1]);
 }
 
 }  // namespace

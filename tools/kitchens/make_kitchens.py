@@ -974,24 +974,152 @@ def trash_parts(k):
     ]
 
 
+def breakfast_parts(k):
+    """The first shift of the breakfast diner: pancakes from the griddle with honey on top."""
+    cakes = "Griddle/Holder1"
+    return [
+        at(k, "GriddleBin", "Good morning! Tap the batter\nto pour a pancake."),
+        at(k, cakes, "It's cooking: the ring fills\nas it cooks.", wait=2),
+        at(k, cakes, "Golden? Tap the pancakes\nto put them on a plate."),
+        at(k, "SyrupBin", "Now the honey: tap it to\ndrizzle it over the stack."),
+        at(k, "Plates/Plate1", "Honey pancakes! Tap the\nplate to serve them.", mark=True),
+        tut.Part("Watch the bubbles: a stack\nwith a golden drizzle wants\nhoney, a plain one"
+                 " doesn't.", wait=4),
+        tut.Part("Later you'll fry eggs and bacon\non their own pans.\nGood morning, chef!",
+                 wait=4),
+    ]
+
+
+def steak_parts(k):
+    """The first shift of the steak house: a steak off the grill, pepper or mushrooms on top."""
+    steak = "CharGrill/Holder1"
+    return [
+        at(k, "CharGrillBin", "Welcome to the steak house!\nTap a steak to grill it."),
+        at(k, steak, "It's sizzling: the ring fills\nas it cooks.", wait=2),
+        at(k, steak, "Done? Tap the steak to\nput it on a plate."),
+        at(k, "PepperMillBin", "This guest wants pepper:\ntap the mill."),
+        at(k, "Plates/Plate1", "A peppered steak! Tap\nthe plate to serve it.", mark=True),
+        # Words only: a tap on a bin would count as this lesson's action.
+        tut.Part("Others want mushrooms: fry\nthem in the pan, then tap\nthem onto a steak.",
+                 wait=4),
+        tut.Part("A steak first, always:\npepper and mushrooms go on\ntop. Enjoy the evening!",
+                 wait=4),
+    ]
+
+
+# The level where each dish code first appears in an order, and where each kind of tier first
+# comes ("timer", "dontLooseCustomer"); filled by main() from the levels it writes.
+FIRSTS = {}
+
+
+def first_appearances(orders, pins):
+    firsts = {}
+    for n, level in enumerate(orders["levels"], start=1):
+        for tier in level["subLevel"]:
+            for c in tier["customerCount"]:
+                for o in c["order"]:
+                    firsts.setdefault(int(o["item"].split("_")[1]), n)
+    for n, pin in enumerate(pins, start=1):
+        for t in pin["_Tiers"]:
+            if t.get("type") == "Timer":
+                firsts.setdefault("timer", n)
+            if t.get("dontLooseCustomer"):
+                firsts.setdefault("dontLooseCustomer", n)
+    return firsts
+
+
+# The one-time hints: (what it is about, the dish code or tier kind that brings it, the spot
+# beside which it stands (None: under the top bar), its words). Each shows once, in the
+# kitchen where it first comes, the first shift with it that has no lesson.
+HINTS = {
+    "BurgerGP": [
+        ("A patty goes on a bun", 301, "BunsBin", "Burgers start with a bun:\nput the bun on"
+         " the plate,\nthen the patty on top."),
+        ("The first cheese", 302, "CheeseSlicesBin", "New: cheese! Tap it after\nthe patty"
+         " to lay a slice\non the burger."),
+        ("The first lettuce", 303, "LettuceLeavesBin", "New: lettuce! It goes on\nlast, over"
+         " the cheese."),
+        ("The first fries", 304, "FriesMachine", "New: fries! Tap the fryer\nand put the fries"
+         " on a\nplate beside the burger."),
+        ("The first soda", 401, "SodaMachine", "New: soda! The machine\npours it; tap a cup"
+         " to\nserve it."),
+    ],
+    "BreakfastGP": [
+        ("The first honey", 502, "SyrupBin", "Honey goes on the pancakes:\nlook for the golden"
+         "\ndrizzle in the order."),
+        ("The first butter", 503, "ButterBin", "New: butter! A pat goes on\ntop of the honey"
+         " pancakes."),
+    ],
+    "SteakGP": [
+        ("The first pepper", 702, "PepperMillBin", "Pepper goes on the steak:\nlook for the"
+         " black grains\nin the order."),
+        ("The first gravy", 704, "GravyBin", "New: gravy! Pour it over\na baked potato."),
+        ("The first wine", 801, "WineMachine", "New: wine! The machine\npours it; tap a glass"
+         " to\nserve it."),
+    ],
+}
+# Hints about a kind of tier, in every kitchen (one preference: each shows once in the game).
+RULE_HINTS = [
+    ("The first timed tier", "timer", "A timed shift: reach the\ntarget before the clock"
+     "\nruns out!"),
+    ("The first no-lost-customer tier", "dontLooseCustomer", "Careful: in this shift, one"
+     "\ncustomer leaving unserved\nends it!"),
+]
+
+
+def hint_parts(k, where, text):
+    if where is None:
+        return [tut.Part(text, wait=5, hint=True, mark=True)]
+    return [at(k, where, text, wait=5, hint=True, mark=True)]
+
+
+def hint_key(description):
+    return "Hint" + "".join(w.capitalize() for w in description.replace("-", " ").split())
+
+
 # The lessons of each kitchen, by sequence number: the kitchen starts sequence 0 at a
-# restaurant's first level and sequence 1 at level 13.
+# restaurant's first level and sequence 1 at level 13; the hints come after them.
 LESSONS = {
     "DonutGP": [("The donut shop's first shift", "MakeFood", "DonutTutorialDone", donut_parts)],
     "BurgerGP": [("The burger bar's first shift", "MakeFood", "BurgerTutorialDone", burger_parts),
                  ("Burnt food", "BurntFoodTutorial", "BurntFoodTutorialDone", burnt_parts),
                  ("The trash", "TrashFoodTutorial", "TrashFoodTutorialDone", trash_parts)],
+    "BreakfastGP": [("The breakfast diner's first shift", "MakeFood", "BreakfastTutorialDone",
+                     breakfast_parts)],
+    "SteakGP": [("The steak house's first shift", "MakeFood", "SteakTutorialDone", steak_parts)],
 }
 
 
 def lesson_objects(k):
-    """The kitchen's tutorial canvas with its lessons (none for a kitchen without any)."""
-    lessons = LESSONS.get(k.scene)
-    if not lessons:
-        return []
+    """The kitchen's tutorial canvas with its lessons and one-time hints."""
+    lessons = LESSONS.get(k.scene, [])
     sequences = [tut.sequence(i, d, tag, key, parts(k))
                  for i, (d, tag, key, parts) in enumerate(lessons)]
-    return [tut.tutorial_canvas(sequences)]
+    hints = []
+    first_of_kitchen = FIRST_LEVELS[k.store]
+    items = [(d, FIRSTS.get(code, 0), where, text, "")
+             for d, code, where, text in HINTS.get(k.scene, [])]
+    items += [(d, FIRSTS.get(rule, 0), None, text, rule) for d, rule, text in RULE_HINTS]
+    for d, level, where, text, rule in items:
+        if not level:
+            continue
+        seq = len(sequences)
+        # The bun's hint backs up the burger bar's lesson: it is due only while that is undone.
+        key = "BurgerTutorialDone" if code_of(d) == 301 else hint_key(d)
+        sequences.append(tut.sequence(seq, d, "", key, hint_parts(k, where, text)))
+        hints.append(dict(description=d, sequence=seq, fromLevel=max(level, first_of_kitchen),
+                          rule=rule))
+    if not sequences:
+        return []
+    return [tut.tutorial_canvas(sequences, hints=hints)]
+
+
+def code_of(description):
+    for hints in HINTS.values():
+        for d, code, *_ in hints:
+            if d == description:
+                return code
+    return None
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1231,6 +1359,12 @@ def main():
     out = output_folder(__doc__.splitlines()[0])
     with open(os.path.join(CONTENT, "data", "game-data.json")) as f:
         game_data = json.load(f)
+    # The level pins are the designers' hand-written tiers (the constraints of each tier).
+    with open(os.path.join(CONTENT, "levels", "level-pins.json")) as f:
+        pins = json.load(f)["levels"]
+    orders = customer_orders(game_data, pins)
+    # The hints are due where their dish or tier kind first appears.
+    FIRSTS.update(first_appearances(orders, pins))
     for k in KITCHENS:
         for name, t in templates_for(k).items():
             write_json(out, f"templates/{name}.json", TOOL, t)
@@ -1238,10 +1372,7 @@ def main():
     for name, t in shared_templates().items():
         write_json(out, f"templates/{name}.json", TOOL, t)
     write_json(out, "templates/UpgradeStore.json", TOOL, store_template(game_data))
-    # The level pins are the designers' hand-written tiers (the constraints of each tier).
-    with open(os.path.join(CONTENT, "levels", "level-pins.json")) as f:
-        pins = json.load(f)["levels"]
-    write_json(out, "data/customer-orders.json", TOOL, customer_orders(game_data, pins))
+    write_json(out, "data/customer-orders.json", TOOL, orders)
     write_art(out)
 
 

@@ -196,10 +196,9 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   content_folder::SetCurrent(contentDir);
   if (o.checkContent) return CheckContentOnly(contentDir);
   // Content that passed the check is not checked again while every file of it and this
-  // program stay the same: the note in the data folder is only read here, and written once the
-  // folder is ours.
-  const std::string checkNote =
-      files::Join(files::ResolveDataFolders(o.dataDir).applicationData, content_check_stamp::kFile);
+  // program stay the same, in whatever data folder: the note in the cache folder is only read
+  // here, and written once the data folder is ours.
+  const std::string checkNote = content_check_stamp::NotePath();
   const uint64_t contentKey = content_check_stamp::Key(contentDir);
   const bool checkedBefore = content_check_stamp::Matches(checkNote, contentKey);
   if (!checkedBefore && !ContentIsPlayable(contentDir)) return 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -90,8 +91,22 @@ bool Matches(const std::string& path, uint64_t key) {
   return std::string_view(*text).substr(kHeader.size()) == expected;
 }
 
+std::string NotePath() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  fs::path folder;
+  if (cache && *cache == '/') {
+    folder = cache;
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    folder = fs::path(home) / ".cache";
+  } else {
+    return {};
+  }
+  return (folder / "kitchen-shift" / kFile).string();
+}
+
 void Write(const std::string& path, uint64_t key) {
   if (key == 0 || path.empty()) return;
+  files::MakeFolders(fs::path(path).parent_path().string());
   char line[48];
   std::snprintf(line, sizeof line, "%.*s%016" PRIx64 "\n", static_cast<int>(kHeader.size()),
                 kHeader.data(), key);

@@ -213,6 +213,9 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
   MyConstants::LoadAddressOverrides(files::CurrentDataFolders().persistentData);
 
+  // The game's own run writes its save behind the frames: one write a frame at most, never
+  // waited for by one (SaveStore::SetWriteBehind).
+  SaveStore::SetWriteBehind(true);
   World world(SeedOf(o));
   if (!SetUpWorld(world, contentDir)) return 1;
   // A replayed window (screenshots, scripted taps) stays offline like a headless run: the

@@ -22,9 +22,11 @@
 //
 // KS_WINDOW_BENCH_SHOTS=folder writes each screen's last measured frame there as a PNG.
 //
-//   ks_window_bench [frames [rounds]] [--rows]
+//   ks_window_bench [frames [rounds]] [--rows] [--screens]
+// --screens measures the screens of 5. alone.
 // --rows also prints each figure as one tab-separated line: name, value, baseline, ratio.
 #include <SDL.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -101,7 +103,7 @@ int EmptySdl(int frames) {
   SDL_RenderClear(r);
   SDL_RenderPresent(r);
   const double first = Now();
-  const double t0 = Now();
+  const double t0 = Now(), cpu0 = CpuSeconds();
   for (int i = 0; i < frames; ++i) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -109,7 +111,8 @@ int EmptySdl(int frames) {
     SDL_RenderClear(r);
     SDL_RenderPresent(r);
   }
-  Report(first, frames / (Now() - t0));
+  const double wall = Now() - t0;
+  Report(first, frames / wall, (CpuSeconds() - cpu0) / wall);
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -320,7 +323,9 @@ struct ScreenRun {
   std::string script;
   int warmUp = 0;
   bool still = false;  // a screen that does not change by itself: its CPU use is reported
-  std::vector<double> fps{}, ratio{}, cpu{};  // cpu: at the game's frame cap (still screens)
+  std::vector<double> fps{}, ratio{};
+  std::vector<double> cpuRatio{};  // the empty loop's CPU time a frame over the screen's
+  std::vector<double> cpu{};       // CPU seconds a second at the game's frame cap (still screens)
 };
 
 // A first start in `data` (a shift of level 1, two frames), then its save edited so the
@@ -403,17 +408,37 @@ int main(int argc, char** argv) {
     if (what == "empty") return EmptySdl(frames);
     if (what == "kitchen") return Kitchen(frames, data);
     if (what == "shift") return Shift(frames, data);
+    if (what == "headless") {
+      // A whole headless start: data folder, content check or its note, save, scene, frames.
+      ks::LaunchOptions o;
+      o.headless = true;
+      o.scene = "DonutGP";
+      o.frames = frames;
+      o.dataDir = data;
+      o.logLevel = "warn";
+      o.seed = 5;
+      const int fd = dup(1);
+      std::fflush(stdout);
+      dup2(open("/dev/null", O_WRONLY), 1);  // the run's own line stays out of the report
+      const int code = ks::RunGame(o, "ks_window_bench");
+      std::fflush(stdout);
+      dup2(fd, 1);
+      Report(Now(), 0);
+      return code;
+    }
     if (what == "screen" && argc >= 9)
       return Screen(frames, std::atoi(argv[5]), data, argv[6], std::atoi(argv[7]), argv[8],
                     argc > 9 && std::strcmp(argv[9], "capped") == 0);
     return 2;
   }
   int frames = 300, rounds = 3;
-  bool rows = false;
+  bool rows = false, screensOnly = false;
   std::vector<int> numbers;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--rows") == 0)
       rows = true;
+    else if (std::strcmp(argv[i], "--screens") == 0)
+      screensOnly = true;
     else
       numbers.push_back(std::atoi(argv[i]));
   }
@@ -428,6 +453,8 @@ int main(int argc, char** argv) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const fs::path data = fs::temp_directory_path() / ("ks-window-bench-" + std::to_string(getpid()));
   fs::create_directories(data);
+  // The children keep the note of the content check in a cache folder of this run's.
+  setenv("XDG_CACHE_HOME", (data / "cache").c_str(), 1);
   const std::string f = std::to_string(frames);
   // The first run of a data folder writes the defaults: done once before measuring.
   if (!Child(self, {"--child", "shift", "2", data.string()}).ok) {
@@ -436,8 +463,7 @@ int main(int argc, char** argv) {
   }
   ks::files::SetCurrentDataFolders(ks::files::ResolveDataFolders(data.string()));
   const std::string cache = ks::sdl::ArtStore::CachePath();
-  const std::string note =
-      ks::files::Join(fs::path(cache).parent_path().string(), ks::content_check_stamp::kFile);
+  const std::string note = ks::content_check_stamp::NotePath();
   // Cold: every kept picture is gone, the atlas and each scene's painted backdrop.
   auto removePictures = [&] {
     std::error_code ec;
@@ -499,7 +525,12 @@ int main(int argc, char** argv) {
   screens.push_back({"window/main menu, launch card", later.string(), "", 0, "", 700, true});
   screens.push_back({"window/main menu, no card", fresh.string(), "", 0, "", 700, true});
   screens.push_back({"window/splash", fresh.string(), "", 0, "", 30});
-  auto runScreen = [&](ScreenRun& screen, double emptyFps) {
+  // Each screen's run follows an empty loop of its own: on a machine whose load changes by the
+  // second, a pair run back to back is what compares.
+  auto runScreen = [&](ScreenRun& screen) {
+    Run empty = Child(self, {"--child", "empty", f});
+    if (!empty.ok) return false;
+    const double emptyFps = empty.fps;
     // The fresh folder stays a first start: made again for every run.
     std::error_code ec;
     if (screen.data == fresh.string()) fs::remove_all(fresh, ec);
@@ -511,6 +542,10 @@ int main(int argc, char** argv) {
     if (!run.ok) return false;
     screen.fps.push_back(run.fps);
     screen.ratio.push_back(run.fps / emptyFps);
+    // CPU time a frame, which another program's load on the machine changes far less than the
+    // wall clock's frames a second.
+    if (run.cpu > 0 && empty.cpu > 0)
+      screen.cpuRatio.push_back((empty.cpu / empty.fps) / (run.cpu / run.fps));
     if (!screen.still) return true;
     if (screen.data == fresh.string()) fs::remove_all(fresh, ec);
     Run capped =
@@ -521,13 +556,18 @@ int main(int argc, char** argv) {
     return true;
   };
   std::vector<double> emptyFps, emptyFirst, emptyPeak, kitchenFps, first, cold, warm, shiftPeak;
+  std::vector<double> newData, secondStart;
   for (int round = 0; round < rounds; ++round) {
     Run empty = Child(self, {"--child", "empty", f});
     for (ScreenRun& screen : screens)
-      if (!empty.ok || !runScreen(screen, empty.fps)) {
+      if (!empty.ok || !runScreen(screen)) {
         std::fprintf(stderr, "ks_window_bench: %s failed (round %d)\n", screen.name, round + 1);
         return 1;
       }
+    if (screensOnly) {
+      emptyFps.push_back(empty.fps);
+      continue;
+    }
     Run kitchen = Child(self, {"--child", "kitchen", f, data.string()});
     removePictures();
     std::error_code ec;
@@ -536,7 +576,13 @@ int main(int argc, char** argv) {
     removePictures();
     Run coldRun = Child(self, {"--child", "shift", "2", data.string()});
     Run warmRun = Child(self, {"--child", "shift", f, data.string()});
-    if (!empty.ok || !kitchen.ok || !firstRun.ok || !coldRun.ok || !warmRun.ok) {
+    // A whole headless start in a new data folder (a new player, a test's folder) against the
+    // next start in it.
+    const fs::path newFolder = data / ("new-" + std::to_string(round));
+    Run newStart = Child(self, {"--child", "headless", "1", newFolder.string()});
+    Run nextStart = Child(self, {"--child", "headless", "1", newFolder.string()});
+    if (!empty.ok || !kitchen.ok || !firstRun.ok || !coldRun.ok || !warmRun.ok || !newStart.ok ||
+        !nextStart.ok) {
       std::fprintf(stderr, "ks_window_bench: a run failed (round %d)\n", round + 1);
       return 1;
     }
@@ -548,6 +594,44 @@ int main(int argc, char** argv) {
     cold.push_back(coldRun.firstFrame * 1000);
     warm.push_back(warmRun.firstFrame * 1000);
     shiftPeak.push_back(warmRun.peakMb);
+    newData.push_back(newStart.firstFrame * 1000);
+    secondStart.push_back(nextStart.firstFrame * 1000);
+  }
+  auto printScreens = [&] {
+    std::printf(
+        "Screens against an empty loop run just before each, over %d rounds: frames a second "
+        "(ratio: the median of the pairs, spread: lowest-highest) and CPU time a frame (by CPU: "
+        "the empty loop's over the screen's, which the machine's other load moves less); cpu/s: "
+        "CPU seconds a second of a still screen at the game's 60 frames a second:\n",
+        rounds);
+    std::printf("  %-44s %8s %7s %13s %7s %13s  %-6s %-4s %s\n", "name", "fps", "ratio", "spread",
+                "by CPU", "spread", "goal", "met", "cpu/s");
+    auto spread = [](const std::vector<double>& v) {
+      char text[32] = "-";
+      if (!v.empty())
+        std::snprintf(text, sizeof text, "%.3f-%.3f", *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+      return std::string(text);
+    };
+    for (ScreenRun& sc : screens) {
+      const double ratio = Median(sc.ratio), byCpu = Median(sc.cpuRatio);
+      char cpu[32] = "";
+      if (sc.still) std::snprintf(cpu, sizeof cpu, "%.2f", Median(sc.cpu));
+      std::printf("  %-44s %8.1f %7.3f %13s %7.3f %13s  %-6s %-4s %s\n", sc.name, Median(sc.fps),
+                  ratio, spread(sc.ratio).c_str(), byCpu, spread(sc.cpuRatio).c_str(), ">= 0.5",
+                  ratio >= 0.5 ? "yes" : "NO", cpu);
+    }
+    std::printf("  (empty loop: %.1f fps, median)\n", Median(emptyFps));
+    if (rows)
+      for (const ScreenRun& sc : screens)
+        std::printf("%s\t%.3f fps\t%.3f fps\t%.3f\t%.3f\n", sc.name, Median(sc.fps),
+                    Median(emptyFps), Median(sc.ratio), Median(sc.cpuRatio));
+  };
+  if (screensOnly) {
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    printScreens();
+    return 0;
   }
   std::error_code ec;
   fs::remove_all(data, ec);
@@ -573,13 +657,17 @@ int main(int argc, char** argv) {
   const double cFirst = Median(cold), wFirst = Median(warm), nFirst = Median(first);
   const double ePeak = Median(emptyPeak), sPeak = Median(shiftPeak);
   const double fCheck = Median(fullCheck), nCheck = Median(noteCheck);
+  const double nStart = Median(newData), sStart = Median(secondStart);
   const Row table[] = {
       {"window/kitchen frame (fps)", kFps, eFps, "fps", kFps / eFps, ">= 0.5", kFps / eFps >= 0.5},
-      {"window/first frame, art cache warm", wFirst, eFirst, "ms", wFirst / eFirst, "<= 2",
-       wFirst / eFirst <= 2},
+      {"window/first frame, art cache warm", wFirst, eFirst, "ms", wFirst / eFirst, "<= 1.5",
+       wFirst / eFirst <= 1.5},
       {"window/first frame, art cache cold", cFirst, eFirst, "ms", cFirst / eFirst, "<= 2",
        cFirst / eFirst <= 2},
-      {"window/first frame, nothing kept", nFirst, eFirst, "ms", nFirst / eFirst, "-", true},
+      {"window/first frame, nothing kept", nFirst, eFirst, "ms", nFirst / eFirst, "<= 3",
+       nFirst / eFirst <= 3},
+      {"start/new data folder against the next", nStart, sStart, "ms", nStart / sStart, "<= 2",
+       nStart / sStart <= 2},
       {"window/shift peak memory", sPeak, ePeak, "MB", sPeak / ePeak, "<= 150 MB", sPeak <= 150},
       {"window/shift peak, game's share", sPeak - ePeak, 40, "MB", (sPeak - ePeak) / 40, "<= 40 MB",
        sPeak - ePeak <= 40},
@@ -598,25 +686,7 @@ int main(int argc, char** argv) {
                 std::strcmp(r.goal, "-") == 0 ? "-"
                 : r.met                       ? "yes"
                                               : "NO");
-  std::printf(
-      "Screens against the empty loop of the same round (median ratio, spread over %d rounds; "
-      "cpu/s: seconds of CPU a second of a still screen at the game's 60 frames a second):\n",
-      rounds);
-  std::printf("  %-44s %10s %8s %15s  %-8s %-4s %s\n", "name", "fps", "ratio", "spread", "goal",
-              "met", "cpu/s");
-  for (ScreenRun& sc : screens) {
-    const double ratio = Median(sc.ratio);
-    const auto [lo, hi] = std::minmax_element(sc.ratio.begin(), sc.ratio.end());
-    char cpu[32] = "";
-    if (sc.still) std::snprintf(cpu, sizeof cpu, "%.2f", Median(sc.cpu));
-    std::printf("  %-44s %10.1f %8.3f %7.3f-%-7.3f  %-8s %-4s %s\n", sc.name, Median(sc.fps), ratio,
-                *lo, *hi, ">= 0.5", ratio >= 0.5 ? "yes" : "NO", cpu);
-  }
-  std::printf("  (empty loop: %.1f fps, median)\n", eFps);
-  if (rows)
-    for (const ScreenRun& sc : screens)
-      std::printf("%s\t%.3f fps\t%.3f fps\t%.3f\n", sc.name, Median(sc.fps), eFps,
-                  Median(sc.ratio));
+  printScreens();
   if (rows)
     for (const Row& r : table)
       std::printf("%s\t%.3f %s\t%.3f %s\t%.3f\n", r.name, r.value, r.unit, r.baseline, r.unit,

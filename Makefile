@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 
-.PHONY: deps play test bench release build-test fuzz format format-check clean install deb
+.PHONY: deps play test bench release build-test fuzz format format-check hooks content clean install deb
 
 deps:
 	bash scripts/install-deps.sh
@@ -61,6 +61,16 @@ format:
 
 format-check: deps
 	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) --dry-run -Werror
+
+# `make content`: every content generator, in order, into content/ (tools/content/generate.py
+# holds the list; the test Content.GeneratedFilesAreCurrent runs the same list and compares).
+content:
+	python3 tools/content/generate.py
+
+# `make hooks`: git runs tools/git-hooks/ in this clone, so a commit whose subject is over 72
+# characters is refused (CONVENTIONS.md, "Commits").
+hooks:
+	git config core.hooksPath tools/git-hooks
 
 clean:
 	rm -rf build

@@ -10,6 +10,6 @@ trap 'rm -rf "$out"' EXIT
   --benchmark_out_format=json
 if [[ -x "$dir/bench/ks_window_bench" ]]; then
   echo
-  tests/sdl/with-display.sh "$dir/bench/ks_window_bench" 300
+  tests/support/display/with-display.sh "$dir/bench/ks_window_bench" 300
 fi
 python3 "$here/bench/report.py" "$out"/*.json

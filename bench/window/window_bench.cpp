@@ -410,11 +410,14 @@ int main(int argc, char** argv) {
     if (what == "shift") return Shift(frames, data);
     if (what == "headless") {
       // A whole headless start: data folder, content check or its note, save, scene, frames.
+      // As a player's start: no --data-dir, the folders the XDG variables name (the save's
+      // and preferences' in `data`, the cache the parent's).
+      for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        setenv(variable, (fs::path(data) / variable).c_str(), 1);
       ks::LaunchOptions o;
       o.headless = true;
       o.scene = "DonutGP";
       o.frames = frames;
-      o.dataDir = data;
       o.logLevel = "warn";
       o.seed = 5;
       const int fd = dup(1);
@@ -557,6 +560,11 @@ int main(int argc, char** argv) {
   };
   std::vector<double> emptyFps, emptyFirst, emptyPeak, kitchenFps, first, cold, warm, shiftPeak;
   std::vector<double> newData, secondStart;
+  // A player who started before on this machine has left the content check's note in the cache.
+  if (!Child(self, {"--child", "headless", "1", (data / "player-0").string()}).ok) {
+    std::fprintf(stderr, "ks_window_bench: a player's start fails\n");
+    return 1;
+  }
   for (int round = 0; round < rounds; ++round) {
     Run empty = Child(self, {"--child", "empty", f});
     for (ScreenRun& screen : screens)
@@ -576,9 +584,9 @@ int main(int argc, char** argv) {
     removePictures();
     Run coldRun = Child(self, {"--child", "shift", "2", data.string()});
     Run warmRun = Child(self, {"--child", "shift", f, data.string()});
-    // A whole headless start in a new data folder (a new player, a test's folder) against the
-    // next start in it.
-    const fs::path newFolder = data / ("new-" + std::to_string(round));
+    // A player's whole headless start in a new data folder (a new player on this machine)
+    // against the next start in it.
+    const fs::path newFolder = data / ("player-" + std::to_string(round + 1));
     Run newStart = Child(self, {"--child", "headless", "1", newFolder.string()});
     Run nextStart = Child(self, {"--child", "headless", "1", newFolder.string()});
     if (!empty.ok || !kitchen.ok || !firstRun.ok || !coldRun.ok || !warmRun.ok || !newStart.ok ||

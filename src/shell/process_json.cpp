@@ -2,13 +2,15 @@
 
 #include "data/my_constants.h"
 #include "data/my_utils.h"
-#include "data/singleton.h"
 #include "game/popup_animation.h"
+#include "game/screen_owner.h"
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
 #include "platform/core/http.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/animator.h"
 #include "shell/game_info.h"
@@ -62,15 +64,8 @@ void ProcessJson::CompareVersions() {
   log::Info("gameVer : {}", *game);
   if (*game < serverVersion) {
     log::Info("Do Update First");
-    if (GameObject* panel = UpdatePanel.get()) {
-      panel->SetActive(true);
-      GameObject* popup = panel->transform().childCount() > 0
-                              ? &panel->transform().GetChild(0)->gameObject()
-                              : nullptr;
-      if (popup) popup->SetActive(true);
-      if (PopupAnimation* anim = Singleton<PopupAnimation>::Instance(); anim && popup)
-        anim->PopUpMoveIn(popup);
-    }
+    // The panel opens by itself: it waits until no other popup is up.
+    ScreenOwner::Of(world()).WhenFree(this, [this] { BringUpdatePanel(); });
     return;
   }
   log::Info("{}", MyUtils::GetInt(key));
@@ -83,16 +78,35 @@ void ProcessJson::CompareVersions() {
   }
 }
 
+void ProcessJson::BringUpdatePanel() {
+  GameObject* panel = UpdatePanel.get();
+  if (!panel) return;
+  panel->SetActive(true);
+  GameObject* popup =
+      panel->transform().childCount() > 0 ? &panel->transform().GetChild(0)->gameObject() : nullptr;
+  if (!popup) return;
+  popup->SetActive(true);
+  if (PopupAnimation* anim = Singleton<PopupAnimation>::Instance()) anim->PopUpMoveIn(popup);
+  ScreenOwner::Of(world()).PopupOpened(popup);
+}
+
 void ProcessJson::GiveReward() {
   log::Info("Activate Reward Got Panel");
-  if (GameObject* panel = RewardGotPanel.get()) panel->SetActive(true);
-  if (Animator* box = boxAnim.get()) box->SetTrigger("getReward");
+  // The gems are the player's at once; the gift's panel waits its turn like every panel that
+  // opens by itself.
   MyUtils::SetInt(RewardKey(serverVersion), 0);
   MyUtils::SetInt(kTotalGems, MyUtils::GetInt(kTotalGems) + kRewardGems);
+  ScreenOwner::Of(world()).WhenFree(this, [this] { ShowRewardPanel(); });
   log::Info("Reward Panel Activated");
 }
 
+void ProcessJson::ShowRewardPanel() {
+  if (GameObject* panel = RewardGotPanel.get()) panel->SetActive(true);
+  if (Animator* box = boxAnim.get()) box->SetTrigger("getReward");
+}
+
 void ProcessJson::UpdateClicked() {
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   MyUtils::SetInt(RewardKey(serverVersion), 1);
 }

@@ -2,7 +2,9 @@
 // The gameplay HUD: the top bar (target progress, the countdown of customers or seconds, the
 // target-kind and constraint icons), the countdown of timed shifts and the event that ends them,
 // pause, home and close, the in-shift boost counts and offers, and the result popups of a judged
-// shift (cards, the multiplier wheel and its rewarded video, the failure summary).
+// shift (cards, the multiplier wheel and its rewarded video, the failure summary). One class,
+// one file per job: ui_handler_gp.cpp (lifetime, fields, the shift's calls), _top_bar.cpp,
+// _pause.cpp, _offers.cpp and _results.cpp.
 //
 // It is the game's HUD service (game/services.h): the judgement opens its popups and raises its
 // boost check through it while it lives.
@@ -34,9 +36,6 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   // UIHandlerGPEvents.
   /// The pre-shift boosts that are on must be taken from the stock.
   static inline Event<> OnCheckBoostConsumption;
-  static inline Ref<UIHandlerGP> instance;
-  /// The live HUD: `instance`, else the first one in the loaded scenes.
-  static Ref<UIHandlerGP> Instance();
 
   Ref<GameObject> noRewardedVideoAvailablePanel;
   Ref<Text> targetText;
@@ -163,9 +162,11 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   /// Esc opens the pause popup during play, and closes it again.
   void Update() override;
   void OnEnable() override;
-  void OnDestroy() override;
 
  private:
+  static void SetText(Text* t, const std::string& s);
+  /// `sprites`[index] on `image`; a missing sprite is an error line naming the image.
+  static void SetSprite(Image* image, const std::vector<SpriteRef>& sprites, size_t index);
   static void SetScaleFraction(GameObject* bar, float fraction);
   void SendAnalytics(std::string_view event, std::string_view parameter, std::string_view value);
   void StopMusic();

@@ -12,8 +12,10 @@
 #include "data/strings_manager.h"
 #include "game/services.h"
 #include "game/tutorial_manager.h"
+#include "map_screen_fixture.h"
 #include "meta/level_info.h"
 #include "meta/ui_handler_selection.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -22,22 +24,11 @@
 namespace ks::test {
 namespace {
 
-class MapLesson : public ::testing::Test {
+class MapLesson : public MapScreenTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
-    PresentationContent::RegisterWithContentChecks();
-    tw_.UseContent();
-    dm_ = world().CreateObject("DataManager")->AddComponent<DataManager>();
-    world().KeepAlive(&dm_->gameObject());
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
-  }
-  World& world() { return tw_.world(); }
-  Data::WorldProgress::Country& country() { return *dm_->data.CurrentCountry(); }
-  void Open() {
-    ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << world().LastSceneError();
-    tw_.Frames(1);
+    MapScreenTest::SetUp();
+    Returning();
   }
   TutorialManager* Manager() { return TutorialManager::instance.get(); }
   bool Running() { return Manager() && Manager()->inTutorial; }
@@ -57,9 +48,6 @@ class MapLesson : public ::testing::Test {
       tw_.Seconds(0.5);
     }
   }
-
-  TestWorld tw_;
-  DataManager* dm_ = nullptr;
 };
 
 TEST_F(MapLesson, AtLevelFourTheRingLeadsToTheStoreAndItsFirstUpgrade) {
@@ -128,7 +116,7 @@ TEST_F(MapLesson, APinTapAndPlayReportThePlayAction) {
   ASSERT_NO_FATAL_FAILURE(Open());
   auto tags = std::make_shared<Tags>();
   GameServices::Of(world()).tutorials.Provide(tags);
-  UIHandlerSelection* screen = UIHandlerSelection::Instance();
+  UIHandlerSelection* screen = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen, nullptr);
   tw_.Tap(&screen->PinInfo(2)->gameObject());
   tw_.Seconds(1);

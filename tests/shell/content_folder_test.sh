@@ -4,9 +4,6 @@
 # of the shipped content in a temporary folder.
 set -u
 source "$(dirname "$0")/checks.sh" "$@"
-# The note of a passed content check is kept in the cache folder: this test's own.
-export XDG_CACHE_HOME="$data/cache"
-note="$XDG_CACHE_HOME/kitchen-shift/content-check.txt"
 
 # One content folder for everything: with --content, the level pins and the customer orders come
 # from that folder too, never from the environment variable or the source tree.
@@ -37,14 +34,14 @@ check "the changed orders are the ones played" grep -q "Customer Gone Count" <<<
 # touches the save.
 copy bad-data
 sed -i '0,/"tagline"/s//"slogan"/' "$data/bad-data/data/game-data.json"
-out=$(XDG_CACHE_HOME="$data/cache-bad" "$program" --headless --content "$data/bad-data" --level 1 \
-  --frames 60 --data-dir "$data/d-bad-data" 2>&1)
+out=$("$program" --headless --content "$data/bad-data" --level 1 --frames 60 \
+  --data-dir "$data/d-bad-data" 2>&1)
 check "broken game data refuses the start" test $? -ne 0
 check "the refusal is the checker's line" \
   grep -q "bad-data/data/game-data.json: field '_Achievement\[0\].tagline': missing" <<<"$out"
 check "a refused start writes no save" test ! -e "$data/d-bad-data/GameData.dat"
 check "a refused start leaves no note of a passed check" \
-  test ! -e "$data/cache-bad/kitchen-shift/content-check.txt"
+  test ! -e "$data/d-bad-data/data/content-check.txt"
 
 copy bad-template
 sed -i '0,/"orderCode": 102/s//"orderCode": "102"/' "$data/bad-template/templates/Order_102.json"
@@ -54,18 +51,17 @@ check "a broken template refuses the start, even of a scene without it" test $? 
 check "the refusal names the template and the field" \
   grep -q "templates/Order_102.json: .*field 'orderCode': expected a whole number" <<<"$out"
 
-# Content that passed the check once is not checked again at start (the note in the cache
-# folder), also in another data folder, but only while every byte of it is the same: an edit
-# that keeps the file's size and time is still refused.
+# Content that passed the check once is not checked again at start (the note in the data
+# folder), but only while every byte of it is the same: an edit that keeps the file's size and
+# time is still refused.
 copy kept
 out=$("$program" --headless --content "$data/kept" --scene DonutGP --frames 10 \
   --data-dir "$data/d-kept" 2>&1)
 check "a start on good content runs" test $? -eq 0
-check "the passed check leaves its note in the cache folder" test -s "$note"
-check "and none in the data folder" test ! -e "$data/d-kept/data/content-check.txt"
+check "the passed check leaves its note" test -s "$data/d-kept/data/content-check.txt"
 out=$("$program" --headless --content "$data/kept" --scene DonutGP --frames 10 \
-  --data-dir "$data/d-kept-new" 2>&1)
-check "the next start on the same content, in a new data folder, runs" test $? -eq 0
+  --data-dir "$data/d-kept" 2>&1)
+check "the next start on the same content runs" test $? -eq 0
 order="$data/kept/templates/Order_102.json"
 touch -r "$order" "$data/kept-order-time"
 sed -i '0,/"orderCode": 102/s//"orderCode":"12"/' "$order"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -92,16 +91,7 @@ bool Matches(const std::string& path, uint64_t key) {
 }
 
 std::string NotePath() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  fs::path folder;
-  if (cache && *cache == '/') {
-    folder = cache;
-  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
-    folder = fs::path(home) / ".cache";
-  } else {
-    return {};
-  }
-  return (folder / "kitchen-shift" / kFile).string();
+  return files::Join(files::CacheFolder(), kFile);
 }
 
 void Write(const std::string& path, uint64_t key) {

@@ -1,0 +1,62 @@
+// The HUD's pause popup, its home control, close, and leaving the kitchen.
+#include "shift/ui_handler_gp.h"
+
+#include "platform/base/log.h"
+#include "platform/core/key_input.h"
+#include "platform/core/world.h"
+#include "shift/game_manager.h"
+#include "shift/level_manager.h"
+
+namespace ks {
+
+void UIHandlerGP::Update() {
+  if (!KeyInput::Of(world()).WasPressed(Key::Escape)) return;
+  KeyInput::Of(world()).Consume(Key::Escape);  // the interface's focus does not act on it again
+  GameObject* pause = PausePopupGO.get();
+  if (pause && pause->activeSelf()) {
+    ClosePop();
+  } else if (!GameManager::isGameFinishOrPause) {
+    PauseClick();  // a judged shift shows its result popup: Esc leaves it be
+  }
+}
+
+void UIHandlerGP::PauseClick() {
+  PlayTapSound();
+  GameManager::isGameFinishOrPause = true;
+  MoveIn(PausePopupGO.get());
+}
+
+void UIHandlerGP::ClosePop() {
+  PlayTapSound();
+  GameManager::isGameFinishOrPause = false;
+  OnCheckBoostConsumption.Raise();
+  MoveOut(PausePopupGO.get());
+}
+
+void UIHandlerGP::HomeClicked() {
+  PlayTapSound();
+  if (homeButton) homeButton->interactable = false;
+  CheckBoost();
+  if (LevelManager* lm = LevelManager::Instance.get()) lm->ConsumeEnergy();
+  LeaveKitchen();
+}
+
+void UIHandlerGP::CloseClick() {
+  PlayTapSound();
+  OnReset.Raise();
+}
+
+void UIHandlerGP::CheckBoost() {
+  OnCheckBoostConsumption.Raise();
+}
+
+void UIHandlerGP::LeaveKitchen() {
+  if (!changeScene.empty()) {
+    changeScene.Invoke();
+    return;
+  }
+  if (GameServices::Of(world()).scenes->ChangeTo(world(), homeScene)) return;
+  log::Warn("UIHandlerGP: no scene to go back to ('{}')", homeScene);
+}
+
+}  // namespace ks

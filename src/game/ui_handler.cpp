@@ -73,7 +73,7 @@ void UIHandler::MoveIn(GameObject* popup) {
     log::Warn("{}: MoveIn without a popup", TypeName());
     return;
   }
-  log::Info("MoveIn {}", popup->name);
+  log::Debug("MoveIn {}", popup->name);
   popup->SetActive(true);
   if (PopupAnimation* anim = Popups()) anim->PopUpMoveIn(popup);
   ScreenOwner::Of(world()).PopupOpened(popup);

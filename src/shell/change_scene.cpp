@@ -83,7 +83,7 @@ bool ChangeScene::IsChanging() const {
 
 void ChangeScene::ChangeSceneTo() {
   const std::string name(NameOf(sceneName));
-  log::Info("Scene Name : {}", name);
+  log::Debug("Scene Name : {}", name);
   RefreshStores();
   MyConstants::StoreId = static_cast<int32_t>(sceneName);
   if (RestaurantOf(world().ActiveSceneName()) != 0) {
@@ -100,7 +100,7 @@ void ChangeScene::ChangeSceneTo(const std::string& scene) {
 }
 
 void ChangeScene::ActiveLoading(int32_t id, const std::string& scene) {
-  log::Info("ID : {} {}", id, gameObject().name);
+  log::Debug("ID : {} {}", id, gameObject().name);
   if (IsChanging()) {
     log::Warn("ChangeScene: already changing scene; '{}' ignored", scene);
     return;

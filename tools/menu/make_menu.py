@@ -437,14 +437,19 @@ def menu_canvas():
         GameUpdatePop=cpath("UpdateLayer", "GameUpdatePop"),
         splashAnimator=None,
         playButton=cpath("Buttons", "PlayButton"),
+        playReadyRing=cpath("Buttons", "PlayButton", "ReadyRing") + "#Image",
         QuitPopup=cpath("QuitLayer", "QuitPopup"),
         giftBoxButton=cpath("GiftBox"),
         rewardGems=GIFT_GEMS,
     )
     links = [("RateButton", "Rate us", "RateClicked"), ("MoreButton", "More games", "MoreClicked"),
              ("PrivacyButton", "Privacy", "PrivacyClicked")]
+    # Play is inert for its first seconds; the ring beside its caption fills as it gets ready.
+    ready_ring = obj("ReadyRing", [175, 0], [
+        rect(64, 64), image("TimerRing", WHITE, raycast=False, type="Filled",
+                            fillMethod="Radial360", fillOrigin=2, fillAmount=0)])
     buttons = [button("PlayButton", "Play", [0, 150], [menu("PlayClicked")], w=460, h=150,
-                      size=72, interactable=False)]
+                      size=72, interactable=False, children=[ready_ring])]
     buttons += [button(n, c, [-330 + 330 * k, -10], [menu(m)], w=300)
                 for k, (n, c, m) in enumerate(links)]
     buttons += [

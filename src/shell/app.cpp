@@ -222,7 +222,7 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   // Content that passed the check is not checked again while every file of it and this
   // program stay the same: the note in the cache folder is only read here, and written once the
   // data folder is ours.
-  const std::string checkNote = files::Join(files::CacheFolder(), content_check_stamp::kFile);
+  const std::string checkNote = content_check_stamp::NotePath();
   const uint64_t contentKey = content_check_stamp::Key(contentDir);
   const bool checkedBefore = content_check_stamp::Matches(checkNote, contentKey);
   if (!checkedBefore && !ContentIsPlayable(contentDir)) return 1;
@@ -241,6 +241,9 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
   MyConstants::LoadAddressOverrides(files::CurrentDataFolders().config);
 
+  // The game's own run writes its save behind the frames: one write a frame at most, never
+  // waited for by one (SaveStore::SetWriteBehind).
+  SaveStore::SetWriteBehind(true);
   World world(SeedOf(o));
   if (!SetUpWorld(world, contentDir)) return 1;
   // A replayed window (screenshots, scripted taps) stays offline like a headless run: the

@@ -271,6 +271,11 @@ class World {
   bool asyncActivate_ = true;
   std::string lastSceneError_;
   bool inFrame_ = false;
+  // A component became live or was added since the last start pass (components of inactive
+  // objects wait in unstarted_ without being walked every frame).
+  bool startsDue_ = false;
+  // A list holds the null left by a destroyed component or object (compacted outside a frame).
+  bool holes_ = false;
   int hookDepth_ = 0;  // inside a lifecycle hook called outside a frame
   struct HookScope;
   int constructionDepth_ = 0;

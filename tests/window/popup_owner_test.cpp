@@ -75,8 +75,7 @@ class PopupOwner : public WindowTest, public ::testing::WithParamInterface<const
       Transform& layer = dim->gameObject().transform();
       for (size_t i = 0; i < layer.childCount(); ++i) {
         GameObject& popup = layer.GetChild(i)->gameObject();
-        if (!popup.activeSelf() && popup.GetComponent<RectTransform>())
-          out.push_back(popup.Path());
+        if (!popup.activeSelf() && popup.GetComponent<RectTransform>()) out.push_back(popup.Path());
       }
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "data/save_store.h"
 #include "game/services.h"
 #include "game/ui_handler.h"
 #include "platform/base/log.h"
@@ -54,13 +55,19 @@ void RestoreEnergy::RestoreCompleteEnergy() {
     send("SelectionScreen-OutOfGems");
     return;
   }
-  SetCurrentTotalGems(CurrentTotalGems() - MyConstants::RestoreEnergyCostInGems);
-  SetEnergyCount(MyConstants::MaxEnergyCount);
+  {
+    SaveStore::Batch purchase;  // the gems and the energy reach the file together
+    SetCurrentTotalGems(CurrentTotalGems() - MyConstants::RestoreEnergyCostInGems);
+    SetEnergyCount(MyConstants::MaxEnergyCount);
+  }
   OnUpdateUI.Raise();
-  if (screen)
-    screen->MoveOut(&gameObject());
-  else
-    gameObject().SetActive(false);
+  for (GameObject* popup : {&gameObject(), OutOfEnergyPanel.get()}) {
+    if (!popup || !popup->activeSelf()) continue;
+    if (screen)
+      screen->MoveOut(popup);
+    else
+      popup->SetActive(false);
+  }
   send("SelectionScreen-LifeRewardedCompleteRestoreClicked");
 }
 

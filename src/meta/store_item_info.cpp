@@ -8,6 +8,7 @@
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/presentation/tween.h"
 
 namespace ks {
 
@@ -40,12 +41,15 @@ void StoreItemInfo::DeclareFields(FieldVisitor& v) {
   v("id", id);
   v("name", name);
   v("type", type);
+  v("improves", improves);
+  v("effect", effect);
   v("itemButton", itemButton);
   v("sourceImage", sourceImage);
   v("priceGO", priceGO);
   v("priceText", priceText);
   v("starsGO", starsGO);
   v("lockGO", lockGO);
+  v("levelText", levelText);
   v("upgrade", upgrade);
 }
 
@@ -93,6 +97,18 @@ const StoreItemInfo::Upgrade* StoreItemInfo::UpgradeAt(int32_t level) const {
   return &upgrade[static_cast<size_t>(level)];
 }
 
+bool StoreItemInfo::IsTopLevel() const {
+  return static_cast<size_t>(CurrentUpgradeLevel()) + 1 >= upgrade.size();
+}
+
+std::string StoreItemInfo::LevelLine() const {
+  if (CurrentLevelNo() < UnlockInLevel())
+    return "Unlocks at level " + std::to_string(UnlockInLevel());
+  if (IsTopLevel()) return "Top level";
+  return "Level " + std::to_string(CurrentUpgradeLevel() + 1) + " of " +
+         std::to_string(upgrade.size());
+}
+
 void StoreItemInfo::Start() {
   view::AddClickListener(itemButton.get(), [this] { OnClick(); });
 }
@@ -128,6 +144,7 @@ void StoreItemInfo::UpdateDataStore() {
 }
 
 void StoreItemInfo::UpdateItemInfo() {
+  Write(levelText, LevelLine());
   if (CurrentLevelNo() < UnlockInLevel()) return;  // keeps its locked look
   Show(sourceImage, true);
   Show(priceGO, true);
@@ -135,7 +152,8 @@ void StoreItemInfo::UpdateItemInfo() {
   const int32_t level = CurrentUpgradeLevel();
   if (const Upgrade* u = UpgradeAt(level)) {
     view::SetSprite(sourceImage.get(), u->sprite);
-    if (static_cast<size_t>(level) + 1 < upgrade.size()) {
+    if (!IsTopLevel()) {
+      Show(starsGO, false);
       Write(priceText, std::to_string(u->cost));
     } else {
       Show(priceGO, false);
@@ -197,6 +215,10 @@ void StoreItemInfoDisplay::DeclareFields(FieldVisitor& v) {
   v("unlockInfoText", unlockInfoText);
   v("unlockPanelGO", unlockPanelGO);
   v("_StoreItemInfo", storeItemInfo);
+  v("effectText", effectText);
+  v("levelText", levelText);
+  v("upgradePriceText", upgradePriceText);
+  v("upgradedGO", upgradedGO);
 }
 
 void StoreItemInfoDisplay::DeclareMethods(MethodTable& t) {
@@ -204,7 +226,8 @@ void StoreItemInfoDisplay::DeclareMethods(MethodTable& t) {
 }
 
 void StoreItemInfoDisplay::Reset() {
-  for (auto* g : {&name, &quantityGO, &coinsGO, &timerGO, &unlockPanelGO, &requiredPanelGO})
+  for (auto* g : {&name, &effectText, &levelText, &upgradedGO, &quantityGO, &coinsGO, &timerGO,
+                  &unlockPanelGO, &requiredPanelGO})
     Show(*g, false);
   for (auto* g :
        {&upgradeGO, &afterCoinGO, &arrowCoin, &afterQtyGO, &arrowQty, &afterTimerGO, &arrowTimer})
@@ -246,6 +269,10 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
   }
   Show(name, true);
   Write(name, info->name);
+  Show(effectText, true);
+  Write(effectText, info->effect);
+  Show(levelText, true);
+  Write(levelText, info->LevelLine());
   const StoreItemInfo::Upgrade* u = info->UpgradeAt(info->CurrentUpgradeLevel());
   if (!u) {
     Show(upgradeGO, false);
@@ -303,6 +330,9 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
       break;
     }
   }
+  Write(upgradePriceText, std::to_string(u->cost));
+  // At the top level there is nothing to buy, so no price is missing either.
+  if (info->IsTopLevel()) return;
   if (!info->IsPurchasable()) {
     Show(upgradeGO, false);
     Show(requiredPanelGO, true);
@@ -317,8 +347,30 @@ void StoreItemInfoDisplay::UpgradeOnClick() {
     // The new level's cost is what the next upgrade will take.
     const StoreItemInfo::Upgrade* next = info->UpgradeAt(info->CurrentUpgradeLevel());
     onStoreItemUpgrade.Raise(MyConstants::ToughTechie, next ? next->cost : 0);
+    // The popup shows the level just bought at once, with a moment that says so.
+    DisplayInfo(info);
+    ShowUpgraded();
   }
   GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
+}
+
+void StoreItemInfoDisplay::ShowUpgraded() {
+  GameObject* badge = upgradedGO.get();
+  if (!badge) return;
+  badge->SetActive(true);
+  tween::Stop(badge);
+  badge->transform().localScale = Vec3::One();
+  TweenSettings s;
+  s.duration = 0.5f;
+  tween::PunchScale(badge, {0.35f, 0.35f, 0}, s);
+  if (upgradedRoutine_) StopRoutine(upgradedRoutine_);
+  upgradedRoutine_ = StartRoutine(HideUpgradedLater());
+}
+
+Routine StoreItemInfoDisplay::HideUpgradedLater() {
+  co_await WaitSeconds{kUpgradedSeconds};
+  upgradedRoutine_ = {};
+  Show(upgradedGO, false);
 }
 
 KS_REGISTER_COMPONENT(StoreItemInfo);

@@ -125,7 +125,7 @@ KITCHENS = [
             Bin("Glaze", "Donut", False, "Glazed", 2, 102, 2, "glaze"),
             Bin("Sprinkles", "Glazed", False, "Sprinkled", 3, 103, 3, "sprinkle", first_level=2),
             Bin("Cream", "Donut", False, "Cream", 4, 104, 4, "cream", first_level=3),
-            Bin("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco", first_level=5),
+            Bin("Chocolate", "Cream", False, "Choco", 5, 105, 7, "choco", first_level=5),
         ],
         sides=[Side("Coffee", "auto", 5, "Coffee", 20, 201, True, "direct", None, "coffee",
                     coins=6)],
@@ -1125,16 +1125,6 @@ def code_of(description):
 # ---------------------------------------------------------------------------------------------
 # Upgrade store
 # ---------------------------------------------------------------------------------------------
-def item_kinds(k):
-    """The QuantityAndTimer items of a store (the stations); every other item is a Coins item."""
-    kinds = {}
-    for st in k.stoves:
-        kinds[st.item] = "QuantityAndTimer"
-    for s in k.sides:
-        kinds[s.item] = "QuantityAndTimer"
-    return kinds
-
-
 def upgrade_table(kind, store, item):
     levels = 3 if kind == "QuantityAndTimer" else 4
     rows = []
@@ -1159,24 +1149,93 @@ def upgrade_table(kind, store, item):
     return rows
 
 
+STORE_ITEMS = "data/store-items.json"
+
+
+def store_error(where, message):
+    raise SystemExit(f"content/{STORE_ITEMS}: {where}: {message}")
+
+
+def store_things(k):
+    """What a kitchen's store items can improve, by name: each stove and side machine (its
+    holders and timer: a QuantityAndTimer item) and each product placed on a plate or served
+    (its coins: a Coins item), with the store item whose id its reader carries and its
+    picture (the first sprite of its own art)."""
+    things = {}
+    for st in k.stoves:
+        things[st.name] = ("QuantityAndTimer", st.item, art.stove_sprite(st.name))
+        product = f"{k.prefix}_{st.product}"
+        things[product] = ("Coins", st.coins, art.PRODUCT_LOOKS[product].layers[0].sprite)
+    for b in k.bins:
+        product = f"{k.prefix}_{b.ing}"
+        things[product] = ("Coins", b.coins, art.PRODUCT_LOOKS[product].layers[0].sprite)
+    for sd in k.sides:
+        things[f"{sd.name}Machine"] = ("QuantityAndTimer", sd.item, art.machine_base(sd.name))
+        product = f"{k.prefix}_{sd.ing}Side"
+        if sd.served == "plate":
+            product = f"{k.prefix}_{sd.ing}OnPlate"
+        things[product] = ("Coins", sd.coins, art.PRODUCT_LOOKS[product].layers[0].sprite)
+    return things
+
+
+def store_items(game_data):
+    """The hand-written store lists (data/store-items.json), checked against the kitchens and the
+    save's item records: by kitchen scene, each item's id, name, type, what it improves, its
+    effect line and picture."""
+    with open(os.path.join(CONTENT, STORE_ITEMS)) as f:
+        stores = json.load(f)["stores"]
+    records = game_data["_Worlds"]["_Countries"][0]["_Stores"]
+    out = {}
+    for n, k in enumerate(KITCHENS):
+        if n >= len(stores) or stores[n].get("kitchen") != k.scene:
+            store_error(f"stores[{n}]", f"expected the store of {k.scene}")
+        things = store_things(k)
+        names = {it["id"]: it["name"] for it in records[k.store - 1]["_StoreItem"]}
+        seen_ids, seen_things, items = set(), set(), []
+        for i, it in enumerate(stores[n]["items"]):
+            at = f"stores[{n}].items[{i}]"
+            thing = it.get("improves", "")
+            if thing not in things:
+                store_error(at + ".improves", f"'{thing}' is no station, machine or food of "
+                            f"{k.scene} (one of {', '.join(sorted(things))})")
+            kind, reader_id, picture = things[thing]
+            if it["id"] != reader_id:
+                store_error(at + ".id", f"{it['id']}, but {thing} reads item {reader_id}")
+            if it["id"] in seen_ids or thing in seen_things:
+                store_error(at, f"item {it['id']} ({thing}) is listed twice")
+            if names.get(it["id"]) != it["name"]:
+                store_error(at + ".name", f"'{it['name']}', but data/game-data.json names item "
+                            f"{it['id']} of store {k.store} '{names.get(it['id'])}'")
+            if not it.get("effect"):
+                store_error(at + ".effect", "an item says in one line what it does")
+            seen_ids.add(it["id"])
+            seen_things.add(thing)
+            items.append(dict(it, type=kind, picture=picture))
+        missing = sorted(set(v[1] for v in things.values()) - seen_ids)
+        if missing:
+            store_error(f"stores[{n}]", f"{k.scene} reads items {missing} that its store "
+                        "does not sell")
+        out[k.scene] = items
+    return out
+
+
 def store_template(game_data):
-    stores = game_data["_Worlds"]["_Countries"][0]["_Stores"]
+    listed = store_items(game_data)
     groups = []
     children = []
     for k in KITCHENS:
         sid = k.store
-        kinds = item_kinds(k)
         group = obj(f"Store{sid}")
         group["children"] = []
         refs = []
-        for it in stores[sid - 1]["_StoreItem"]:
+        for it in listed[k.scene]:
             iid = it["id"]
-            kind = kinds.get(iid, "Coins")
             path = f"UpgradeStore/Store{sid}/Item{iid}"
             refs.append(path + "#StoreItemInfo")
+            table = [dict(row, sprite=it["picture"]) for row in upgrade_table(it["type"], sid, iid)]
             group["children"].append(obj(f"Item{iid}", components=[comp(
-                "StoreItemInfo", id=iid, name=it["name"], type=kind,
-                upgrade=upgrade_table(kind, sid, iid))]))
+                "StoreItemInfo", id=iid, name=it["name"], type=it["type"],
+                improves=it["improves"], effect=it["effect"], upgrade=table)]))
         groups.append({"StoreItems": refs})
         children.append(group)
     return obj("UpgradeStore", components=[comp("StoreManager", StoreItemm=groups)],

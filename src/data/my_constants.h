@@ -49,6 +49,8 @@ struct MyConstants {
   static constexpr std::string_view Energy = "Energy";
   static constexpr std::string_view IsCupCakeTimerOn = "IsCupCakeTimerOn";
   static constexpr std::string_view Gems = "Gems";
+  static constexpr std::string_view batchReady = "batchReady";
+  static constexpr std::string_view giftBoxDay = "giftBoxDay";
   static constexpr std::string_view FullyUpgraded = "fullyUpgraded";
   static constexpr std::string_view gotReward = "gotReward";
   static constexpr std::string_view currentCount = "currentCount";

@@ -110,6 +110,10 @@ void BakeryPopups::CupCakePopUpgradeClick(CupCakeInfo* info) {
   if (level >= MyConstants::MaxCupCakeUpgradeLevel) return;
   const CupCakeDetails* d = info->DetailsAt(level);
   if (!d || stats->Gems() < d->costInGems) return;  // no message when short
+  // One level per showing of the popup: a second tap before it has gone buys nothing; the
+  // popup closes after the purchase.
+  GameObject* popup = CupCakeUpgradePop.get();
+  if (!TakePress(popup)) return;
   {
     SaveStore::Batch purchase;  // the gems and the new level reach the file together
     stats->SetGems(stats->Gems() - d->costInGems);
@@ -117,25 +121,30 @@ void BakeryPopups::CupCakePopUpgradeClick(CupCakeInfo* info) {
   }
   if (info->CupCakeCurrentLevel() >= MyConstants::MaxCupCakeUpgradeLevel)
     Show(info->upgradeSignGO, false);
-  UpdateCupCakeUpgradeInfo(info);
   updateCounters.Invoke();
+  MoveOut(popup);
 }
 
 void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
   if (!info) return;
   CupCakeTimer* timer = info->cupCakeTimer.get();
   // Only a finished batch is collected, and only once.
-  if (!timer || !timer->TakeBatch()) {
+  if (!timer || !timer->BatchWaiting()) {
     log::Warn("BakeryPopups: no batch is ready to collect");
     return;
   }
+  {
+    // The batch taken, the cupcakes and the next batch's start reach the file together.
+    SaveStore::Batch collect;
+    timer->TakeBatch();
+    info->SetCurrentCupCakeCount(SaturatingAdd(info->CurrentCupCakeCount(), info->BatchSize()));
+    timer->StartTimer();
+  }
   Show(CupcakeCollectGO, false);
-  info->SetCurrentCupCakeCount(SaturatingAdd(info->CurrentCupCakeCount(), info->BatchSize()));
   Show(info->glowGO, false);
   updateCounters.Invoke();
   Show(CupCakeTimerGO, true);
   GameServices::Of(world()).sound->PlayTakeRewardSound();
-  timer->StartTimer();
 }
 
 void BakeryPopups::CupCakeTimerOnFinish(CupCakeInfo* info) {

@@ -2,6 +2,7 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
+#include "data/save_store.h"
 #include "game/services.h"
 #include "game/ui_handler.h"
 #include "platform/base/log.h"
@@ -46,7 +47,23 @@ void RestoreEnergy::RestoreCompleteEnergy() {
   auto send = [&](const char* event) {
     GameServices::Of(world()).analytics->LogEvent(event, "", "");
   };
+  // The popup's button pays once per showing: a second tap while the popup moves out buys
+  // nothing.
+  if (!UIHandler::TakePress(&gameObject())) return;
+  auto close = [&] {
+    if (screen)
+      screen->MoveOut(&gameObject());
+    else
+      gameObject().SetActive(false);
+  };
+  if (EnergyCount() >= MyConstants::MaxEnergyCount) {
+    // Nothing to refill: no gems are taken for energy the player already has.
+    log::Info("RestoreEnergy: the energy is full; nothing is bought");
+    close();
+    return;
+  }
   if (CurrentTotalGems() < MyConstants::RestoreEnergyCostInGems) {
+    UIHandler::Release(&gameObject());
     if (screen)
       screen->MoveIn(OutOfGemPanel.get());
     else if (OutOfGemPanel)
@@ -54,13 +71,13 @@ void RestoreEnergy::RestoreCompleteEnergy() {
     send("SelectionScreen-OutOfGems");
     return;
   }
-  SetCurrentTotalGems(CurrentTotalGems() - MyConstants::RestoreEnergyCostInGems);
-  SetEnergyCount(MyConstants::MaxEnergyCount);
+  {
+    SaveStore::Batch purchase;  // the gems and the energy reach the file together
+    SetCurrentTotalGems(CurrentTotalGems() - MyConstants::RestoreEnergyCostInGems);
+    SetEnergyCount(MyConstants::MaxEnergyCount);
+  }
   OnUpdateUI.Raise();
-  if (screen)
-    screen->MoveOut(&gameObject());
-  else
-    gameObject().SetActive(false);
+  close();
   send("SelectionScreen-LifeRewardedCompleteRestoreClicked");
 }
 

@@ -23,7 +23,9 @@ class RestoreEnergy : public Component {
 
   /// The refill button: with at least MyConstants::RestoreEnergyCostInGems gems, pays them and
   /// fills the energy to the cap, then closes this popup; with fewer, opens OutOfGemPanel and
-  /// changes nothing. The energy stamp, the countdown and the slot visuals stay as they are.
+  /// changes nothing. The gems and the energy are one write of the save. With the energy
+  /// already full nothing is bought and the popup closes. The button acts once per showing of
+  /// the popup (UIHandler::TakePress). The energy stamp stays as it is.
   void RestoreCompleteEnergy();
 
   void DeclareFields(FieldVisitor& v) override { v("OutOfGemPanel", OutOfGemPanel); }

@@ -6,8 +6,10 @@
 #include "data/my_constants.h"
 #include "game/kitchen_view.h"
 #include "game/services.h"
+#include "game/ui_handler.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace ks {
 
@@ -313,10 +315,19 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
 void StoreItemInfoDisplay::UpgradeOnClick() {
   StoreItemInfo* info = storeItemInfo.get();
   if (!info) return;
+  // One level per showing of the popup: a second tap before it has gone buys nothing. The
+  // popup closes after the purchase, and the store's card shows the new level.
+  if (!UIHandler::TakePress(&gameObject())) return;
   if (info->OnUpgrade()) {
     // The new level's cost is what the next upgrade will take.
     const StoreItemInfo::Upgrade* next = info->UpgradeAt(info->CurrentUpgradeLevel());
     onStoreItemUpgrade.Raise(MyConstants::ToughTechie, next ? next->cost : 0);
+    if (UIHandler* screen = world().FindObjectOfType<UIHandler>())
+      screen->MoveOut(&gameObject());
+    else
+      gameObject().SetActive(false);
+  } else {
+    UIHandler::Release(&gameObject());
   }
   GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
 }

@@ -1,5 +1,6 @@
 #include "shell/process_json.h"
 
+#include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/singleton.h"
@@ -20,7 +21,6 @@ KS_REGISTER_COMPONENT(ProcessJson);
 
 namespace {
 constexpr std::string_view kNewCustomer = "NewCustomer";
-constexpr std::string_view kTotalGems = "totalGems";
 constexpr int32_t kRewardGems = 10;
 }  // namespace
 
@@ -87,8 +87,15 @@ void ProcessJson::GiveReward() {
   log::Info("Activate Reward Got Panel");
   if (GameObject* panel = RewardGotPanel.get()) panel->SetActive(true);
   if (Animator* box = boxAnim.get()) box->SetTrigger("getReward");
+  // The key first: should the gems be written and the key not, the next start would pay again.
   MyUtils::SetInt(RewardKey(serverVersion), 0);
-  MyUtils::SetInt(kTotalGems, MyUtils::GetInt(kTotalGems) + kRewardGems);
+  if (DataManager* dm = DataManager::Instance.get()) {
+    Data::MyUserStats& stats = dm->data.myUserStats;
+    stats.SetGems(SaturatingAdd(stats.Gems(), kRewardGems));
+    log::Info("Update reward: {} gems", kRewardGems);
+  } else {
+    log::Warn("Update reward: no game data to pay {} gems into", kRewardGems);
+  }
   log::Info("Reward Panel Activated");
 }
 

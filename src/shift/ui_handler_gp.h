@@ -174,6 +174,7 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   static void SetScaleFraction(GameObject* bar, float fraction);
   void SendAnalytics(std::string_view event, std::string_view parameter, std::string_view value);
   void StopMusic();
+  bool coins2xPaid_ = false;  // the result's multiplied reward has been paid
 };
 
 }  // namespace ks

@@ -11,6 +11,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "data/save_store.h"
 #include "data/strings_manager.h"
 #include "game/ui_handler.h"
 #include "meta/achievement_info.h"
@@ -22,6 +23,7 @@
 #include "meta/store_item_info.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/headless/headless_audio.h"
+#include "platform/base/files.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -154,6 +156,37 @@ TEST_F(RewardsScreenTest, ALockedBakeryStartsNothingWhateverTheSave) {
   EXPECT_TRUE(UIHandler::IsShown(Find(kLockPop)));
   EXPECT_EQ(TextOf(std::string(kLockPop) + "/Message"),
             "You Have " + std::to_string(needed - 1) + "/" + std::to_string(needed) + " Cards");
+}
+
+// A ready batch is a reward earned: it stays ready, in the save, over leaving the map and over
+// a restart, until it is collected; no new batch is baked over it.
+TEST_F(RewardsScreenTest, AReadyBatchStaysReadyUntilCollectedAcrossVisitsAndRestarts) {
+  OpenBakery();
+  BatchStamp(kFourHours + 60, /*baking=*/true);
+  stats().SetBoostCount(BoostKind::CupCake, 2);
+  Open();
+  tw_.Frames(2);
+  ASSERT_TRUE(Shown(kCollect));
+  EXPECT_TRUE(stats().CupCakeBatchReady());
+  // Away for a day, and the save read again as a new start reads it.
+  tw_.AdvanceUtc(86400);
+  Data reread = dm_->data;
+  const SaveReadResult read = ReadSaveText(
+      reread, files::ReadAll(SaveStore::PathForDocumentsFile(SaveStore::saveFileName)).value_or(""),
+      "GameData.dat");
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_TRUE(reread.myUserStats.CupCakeBatchReady());
+  EXPECT_FALSE(reread.myUserStats.IsCupCakeTimerOn());
+  Open();
+  tw_.Frames(2);
+  EXPECT_TRUE(Shown(kCollect)) << "the ready batch was lost";
+  EXPECT_TRUE(Shown("Canvas/Bakery/Glow"));
+  EXPECT_FALSE(stats().IsCupCakeTimerOn()) << "a new batch was started over the ready one";
+  TapOn(kCollect);
+  EXPECT_EQ(Cupcakes(), 2 + Bakery()->BatchSize());
+  EXPECT_FALSE(stats().CupCakeBatchReady());
+  EXPECT_TRUE(stats().IsCupCakeTimerOn());
+  EXPECT_EQ(stats().LastCupCakeTimeSaved(), Now());
 }
 
 TEST_F(RewardsScreenTest, ABatchStartedOneSecondShortOfFourHoursAgoShowsOneSecondAndThenFinishes) {
@@ -309,27 +342,34 @@ TEST_F(RewardsScreenTest, TheUpgradePopupSellsALevelForGemsUpToTheTop) {
   EXPECT_EQ(TextOf(pop + "/Batch/Before"), std::to_string(d[3].qtyBefore));
   EXPECT_EQ(TextOf(pop + "/Batch/After"), std::to_string(d[3].qtyAfter));
   EXPECT_EQ(TextOf(pop + "/BuyButton/Cost"), std::to_string(d[3].costInGems));
-  // Level 3 to 4.
+  // Level 3 to 4: one level per showing, and the popup closes after it.
   TapOn(pop + "/BuyButton");
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 4);
   EXPECT_EQ(stats().Gems(), d[4].costInGems - 1);
   EXPECT_EQ(TextOf("Canvas/TopBar/Gems/Qty"), std::to_string(d[4].costInGems - 1));
+  tw_.Seconds(1.2);
+  EXPECT_FALSE(Shown(pop));
+  TapOn("Canvas/Bakery/Building/UpgradeSign");
   EXPECT_EQ(TextOf(pop + "/BuyButton/Cost"), std::to_string(d[4].costInGems));
   // One gem short: nothing, and no message.
   TapOn(pop + "/BuyButton");
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 4);
   EXPECT_EQ(stats().Gems(), d[4].costInGems - 1);
   EXPECT_FALSE(Shown("Canvas/OutOfGemsLayer/OutOfGemsPopup"));
-  // Level 4 to 5: the fully-upgraded panel, no price, and the sign goes.
+  // Level 4 to 5 (the popup still open): the fully-upgraded panel, no price, and the sign goes.
   stats().SetGems(d[4].costInGems);
   TapOn(pop + "/BuyButton");
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 5);
   EXPECT_EQ(stats().Gems(), 0);
+  tw_.Seconds(1.2);
+  EXPECT_FALSE(Shown("Canvas/Bakery/Building/UpgradeSign"));
+  // The sign is gone; the bakery's upgrade event still opens the popup at the top level.
+  CupCakeInfo::OnCupCakeUpgradeClick.Raise(Bakery());
+  tw_.Seconds(0.7);
   EXPECT_TRUE(Shown(pop + "/FullyUpgraded"));
   EXPECT_FALSE(Shown(pop + "/Batch"));
   EXPECT_FALSE(Shown(pop + "/BuyButton"));
   EXPECT_EQ(TextOf(pop + "/FullyUpgraded/Qty"), std::to_string(d[4].qtyAfter));
-  EXPECT_FALSE(Shown("Canvas/Bakery/Building/UpgradeSign"));
   // Buying at the top does nothing.
   stats().SetGems(1000);
   Find("Canvas")->GetComponent<BakeryPopups>()->CupCakePopUpgradeClick(Bakery());

@@ -236,10 +236,11 @@ TEST_F(SelectionScreenTest, RewardedVideoGivesOneEnergyOnlyThroughTheAdManager) 
   Open();
   TapPin(1);
   const std::string video = "Canvas/OutOfEnergyLayer/OutOfEnergyPopup/VideoButton";
-  // No ad manager: nothing happens.
+  // No ad manager: no video, said so, and no energy.
   ASSERT_TRUE(tw_.Tap(video));
   EXPECT_EQ(stats().Energy(), 0);
   EXPECT_TRUE(Shown("Canvas/OutOfEnergyLayer/OutOfEnergyPopup"));
+  EXPECT_TRUE(Shown("Canvas/NoVideoLayer/NoVideoPanel"));
 
   auto ads = std::make_shared<FakeAds>();
   GameServices::Of(world()).ads.Provide(ads);

@@ -1,7 +1,8 @@
 // Log file costs. Needs: ks_platform, benchmark::benchmark (libbenchmark-dev).
 //
-//   Log/File/WrittenEachLine       one information line through the game's file sink: one write
-//                                  call per line, so a run that is killed keeps every line
+//   Log/File/WrittenEachLine       one information line through the game's file sink (the
+//                                  rotating sink, flushed after every line), so a run that is
+//                                  killed keeps every line
 //   Log/File/BufferedFlushOnWarn   the same line through a buffered file stream that is flushed
 //                                  only at warning level (a killed run loses what is buffered)
 //
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/base/log_file_sink.h"
+#include "platform/base/log.h"
 
 namespace {
 
@@ -56,14 +58,11 @@ void LogLines(benchmark::State& state, spdlog::logger& logger) {
 
 void BM_WrittenEachLine(benchmark::State& state) {
   LogFolder folder;
-  std::string error;
-  auto sink = ks::log::AppendFileSink::Open(folder.File(), &error);
-  if (!sink) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(folder.File(),
+                                                                     ks::log::kFileSizeCap, 1);
   sink->set_pattern(kPattern);
   spdlog::logger logger("bench", sink);
+  logger.flush_on(spdlog::level::trace);
   state.SetLabel("vs Log/File/BufferedFlushOnWarn");
   LogLines(state, logger);
 }

@@ -27,9 +27,9 @@ foreach(size IN LISTS KS_ICON_SIZES)
   list(APPEND KS_ICON_PNGS ${KS_DIST_OUT}/icons/${size}x${size}.png)
 endforeach()
 add_custom_command(OUTPUT ${KS_ICON_PNGS}
-                   COMMAND ks-render-icon ${KS_DIST_DIR}/kitchen-shift.svg ${KS_DIST_OUT}/icons
+                   COMMAND ks-render-icon ${PROJECT_SOURCE_DIR}/content/art/app-icon.svg ${KS_DIST_OUT}/icons
                            ${KS_ICON_SIZES}
-                   DEPENDS ks-render-icon ${KS_DIST_DIR}/kitchen-shift.svg
+                   DEPENDS ks-render-icon ${PROJECT_SOURCE_DIR}/content/art/app-icon.svg
                    COMMENT "Drawing the application icon in ${KS_ICON_SIZES} pixels")
 
 # The texts that carry the id, the version or the program's path.
@@ -52,7 +52,7 @@ foreach(size IN LISTS KS_ICON_SIZES)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${KS_APP_ID}.png)
 endforeach()
-install(FILES ${KS_DIST_DIR}/kitchen-shift.svg
+install(FILES ${PROJECT_SOURCE_DIR}/content/art/app-icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${KS_APP_ID}.svg)
 install(FILES ${KS_DIST_OUT}/kitchen-shift.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${KS_DIST_DIR}/copyright

@@ -69,6 +69,9 @@ class SoundService {
   /// The fireworks of a won shift, until StopFireworks; a second start does not restart them.
   virtual void StartFireworks() {}
   virtual void StopFireworks() {}
+  /// A full-screen ad card is up (true) or gone (false): the music plays on lower under it
+  /// (the menu's track when none played), and comes back as it was when it goes.
+  virtual void DuckForAd(bool /*ducked*/) {}
 };
 
 /// The tutorial manager.
@@ -115,6 +118,19 @@ class AdService {
   /// A system dialog is in front (true) or gone (false): the window coming back to the front
   /// meanwhile earns no app-open ad.
   virtual void SetAdOrSpecialFlowActive(bool /*active*/) {}
+};
+
+/// The connectivity watch. Being offline is normal: nothing is in the player's way until they
+/// ask for something that needs the network.
+class ConnectivityService {
+ public:
+  virtual ~ConnectivityService() = default;
+  /// The last probe found no connection (false while nothing is watched).
+  virtual bool Offline() const { return false; }
+  /// The player asked for something that needs the network (a store page, a web link): true
+  /// when it may go ahead; false when the device is offline, and then the watch's panel says
+  /// so and offers to try again.
+  virtual bool NeedsNetwork() { return true; }
 };
 
 /// One paid ad impression, as the ad provider reports it to analytics.
@@ -255,11 +271,12 @@ struct GameServices {
   ServiceSlot<TutorialService> tutorials;   ///< starts tutorials and advances them on tags
   ServiceSlot<AdService> ads;               ///< banners, interstitials, rewarded videos
   ServiceSlot<AnalyticsService> analytics;  ///< analytics events (failures never stop the game)
-  ServiceSlot<HudService> hud;              ///< the gameplay HUD's result popups and boost check
-  ServiceSlot<BoostService> boosts;         ///< the in-shift boosts' state (the dazzler)
-  ServiceSlot<PointerService> pointer;      ///< whether the pointer is over the interface
-  ServiceSlot<ScreenService> screen;        ///< the map screen's popups
-  ServiceSlot<SceneService> scenes;         ///< changes of scene
+  ServiceSlot<ConnectivityService> connectivity;  ///< whether the network is there, when asked
+  ServiceSlot<HudService> hud;          ///< the gameplay HUD's result popups and boost check
+  ServiceSlot<BoostService> boosts;     ///< the in-shift boosts' state (the dazzler)
+  ServiceSlot<PointerService> pointer;  ///< whether the pointer is over the interface
+  ServiceSlot<ScreenService> screen;    ///< the map screen's popups
+  ServiceSlot<SceneService> scenes;     ///< changes of scene
 
   /// The game services of `world`, made on first use.
   static GameServices& Of(World& world);

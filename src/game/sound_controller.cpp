@@ -96,6 +96,33 @@ void SoundController::PlayMenuMusic() {
   PlayBgMusic();
 }
 
+void SoundController::DuckForAd(bool ducked) {
+  if (ducked == ducked_) return;
+  ducked_ = ducked;
+  if (ducked) {
+    // The game is never silent because of an ad: a quiet result screen gets the menu's track.
+    bool anyPlaying = false;
+    for (const auto& s : bgMusics)
+      if (s && s->isPlaying()) anyPlaying = true;
+    startedForAd_ = !anyPlaying && bgMusic;
+    if (startedForAd_) PlayBgMusic();
+    duckedVolumes_.clear();
+    for (const auto& s : bgMusics)
+      if (s) {
+        duckedVolumes_.emplace_back(s, s->volume());
+        s->SetVolume(s->volume() * adDuckVolume);
+      }
+    log::Info("Music ducked under an ad card");
+    return;
+  }
+  for (const auto& [source, volume] : duckedVolumes_)
+    if (source) source->SetVolume(volume);
+  duckedVolumes_.clear();
+  if (startedForAd_ && bgMusic) bgMusic->Stop();
+  startedForAd_ = false;
+  log::Info("Music back after the ad card");
+}
+
 void SoundController::PlayKitchenMusic(Kitchen kitchen) {
   StopAllBGMs();
   switch (kitchen) {

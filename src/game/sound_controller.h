@@ -7,6 +7,7 @@
 // Every scene carries a copy (content/templates/SoundController.json) so that any scene can be
 // the first; the first copy made stays for the whole run and every later one removes itself at
 // once.
+#include <utility>
 #include <vector>
 
 #include "game/popup_sounds.h"
@@ -99,6 +100,9 @@ class SoundController : public Component, public SoundService, public PopupSound
   void StopPouring() override { PouringSoundStop(); }
   void StartFireworks() override { FireworkSound(); }
   void StopFireworks() override { FireworkSoundStop(); }
+  void DuckForAd(bool ducked) override;
+  /// How loud the music plays under an ad card, of its own volume.
+  float adDuckVolume = 0.5f;
 
   void Awake() override;
   void Start() override;
@@ -108,6 +112,9 @@ class SoundController : public Component, public SoundService, public PopupSound
 
  private:
   bool IsTheOne() const { return Instance.get() == this; }
+  bool ducked_ = false;
+  bool startedForAd_ = false;  // the menu's track began under the card
+  std::vector<std::pair<Ref<AudioSource>, float>> duckedVolumes_;
 };
 
 }  // namespace ks

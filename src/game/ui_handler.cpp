@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "game/popup_animation.h"
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/sprite.h"
 #include "platform/presentation/ui.h"
@@ -96,7 +98,7 @@ void UIHandler::Release(GameObject* popup) {
 }
 
 PopupAnimation* UIHandler::Popups() const {
-  return world().FindObjectOfType<PopupAnimation>(/*includeInactive=*/true);
+  return Singleton<PopupAnimation>::Instance();
 }
 
 void UIHandler::PlayTapSound() {
@@ -112,14 +114,18 @@ void UIHandler::MoveIn(GameObject* popup) {
   popup->SetActive(true);
   if (auto* p = popup->GetComponent<PopupPress>()) p->OnEnable();  // a new showing
   if (PopupAnimation* anim = Popups()) anim->PopUpMoveIn(popup);
+  ScreenOwner::Of(world()).PopupOpened(popup);
 }
 
 void UIHandler::MoveOut(GameObject* popup) {
   if (!popup) return;
   if (PopupPress* p = PressOf(popup)) p->leaving = true;
+  ScreenOwner& owner = ScreenOwner::Of(world());
+  owner.PopupClosing(popup);
   PopupAnimation* anim = Popups();
   if (!anim) {
     popup->SetActive(false);
+    owner.PopupClosed(popup);
     return;
   }
   anim->StartPopUpScaleOut(popup);
@@ -139,21 +145,26 @@ void UIHandler::MoveInSPR(GameObject* popup) {
   // leave it on screen: it takes the interface motion, its dimmer included.
   const bool onCanvas = popup->GetComponent<RectTransform>() != nullptr;
   ShowBackground(bg, true);
-  if (!anim) return;
-  if (onCanvas)
-    anim->PopUpMoveIn(popup);
-  else
-    anim->PopUpMoveInSPR(popup, bg);
+  if (anim) {
+    if (onCanvas)
+      anim->PopUpMoveIn(popup);
+    else
+      anim->PopUpMoveInSPR(popup, bg);
+  }
+  ScreenOwner::Of(world()).PopupOpened(popup);
 }
 
 void UIHandler::MoveOutSPR(GameObject* popup) {
   if (!popup) return;
   if (PopupPress* p = PressOf(popup)) p->leaving = true;
   GameObject* bg = BackgroundOf(popup);
+  ScreenOwner& owner = ScreenOwner::Of(world());
+  owner.PopupClosing(popup);
   PopupAnimation* anim = Popups();
   if (!anim) {
     ShowBackground(bg, false);
     popup->SetActive(false);
+    owner.PopupClosed(popup);
     return;
   }
   if (popup->GetComponent<RectTransform>()) {
@@ -171,7 +182,10 @@ Routine UIHandler::DeactivateWhenParked(Ref<GameObject> popup, float parkX) {
   co_await NextFrame{};
   GameObject* p = popup.get();
   // Moved in again meanwhile: it stays.
-  if (p && std::abs(p->transform().localPosition.x - parkX) < 1) p->SetActive(false);
+  if (p && std::abs(p->transform().localPosition.x - parkX) < 1) {
+    p->SetActive(false);
+    ScreenOwner::Of(world()).PopupClosed(p);
+  }
 }
 
 }  // namespace ks

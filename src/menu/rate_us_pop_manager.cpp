@@ -3,10 +3,13 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/screen_owner.h"
+#include "game/services.h"
 #include "menu/ui_handler_main_menu.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 
 namespace ks {
@@ -24,7 +27,11 @@ Routine RateUsPopManager::ReadCounters() {
   co_await WaitSeconds{showAfterSeconds};
   if (!ShouldBringRatePop()) co_return;
   shownThisRun_ = true;
-  if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveIn(Popup());
+  // It waits for whatever the player has open (the quit question, the feedback form) to close:
+  // it never opens under a press aimed at another popup.
+  ScreenOwner::Of(world()).WhenFree(this, [this] {
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveIn(Popup());
+  });
 }
 
 bool RateUsPopManager::ShouldBringRatePop() const {
@@ -40,15 +47,17 @@ GameObject* RateUsPopManager::Popup() const {
 }
 
 void RateUsPopManager::RateUsClicked() {
+  // Offline the store page cannot open: the prompt stays, and the player has not rated.
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   if (GameObject* popup = Popup())
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveOut(popup);
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveOut(popup);
   MyUtils::SetInt(kRatedKey, 1);
 }
 
 void RateUsPopManager::LaterClicked(GameObject* popUp) {
   if (popUp)
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->MoveOut(popUp);
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance()) menu->MoveOut(popUp);
   MyUtils::SetInt(kLaterKey, MyUtils::GetInt(kLaterKey, 0) + 1);
 }
 

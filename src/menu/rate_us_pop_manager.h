@@ -3,7 +3,8 @@
 // ("CanBringRatePop" 1), "later" closes it and counts ("wasLaterClicked" + 1, never reset).
 //
 // When it is shown: on a visit to the menu once the player has won level 1, at most once a run,
-// never again once they went to the store page, and no more after the third "later".
+// never again once they went to the store page, and no more after the third "later"; and only
+// once no other popup is up (it waits its turn). Only "rate now" counts as rated.
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"

@@ -40,15 +40,6 @@ void DisableRewardPanel::DeclareFields(FieldVisitor& v) {
   v("holdSeconds", holdSeconds);
 }
 
-UIHandlerMainMenu* UIHandlerMainMenu::Instance() {
-  if (UIHandlerMainMenu* live = instance_.get()) return live;
-  World* world = World::Current();
-  UIHandlerMainMenu* found =
-      world ? world->FindObjectOfType<UIHandlerMainMenu>(/*includeInactive=*/true) : nullptr;
-  instance_ = Ref<UIHandlerMainMenu>(found);
-  return found;
-}
-
 int32_t UIHandlerMainMenu::CurrentTotalGems() const {
   DataManager* dm = DataManager::Instance.get();
   return dm ? dm->data.myUserStats.Gems() : 0;
@@ -68,7 +59,6 @@ void UIHandlerMainMenu::SetCurrentServerVersion(float version) {
 }
 
 void UIHandlerMainMenu::Start() {
-  instance_ = Ref<UIHandlerMainMenu>(this);
   if (Button* play = playButton.get()) play->interactable = false;
   StartRoutine(EnablePlayLater());
   SoundService& sound = GameServices::Of(world()).sound.get();
@@ -130,6 +120,8 @@ void UIHandlerMainMenu::DropDownValueChanged() {
 
 void UIHandlerMainMenu::Open(const std::string& url) {
   PlayTapSound();
+  // A web page needs the network: offline, the connectivity panel says so instead.
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(url);
 }
 

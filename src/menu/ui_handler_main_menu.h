@@ -70,9 +70,6 @@ class UIHandlerMainMenu : public UIHandler {
   Ref<GameObject> giftBoxButton;
   int32_t rewardGems = 10;
 
-  /// The menu of the loaded scene (none outside the menu).
-  static UIHandlerMainMenu* Instance();
-
   int32_t CurrentTotalGems() const;
   void SetCurrentTotalGems(int32_t gems);
   float CurrentServerVersion() const;
@@ -109,7 +106,6 @@ class UIHandlerMainMenu : public UIHandler {
   Routine EnablePlayLater();
   int64_t Today() const;
   void Open(const std::string& url);
-  static inline Ref<UIHandlerMainMenu> instance_;
 };
 
 }  // namespace ks

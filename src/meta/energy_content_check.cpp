@@ -3,38 +3,30 @@
 #include <string>
 
 #include "data/my_constants.h"
-#include "meta/content_objects.h"
 #include "meta/energy_controller.h"
+#include "platform/core/content_walk.h"
 #include "platform/core/scene_loader.h"
 
 namespace ks {
 
 namespace {
 
-bool CheckEnergyBars(const content::ComponentAt& at, std::string& error) {
-  if (at.type != "EnergyController") return true;
-  size_t total = 0;
-  const size_t named = content::NamedEntries(at.fields, "EnergyBars", &total);
+bool CheckEnergyBars(const content_walk::Component& c, std::string& error) {
+  if (c.type != "EnergyController") return true;
+  const content_walk::Node bars = c.fields["EnergyBars"];
   const auto need = static_cast<size_t>(MyConstants::MaxEnergyCount);
-  if (named >= need && named == total) return true;
-  if (named != total) {
-    const auto& bars = at.fields["EnergyBars"];
-    size_t empty = 0;
-    while (empty < bars.size() && !bars[empty].is_null())
-      ++empty;
-    error = content::FieldLabel(at, "EnergyBars") + "entry " + std::to_string(empty) +
-            " names no energy slot";
-    return false;
-  }
-  error = content::FieldLabel(at, "EnergyBars") + "needs at least " + std::to_string(need) +
-          " energy slots, has " + std::to_string(total);
-  return false;
+  if (bars.NamedEntries() != bars.size())
+    return bars.Fail(error,
+                     "entry " + std::to_string(bars.FirstUnnamed()) + " names no energy slot");
+  if (bars.size() >= need) return true;
+  return bars.Fail(error, "needs at least " + std::to_string(need) + " energy slots, has " +
+                              std::to_string(bars.size()));
 }
 
 }  // namespace
 
 bool CheckEnergyContent(const std::string& contentDir, std::string& error) {
-  return content::CheckComponents(contentDir, CheckEnergyBars, error);
+  return content_walk::CheckComponents(contentDir, CheckEnergyBars, error);
 }
 
 namespace {

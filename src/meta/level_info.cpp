@@ -6,6 +6,7 @@
 #include "meta/ui_handler_selection.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/ui.h"
 
 namespace ks {
@@ -67,7 +68,7 @@ LevelPin LevelInfo::Pin() const {
 void LevelInfo::UpdateLook() {
   const bool unlocked = id <= CurrentLevelNo();
   if (!GotCommentCard() && unlocked && commentCardImg) commentCardImg->SetActive(true);
-  UIHandlerSelection* screen = UIHandlerSelection::Instance();
+  UIHandlerSelection* screen = Singleton<UIHandlerSelection>::Instance();
   if (auto* image = GetComponent<Image>(); image && screen) {
     const auto& sprites = screen->pinSprites;
     const int tiersWon = CurrentTierNo();
@@ -88,7 +89,7 @@ void LevelInfo::OnClick() {
   GameServices& services = GameServices::Of(world());
   services.sound->PlayTapSound();
   if (EnergyCount() <= 0) {
-    UIHandlerSelection* screen = UIHandlerSelection::Instance();
+    UIHandlerSelection* screen = Singleton<UIHandlerSelection>::Instance();
     OnOutOfEnergy.Raise(screen ? screen->OutOfEnergyPopup.get() : nullptr);
     return;
   }

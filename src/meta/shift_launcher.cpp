@@ -6,6 +6,7 @@
 #include "meta/store_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "shift/customer_order_data.h"
 #include "shift/level_manager.h"
@@ -44,7 +45,7 @@ bool PrimeShift(World& world, int level, int tier, std::string& scene, std::stri
   // and holder counts.
   // A store made here belongs to the scene being left, as the map's does, so it goes with the
   // scene change before its own start could refresh again and move the current restaurant.
-  StoreManager* store = world.FindObjectOfType<StoreManager>(/*includeInactive=*/true);
+  StoreManager* store = Singleton<StoreManager>::Instance();
   if (!store) {
     if (GameObject* g = Instantiate(world, std::string_view("UpgradeStore")))
       store = g->GetComponent<StoreManager>();

@@ -5,6 +5,7 @@
 #include "game/services.h"
 #include "meta/star_popups.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 
 namespace ks {
 
@@ -54,7 +55,7 @@ bool StarInfo::Checking(int tierLevel) const {
 }
 
 void StarInfo::CheckForStarBadge() {
-  StarPopups* screen = StarPopups::Instance();
+  StarPopups* screen = Singleton<StarPopups>::Instance();
   Image* picture = starImg.get();
   if (!screen || !picture) return;
   if (Checking(3))

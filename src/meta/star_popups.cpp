@@ -24,15 +24,6 @@ void SetPicture(const Ref<Image>& image, const std::vector<SpriteRef>& sprites, 
 
 }  // namespace
 
-StarPopups* StarPopups::Instance() {
-  if (StarPopups* live = instance.get()) return live;
-  World* world = World::Current();
-  StarPopups* found =
-      world ? world->FindObjectOfType<StarPopups>(/*includeInactive=*/true) : nullptr;
-  instance = Ref<StarPopups>(found);
-  return found;
-}
-
 void StarPopups::DeclareFields(FieldVisitor& v) {
   v("StarLockPop", StarLockPop);
   v("unlockInfoText", unlockInfoText);
@@ -54,14 +45,6 @@ void StarPopups::DeclareFields(FieldVisitor& v) {
 void StarPopups::DeclareMethods(MethodTable& t) {
   t.Add("MoveIn", [this](Ref<Object> o) { MoveIn(dynamic_cast<GameObject*>(o.get())); });
   t.Add("MoveOut", [this](Ref<Object> o) { MoveOut(dynamic_cast<GameObject*>(o.get())); });
-}
-
-void StarPopups::Awake() {
-  instance = Ref<StarPopups>(this);
-}
-
-void StarPopups::OnDestroy() {
-  if (instance.get() == this) instance = {};
 }
 
 void StarPopups::OnEnable() {

@@ -16,10 +16,6 @@ class StarInfo;
 class StarPopups : public UIHandler {
   KS_COMPONENT(StarPopups)
  public:
-  /// The screen's star popups: `instance`, else the first in the loaded scenes (or nullptr).
-  static StarPopups* Instance();
-  static inline Ref<StarPopups> instance;
-
   Ref<GameObject> StarLockPop;
   Ref<Text> unlockInfoText;
   Ref<GameObject> StarCardsPop;
@@ -40,8 +36,6 @@ class StarPopups : public UIHandler {
   void UpdateStarCardsInfo(StarInfo* info);
   void UpdateStarInfo(StarInfo* info);
 
-  void Awake() override;
-  void OnDestroy() override;
   void OnEnable() override;
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;

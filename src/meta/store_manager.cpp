@@ -7,6 +7,7 @@
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 
 namespace ks {
@@ -37,7 +38,7 @@ void Store::DeclareMethods(MethodTable& t) {
 
 void Store::OnClick() {
   GameServices::Of(world()).sound->PlayTapSound();
-  if (StoreManager* manager = world().FindObjectOfType<StoreManager>(true)) manager->UpdateInfo();
+  if (StoreManager* manager = Singleton<StoreManager>::Instance()) manager->UpdateInfo();
   MyConstants::StoreId = id;
   log::Info("StoreId : {}", id);
 }

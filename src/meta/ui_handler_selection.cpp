@@ -8,9 +8,9 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
-#include "data/singleton.h"
 #include "data/strings_manager.h"
 #include "game/kitchen_view.h"
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "meta/achievement_info.h"
 #include "meta/energy_controller.h"
@@ -21,6 +21,7 @@
 #include "meta/store_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/presentation_content.h"
 #include "shift/level_manager.h"
@@ -47,15 +48,6 @@ void Write(const Ref<Text>& t, int value) {
 }
 
 }  // namespace
-
-UIHandlerSelection* UIHandlerSelection::Instance() {
-  if (UIHandlerSelection* live = instance.get()) return live;
-  World* world = World::Current();
-  UIHandlerSelection* found =
-      world ? world->FindObjectOfType<UIHandlerSelection>(/*includeInactive=*/true) : nullptr;
-  instance = Ref<UIHandlerSelection>(found);
-  return found;
-}
 
 // ---- progress ----
 
@@ -141,7 +133,6 @@ void UIHandlerSelection::DeclareMethods(MethodTable& t) {
 }
 
 void UIHandlerSelection::Awake() {
-  instance = Ref<UIHandlerSelection>(this);
   HideAds();
 }
 
@@ -149,10 +140,6 @@ void UIHandlerSelection::HideAds() {
   AdService& ads = GameServices::Of(world()).ads.get();
   ads.HideBanner();
   ads.HideMediumRectangle();
-}
-
-void UIHandlerSelection::OnDestroy() {
-  if (instance.get() == this) instance = {};
 }
 
 void UIHandlerSelection::OnEnable() {
@@ -274,8 +261,7 @@ void UIHandlerSelection::UpgradeClicked() {
     if (NewCategoryUnlock* donut = donutRestaurant.get()) donut->UnderConstructionOnClick();
     return;
   }
-  if (auto* manager = world().FindObjectOfType<StoreManager>(/*includeInactive=*/true))
-    manager->UpdateInfo();
+  if (StoreManager* manager = Singleton<StoreManager>::Instance()) manager->UpdateInfo();
   MyConstants::StoreId = storeId;
   Show(store, true);
   GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
@@ -335,6 +321,7 @@ void UIHandlerSelection::CheckForTutorials() {
 
 Routine UIHandlerSelection::Level2FirstTime() {
   co_await WaitSeconds{0.75f};
+  co_await WaitUntilScreenFree();
   TapPin(2);
   co_await WaitSeconds{0.5f};
   GameServices::Of(world()).tutorials->ShowFirstTimePlayHighlight();
@@ -342,6 +329,7 @@ Routine UIHandlerSelection::Level2FirstTime() {
 
 Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {
   co_await WaitSeconds{0.75f};
+  co_await WaitUntilScreenFree();
   TapPin(pin);
   co_await WaitSeconds{0.75f};
   // Without energy the pin opened the out-of-energy popup, not the level: a lesson about the
@@ -354,8 +342,14 @@ Routine UIHandlerSelection::OpenPinThenTutorial(int pin, int tutorial) {
   GameServices::Of(world()).tutorials->StartTutorial(tutorial);
 }
 
+WaitUntil UIHandlerSelection::WaitUntilScreenFree() {
+  // What opens by itself waits for the popup the player has open, and for a press under way.
+  return WaitUntil{[this] { return !ScreenOwner::Of(world()).Busy() && !world().IsPointerHeld(); }};
+}
+
 Routine UIHandlerSelection::TutorialAfter(float seconds, int tutorial) {
   co_await WaitSeconds{seconds};
+  co_await WaitUntilScreenFree();
   GameServices::Of(world()).tutorials->StartTutorial(tutorial);
 }
 

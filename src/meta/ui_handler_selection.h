@@ -33,11 +33,6 @@ class UIHandlerSelection : public UIHandler,
   using CheckBoostConsumption = Event<>::Handler;
   using LevelTargetBoostUpdateUI = Event<>::Handler;
 
-  /// Backing store of Instance().
-  static inline Ref<UIHandlerSelection> instance;
-  /// The screen's controller: `instance`, else the first one in the loaded scenes.
-  static UIHandlerSelection* Instance();
-
   // ---- counters ----
   Ref<Text> TotalCoins, TotalGems, BurnProoferQtyText, DazzlerQtyText, TimerQtyText,
       CustomerQtyText, PriceDoublerQtyText, InstaCookQtyText, SecondChanceQtyText,
@@ -137,7 +132,6 @@ class UIHandlerSelection : public UIHandler,
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
 
@@ -149,6 +143,7 @@ class UIHandlerSelection : public UIHandler,
   void TapPin(int n);
   void HideAds();
   Routine ClearTargetPopup();
+  WaitUntil WaitUntilScreenFree();
   Routine Level2FirstTime();
   Routine OpenPinThenTutorial(int pin, int tutorial);
   Routine TutorialAfter(float seconds, int tutorial);

@@ -2,6 +2,7 @@
 #include "meta/ui_handler_selection.h"
 
 #include "data/my_constants.h"
+#include "game/services.h"
 #include "platform/core/application.h"
 #include "platform/presentation/camera.h"
 
@@ -107,16 +108,22 @@ void UIHandlerSelection::FeedbackTextChanged() {
 
 void UIHandlerSelection::RateClicked() {
   PlayTapSound();
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork())
+    return;  // offline: the panel says so
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
 }
 
 void UIHandlerSelection::MoreGamesClicked() {
   PlayTapSound();
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork())
+    return;  // offline: the panel says so
   Application::Of(world()).OpenURL(MyConstants::MORE_APP_URL);
 }
 
 void UIHandlerSelection::PrivacyClicked() {
   PlayTapSound();
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork())
+    return;  // offline: the panel says so
   Application::Of(world()).OpenURL(MyConstants::PRIVACY_URL);
 }
 

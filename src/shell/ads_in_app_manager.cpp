@@ -32,6 +32,9 @@ void AdsInAppManager::DeclareFields(FieldVisitor& v) {
   v("BannerPos", BannerPos);
   v("isTestLog", isTestLog);
   v("interstitialCooldown", interstitialCooldown, Range{0, 3600});
+  v("fewerAdsByDefault", fewerAdsByDefault);
+  v("interstitialsFromLevel", interstitialsFromLevel, Range{0, 1000});
+  v("cardsWaitForPopups", cardsWaitForPopups);
   v("TIMEOUT", TIMEOUT, Range{0, 48});
 }
 
@@ -95,7 +98,7 @@ float AdsInAppManager::Now() const {
 }
 
 bool AdsInAppManager::AdsOff() const {
-  return MyUtils::GetBool(kAdsOffKey, false);
+  return MyUtils::GetBool(kAdsOffKey, fewerAdsByDefault);
 }
 
 void AdsInAppManager::SetAdsOff(bool off) {

@@ -7,7 +7,12 @@
 // provides the game's `ads` service.
 //
 // Every ad but the rewarded videos, which the player asks for, stays away while the player has
-// turned ads off (the stored flag "AdsOff").
+// turned ads off (the stored flag "AdsOff", the map settings' "Fewer ads"; on until the player
+// turns it off when `fewerAdsByDefault` is set, as it is on the desktop). With the full schedule
+// on, ads still wait their turn: no interstitial before the first restaurant's level
+// `interstitialsFromLevel` is won, and an interstitial asked for while a popup is up (a shift's
+// result) waits until the player has left it and the screen is free, on the map or the menu.
+// A card on screen covers the screen (ScreenOwner) and ducks the music under it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,6 +55,15 @@ class AdsInAppManager : public Component, public AdService {
   std::string BannerPos = "Bottom";
   bool isTestLog = true;
   float interstitialCooldown = 5;
+  /// "Fewer ads" is on until the player turns it off (the desktop's default).
+  bool fewerAdsByDefault = true;
+  /// No interstitial before this level of the first restaurant is won (0: from the start).
+  int interstitialsFromLevel = 3;
+  /// An interstitial asked for while a popup is up (a result) waits until the screen is free
+  /// (false: the written design's card 1.5 s after a win, over its result).
+  bool cardsWaitForPopups = true;
+  /// An interstitial waiting for the screen to be free (asked for over a result).
+  bool interstitialPending = false;
   /// How long a loaded app-open ad stays usable, in hours.
   float TIMEOUT = 4;
 
@@ -118,8 +132,12 @@ class AdsInAppManager : public Component, public AdService {
   void SetAppOpenStrategy(int64_t strategy) override { appOpenStrategy = strategy; }
   void SetAdOrSpecialFlowActive(bool active) override { isAdOrSpecialFlowActive = active; }
 
+  /// Whether a new player's first shifts are still running (no interstitial yet).
+  bool InFirstShifts() const;
+
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void DeclareFields(FieldVisitor& v) override;
@@ -154,6 +172,13 @@ class AdsInAppManager : public Component, public AdService {
 
   bool duplicate_ = false;
   bool AnyFullScreenShowing() const;
+  /// A full-screen card comes (true) or goes: it covers the screen and ducks the music.
+  void CardOnScreen(bool shown);
+  void ShowInterstitialNow();
+  bool cardOnScreen_ = false;
+  float pendingSince_ = 0;
+  std::string scene_;     // the scene seen last frame
+  float sceneSince_ = 0;  // when it appeared (game time)
   std::function<void()> rewardCallback_;
   std::function<void()> rewardFailCallback_;
 };

@@ -6,14 +6,20 @@
 #include <string>
 #include <utility>
 
+#include "data/data_manager.h"
 #include "data/my_utils.h"
+#include "game/screen_owner.h"
+#include "game/services.h"
 #include "platform/core/world.h"
 #include "platform/presentation/ad_network.h"
+#include "shift/game_manager.h"
 
 namespace ks {
 
 namespace {
 constexpr float kResumeCheckSeconds = 5;
+// A waiting card shows no sooner than this after a scene has appeared.
+constexpr float kSettleSeconds = 1.5f;
 }  // namespace
 
 // ---- the mediation network's interstitial ----
@@ -48,6 +54,7 @@ void AdsInAppManager::LoadInterstitial() {
     AdsInAppManager* m = self.get();
     if (!m) return;
     onInterstitialShown.Raise();
+    m->CardOnScreen(false);
     m->isAdOrSpecialFlowActive = false;
     m->isInterstitialLoading = false;
     m->PrintLog("Interstitial failed to display with error code: " + std::to_string(code));
@@ -58,6 +65,7 @@ void AdsInAppManager::LoadInterstitial() {
     AdsInAppManager* m = self.get();
     if (!m) return;
     onInterstitialShown.Raise();
+    m->CardOnScreen(false);
     m->isAdOrSpecialFlowActive = false;
     m->PrintLog("Interstitial dismissed");
     m->LoadInterstitial();
@@ -111,6 +119,7 @@ void AdsInAppManager::LoadAdmobInterstitial3() {
 }
 
 void AdsInAppManager::OnInterstitial3Closed() {
+  CardOnScreen(false);
   CheckAndRequestInterstitial3();
   // The window coming back to the front right after is no resume for an app-open ad; a moment
   // later it is again.
@@ -120,6 +129,7 @@ void AdsInAppManager::OnInterstitial3Closed() {
 }
 
 void AdsInAppManager::OnInterstitial3FailedToShow() {
+  CardOnScreen(false);
   CheckAndRequestInterstitial3();
   isAdOrSpecialFlowActive = true;
   Invoke("ClearisAdOrSpecialFlowActive", 1);
@@ -128,11 +138,74 @@ void AdsInAppManager::OnInterstitial3FailedToShow() {
 
 // ---- interstitials and rewarded videos ----
 
+bool AdsInAppManager::InFirstShifts() const {
+  if (interstitialsFromLevel <= 0) return false;
+  DataManager* dm = DataManager::Instance.get();
+  Data::WorldProgress::Country* country = dm ? dm->data.CurrentCountry() : nullptr;
+  Data::WorldProgress::Country::Level* level =
+      country ? country->LevelById(interstitialsFromLevel) : nullptr;
+  return !level || level->CurrentTierLevel() < 1;
+}
+
 void AdsInAppManager::ShowInterstitial() {
   if (AdsOff()) {
     PrintLog("Ads off: no interstitial");
     return;
   }
+  if (InFirstShifts()) {
+    PrintLog("A new player's first shifts: no interstitial");
+    return;
+  }
+  if (interstitialShownOnce && Now() - lastInterstitialTime < interstitialCooldown) {
+    PrintLog("Interstitial on cooldown");
+    return;
+  }
+  if (AnyFullScreenShowing()) {
+    PrintLog("An ad is on screen: no interstitial over it");
+    return;
+  }
+  if (cardsWaitForPopups && ScreenOwner::Of(world()).Busy()) {
+    // Over a result (or any popup) the card waits until the player has left it.
+    PrintLog("A popup is up: the interstitial waits its turn");
+    interstitialPending = true;
+    pendingSince_ = Now();
+    return;
+  }
+  ShowInterstitialNow();
+}
+
+void AdsInAppManager::Update() {
+  if (duplicate_) return;
+  if (world().ActiveSceneName() != scene_) {
+    scene_ = world().ActiveSceneName();
+    sceneSince_ = Now();
+  }
+  if (!interstitialPending) return;
+  // A kitchen the player went on to is theirs: the waiting card is dropped.
+  if (world().FindObjectOfType<GameManager>()) {
+    PrintLog("A shift started: the waiting interstitial is dropped");
+    interstitialPending = false;
+    return;
+  }
+  const ScreenOwner& owner = ScreenOwner::Of(world());
+  if (owner.Busy() || world().IsLoading() || world().IsPointerHeld() || AdsOff()) return;
+  if (Now() - sceneSince_ < kSettleSeconds) return;
+  interstitialPending = false;
+  ShowInterstitialNow();
+}
+
+void AdsInAppManager::CardOnScreen(bool shown) {
+  if (shown == cardOnScreen_) return;
+  cardOnScreen_ = shown;
+  ScreenOwner& owner = ScreenOwner::Of(world());
+  if (shown)
+    owner.Cover(this, "an ad card");
+  else
+    owner.Uncover(this);
+  GameServices::Of(world()).sound->DuckForAd(shown);
+}
+
+void AdsInAppManager::ShowInterstitialNow() {
   if (interstitialShownOnce && Now() - lastInterstitialTime < interstitialCooldown) {
     PrintLog("Interstitial on cooldown");
     return;
@@ -148,6 +221,7 @@ void AdsInAppManager::ShowInterstitial() {
     rewardFailCallback_ = nullptr;
     lastInterstitialTime = Now();
     interstitialShownOnce = true;
+    CardOnScreen(true);
     Mediation().Show(AdFormat::Interstitial, false);
     return;
   }
@@ -160,6 +234,7 @@ void AdsInAppManager::ShowInterstitial() {
     rewardFailCallback_ = nullptr;
     lastInterstitialTime = Now();
     interstitialShownOnce = true;
+    CardOnScreen(true);
     Direct().Show(AdFormat::Interstitial, false);
     LoadInterstitial();
     return;
@@ -179,6 +254,7 @@ void AdsInAppManager::ShowRewardedAd(std::function<void()> onReward, std::functi
     rewardFailCallback_ = std::move(onFail);
     isAdOrSpecialFlowActive = true;
     PrintLog("Showing");
+    CardOnScreen(true);
     Mediation().Show(AdFormat::Interstitial, true);
     return;
   }
@@ -188,6 +264,7 @@ void AdsInAppManager::ShowRewardedAd(std::function<void()> onReward, std::functi
     rewardFailCallback_ = std::move(onFail);
     PrintLog("Showing");
     PrintLog("Showing Native");
+    CardOnScreen(true);
     Direct().Show(AdFormat::Interstitial, true);
     LoadInterstitial();
     return;
@@ -278,6 +355,7 @@ void AdsInAppManager::ShowAppOpenAd() {
     isShowingBanner = false;
     ApplyBanner();
     isShowingAppOpenAd3 = true;
+    CardOnScreen(true);
     Direct().Show(AdFormat::AppOpen, false);
     return;
   }
@@ -285,6 +363,7 @@ void AdsInAppManager::ShowAppOpenAd() {
 }
 
 void AdsInAppManager::OnAppOpen3Closed() {
+  CardOnScreen(false);
   isShowingAppOpenAd3 = false;
   CheckAndRequestAppOpen3();
   if (bannerActiveStatus) {

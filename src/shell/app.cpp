@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
@@ -83,19 +84,27 @@ bool ContentIsPlayable(const std::string& contentDir) {
 }
 
 // The data folder, held by this copy of the game alone for the whole run (`lock`), the log
-// file and the stored preferences. False, with the reason on stderr, when another copy holds it.
-bool OpenDataFolder(const LaunchOptions& o, log::Level level, files::FolderLock& lock) {
-  files::SetCurrentDataFolders(files::ResolveDataFolders(o.dataDir));
+// file and the stored preferences. False, with the reason on stderr (and in a dialog box when
+// `windowed`, for a start from the desktop menu), when another copy holds it.
+bool OpenDataFolder(log::Level level, files::FolderLock& lock, bool windowed) {
   const auto& folders = files::CurrentDataFolders();
-  files::MakeFolders(folders.persistentData);
-  files::MakeFolders(folders.applicationData);
+  files::MakeFolders(folders.root);
   if (std::string busy; !HoldDataFolder(folders, lock, busy)) {
     std::fprintf(stderr, "kitchen-shift: %s\n", busy.c_str());
+    if (windowed && Backend().tellUser)
+      Backend().tellUser("Kitchen Shift is already running", "Kitchen Shift: " + busy + ".");
     return false;
   }
-  log::Init(folders.persistentData, level);
+  // Before the log opens: the log itself may be among the files that move.
+  const std::vector<std::string> moved = MoveToCurrentPlaces(folders, lock);
+  files::MakeFolders(folders.persistentData);
+  files::MakeFolders(folders.config);
+  files::MakeFolders(folders.cache);
+  log::Init(folders.state, level);
+  for (const std::string& line : moved)
+    log::Info("{}", line);
   RemoveStaleTemporaries(folders, lock);
-  Prefs::SetCurrent(Prefs::Open(folders.persistentData));
+  Prefs::SetCurrent(Prefs::Open(folders.config));
   return true;
 }
 
@@ -195,11 +204,11 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   const std::string contentDir = ResolveContentDir(o.contentDir, programPath);
   content_folder::SetCurrent(contentDir);
   if (o.checkContent) return CheckContentOnly(contentDir);
+  files::SetCurrentDataFolders(files::ResolveDataFolders(o.dataDir));
   // Content that passed the check is not checked again while every file of it and this
-  // program stay the same: the note in the data folder is only read here, and written once the
-  // folder is ours.
-  const std::string checkNote =
-      files::Join(files::ResolveDataFolders(o.dataDir).applicationData, content_check_stamp::kFile);
+  // program stay the same: the note in the cache folder is only read here, and written once the
+  // data folder is ours.
+  const std::string checkNote = files::Join(files::CacheFolder(), content_check_stamp::kFile);
   const uint64_t contentKey = content_check_stamp::Key(contentDir);
   const bool checkedBefore = content_check_stamp::Matches(checkNote, contentKey);
   if (!checkedBefore && !ContentIsPlayable(contentDir)) return 1;
@@ -208,11 +217,15 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
     return sim::RunHeadlessDemo(contentDir, o.seed ? o.seed : 1);
 
   files::FolderLock dataLock;
-  if (!OpenDataFolder(o, *level, dataLock)) return 3;
+  // A start that opens the window for a player (not a replay, a screenshot or a headless run)
+  // tells a refusal in a dialog box as well: a start from the desktop menu has no terminal.
+  const bool playerWindow =
+      !o.headless && Backend().run && o.screenshot.empty() && o.script.empty();
+  if (!OpenDataFolder(*level, dataLock, playerWindow)) return 3;
   if (!checkedBefore) content_check_stamp::Write(checkNote, contentKey);
   std::string addressError;
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
-  MyConstants::LoadAddressOverrides(files::CurrentDataFolders().persistentData);
+  MyConstants::LoadAddressOverrides(files::CurrentDataFolders().config);
 
   World world(SeedOf(o));
   if (!SetUpWorld(world, contentDir)) return 1;

@@ -46,6 +46,9 @@ struct WindowBackend {
   std::function<int(World&, const LaunchOptions&, const std::string& contentDir)> run;
   /// Whether a window can be opened here (unset: never).
   std::function<bool()> hasDisplay;
+  /// Shows a message in a dialog box of the desktop (title, text), for a start from the desktop
+  /// menu, which has no terminal to read; does nothing without a display (unset: nothing).
+  std::function<void(const std::string& title, const std::string& text)> tellUser;
 };
 void SetWindowBackend(WindowBackend backend);
 

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "data/my_constants.h"
-#include "data/singleton.h"
 #include "meta/store_manager.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/ui.h"
 

@@ -7,6 +7,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
 #include "platform/core/http.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "shell/process_json.h"
 #include "shell/version_file.h"
@@ -27,7 +28,8 @@ void CheckNewUpdate::SetRewardTakenOnCurrentVersion(float value) {
 void CheckNewUpdate::CheckVersionNo() {
   if (serverVersion > currentGameVersion) {
     log::Info("Do Update First");
-    if (UIHandlerMainMenu* menu = UIHandlerMainMenu::Instance()) menu->BringUpdatePanel();
+    if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance())
+      menu->BringUpdatePanel();
   }
 }
 

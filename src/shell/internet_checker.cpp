@@ -1,5 +1,8 @@
 #include "shell/internet_checker.h"
 
+#include <algorithm>
+
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
@@ -7,17 +10,23 @@
 #include "platform/core/http.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/world.h"
+#include "platform/presentation/ui.h"
+#include "platform/presentation/ui_focus.h"
 
 namespace ks {
 
 KS_REGISTER_COMPONENT(InternetChecker);
 
-InternetChecker* InternetChecker::Create(World& world, const std::string& probeUrl) {
+InternetChecker* InternetChecker::Create(World& world, const std::string& probeUrl,
+                                         std::optional<bool> blocking) {
   if (InternetChecker* live = Instance.get()) return live;
   world.BeginConstruction();
   GameObject* copy = Instantiate(world, kTemplate);
   auto* checker = copy ? copy->GetComponent<InternetChecker>() : nullptr;
-  if (checker) checker->testUrl = probeUrl;  // before its Awake and OnEnable
+  if (checker) {  // before its Awake and OnEnable
+    checker->testUrl = probeUrl;
+    if (blocking) checker->blockingPanel = *blocking;
+  }
   world.EndConstruction();
   if (!checker) {
     log::Error("Cannot start the connectivity watch: template {} has no InternetChecker",
@@ -37,6 +46,8 @@ void InternetChecker::Awake() {
   Instance = Ref<InternetChecker>(this);
   if (!gameObject().transform().parent()) world().KeepAlive(&gameObject());
   if (GameObject* panel = noInternetPanel.get()) panel->SetActive(false);
+  if (GameObject* badge = offlineBadge.get()) badge->SetActive(false);
+  GameServices::Of(world()).connectivity.Provide(this);
 }
 
 void InternetChecker::OnEnable() {
@@ -53,6 +64,7 @@ void InternetChecker::OnDisable() {
 
 void InternetChecker::OnDestroy() {
   if (Instance.get() == this) Instance = {};
+  if (World* w = &world()) ScreenOwner::Of(*w).Uncover(this);
 }
 
 void InternetChecker::StartChecking() {
@@ -78,13 +90,44 @@ void InternetChecker::TryAgain() {
 }
 
 void InternetChecker::DismissForSession() {
-  dismissedForSession = true;
-  if (GameObject* panel = noInternetPanel.get()) panel->SetActive(false);
+  // Asked for by the player, the panel goes for this time only: the next ask shows it again.
+  if (blockingPanel && !asked_) dismissedForSession = true;
+  ShowPanel(false);
   log::Info("No internet: playing offline for this session");
 }
 
 bool InternetChecker::IsProbablyConnected() {
   return http::Of(world()).NetworkReachable() && wasConnected;
+}
+
+bool InternetChecker::PanelShown() const {
+  const GameObject* panel = noInternetPanel.get();
+  return panel && panel->activeSelf();
+}
+
+bool InternetChecker::NeedsNetwork() {
+  if (!Offline()) return true;
+  log::Info("No internet: the player asked for the network");
+  asked_ = true;
+  ShowPanel(true);
+  return false;
+}
+
+void InternetChecker::ShowPanel(bool shown) {
+  GameObject* panel = noInternetPanel.get();
+  if (!panel) return;
+  if (!shown) asked_ = false;
+  if (panel->activeSelf() == shown) return;
+  panel->SetActive(shown);
+  if (shown) {
+    ScreenOwner::Of(world()).Cover(this, "the connectivity panel");
+    // Its retry has the keys' focus, as a popup's main action does.
+    if (GameObject* retry = retryBtn.get())
+      if (auto* button = retry->GetComponent<Selectable>())
+        FocusNavigator::Of(world()).FocusSoon(button);
+  } else {
+    ScreenOwner::Of(world()).Uncover(this);
+  }
 }
 
 Routine InternetChecker::ProbeLoop() {
@@ -121,8 +164,11 @@ Routine InternetChecker::Resume() {
 }
 
 void InternetChecker::SetConnectionState(bool isConnected) {
-  if (GameObject* panel = noInternetPanel.get())
-    panel->SetActive(!isConnected && !dismissedForSession);
+  probed_ = true;
+  if (isConnected)
+    ShowPanel(false);
+  else if (blockingPanel && !dismissedForSession)
+    ShowPanel(true);
   if (isConnected && !wasConnected) {
     if (debugLogs) log::Info("Internet restored");
     OnInternetConnected.Raise();
@@ -145,6 +191,12 @@ void InternetChecker::RetryAds() {
 }
 
 void InternetChecker::Update() {
+  if (GameObject* badge = offlineBadge.get()) {
+    const std::string& scene = world().ActiveSceneName();
+    const bool here = std::find(badgeScenes.begin(), badgeScenes.end(), scene) != badgeScenes.end();
+    const bool shown = here && Offline() && !PanelShown();
+    if (badge->activeSelf() != shown) badge->SetActive(shown);
+  }
   // The spinner turns while a retry probe runs.
   GameObject* spinner = rotationImg.get();
   if (!spinner || !spinner->activeInHierarchy()) return;
@@ -162,6 +214,9 @@ void InternetChecker::DeclareFields(FieldVisitor& v) {
   v("debugLogs", debugLogs);
   v("probeTimeout", probeTimeout, Range{0.1, 60});
   v("spinnerDegreesPerSecond", spinnerDegreesPerSecond);
+  v("blockingPanel", blockingPanel);
+  v("offlineBadge", offlineBadge);
+  v("badgeScenes", badgeScenes);
 }
 
 void InternetChecker::DeclareMethods(MethodTable& t) {

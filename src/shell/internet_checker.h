@@ -1,16 +1,25 @@
 #pragma once
 // The connectivity watch, for the whole run: a HEAD request to the probe address every few
-// seconds of real time; while it fails, a blocking "no internet" panel over whatever scene shows,
-// with a retry button and one to play on offline for the rest of the session. When the
-// connection comes back the ad service is asked to start again (at most once per cooldown on
-// its own path, and through OnInternetConnected).
+// seconds of real time. When the connection comes back the ad service is asked to start again
+// (at most once per cooldown on its own path, and through OnInternetConnected).
+//
+// Offline is normal for a desktop game: while the probe fails a small quiet badge says so on the
+// menu and the map (`badgeScenes`), and the "no internet" panel, with its retry and its "play
+// offline", comes only when the player asks for something that needs the network
+// (NeedsNetwork, the game's `connectivity` service). With `blockingPanel` set the panel is the
+// written design's instead: shown over whatever scene shows while the probe fails, until the
+// player chooses to play offline for the session. Either way, while the panel shows it covers
+// the screen (ScreenOwner): a kitchen's clock stands still under it.
 //
 // The look is the template content/templates/InternetChecker.json (the panel's canvas carries
 // this component); Create copies it and keeps it alive across scenes. An empty probe address
 // turns the watch off.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "game/services.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -20,7 +29,7 @@ namespace ks {
 
 class World;
 
-class InternetChecker : public Component {
+class InternetChecker : public Component, public ConnectivityService {
   KS_COMPONENT(InternetChecker)
  public:
   static constexpr std::string_view kTemplate = "InternetChecker";
@@ -39,6 +48,11 @@ class InternetChecker : public Component {
   bool debugLogs = true;
   float probeTimeout = 5;  ///< seconds a probe may take
   float spinnerDegreesPerSecond = 270;
+  /// The written design's panel: over every scene while offline (off: only when asked).
+  bool blockingPanel = false;
+  /// The quiet "offline" badge, shown while offline in the scenes named by `badgeScenes`.
+  Ref<GameObject> offlineBadge;
+  std::vector<std::string> badgeScenes;
 
   // State.
   RoutineId checkRoutine;
@@ -48,8 +62,10 @@ class InternetChecker : public Component {
   bool dismissedForSession = false;
 
   /// A copy of the template, kept alive, probing `probeUrl` (the live one when there is one
-  /// already). Null, with an error in the log, when the template cannot be copied.
-  static InternetChecker* Create(World& world, const std::string& probeUrl);
+  /// already); `blocking`, when given, replaces the template's `blockingPanel`. Null, with an
+  /// error in the log, when the template cannot be copied.
+  static InternetChecker* Create(World& world, const std::string& probeUrl,
+                                 std::optional<bool> blocking = std::nullopt);
 
   void StartChecking();
   void StopChecking();
@@ -59,6 +75,12 @@ class InternetChecker : public Component {
   void DismissForSession();
   /// The device has some network and the last probe got through.
   bool IsProbablyConnected();
+  /// Whether the panel is up.
+  bool PanelShown() const;
+
+  // ---- the game's `connectivity` service ----
+  bool Offline() const override { return probed_ && !wasConnected; }
+  bool NeedsNetwork() override;
 
   void Awake() override;
   void OnEnable() override;
@@ -73,8 +95,11 @@ class InternetChecker : public Component {
   Routine Probe();
   Routine Resume();
   void SetConnectionState(bool isConnected);
+  void ShowPanel(bool shown);
   void RetryAds();
   bool duplicate_ = false;
+  bool probed_ = false;  // a probe has answered since the start
+  bool asked_ = false;   // the panel is up because the player asked for the network
   RoutineId resumeRoutine_;
 };
 

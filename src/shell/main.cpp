@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
       {[](ks::World& world, const ks::LaunchOptions& lo, const std::string& content) {
          return ks::sdl::RunGameWindow(world, lo.frames, lo.screenshot, lo.script, content);
        },
-       [] { return ks::sdl::HasDisplay(); }});
+       [] { return ks::sdl::HasDisplay(); },
+       [](const std::string& title, const std::string& text) { ks::sdl::TellUser(title, text); }});
 #endif
   return ks::RunGame(o, argv[0]);
 }

@@ -3,13 +3,15 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
-#include "data/singleton.h"
 #include "game/popup_animation.h"
+#include "game/screen_owner.h"
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/fields.h"
 #include "platform/core/http.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/animator.h"
 #include "shell/game_info.h"
@@ -62,15 +64,8 @@ void ProcessJson::CompareVersions() {
   log::Info("gameVer : {}", *game);
   if (*game < serverVersion) {
     log::Info("Do Update First");
-    if (GameObject* panel = UpdatePanel.get()) {
-      panel->SetActive(true);
-      GameObject* popup = panel->transform().childCount() > 0
-                              ? &panel->transform().GetChild(0)->gameObject()
-                              : nullptr;
-      if (popup) popup->SetActive(true);
-      if (PopupAnimation* anim = Singleton<PopupAnimation>::Instance(); anim && popup)
-        anim->PopUpMoveIn(popup);
-    }
+    // The panel opens by itself: it waits until no other popup is up.
+    ScreenOwner::Of(world()).WhenFree(this, [this] { BringUpdatePanel(); });
     return;
   }
   log::Info("{}", MyUtils::GetInt(key));
@@ -83,10 +78,20 @@ void ProcessJson::CompareVersions() {
   }
 }
 
+void ProcessJson::BringUpdatePanel() {
+  GameObject* panel = UpdatePanel.get();
+  if (!panel) return;
+  panel->SetActive(true);
+  GameObject* popup =
+      panel->transform().childCount() > 0 ? &panel->transform().GetChild(0)->gameObject() : nullptr;
+  if (!popup) return;
+  popup->SetActive(true);
+  if (PopupAnimation* anim = Singleton<PopupAnimation>::Instance()) anim->PopUpMoveIn(popup);
+  ScreenOwner::Of(world()).PopupOpened(popup);
+}
+
 void ProcessJson::GiveReward() {
   log::Info("Activate Reward Got Panel");
-  if (GameObject* panel = RewardGotPanel.get()) panel->SetActive(true);
-  if (Animator* box = boxAnim.get()) box->SetTrigger("getReward");
   // The key first: should the gems be written and the key not, the next start would pay again.
   MyUtils::SetInt(RewardKey(serverVersion), 0);
   if (DataManager* dm = DataManager::Instance.get()) {
@@ -96,10 +101,18 @@ void ProcessJson::GiveReward() {
   } else {
     log::Warn("Update reward: no game data to pay {} gems into", kRewardGems);
   }
+  // The gift's panel waits its turn like every panel that opens by itself.
+  ScreenOwner::Of(world()).WhenFree(this, [this] { ShowRewardPanel(); });
   log::Info("Reward Panel Activated");
 }
 
+void ProcessJson::ShowRewardPanel() {
+  if (GameObject* panel = RewardGotPanel.get()) panel->SetActive(true);
+  if (Animator* box = boxAnim.get()) box->SetTrigger("getReward");
+}
+
 void ProcessJson::UpdateClicked() {
+  if (!GameServices::Of(world()).connectivity->NeedsNetwork()) return;
   Application::Of(world()).OpenURL(MyConstants::RATE_APP_URL);
   MyUtils::SetInt(RewardKey(serverVersion), 1);
 }

@@ -51,6 +51,8 @@ class ProcessJson : public Component {
   Routine Check();
   void CompareVersions();
   void GiveReward();
+  void BringUpdatePanel();
+  void ShowRewardPanel();
 };
 
 }  // namespace ks

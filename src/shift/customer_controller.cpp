@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "data/my_constants.h"
-#include "data/singleton.h"
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/tween.h"
@@ -234,7 +234,7 @@ void CustomerController::ResetDetails(Customer* c) {
 }
 
 void CustomerController::FlyCoins(GameObject& canvas, Vec3 from) {
-  UIHandlerGP* hud = UIHandlerGP::Instance().get();
+  UIHandlerGP* hud = Singleton<UIHandlerGP>::Instance();
   Image* icon = hud ? hud->targetTypeImage.get() : nullptr;
   GameServices::Of(world()).sound->PlayCoinsSound();
   if (!coinFlyTemplate || !icon) return;

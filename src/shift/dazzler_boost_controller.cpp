@@ -2,20 +2,16 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "data/singleton.h"
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "shift/level_manager.h"
 
 namespace ks {
 
 KS_REGISTER_COMPONENT(DazzlerBoostController);
-
-Ref<DazzlerBoostController> DazzlerBoostController::Instance() {
-  return Singleton<DazzlerBoostController>::Instance();
-}
 
 void DazzlerBoostController::DeclareFields(FieldVisitor& v) {
   v("isDazzlerActive", isDazzlerActive);

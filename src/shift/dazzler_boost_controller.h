@@ -22,9 +22,6 @@ class DazzlerBoostController : public Component, public BoostService {
   bool isDazzlerActive = false;
   Ref<ParticleSystem> dazzlerPS;
 
-  /// The scene's dazzler (scene singleton), or null.
-  static Ref<DazzlerBoostController> Instance();
-
   int CurrentDazzlerBoostCount() const { return boosts::Owned(BoostKind::Dazzler); }
   void SetCurrentDazzlerBoostCount(int value) { boosts::SetOwned(BoostKind::Dazzler, value); }
 

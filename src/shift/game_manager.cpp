@@ -5,6 +5,7 @@
 
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
@@ -59,6 +60,20 @@ void GameManager::Start() {
   const int tier = lm ? lm->currentTierNo : 0;
   log::Info("LevelProgression ___ StartedTier{} ___ Level{}", tier + 1, level);
   SendProgression(world(), "StartedTier", TierLabel(level, tier));
+}
+
+void GameManager::Update() {
+  const ScreenOwner& owner = ScreenOwner::Of(world());
+  const bool covered = owner.Covered();
+  if (covered && !pausedByCover_ && !isGameFinishOrPause) {
+    log::Info("Shift paused: {} covers the kitchen", owner.CoveredBy());
+    isGameFinishOrPause = true;
+    pausedByCover_ = true;
+  } else if (!covered && pausedByCover_) {
+    log::Info("Shift runs again");
+    isGameFinishOrPause = false;
+    pausedByCover_ = false;
+  }
 }
 
 void GameManager::CheckForTutorials() {

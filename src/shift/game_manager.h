@@ -36,6 +36,12 @@ class GameManager : public Component {
   void DeclareMethods(MethodTable& t) override;
   void Start() override;
   void OnEnable() override;
+  /// The shift's clock stands still while something the shift did not open covers the kitchen
+  /// (the connectivity panel, an ad card, a system message), and runs again when it goes.
+  void Update() override;
+
+ private:
+  bool pausedByCover_ = false;
 };
 
 }  // namespace ks

@@ -5,10 +5,10 @@
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
-#include "data/singleton.h"
 #include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "shift/combo_controller.h"
 #include "shift/customer.h"

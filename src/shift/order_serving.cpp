@@ -86,23 +86,19 @@ void SingleOrderServe::OnPointerDown() {
   pressing_ = true;
   Serve();
   pressing_ = false;
-  // The double-tap bookkeeping of this press: a press is handled before the frame's update, so
-  // the first press of a pair serves (or fails to) and arms `tapping`; a second press within
-  // tapTime finds it armed and trashes, and this bookkeeping disarms it again.
-  pressedThisFrame_ = true;
-}
-
-void SingleOrderServe::Update() {
-  if (!pressedThisFrame_) return;
-  pressedThisFrame_ = false;
+  // The double-tap bookkeeping, done at the press itself: the first press of a pair serves (or
+  // fails to) and arms `tapping`; a second press within tapTime finds it armed and trashes, and
+  // this bookkeeping disarms it again. Done at the press, a quick click whose release comes in
+  // the same frame (a fast finger, a slow machine) counts as much as a held one.
   if (!isClicked) return;
   const float now = world().time().time;
   if (!tapping) {
     tapping = true;
     StartRoutine(SingleTap());
   }
-  if (now - lastTap < tapTime) tapping = false;
+  if (pressedBefore_ && now - lastTap < tapTime) tapping = false;
   lastTap = now;
+  pressedBefore_ = true;  // a first press early in the shift has no earlier one to pair with
 }
 
 Routine SingleOrderServe::SingleTap() {

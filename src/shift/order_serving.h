@@ -43,7 +43,6 @@ class SingleOrderServe : public OrderServing, public SingleOrderServeEvents {
   void DeclareMethods(MethodTable& t) override;
   void OnPointerDown() override;
   void OnPointerUp() override { isClicked = false; }
-  void Update() override;
 
   /// Serves the plate to the first customer who ordered its dish. Called for a press on the
   /// plate, it throws the contents away instead when a first press is under `tapTime` ago; called
@@ -57,8 +56,8 @@ class SingleOrderServe : public OrderServing, public SingleOrderServeEvents {
   Routine SingleTap();
 
  private:
-  bool pressedThisFrame_ = false;  // the primary button went down on this plate in this frame
-  bool pressing_ = false;          // Serve() runs for a press on this plate
+  bool pressing_ = false;       // Serve() runs for a press on this plate
+  bool pressedBefore_ = false;  // lastTap holds a press of this plate
 };
 
 /// One tap area over a group of holders: serves the first one whose dish a customer takes.

@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "data/my_constants.h"
 #include "game/tiers.h"
 #include "platform/base/error.h"
 #include "platform/base/files.h"
+#include "platform/core/content_walk.h"
 #include "platform/core/scene_loader.h"
 #include "shift/customer_order_data.h"
 #include "shift/shift_content_check.h"
@@ -22,48 +21,8 @@ namespace {
 
 constexpr size_t kExitLayers = 4;  // "CustomerExitLayer1" to "CustomerExitLayer4"
 
-std::optional<nlohmann::json> ReadJson(const std::string& path) {
-  auto text = files::ReadAll(path);
-  if (!text) return std::nullopt;
-  auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false,
-                                    /*ignore_comments=*/true);
-  if (json.is_discarded()) return std::nullopt;
-  return json;
-}
-
 std::string TemplateFile(const std::string& contentDir, const std::string& name) {
   return files::Join(files::Join(contentDir, "templates"), name + ".json");
-}
-
-const nlohmann::json* FindComponent(const nlohmann::json& object, std::string_view type) {
-  auto it = object.find("components");
-  if (it == object.end() || !it->is_array()) return nullptr;
-  for (const auto& c : *it)
-    if (c.is_object() && c.value("type", "") == type) return &c;
-  return nullptr;
-}
-
-const nlohmann::json& FieldsOf(const nlohmann::json& component) {
-  static const nlohmann::json empty = nlohmann::json::object();
-  auto it = component.find("fields");
-  return it != component.end() && it->is_object() ? *it : empty;
-}
-
-// Objects of a scene file that carry `type`, with their paths.
-void CollectWith(const nlohmann::json& object, std::string_view type, const std::string& path,
-                 std::vector<std::pair<std::string, const nlohmann::json*>>& out) {
-  if (!object.is_object()) return;
-  const std::string here =
-      path.empty() ? object.value("name", "?") : path + "/" + object.value("name", "?");
-  if (const nlohmann::json* c = FindComponent(object, type)) out.emplace_back(here, c);
-  if (auto it = object.find("children"); it != object.end() && it->is_array())
-    for (const auto& child : *it)
-      CollectWith(child, type, here, out);
-}
-
-size_t ArraySize(const nlohmann::json& fields, const char* name) {
-  auto it = fields.find(name);
-  return it != fields.end() && it->is_array() ? it->size() : 0;
 }
 
 // The longest order list of the levels played in `kitchen` (every level when None).
@@ -83,6 +42,52 @@ Kitchen KitchenOfScene(const std::string& scene) {
   for (Kitchen k : {Kitchen::DonutGP, Kitchen::BurgerGP, Kitchen::BreakfastGP, Kitchen::SteakGP})
     if (KitchenSceneName(k) == scene) return k;
   return Kitchen::None;
+}
+
+// A CustomerController's seats, exit layers and figures, whose order bubbles must hold the
+// longest order of the kitchen's levels.
+bool CheckCustomers(const std::string& contentDir, const content_walk::Node& f, size_t longest,
+                    const std::string& ordersPath, std::string& error) {
+  const size_t seats = f["availableSeatForCustomers"].size();
+  if (seats == 0) return f["availableSeatForCustomers"].Fail(error, "no seats");
+  if (f["seatPositions"].size() != seats)
+    return f["seatPositions"].Fail(error, std::to_string(f["seatPositions"].size()) +
+                                              " positions for " + std::to_string(seats) + " seats");
+  if (seats > kExitLayers)
+    return f["availableSeatForCustomers"].Fail(
+        error,
+        std::to_string(seats) + " seats but only " + std::to_string(kExitLayers) + " exit layers");
+  const content_walk::Node list = f["CustomerList"];
+  if (list.size() < seats)
+    return list.Fail(
+        error, std::to_string(list.size()) + " figures for " + std::to_string(seats) + " seats");
+  for (size_t i = 0; i < list.size(); ++i) {
+    const content_walk::Node entry = list[i];
+    if (!entry.value().is_string()) return entry.Fail(error, "expected a template name");
+    const std::string name = entry.Text();
+    auto figure = content_walk::Document::Open(contentDir, "templates/" + name + ".json");
+    if (!figure) return entry.Fail(error, "no template \"" + name + "\"");
+    const auto roots = figure->Roots();
+    const auto customer = roots.empty() ? std::nullopt : roots[0].FindComponent("Customer");
+    if (!customer) return entry.Fail(error, "template \"" + name + "\" has no Customer");
+    const int64_t id = customer->fields["id"].Int(0);
+    if (id != static_cast<int64_t>(i) + 1)
+      return entry.Fail(error, "its Customer id is " + std::to_string(id) + ", not " +
+                                   std::to_string(i + 1) +
+                                   " (ids are positions in the list from 1)");
+    const size_t slots = customer->fields["OrderedProductHolders"].size();
+    if (slots < longest)
+      return entry.Fail(error, "template \"" + name + "\" has " + std::to_string(slots) +
+                                   " order slots (field 'OrderedProductHolders') but an order of " +
+                                   std::to_string(longest) + " items is in " + ordersPath);
+  }
+  const content_walk::Node outside = f["CustomersOutsideList"];
+  const nlohmann::json& figures = list.value();
+  for (size_t i = 0; i < outside.size(); ++i)
+    if (!outside[i].value().is_string() ||
+        std::find(figures.begin(), figures.end(), outside[i].value()) == figures.end())
+      return outside[i].Fail(error, "not a figure of CustomerList");
+  return true;
 }
 
 bool CheckShiftData(const std::string& contentDir, std::string& error) {
@@ -119,65 +124,24 @@ bool CheckShiftData(const std::string& contentDir, std::string& error) {
     }
 
   // Kitchen scenes: seats, exit layers, figures and their order bubbles.
-  const std::string scenes = files::Join(contentDir, "scenes");
   std::error_code ec;
   std::vector<std::string> sceneFiles;
-  for (const auto& entry : std::filesystem::directory_iterator(scenes, ec))
-    if (entry.path().extension() == ".json") sceneFiles.push_back(entry.path().string());
+  for (const auto& entry :
+       std::filesystem::directory_iterator(files::Join(contentDir, "scenes"), ec))
+    if (entry.path().extension() == ".json") sceneFiles.push_back(entry.path().filename().string());
   std::sort(sceneFiles.begin(), sceneFiles.end());
-  for (const std::string& path : sceneFiles) {
-    auto scene = ReadJson(path);
-    if (!scene || !scene->contains("objects")) continue;  // the scene checks report it
-    std::vector<std::pair<std::string, const nlohmann::json*>> controllers;
-    for (const auto& object : (*scene)["objects"])
-      CollectWith(object, "CustomerController", "", controllers);
-    const Kitchen kitchen = KitchenOfScene(std::filesystem::path(path).stem().string());
+  for (const std::string& name : sceneFiles) {
+    // A scene that is not JSON is the scene checks' to report.
+    auto scene = content_walk::Document::Open(contentDir, "scenes/" + name);
+    if (!scene) continue;
+    const Kitchen kitchen = KitchenOfScene(std::filesystem::path(name).stem().string());
     const size_t longest = LongestOrder(*orders, *pins, kitchen);
-    for (const auto& [objectPath, component] : controllers) {
-      const nlohmann::json& f = FieldsOf(*component);
-      const std::string at = path + ": " + objectPath + ": CustomerController field '";
-      const size_t seats = ArraySize(f, "availableSeatForCustomers");
-      if (seats == 0) return Fail(error, at + "availableSeatForCustomers': no seats");
-      if (ArraySize(f, "seatPositions") != seats)
-        return Fail(error, at + "seatPositions': " + std::to_string(ArraySize(f, "seatPositions")) +
-                               " positions for " + std::to_string(seats) + " seats");
-      if (seats > kExitLayers)
-        return Fail(error, at + "availableSeatForCustomers': " + std::to_string(seats) +
-                               " seats but only " + std::to_string(kExitLayers) + " exit layers");
-      const size_t figures = ArraySize(f, "CustomerList");
-      if (figures < seats)
-        return Fail(error, at + "CustomerList': " + std::to_string(figures) + " figures for " +
-                               std::to_string(seats) + " seats");
-      for (size_t i = 0; i < figures; ++i) {
-        const auto& name = f["CustomerList"][i];
-        const std::string fat = at + "CustomerList[" + std::to_string(i) + "]': ";
-        if (!name.is_string()) return Fail(error, fat + "expected a template name");
-        auto figure = ReadJson(TemplateFile(contentDir, name.get<std::string>()));
-        if (!figure) return Fail(error, fat + "no template \"" + name.get<std::string>() + "\"");
-        const nlohmann::json* customer = FindComponent(*figure, "Customer");
-        if (!customer)
-          return Fail(error, fat + "template \"" + name.get<std::string>() + "\" has no Customer");
-        const nlohmann::json& cf = FieldsOf(*customer);
-        if (cf.value("id", 0) != static_cast<int>(i) + 1)
-          return Fail(error, fat + "its Customer id is " + std::to_string(cf.value("id", 0)) +
-                                 ", not " + std::to_string(i + 1) +
-                                 " (ids are positions in the list from 1)");
-        const size_t slots = ArraySize(cf, "OrderedProductHolders");
-        if (slots < longest)
-          return Fail(error, fat + "template \"" + name.get<std::string>() + "\" has " +
-                                 std::to_string(slots) +
-                                 " order slots (field 'OrderedProductHolders') but an order of " +
-                                 std::to_string(longest) + " items is in " + ordersPath);
-      }
-      auto outside = f.find("CustomersOutsideList");
-      if (outside != f.end() && outside->is_array())
-        for (size_t i = 0; i < outside->size(); ++i)
-          if (!(*outside)[i].is_string() ||
-              std::find(f["CustomerList"].begin(), f["CustomerList"].end(), (*outside)[i]) ==
-                  f["CustomerList"].end())
-            return Fail(error, at + "CustomersOutsideList[" + std::to_string(i) +
-                                   "]': not a figure of CustomerList");
-    }
+    const bool sound = scene->Walk([&](const content_walk::Object& object) {
+      auto controller = object.FindComponent("CustomerController");
+      return !controller ||
+             CheckCustomers(contentDir, controller->fields, longest, ordersPath, error);
+    });
+    if (!sound) return false;
   }
   return true;
 }

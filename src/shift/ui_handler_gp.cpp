@@ -6,7 +6,6 @@
 #include <string>
 
 #include "data/data_manager.h"
-#include "data/singleton.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
@@ -27,11 +26,6 @@ Data::MyUserStats* Stats() {
 }
 
 }  // namespace
-
-Ref<UIHandlerGP> UIHandlerGP::Instance() {
-  if (instance) return instance;
-  return Singleton<UIHandlerGP>::Instance();
-}
 
 // ---- progress ----
 
@@ -129,12 +123,7 @@ void UIHandlerGP::DeclareMethods(MethodTable& t) {
 }
 
 void UIHandlerGP::Awake() {
-  instance = this;
   GameServices::Of(world()).hud.Provide(this);
-}
-
-void UIHandlerGP::OnDestroy() {
-  if (instance == this) instance = nullptr;
 }
 
 void UIHandlerGP::OnEnable() {

@@ -36,9 +36,6 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   // UIHandlerGPEvents.
   /// The pre-shift boosts that are on must be taken from the stock.
   static inline Event<> OnCheckBoostConsumption;
-  static inline Ref<UIHandlerGP> instance;
-  /// The live HUD: `instance`, else the first one in the loaded scenes.
-  static Ref<UIHandlerGP> Instance();
 
   Ref<GameObject> noRewardedVideoAvailablePanel;
   Ref<Text> targetText;
@@ -165,7 +162,6 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   /// Esc opens the pause popup during play, and closes it again.
   void Update() override;
   void OnEnable() override;
-  void OnDestroy() override;
 
  private:
   static void SetText(Text* t, const std::string& s);

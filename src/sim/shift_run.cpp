@@ -1,7 +1,5 @@
 #include "sim/shift_run.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/prefs.h"
+#include "platform/core/content_walk.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
@@ -84,22 +83,13 @@ int BuyCheapest(StoreManager* store, int storeId, int level, int coins, int& bou
   return country->Coins();
 }
 
-std::optional<nlohmann::json> ReadJson(const std::string& path) {
-  auto text = files::ReadAll(path);
-  if (!text) return std::nullopt;
-  auto doc = nlohmann::json::parse(*text, nullptr, false, true);
-  if (doc.is_discarded()) return std::nullopt;
-  return doc;
-}
-
 // A whole-number field of a component of a template's root.
 int TemplateInt(const std::string& contentDir, const std::string& templateName,
                 const char* component, const char* field) {
-  auto doc = ReadJson(files::Join(contentDir, "templates/" + templateName + ".json"));
-  if (!doc || !doc->contains("components")) return -1;
-  for (const auto& c : (*doc)["components"])
-    if (c.value("type", "") == component && c.contains("fields"))
-      return c["fields"].value(field, -1);
+  auto doc = content_walk::Document::Open(contentDir, "templates/" + templateName + ".json");
+  if (!doc) return -1;
+  for (const content_walk::Object& root : doc->Roots())
+    if (auto c = root.FindComponent(component)) return static_cast<int>(c->fields[field].Int(-1));
   return -1;
 }
 
@@ -362,7 +352,7 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
   struct PrefsBack {
     std::unique_ptr<Prefs> previous;
     ~PrefsBack() { Prefs::SetCurrent(std::move(previous)); }
-  } prefsBack{Prefs::SetCurrent(Prefs::Open(folders.persistentData))};
+  } prefsBack{Prefs::SetCurrent(Prefs::Open(folders.config))};
 
   std::string error;
   auto tables = PresentationContent::Load(s.contentDir, error);

@@ -15,6 +15,7 @@
 #include "menu/rate_us_pop_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/key_input.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/particles.h"
 #include "platform/presentation/presentation_content.h"
@@ -62,7 +63,7 @@ class MainMenuTest : public ::testing::Test {
   void Open() {
     ASSERT_TRUE(tw_.LoadScene("MainMenu")) << world().LastSceneError();
     tw_.Frames(1);
-    menu_ = UIHandlerMainMenu::Instance();
+    menu_ = Singleton<UIHandlerMainMenu>::Instance();
     ASSERT_NE(menu_, nullptr);
   }
   GameObject* Find(const std::string& path) {
@@ -201,7 +202,7 @@ TEST_F(MainMenuTest, TheVersionCheckBringsUpTheUpdatePopupWhoseButtonOpensTheSto
   Open();
   const std::string pop = "Canvas/UpdateLayer/GameUpdatePop";
   EXPECT_FALSE(Shown(pop));
-  UIHandlerMainMenu::Instance()->BringUpdatePanel();
+  Singleton<UIHandlerMainMenu>::Instance()->BringUpdatePanel();
   tw_.Seconds(0.6);
   EXPECT_TRUE(Shown(pop));
   EXPECT_EQ(Find(pop)->transform().localPosition.x, 0);

@@ -11,11 +11,11 @@
 #include "../shift/shift_fixture.h"
 #include "data/numbers.h"
 #include "data/save_store.h"
-#include "data/singleton.h"
 #include "meta/real_timer_controller.h"
 #include "meta/restore_energy.h"
 #include "platform/base/files.h"
 #include "platform/base/xml.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/ui.h"
 
 namespace ks::test {

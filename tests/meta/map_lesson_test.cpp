@@ -14,6 +14,7 @@
 #include "game/tutorial_manager.h"
 #include "meta/level_info.h"
 #include "meta/ui_handler_selection.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -128,7 +129,7 @@ TEST_F(MapLesson, APinTapAndPlayReportThePlayAction) {
   ASSERT_NO_FATAL_FAILURE(Open());
   auto tags = std::make_shared<Tags>();
   GameServices::Of(world()).tutorials.Provide(tags);
-  UIHandlerSelection* screen = UIHandlerSelection::Instance();
+  UIHandlerSelection* screen = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen, nullptr);
   tw_.Tap(&screen->PinInfo(2)->gameObject());
   tw_.Seconds(1);

@@ -21,6 +21,7 @@
 #include "meta/shop_boost_info.h"
 #include "meta/store_item_info.h"
 #include "meta/ui_handler_selection.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -56,10 +57,10 @@ struct Wallet {
 };
 
 std::ostream& operator<<(std::ostream& o, const Wallet& w) {
-  return o << "coins " << w.coins << ", gems " << w.gems << ", energy " << w.energy
-           << ", cupcakes " << w.cupcakes << ", bakery level " << w.bakeryLevel
-           << ", fryer level " << w.fryerLevel << ", price doublers " << w.priceDoublers
-           << ", achievement waiting " << w.achievementWaits;
+  return o << "coins " << w.coins << ", gems " << w.gems << ", energy " << w.energy << ", cupcakes "
+           << w.cupcakes << ", bakery level " << w.bakeryLevel << ", fryer level " << w.fryerLevel
+           << ", price doublers " << w.priceDoublers << ", achievement waiting "
+           << w.achievementWaits;
 }
 
 class MoneyControls;
@@ -222,9 +223,9 @@ const std::vector<Control>& Controls() {
        },
        [](MoneyControls& t) {
          const std::string row = "Canvas/AchievementsLayer/AchievementsPopup/List/Content/Row6";
-         t.Of<AchievementInfo>(row)->upgrade = {
-             {10, 7, AchievementInfo::RewardType::Gems}, {50, 1, AchievementInfo::RewardType::Gems},
-             {100, 1, AchievementInfo::RewardType::Gems}};
+         t.Of<AchievementInfo>(row)->upgrade = {{10, 7, AchievementInfo::RewardType::Gems},
+                                                {50, 1, AchievementInfo::RewardType::Gems},
+                                                {100, 1, AchievementInfo::RewardType::Gems}};
          t.Tap("Canvas/AchievementsButton");
          return row + "/TakeReward";
        },
@@ -242,7 +243,7 @@ TEST_P(MoneyControls, TwoPressesPayAndDeliverOnceInOneWrite) {
   control.prepare(*this);
   ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << world().LastSceneError();
   tw_.Frames(1);
-  screen_ = UIHandlerSelection::Instance();
+  screen_ = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen_, nullptr);
   GameServices::Of(world()).ads.Provide(ads_);
   const std::string path = control.open(*this);

@@ -15,6 +15,7 @@
 #include "meta/level_info.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/base/files.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -47,7 +48,7 @@ class Session {
   bool OpenMap() {
     if (!tw_.LoadScene("SelectionScreen")) return false;
     tw_.Frames(1);
-    return UIHandlerSelection::Instance() != nullptr;
+    return Singleton<UIHandlerSelection>::Instance() != nullptr;
   }
   bool Shown(const std::string& path) {
     GameObject* g = tw_.Find(path);
@@ -88,7 +89,7 @@ class Session {
         int level = 1;
         while (country().LevelById(level)->CurrentTierLevel() >= 2)
           ++level;
-        tw_.Tap(&UIHandlerSelection::Instance()->PinInfo(level)->gameObject());
+        tw_.Tap(&Singleton<UIHandlerSelection>::Instance()->PinInfo(level)->gameObject());
         tw_.Seconds(1);
       }
       if (boosted) TapOn(std::string(kTarget) + "/TargetPanel/Boosts/PriceDoubler");

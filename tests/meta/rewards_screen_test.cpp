@@ -24,6 +24,7 @@
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/base/files.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
 #include "process_state.h"
@@ -67,7 +68,7 @@ class RewardsScreenTest : public ::testing::Test {
   void Open() {
     ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << world().LastSceneError();
     tw_.Frames(1);
-    screen_ = UIHandlerSelection::Instance();
+    screen_ = Singleton<UIHandlerSelection>::Instance();
     ASSERT_NE(screen_, nullptr);
   }
   GameObject* Find(const std::string& path) {

@@ -22,6 +22,7 @@
 #include "meta/store_manager.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/base/files.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/presentation_content.h"
@@ -64,7 +65,7 @@ class SelectionScreenTest : public ::testing::Test {
   void Open() {
     ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << world().LastSceneError();
     tw_.Frames(1);
-    screen_ = UIHandlerSelection::Instance();
+    screen_ = Singleton<UIHandlerSelection>::Instance();
     ASSERT_NE(screen_, nullptr);
   }
   GameObject* Find(const std::string& path) {
@@ -338,7 +339,7 @@ TEST_F(SelectionScreenTest, AWonFirstShiftComesBackToAMapThatShowsIt) {
   EXPECT_TRUE(Shown("LoadingScreen/Screen"));
   ASSERT_TRUE(ReachScene("SelectionScreen"));
   tw_.Frames(1);
-  screen_ = UIHandlerSelection::Instance();
+  screen_ = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen_, nullptr);
   EXPECT_EQ(PinSprite(1), "Pin1");
   EXPECT_TRUE(PinButton(2)->interactable);
@@ -371,7 +372,7 @@ TEST_F(SelectionScreenTest, ALostShiftAfterAWonOneCostsTwoEnergyOnTheMap) {
   ASSERT_TRUE(tw_.Tap("KitchenHUD/LevelSuccessLayer/LevelSuccessPopup/ContinueButton"));
   ASSERT_TRUE(ReachScene("SelectionScreen"));
   tw_.Seconds(1.5);
-  screen_ = UIHandlerSelection::Instance();
+  screen_ = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen_, nullptr);
   ASSERT_TRUE(PinButton(2)->interactable);
 

@@ -14,6 +14,7 @@
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/base/url_opener.h"
 #include "platform/core/application.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
@@ -44,7 +45,7 @@ class SettingsPopupTest : public ::testing::Test {
     MyUtils::SetBool(StringsManager::firstTimeSelection, false);
     ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << tw_.world().LastSceneError();
     tw_.Frames(2);
-    screen_ = UIHandlerSelection::Instance();
+    screen_ = Singleton<UIHandlerSelection>::Instance();
     ASSERT_NE(screen_, nullptr);
   }
   GameObject* Find(const std::string& path) {

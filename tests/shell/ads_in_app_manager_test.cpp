@@ -35,12 +35,15 @@ class AdsManagerTest : public ::testing::Test {
   HouseAdNetwork& mediation() { return *AdNetworks::House(networks_->mediation); }
   HouseAdNetwork& direct() { return *AdNetworks::House(networks_->direct); }
 
-  /// The manager as the program makes it (from its template), after `starts` earlier starts.
-  AdsInAppManager* Start(int earlierStarts = 0) {
+  /// The manager as the program makes it (from its template), after `starts` earlier starts,
+  /// with the full schedule: the player turned "Fewer ads" off and is past the first shifts.
+  AdsInAppManager* Start(int earlierStarts = 0, bool fullSchedule = true) {
     MyUtils::SetInt(AdsInAppManager::kUserEnteredGameplayKey, earlierStarts);
+    if (fullSchedule) MyUtils::SetBool(AdsInAppManager::kAdsOffKey, false);
     GameObject* copy = Instantiate(world(), AdsInAppManager::kTemplate);
     EXPECT_NE(copy, nullptr);
     manager_ = copy ? copy->GetComponent<AdsInAppManager>() : nullptr;
+    if (manager_) manager_->interstitialsFromLevel = 0;
     return manager_;
   }
   /// Started, both networks up and the first ads of each kind loaded.
@@ -382,6 +385,7 @@ TEST_F(AdsManagerTest, LaunchAppOpenAdFollowsTheStartCountAndTheStrategy) {
     tw.UseContent();
     AdsInAppManager::userEnteredGameplay = c.entered;
     MyUtils::SetInt(AdsInAppManager::kUserEnteredGameplayKey, c.earlierStarts);
+    MyUtils::SetBool(AdsInAppManager::kAdsOffKey, false);
     GameObject* copy = Instantiate(tw.world(), AdsInAppManager::kTemplate);
     ASSERT_NE(copy, nullptr);
     AdsInAppManager* m = copy->GetComponent<AdsInAppManager>();
@@ -495,7 +499,7 @@ TEST_F(AdsManagerTest, StartUpFailuresAreRetriedWhenTheConnectionReturns) {
 
 TEST_F(AdsManagerTest, AdsOffLeavesOnlyTheVideosThePlayerAsksFor) {
   MyUtils::SetBool(AdsInAppManager::kAdsOffKey, true);
-  AdsInAppManager* m = Start(1);  // a second start: a launch ad would show
+  AdsInAppManager* m = Start(1, false);  // a second start: a launch ad would show
   tw_.Seconds(7);
   EXPECT_FALSE(direct().IsShowing(AdFormat::AppOpen));
   EXPECT_TRUE(GameServices::Of(world()).ads->AdsOff());

@@ -257,7 +257,7 @@ class RemoteSettingsTest : public ::testing::Test {
     TestWorld tw;
     http::Install(tw.world(), ShortClient());
     // Every run shares one data folder, as starts of the game do.
-    files::SetCurrentDataFolders({data.path(), data.path(), data.path()});
+    files::SetCurrentDataFolders(files::ResolveDataFolders(data.path()));
     tw.world().BeginConstruction();
     auto* a = tw.world().CreateObject("FbAnalytics")->AddComponent<FbAnalytics>();
     a->remoteSettingsUrl = path.empty() ? "" : server.Url(path);

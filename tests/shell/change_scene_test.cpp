@@ -10,8 +10,8 @@
 
 #include "../shift/shift_fixture.h"
 #include "data/my_constants.h"
-#include "data/singleton.h"
 #include "platform/base/files.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/tween.h"
 #include "platform/presentation/ui.h"
 #include "shell/fade.h"

@@ -12,6 +12,7 @@
 #include "data/strings_manager.h"
 #include "meta/level_info.h"
 #include "meta/ui_handler_selection.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/ad_network.h"
 #include "shell/ads_in_app_manager.h"
 
@@ -23,10 +24,14 @@ constexpr const char* kWin = "LevelSuccessLayer/LevelSuccessPopup";
 /// The ad manager from its template, started and given time to load its first ads.
 AdsInAppManager* StartAds(TestWorld& tw) {
   AdsInAppManager::userEnteredGameplay = false;
+  // The full schedule, one switch away from the desktop's "Fewer ads".
+  MyUtils::SetBool(AdsInAppManager::kAdsOffKey, false);
   GameObject* copy = Instantiate(tw.world(), AdsInAppManager::kTemplate);
   if (!copy) return nullptr;
+  auto* manager = copy->GetComponent<AdsInAppManager>();
+  if (manager) manager->interstitialsFromLevel = 0;
   tw.Seconds(5);
-  return copy->GetComponent<AdsInAppManager>();
+  return manager;
 }
 
 HouseAdNetwork& Mediation(World& w) {
@@ -66,6 +71,7 @@ class HouseAdCoinsTest : public HudTest {
 TEST_F(HouseAdCoinsTest, DoubledCoinsVideoPaysTripleWhenTheCardClosesAndTheCooldownHolds) {
   AdsInAppManager* ads = StartAds(tw_);
   ASSERT_NE(ads, nullptr);
+  ads->cardsWaitForPopups = false;  // the written design's card over the result
   Tiers t = MakeTier(Tiers::Type::Customer, 50, 6);
   Open(t);
   LevelManager* lm = LevelManager::Instance.get();
@@ -173,7 +179,7 @@ TEST_F(HouseAdEnergyTest, OutOfEnergyVideoGivesOneEnergyWhenTheCardCloses) {
   ASSERT_NE(StartAds(tw_), nullptr);
   ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << tw_.world().LastSceneError();
   tw_.Frames(1);
-  UIHandlerSelection* screen = UIHandlerSelection::Instance();
+  UIHandlerSelection* screen = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(AdsInAppManager::userEnteredGameplay) << "on the map: no launch ad any more";
   tw_.Tap(&screen->PinInfo(1)->gameObject());
@@ -201,7 +207,7 @@ TEST_F(HouseAdEnergyTest, TheLoadingScreenShowsTheRectangleForTwoSecondsOnly) {
   GameObject* rectangle = direct.Drawn(AdFormat::MediumRectangle);
   ASSERT_NE(rectangle, nullptr);
   EXPECT_FALSE(rectangle->activeSelf());
-  tw_.Tap(&UIHandlerSelection::Instance()->PinInfo(1)->gameObject());
+  tw_.Tap(&Singleton<UIHandlerSelection>::Instance()->PinInfo(1)->gameObject());
   ASSERT_TRUE(tw_.Tap("Canvas/TargetLayer/TargetPopup/TargetPanel/PlayButton"));
   tw_.Seconds(0.6);
   EXPECT_TRUE(rectangle->activeSelf()) << "shown over the loading screen";

@@ -71,14 +71,17 @@ check "the copyright file is installed" test -s "$prefix/share/doc/kitchen-shift
 elsewhere="$data/elsewhere"
 mkdir -p "$elsewhere" "$data/home"
 run() {
-  (cd "$elsewhere" && env -u KITCHEN_SHIFT_CONTENT_DIR -u KITCHEN_SHIFT_DATA_DIR HOME="$data/home" \
-    XDG_DATA_HOME="$data/xdg" PATH="$prefix/$bindir:$PATH" kitchen-shift "$@")
+  (cd "$elsewhere" && env -u KITCHEN_SHIFT_CONTENT_DIR -u KITCHEN_SHIFT_DATA_DIR -u XDG_CONFIG_HOME \
+    -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME="$data/home" XDG_DATA_HOME="$data/xdg" \
+    PATH="$prefix/$bindir:$PATH" kitchen-shift "$@")
 }
 out=$(run --headless --level 1 --frames 120 --seed 3 --terminal-log-level info 2>&1)
 check "the installed program plays headless" test $? -eq 0 || echo "$out"
 check "it reads the installed content" \
   grep -q "content '$prefix/share/kitchen-shift/content'" <<<"$out"
 check "the save is in the XDG data folder" test -s "$data/xdg/kitchen-shift/GameData.dat"
+check "the preferences are in the config folder" test -s "$data/home/.config/kitchen-shift/prefs.json"
+check "the log is in the state folder" test -s "$data/home/.local/state/kitchen-shift/kitchen-shift.log"
 check "nothing is written where it was started" test -z "$(ls -A "$elsewhere")"
 out=$(run --check-content 2>&1)
 check "the installed content passes the checker" grep -q "content OK: $prefix/share/kitchen-shift/content" <<<"$out"

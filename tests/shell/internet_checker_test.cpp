@@ -41,8 +41,9 @@ class InternetCheckerTest : public ::testing::Test {
     disconnected =
         InternetChecker::OnInternetDisconnected.Subscribe([this] { ++disconnectedEvents; });
   }
-  InternetChecker* Start(const std::string& url = kProbe) {
-    InternetChecker* c = InternetChecker::Create(tw.world(), url);
+  /// The watch with the written design's blocking panel (`blocking`), or the desktop's default.
+  InternetChecker* Start(const std::string& url = kProbe, bool blocking = true) {
+    InternetChecker* c = InternetChecker::Create(tw.world(), url, blocking);
     EXPECT_NE(c, nullptr);
     return c;
   }
@@ -81,7 +82,7 @@ TEST_F(InternetCheckerTest, OnlyAFailedConnectionOrAnErrorStatusMeansOffline) {
     auto http = std::make_shared<FakeHttp>();
     http->Answer(kProbe, c.answer);
     http::Install(world.world(), http);
-    InternetChecker* checker = InternetChecker::Create(world.world(), kProbe);
+    InternetChecker* checker = InternetChecker::Create(world.world(), kProbe, true);
     ASSERT_NE(checker, nullptr);
     world.Frames(2);
     EXPECT_EQ(http->SentTo(kProbe), 1u);

@@ -3,6 +3,7 @@
 
 #include "hud_fixture.h"
 #include "platform/base/log.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/particles.h"
 #include "shift/cupcake_boost_controller.h"
 #include "shift/dazzler_boost_controller.h"
@@ -28,7 +29,7 @@ class BoostButtonsTest : public HudTest {
         30));
   }
   Customer* Inside(size_t i) { return cc_->CustomersInsideList.at(i).get(); }
-  DazzlerBoostController* Dazzler() { return DazzlerBoostController::Instance().get(); }
+  DazzlerBoostController* Dazzler() { return Singleton<DazzlerBoostController>::Instance(); }
 };
 
 TEST_F(BoostButtonsTest, DazzlerFreezesPatienceForTenSecondsAndLocksItsButton) {

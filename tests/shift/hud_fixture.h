@@ -14,6 +14,7 @@
 #include "game/services.h"
 #include "platform/base/files.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/singleton.h"
 #include "shift/reward_arrow_rotation.h"
 #include "shift/ui_handler_gp.h"
 #include "shift_fixture.h"
@@ -64,7 +65,7 @@ class HudTest : public ShiftTest {
       GameObject* hud = Instantiate(world(), std::string_view(kHud));
       ASSERT_NE(hud, nullptr) << "the HUD template did not load";
     }
-    hud_gp_ = UIHandlerGP::Instance().get();
+    hud_gp_ = Singleton<UIHandlerGP>::Instance();
     ASSERT_NE(hud_gp_, nullptr);
     tw_.Frames(1);
   }

@@ -4,6 +4,7 @@
 
 #include "hud_fixture.h"
 #include "meta/boost.h"
+#include "platform/core/singleton.h"
 
 namespace ks::test {
 namespace {
@@ -17,7 +18,7 @@ TEST_F(HudTest, BoostsThatCameAlongShowOnAndLockedAndArePaidPerCheck) {
   LoadKitchen();
   ASSERT_NE(Instantiate(world(), std::string_view(kHud)), nullptr);
   tw_.Frames(2);
-  hud_gp_ = UIHandlerGP::Instance().get();
+  hud_gp_ = Singleton<UIHandlerGP>::Instance();
   Toggle* burn = Hud("BoostsOn/BurnProofer")->GetComponent<Toggle>();
   Toggle* waiter = Hud("BoostsOn/Waiter")->GetComponent<Toggle>();
   EXPECT_TRUE(burn->isOn());
@@ -41,7 +42,7 @@ TEST_F(HudTest, KitchenBoostsAreFixedAndEachChosenOneIsPaidOncePerShift) {
   LoadKitchen();
   ASSERT_NE(Instantiate(world(), std::string_view(kHud)), nullptr);
   tw_.Frames(2);
-  hud_gp_ = UIHandlerGP::Instance().get();
+  hud_gp_ = Singleton<UIHandlerGP>::Instance();
   Toggle* waiter = Hud("BoostsOn/Waiter")->GetComponent<Toggle>();
   EXPECT_TRUE(Shown("BoostsOn/Waiter")) << "shown, with its count";
   EXPECT_FALSE(waiter->interactable);

@@ -105,7 +105,7 @@ TEST_F(KitchenLesson, ANewPlayerFollowingTheRingWinsTheFirstShiftAndIsNotTaughtA
   EXPECT_TRUE(MyUtils::GetBool("DonutTutorialDone", false));
   EXPECT_TRUE(MyUtils::GetBool(StringsManager::level1Done, false));
   // What the next start reads: the preferences file of the data folder.
-  auto stored = Prefs::Open(files::CurrentDataFolders().persistentData);
+  auto stored = Prefs::Open(files::CurrentDataFolders().config);
   EXPECT_EQ(stored->GetInt("DonutTutorialDone", 0), 1);
   EXPECT_EQ(stored->GetInt(std::string(StringsManager::level1Done), 0), 1);
   EXPECT_EQ(MyConstants::customerTimerMultiplier, 1);

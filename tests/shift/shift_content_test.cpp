@@ -76,7 +76,8 @@ TEST_F(ShiftContentTest, BadDesignerDataIsReportedWithFileAndField) {
                           {{"item", "OrderCoffee"}}});
          Write(orders, j);
        },
-       {"CustomerController field 'CustomerList[0]'", "OrderedProductHolders", "4 items"}},
+       {"component CustomerController: field 'CustomerList[0]'", "OrderedProductHolders",
+        "4 items"}},
       {"more seats than exit layers",
        [&] {
          json j = Read(scene);

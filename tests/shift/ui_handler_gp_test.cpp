@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "data/singleton.h"
 #include "hud_fixture.h"
 #include "platform/core/key_input.h"
+#include "platform/core/singleton.h"
 #include "shift/game_manager.h"
 #include "shift/timer_controller.h"
 

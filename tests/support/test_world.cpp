@@ -37,7 +37,7 @@ TestWorld::TestWorld(uint64_t seed, const std::string& dataDir)
     : dataDir_(dataDir), utc_(std::make_shared<ManualUtcClock>()) {
   files::SetCurrentDataFolders(files::ResolveDataFolders(this->dataDir()));
   files::MakeFolders(files::CurrentDataFolders().persistentData);
-  previousPrefs_ = Prefs::SetCurrent(Prefs::Open(files::CurrentDataFolders().persistentData));
+  previousPrefs_ = Prefs::SetCurrent(Prefs::Open(files::CurrentDataFolders().config));
   world_ = std::make_unique<World>(seed);
   world_->SetUtcClock(utc_);
 }

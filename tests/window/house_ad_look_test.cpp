@@ -42,9 +42,11 @@ class HouseAdLook : public WindowTest {
     world().KeepAlive(boot);
     MyUtils::SetBool(StringsManager::level1Done, true);
     MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+    MyUtils::SetBool(AdsInAppManager::kAdsOffKey, false);  // the full schedule
     GameObject* ads = Instantiate(world(), AdsInAppManager::kTemplate);
     ASSERT_NE(ads, nullptr);
     manager_ = ads->GetComponent<AdsInAppManager>();
+    manager_->interstitialsFromLevel = 0;
     ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
     ASSERT_TRUE(OpenWindow());
     Frames(2);

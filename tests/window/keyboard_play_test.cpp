@@ -25,6 +25,7 @@
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/base/prefs.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/accessibility.h"
 #include "platform/presentation/ui_focus.h"
 #include "shift/customer.h"
@@ -320,7 +321,7 @@ TEST_F(KeyboardPlay, EnterOpensAPinsPopupAndEscClosesIt) {
   ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
   ASSERT_TRUE(OpenWindow());
   Frames(10);
-  UIHandlerSelection* screen = UIHandlerSelection::Instance();
+  UIHandlerSelection* screen = Singleton<UIHandlerSelection>::Instance();
   ASSERT_NE(screen, nullptr);
   GameObject* pin = &screen->PinInfo(2)->gameObject();
   for (int i = 0; i < 120 && !(Focused() && &Focused()->gameObject() == pin); ++i)

@@ -21,6 +21,7 @@
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/core/scene_loader.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation.h"
@@ -50,7 +51,7 @@ class MapPlay : public WindowTest {
     ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
     ASSERT_TRUE(OpenWindow());
     Frames(10);
-    screen_ = UIHandlerSelection::Instance();
+    screen_ = Singleton<UIHandlerSelection>::Instance();
     ASSERT_NE(screen_, nullptr);
   }
 
@@ -77,7 +78,7 @@ class MapPlay : public WindowTest {
     dm_->data.CurrentCountry()->SetCurrentLevelNo(level);
     ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
     Frames(10);
-    screen_ = UIHandlerSelection::Instance();
+    screen_ = Singleton<UIHandlerSelection>::Instance();
     ASSERT_NE(screen_, nullptr);
   }
   GameObject* Find(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
+#include "platform/core/singleton.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation_content.h"
@@ -44,7 +45,7 @@ class SettingsLook : public WindowTest {
     ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
     ASSERT_TRUE(OpenWindow());
     Frames(10);
-    screen_ = UIHandlerSelection::Instance();
+    screen_ = Singleton<UIHandlerSelection>::Instance();
     ASSERT_NE(screen_, nullptr);
     // A real click on the settings button, and the popup's slide.
     ASSERT_TRUE(ClickOn("Canvas/SettingsButton"));
@@ -203,6 +204,20 @@ TEST_F(SettingsLook, EveryHelpPageReadsAndShowsAPicturePerRow) {
     if (page->name == "Boosts") Shot("help-boosts");
     ASSERT_TRUE(ClickOn(std::string(kPopup) + "/HelpDescriptionPanel/CloseButton"));
   }
+}
+
+// Both ways of throwing a plate's food away are taught: the double tap, and the plate then the
+// bin (the way that needs no quick fingers).
+TEST_F(SettingsLook, ThePlatesPageTeachesBothWaysToThrowFoodAway) {
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/SettingPanel/HelpButton"));
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/HelpPanel/PlatesItem"));
+  window_->Draw();
+  std::string shown;
+  for (const DrawnText& t : window_->drawer().drawnTexts())
+    if (const Text* text = t.object ? t.object->GetComponent<Text>() : nullptr)
+      if (t.object->activeInHierarchy()) shown += text->text + "\n";
+  EXPECT_NE(shown.find("Double-tap a plate"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("tap the plate, then the bin"), std::string::npos) << shown;
 }
 
 }  // namespace

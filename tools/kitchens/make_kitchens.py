@@ -568,7 +568,8 @@ def plate_objects(k, pal):
         plates.append(obj(f"Plate{i + 1}", [-3 + 3 * i, -1.3, 0], [
             comp("HolderInfo", sortingOrder=10 + 10 * i, sortingOrderAdder=5),
             comp("BoxCollider2D", size=[1.6, 1.2]),
-            comp("SingleOrderServe", holderInfo=f"Plates/Plate{i + 1}#HolderInfo"),
+            # Half a second for the second tap: a desktop double click may be 400 ms apart.
+            comp("SingleOrderServe", holderInfo=f"Plates/Plate{i + 1}#HolderInfo", tapTime=0.5),
         ]))
     objects.append(obj("Plates", components=[comp(
         "ServingTray", empty="PlateBase", defCumID=k.def_cum_id,

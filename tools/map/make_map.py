@@ -1107,10 +1107,15 @@ def first_time_overlay():
                 button("StartButton", "Start cooking", [0, -150],
                        [screen("LoadLevel1ForFirstTime")], w=380, h=100),
             ])]),
-        obj("TutorialShade", components=[
-            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-            image("PopupTransparent", raycast=False)], active=False),
     ]
+
+
+def tutorial_shade():
+    """The first lesson's shade over the map while level 2's popup shows its Play ring: under
+    the popup's layer, so the popup it points at is drawn bright above it."""
+    return obj("TutorialShade", components=[
+        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+        image("PopupTransparent", raycast=False)], active=False)
 
 
 def menu_button():
@@ -1278,7 +1283,8 @@ HELP_PAGES = [
     ("Plates", "Burger", "Crates, plates and the bin", [
         HelpRow("GlazeTop", "Topping crates", "Tap a topping to put it on the dish on a plate."),
         HelpRow("Plate", "Plates", "Tap a finished plate to serve the first guest who wants it."),
-        HelpRow("IconNoTrash", "The bin", "Tap a plate twice to throw its food away."),
+        HelpRow("TrashCan", "Throwing food away", "Double-tap a plate to throw its food away,"),
+        HelpRow("TrashLidOpen", "Or the bin", "or tap the plate, then the bin by the plates."),
     ]),
     ("Drinks", "Coffee", "Drinks and sides", [
         HelpRow("Coffee", "Drink machines", "Coffee, soda, juice and wine pour by themselves."),
@@ -1449,7 +1455,8 @@ def canvas(pins, out):
         comp("PopupAnimation"),
         comp("StoreManager", StoreItemm=item_refs),
     ], children=[
-        view, top_bar(), cui, menu_button(), settings_button(), *reward_buildings, restaurants_layer, target_popup(),
+        view, top_bar(), cui, menu_button(), settings_button(), *reward_buildings, restaurants_layer,
+        tutorial_shade(), target_popup(),
         out_of_energy_popup(),
         refill_popup(), find_cards_popup(), locked_store_popup(), shop_popup(),
         *shop_small_popups(), store_layer, store_item_popup(), *reward_popups,

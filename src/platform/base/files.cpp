@@ -272,22 +272,44 @@ std::string Join(std::string_view folder, std::string_view name) {
   return out;
 }
 
+namespace {
+
+std::string TrimTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+// $variable/kitchen-shift, or HOME/fallback/kitchen-shift when the variable is unset, empty or
+// relative (the XDG rules ignore a relative value).
+std::string XdgFolder(const char* variable, const char* fallback) {
+  std::string base = EnvOrEmpty(variable);
+  if (base.empty() || base.front() != '/') base = Join(HomeFolder(), fallback);
+  return TrimTrailingSlashes(Join(base, "kitchen-shift"));
+}
+
+}  // namespace
+
 DataFolders ResolveDataFolders(const std::string& explicitRoot) {
   std::string root = explicitRoot;
   if (root.empty()) root = EnvOrEmpty("KITCHEN_SHIFT_DATA_DIR");
-  if (root.empty()) {
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    std::string xdg = EnvOrEmpty("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.front() == '/') root = Join(xdg, "kitchen-shift");
-  }
-  if (root.empty()) root = Join(Join(HomeFolder(), ".local/share"), "kitchen-shift");
-  while (root.size() > 1 && root.back() == '/')
-    root.pop_back();
-
   DataFolders folders;
-  folders.root = root;
-  folders.persistentData = Join(root, "files");
-  folders.applicationData = Join(root, "data");
+  folders.oneFolder = !root.empty();
+  if (folders.oneFolder) {
+    folders.root = TrimTrailingSlashes(root);
+    folders.persistentData = Join(folders.root, "files");
+    folders.applicationData = Join(folders.root, "data");
+    folders.config = folders.persistentData;
+    folders.state = folders.persistentData;
+    folders.cache = folders.applicationData;
+    return folders;
+  }
+  folders.root = XdgFolder("XDG_DATA_HOME", ".local/share");
+  folders.persistentData = Join(folders.root, "files");
+  folders.applicationData = Join(folders.root, "data");
+  folders.config = XdgFolder("XDG_CONFIG_HOME", ".config");
+  folders.cache = XdgFolder("XDG_CACHE_HOME", ".cache");
+  folders.state = XdgFolder("XDG_STATE_HOME", ".local/state");
   return folders;
 }
 
@@ -300,6 +322,48 @@ const DataFolders& CurrentDataFolders() {
 void SetCurrentDataFolders(DataFolders folders) {
   std::lock_guard lock(gFoldersMutex);
   gFolders = std::move(folders);
+}
+
+std::string CacheFolder() {
+  return CurrentDataFolders().cache;
+}
+
+bool MoveFile(const std::string& from, const std::string& to, std::string* error) {
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetError(error, from + ": not a regular file");
+    return false;
+  }
+  if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) {
+    SetError(error, to + ": already there");
+    return false;
+  }
+  const std::string folder = fs::path(to).parent_path().string();
+  if (!folder.empty() && !MakeFolders(folder)) {
+    SetError(error, "cannot create the folder " + folder);
+    return false;
+  }
+  // A hard link never replaces an existing name, unlike rename.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) {
+    SetError(error, to + ": already there");
+    return false;
+  }
+  // Another file system (or one without hard links): a whole copy first.
+  std::optional<std::string> bytes = ReadAll(from);
+  if (!bytes) {
+    SetError(error, ErrnoText("cannot read " + from, errno));
+    return false;
+  }
+  if (!WriteAllAtomic(to, *bytes, error)) return false;
+  if (::unlink(from.c_str()) != 0) {
+    SetError(error, ErrnoText("copied to " + to + " but cannot remove " + from, errno));
+    return false;
+  }
+  return true;
 }
 
 bool MakeFolders(const std::string& path) {

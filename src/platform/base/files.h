@@ -75,21 +75,40 @@ std::vector<std::string> RemoveStaleTemporaries(const std::string& folder,
 /// Joins a folder and a file name with one '/'.
 std::string Join(std::string_view folder, std::string_view name);
 
-/// Where the game keeps its files. On Linux the root is $XDG_DATA_HOME/kitchen-shift
-/// (default ~/.local/share/kitchen-shift); `--data-dir` or KITCHEN_SHIFT_DATA_DIR replace it.
+/// Where the game keeps its files. On Linux each kind has its XDG place: the save in
+/// $XDG_DATA_HOME/kitchen-shift, the preferences in $XDG_CONFIG_HOME/kitchen-shift, what can be
+/// made again (art and backdrop caches, the content-check note) in $XDG_CACHE_HOME/kitchen-shift
+/// and the log in $XDG_STATE_HOME/kitchen-shift, each with the XDG default (~/.local/share,
+/// ~/.config, ~/.cache, ~/.local/state) when its variable is unset or not absolute.
+/// `--data-dir` or KITCHEN_SHIFT_DATA_DIR keep everything in one folder instead: the save at its
+/// root, preferences and log in "files", the caches in "data".
 struct DataFolders {
-  std::string root;             ///< e.g. ~/.local/share/kitchen-shift
-  std::string persistentData;   ///< root + "/files": preferences, log
-  std::string applicationData;  ///< root + "/data"
+  std::string root;             ///< the save and the lock, e.g. ~/.local/share/kitchen-shift
+  std::string persistentData;   ///< root + "/files": the analytics queue, screenshots
+  std::string applicationData;  ///< root + "/data"; the save lives beside it, at the root
+  std::string config;           ///< the preferences and the network address overrides
+  std::string cache;            ///< art and backdrop caches, the content-check note
+  std::string state;            ///< the log
+  bool oneFolder = false;       ///< true for an explicit root: everything lives under it
 };
 
 /// Resolves the folders from an explicit root (when not empty), else KITCHEN_SHIFT_DATA_DIR,
-/// else XDG_DATA_HOME, else HOME. Creates nothing.
+/// else the XDG variables, else HOME. Creates nothing.
 DataFolders ResolveDataFolders(const std::string& explicitRoot = {});
 
 /// The folders in use by this process (set once at start, and by tests).
 const DataFolders& CurrentDataFolders();
 void SetCurrentDataFolders(DataFolders folders);
+
+/// Where this process keeps what it can make again (CurrentDataFolders().cache): anything kept
+/// there may be deleted between two runs.
+std::string CacheFolder();
+
+/// Moves the regular file `from` to `to` (creating the folder of `to`) so that at every moment
+/// one of the two names holds the whole file: a rename on one file system, else a flushed copy
+/// renamed into place before `from` is removed. Never replaces an existing `to`. False, with
+/// `error` set, when it cannot; `from` is then untouched.
+bool MoveFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 /// Creates the folder and its parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);

@@ -3,9 +3,11 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,13 +18,11 @@
 
 #include "platform/base/engine_log.h"
 #include "platform/base/files.h"
-#include "platform/base/log_file_sink.h"
 
 namespace ks::log {
 namespace {
 
 constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%l] %v";
-constexpr const char* kLogFileName = "kitchen-shift.log";
 
 spdlog::level::level_enum ToSpd(Level level) {
   switch (level) {
@@ -81,7 +81,9 @@ struct State {
     dist->add_sink(stderrSink);
     logger = std::make_shared<spdlog::logger>("kitchen-shift", dist);
     logger->set_level(spdlog::level::trace);
-    // The file sink writes each line through at once (log_file_sink.h); stderr is unbuffered.
+    // Each line is flushed as it is written, so the file sink's buffer never holds a line a
+    // killed run would lose; stderr is unbuffered anyway.
+    logger->flush_on(spdlog::level::trace);
   }
 
   void ApplyLevels() {
@@ -100,33 +102,6 @@ State& GetState() {
 }
 
 }  // namespace
-
-std::shared_ptr<AppendFileSink> AppendFileSink::Open(const std::string& path, std::string* error) {
-  const int fd = files::OpenForAppend(path, error);
-  if (fd < 0) return nullptr;
-  return std::make_shared<AppendFileSink>(fd);
-}
-
-AppendFileSink::~AppendFileSink() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void AppendFileSink::sink_it_(const spdlog::details::log_msg& msg) {
-  spdlog::memory_buf_t line;
-  formatter_->format(msg, line);
-  // One write per line: O_APPEND places it whole at the end of the file.
-  const char* p = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // a full disk loses the line; the game goes on
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-}
 
 struct Capture::Sink : spdlog::sinks::base_sink<std::mutex> {
   std::vector<Line> lines;
@@ -171,20 +146,25 @@ std::string_view LevelName(Level level) {
   return "info";
 }
 
-bool Init(const std::string& folder, Level level) {
+bool Init(const std::string& folder, Level level, size_t sizeCap) {
   State& s = GetState();
-  std::string path = files::Join(folder, kLogFileName);
+  std::string path = files::Join(folder, kFileName);
   std::shared_ptr<spdlog::sinks::sink> newSink;
   std::string failure;
+  struct stat st {};
   if (!files::MakeFolders(folder)) {
     failure = "cannot create the log folder " + folder;
+  } else if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // The sink opens the name as it is; a link there would send the lines somewhere else.
+    failure = "cannot open the log file " + path + " (" +
+              (S_ISLNK(st.st_mode) ? "a symbolic link" : "not a regular file") + ")";
   } else {
-    std::string error;
-    if (auto sink = AppendFileSink::Open(path, &error)) {
+    try {
+      auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, sizeCap, 1);
       sink->set_pattern(kPattern);
       newSink = std::move(sink);
-    } else {
-      failure = "cannot open the log file " + path + " (" + error + ")";
+    } catch (const spdlog::spdlog_ex& e) {
+      failure = "cannot open the log file " + path + " (" + e.what() + ")";
     }
   }
   {

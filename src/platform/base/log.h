@@ -1,10 +1,13 @@
 #pragma once
 // The game log: lines go to stderr and, once Init has run, to "kitchen-shift.log" in the
-// persistent data folder. Safe to use before Init (stderr only). Tests collect lines with Capture.
-// The terminal and the file have levels of their own: by default the file takes information
-// lines and the terminal only warnings and errors, so normal play leaves the terminal quiet.
+// state folder (files::DataFolders::state). The file is kept under a size cap: a full file
+// becomes "kitchen-shift.1.log" (replacing the one before) and a fresh file is begun. Safe to use
+// before Init (stderr only). Tests collect lines with Capture. The terminal and the file have
+// levels of their own: by default the file takes information lines and the terminal only warnings
+// and errors, so normal play leaves the terminal quiet.
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +26,18 @@ std::optional<Level> ParseLevel(std::string_view text);
 /// The lower-case name of a level ("info", "warn", ...).
 std::string_view LevelName(Level level);
 
+/// The log file's name, and the name its previous part gets when the file reaches the cap.
+inline constexpr const char* kFileName = "kitchen-shift.log";
+inline constexpr const char* kPreviousFileName = "kitchen-shift.1.log";
+/// The size at which the log file is set aside and a fresh one begun.
+inline constexpr size_t kFileSizeCap = size_t{2} << 20;
+
 /// Opens (appending) "kitchen-shift.log" in `folder`, creating the folder, and sets the level of
-/// the file output (the terminal keeps its own, `SetTerminalLevel`). Calling it again moves the
-/// file output to the new folder. Returns false when the file cannot be opened; logging then
-/// continues on stderr only.
-bool Init(const std::string& folder, Level level = Level::Info);
+/// the file output (the terminal keeps its own, `SetTerminalLevel`). Every line reaches the file
+/// as it is written, so a run that is killed keeps its last lines. Calling it again moves the
+/// file output to the new folder. Returns false when the file cannot be opened (or is a
+/// symbolic link); logging then continues on stderr only.
+bool Init(const std::string& folder, Level level = Level::Info, size_t sizeCap = kFileSizeCap);
 
 /// Flushes and closes the log file; stderr output continues.
 void Shutdown();

@@ -19,15 +19,21 @@ std::string Error(std::string_view label, std::string_view what) {
   return std::string(label) + ": " + std::string(what);
 }
 
-bool Parse(std::string_view text, const std::string& label,
-           const std::function<void(FieldVisitor&)>& fields, std::string& error) {
-  nlohmann::json doc;
+bool ParseJson(std::string_view text, const std::string& label, nlohmann::json& doc,
+               std::string& error) {
   try {
     doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const nlohmann::json::exception& e) {
     error = Error(label, "bad JSON: " + WithoutJsonPrefix(e.what()));
     return false;
   }
+  return true;
+}
+
+bool Parse(std::string_view text, const std::string& label,
+           const std::function<void(FieldVisitor&)>& fields, std::string& error) {
+  nlohmann::json doc;
+  if (!ParseJson(text, label, doc, error)) return false;
   if (!doc.is_object()) {
     error = Error(label, "expected an object at the top level");
     return false;

@@ -36,6 +36,11 @@ bool LoadInto(const std::string& path, T& record, std::string& error) {
       path, [&record](FieldVisitor& v) { record.Fields(v); }, error);
 }
 
+/// Parses the JSON text of a content file (comments allowed), the one way content is parsed.
+/// False with "label: bad JSON: parse error at line 2, ..." in `error` when it is not JSON.
+bool ParseJson(std::string_view text, const std::string& label, nlohmann::json& doc,
+               std::string& error);
+
 /// "label: " + what, the shape of every table error.
 std::string Error(std::string_view label, std::string_view what);
 

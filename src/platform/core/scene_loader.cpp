@@ -11,6 +11,7 @@
 #include "platform/base/error.h"
 #include "platform/base/files.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/content_table.h"
 
 namespace ks {
 
@@ -279,23 +280,11 @@ bool CheckIds(const ObjectDesc& o, std::map<int64_t, std::string>& seen, std::st
   return true;
 }
 
-std::string StripJsonPrefix(std::string what) {
-  // "[json.exception.parse_error.101] parse error at line 2, ..." -> "parse error at line 2, ..."
-  if (!what.empty() && what.front() == '[')
-    if (size_t close = what.find("] "); close != std::string::npos) what.erase(0, close + 2);
-  return what;
-}
-
 std::shared_ptr<FileDesc> ParseText(std::string_view text, Kind kind, const std::string& label,
                                     TemplateLoader& loader, std::string& error) {
   const std::string& contentDir = loader.contentDir;
   json doc;
-  try {
-    doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::exception& e) {
-    error = label + ": bad JSON: " + StripJsonPrefix(e.what());
-    return nullptr;
-  }
+  if (!content_table::ParseJson(text, label, doc, error)) return nullptr;
   auto desc = std::make_shared<FileDesc>();
   desc->label = label;
   desc->contentDir = contentDir;
@@ -978,12 +967,7 @@ bool CheckContent(const std::string& contentDir, std::string& error) {
     for (const std::string& path : paths) {
       std::optional<std::string> text = files::ReadAll(path);
       if (!text) return Fail(error, path + ": cannot read the file");
-      try {
-        json parsed = json::parse(*text, nullptr, true, /*ignore_comments=*/true);
-        (void)parsed;
-      } catch (const json::exception& e) {
-        return Fail(error, path + ": bad JSON: " + StripJsonPrefix(e.what()));
-      }
+      if (json parsed; !content_table::ParseJson(*text, path, parsed, error)) return false;
     }
   }
   if (!RunChecks(ContentCheckers::Stage::Tables, contentDir, error)) return false;

@@ -17,6 +17,8 @@ namespace {
 constexpr float kRowPixels = 24;
 // Pixels the ring stands off the control's rectangle.
 constexpr float kRingGap = 4;
+// Frames a control asked for with FocusSoon may take to become reachable.
+constexpr long long kWantedFrames = 600;
 
 Vec2 Centre(const Rect& r) {
   return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -31,7 +33,7 @@ Selectable* ControlOn(GameObject& o) {
 
 bool IsWayBack(std::string_view name) {
   return name == "CloseButton" || name == "CancelButton" || name == "BackButton" ||
-         name == "NoButton" || name == "LaterButton";
+         name == "NoButton" || name == "LaterButton" || name == "OfflineButton";
 }
 
 }  // namespace
@@ -44,6 +46,12 @@ FocusNavigator& FocusNavigator::Of(World& world) {
 
 void FocusNavigator::Focus(Selectable* control) {
   focused_ = control ? Ref<Selectable>(control) : Ref<Selectable>();
+}
+
+void FocusNavigator::FocusSoon(Selectable* control) {
+  wanted_ = control ? Ref<Selectable>(control) : Ref<Selectable>();
+  wantedSince_ = frame_;
+  if (!control) focused_ = {};
 }
 
 bool FocusNavigator::RingShown() const {
@@ -174,7 +182,28 @@ void FocusNavigator::Tick() {
   }
   lastPointer_ = pointer;
   KeyInput& keys = KeyInput::Of(world_);
+  // A popup asked for its main action: it takes the focus once it can be reached (after its
+  // slide in); a control that never becomes reachable is let go after a few seconds.
+  if (wanted_ && (!wanted_->IsInteractable() || frame_ - wantedSince_ > kWantedFrames))
+    wanted_ = {};
+  if (wanted_) {
+    const auto reach = Reachable();
+    if (std::find(reach.begin(), reach.end(), wanted_.get()) != reach.end()) {
+      focused_ = wanted_;
+      wanted_ = {};
+    } else if (!Claimed() && (keys.WasPressed(Key::Enter) || keys.WasPressed(Key::Space))) {
+      // Pressed before it arrived: the press is the popup's, not lost and not the screen's.
+      keyboard_ = true;
+      keys.Consume(Key::Enter);
+      keys.Consume(Key::Space);
+      focused_ = wanted_;
+      wanted_ = {};
+      Press(*focused_);
+      return;
+    }
+  }
   if (!keys.AnyPressed()) {
+    if (wanted_) return;
     // A popup laid over the focus while the ring shows takes the ring with it.
     if (RingShown()) {
       const auto reach = Reachable();

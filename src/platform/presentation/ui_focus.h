@@ -8,7 +8,8 @@
 //                     that way, scrolled into sight
 //   Enter / Space     presses the control: the same press and release a tap delivers
 //   Esc               presses the way back of what is open: a reachable button named
-//                     "CloseButton", "CancelButton", "BackButton", "NoButton" or "LaterButton"
+//                     "CloseButton", "CancelButton", "BackButton", "NoButton", "LaterButton"
+//                     or "OfflineButton"
 //
 // The controls the keys reach are those a tap could reach now: interactable, on a screen canvas,
 // and the topmost graphic at their centre belongs to them. A popup laid over a screen therefore
@@ -41,6 +42,12 @@ class FocusNavigator {
   Selectable* focused() const { return focused_.get(); }
   /// Gives `control` the focus (nullptr: none).
   void Focus(Selectable* control);
+  /// Gives `control` the focus as soon as a tap could reach it (a popup sliding in): until
+  /// then no other control takes the focus, and Enter or Space press it. nullptr: the focus is
+  /// dropped, and the next key shows where it is.
+  void FocusSoon(Selectable* control);
+  /// The control waiting for the focus (FocusSoon), or nullptr.
+  Selectable* wanted() const { return wanted_.get(); }
   /// Whether the focus ring is drawn: the keyboard is in use and a control is focused.
   bool RingShown() const;
   /// The ring's rectangle in screen pixels (around the focused control).
@@ -67,6 +74,8 @@ class FocusNavigator {
 
   World& world_;
   Ref<Selectable> focused_;
+  Ref<Selectable> wanted_;
+  long long wantedSince_ = 0;
   Ref<GameObject> releasePending_;
   bool keyboard_ = false;
   bool ringFromTab_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -111,6 +112,78 @@ TEST(Files, ResolveDataFoldersFollowsThePrecedence) {
     EXPECT_EQ(folders.root, c.expectedRoot) << c.what;
     EXPECT_EQ(folders.persistentData, c.expectedRoot + "/files") << c.what;
     EXPECT_EQ(folders.applicationData, c.expectedRoot + "/data") << c.what;
+  }
+}
+
+// Each kind of file has its XDG place, with the XDG default when its variable is unset, empty
+// or relative; one explicit folder keeps them all under it, as the tests and tools expect.
+TEST(Files, EachKindOfFileHasItsXdgPlaceUnlessOneFolderIsGiven) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> dataDir, config, cache, state;
+    std::string expectedConfig, expectedCache, expectedState;
+    bool oneFolder;
+  };
+  const Case cases[] = {
+      {"the variables", std::nullopt, "/c", "/k", "/s", "/c/kitchen-shift", "/k/kitchen-shift",
+       "/s/kitchen-shift", false},
+      {"unset: the defaults", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+       "/home/u/.config/kitchen-shift", "/home/u/.cache/kitchen-shift",
+       "/home/u/.local/state/kitchen-shift", false},
+      {"empty or relative: the defaults", std::nullopt, "", "rel", "",
+       "/home/u/.config/kitchen-shift", "/home/u/.cache/kitchen-shift",
+       "/home/u/.local/state/kitchen-shift", false},
+      {"one folder", "/one", "/c", "/k", "/s", "/one/files", "/one/data", "/one/files", true},
+  };
+  for (const Case& c : cases) {
+    EnvVar dataDir("KITCHEN_SHIFT_DATA_DIR", c.dataDir);
+    EnvVar xdgData("XDG_DATA_HOME", std::nullopt);
+    EnvVar config("XDG_CONFIG_HOME", c.config);
+    EnvVar cache("XDG_CACHE_HOME", c.cache);
+    EnvVar state("XDG_STATE_HOME", c.state);
+    EnvVar home("HOME", "/home/u");
+    const ks::files::DataFolders folders = ks::files::ResolveDataFolders();
+    EXPECT_EQ(folders.config, c.expectedConfig) << c.what;
+    EXPECT_EQ(folders.cache, c.expectedCache) << c.what;
+    EXPECT_EQ(folders.state, c.expectedState) << c.what;
+    EXPECT_EQ(folders.oneFolder, c.oneFolder) << c.what;
+  }
+}
+
+// A move never leaves a name without its whole file, and never replaces what is there. Across
+// file systems (a rename cannot) it copies first; that case runs when /dev/shm is another one.
+TEST(Files, MoveFileKeepsTheBytesAndNeverReplaces) {
+  TempDir dir;
+  const std::string bytes(300000, 'k');
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("a"), bytes));
+  ASSERT_TRUE(ks::files::MoveFile(dir.File("a"), dir.File("new/place/a")));
+  EXPECT_FALSE(fs::exists(dir.File("a")));
+  EXPECT_EQ(ks::files::ReadAll(dir.File("new/place/a")), bytes);
+
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("b"), "other"));
+  std::string error;
+  EXPECT_FALSE(ks::files::MoveFile(dir.File("b"), dir.File("new/place/a"), &error));
+  EXPECT_NE(error.find("already there"), std::string::npos) << error;
+  EXPECT_EQ(ks::files::ReadAll(dir.File("b")), "other");
+  EXPECT_EQ(ks::files::ReadAll(dir.File("new/place/a")), bytes);
+
+  fs::create_symlink(dir.File("b"), dir.File("link"));
+  EXPECT_FALSE(ks::files::MoveFile(dir.File("link"), dir.File("moved-link")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File("moved-link"))));
+
+  struct stat here {
+  }, shm{};
+  if (::stat(dir.path().c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+      here.st_dev != shm.st_dev && ::access("/dev/shm", W_OK) == 0) {
+    const std::string far = "/dev/shm/ks-move-test-" + std::to_string(::getpid());
+    ASSERT_TRUE(ks::files::MoveFile(dir.File("new/place/a"), far, &error)) << error;
+    EXPECT_FALSE(fs::exists(dir.File("new/place/a")));
+    EXPECT_EQ(ks::files::ReadAll(far), bytes);
+    EXPECT_TRUE(ks::files::NamesStartingWith("/dev/shm",
+                                             "ks-move-test-" + std::to_string(::getpid()) + ".tmp")
+                    .empty())
+        << "no temporary file left beside it";
+    fs::remove(far);
   }
 }
 

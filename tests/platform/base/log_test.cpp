@@ -157,6 +157,31 @@ TEST_F(Log, KilledRunKeepsItsLastLinesInTheFile) {
   EXPECT_NE(text.find("[info] the last line before the kill\n"), std::string::npos) << text;
 }
 
+// A long-running player's log stays under the cap: the full file becomes the previous one
+// (replacing the one before it) and the newest lines are always in the current file.
+TEST_F(Log, TheFileRotatesAtItsCapKeepingOnePreviousFile) {
+  TempDir dir;
+  const std::string folder = dir.File("state");
+  constexpr size_t kCap = 4096;
+  ASSERT_TRUE(ks::log::Init(folder, Level::Info, kCap));
+  for (int i = 0; i < 400; ++i)
+    ks::log::Info("order number {} served", i);
+  ks::log::Shutdown();
+  const std::string current = ks::files::ReadAll(folder + "/kitchen-shift.log").value_or("");
+  const std::string previous = ks::files::ReadAll(folder + "/kitchen-shift.1.log").value_or("");
+  EXPECT_LE(current.size(), kCap);
+  EXPECT_LE(previous.size(), kCap);
+  EXPECT_GT(previous.size(), kCap / 2) << "the previous file was full when it was set aside";
+  EXPECT_NE(current.find("order number 399 served\n"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/kitchen-shift.2.log")) << "one previous file";
+  // The lines run on from one file into the other, none lost at the turn.
+  const size_t last = previous.rfind("order number ");
+  ASSERT_NE(last, std::string::npos);
+  const int lastBefore = std::stoi(previous.substr(last + 13));
+  EXPECT_NE(current.find("order number " + std::to_string(lastBefore + 1) + " served"),
+            std::string::npos);
+}
+
 TEST_F(Log, LogFileThatIsALinkIsRefused) {
   TempDir dir;
   const std::string folder = dir.File("files");

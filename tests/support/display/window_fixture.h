@@ -156,6 +156,7 @@ class WindowTest : public ::testing::Test {
     o.hidden = true;
     o.audio = false;
     o.fixedStep = true;
+    o.stepSeconds = stepSeconds_;
     std::string error;
     window_ = GameWindow::Open(world(), o, contentDir, error);
     if (!window_) return ::testing::AssertionFailure() << error;
@@ -179,6 +180,7 @@ class WindowTest : public ::testing::Test {
   }
 
   test::TestWorld tw_;
+  float stepSeconds_ = 1.0f / 60.0f;  ///< each frame's length; set before OpenWindow
   std::unique_ptr<GameWindow> window_;
   std::string content_;
 };

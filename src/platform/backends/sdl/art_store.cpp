@@ -503,7 +503,7 @@ struct ArtStore::PackItem {
 namespace picture_cache {
 
 std::string PathOf(std::string_view name) {
-  const std::string& folder = files::CurrentDataFolders().applicationData;
+  const std::string folder = files::CacheFolder();
   return folder.empty() ? std::string() : files::Join(folder, name);
 }
 

@@ -143,6 +143,28 @@ bool DisplayAvailable(std::string* why) {
   return true;
 }
 
+void ShowMessageBox(const std::string& title, const std::string& text) {
+  if (!DisplayAvailable()) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) !=
+      0)
+    log::Debug("no message box: {}", SDL_GetError());
+}
+
+void GameWindow::SetIcon(const std::string& contentDir) {
+  const std::string path = files::Join(contentDir, kIconFile);
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  // The drawing is scalable; desktops show window icons at 16 to 64 pixels and scale down.
+  SDL_Surface* icon = file ? IMG_LoadSizedSVG_RW(file, kIconSize, kIconSize) : nullptr;
+  if (file) SDL_RWclose(file);
+  if (!icon) {
+    log::Warn("the window has no icon: cannot read {} ({})", path, SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  hasIcon_ = true;
+}
+
 GameWindow::GameWindow(World& world, const WindowOptions& options)
     : world_(world), options_(options) {}
 
@@ -169,6 +191,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(World& world, const WindowOptions& 
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 180);
+  w->SetIcon(contentDir);
   if (options.rememberPlace) w->RestorePlace();
   w->NotePlace();
   Uint32 rflags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
@@ -754,7 +777,8 @@ bool GameWindow::RunFrame(const std::function<void()>& beforePresent) {
   float dt = static_cast<float>(static_cast<double>(now - lastCounter_) /
                                 static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
-  if (options_.fixedStep || frames_ == 0) dt = kFixedStep;
+  if (options_.fixedStep) dt = options_.stepSeconds;
+  if (frames_ == 0 && !options_.fixedStep) dt = kFixedStep;
   if (!away_) Step(dt);
   Draw();
   if (beforePresent) beforePresent();

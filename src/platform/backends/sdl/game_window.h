@@ -39,10 +39,11 @@ struct WindowOptions {
   std::string title = "Kitchen Shift";
   bool vsync = true;
   int frameCap = 60;       ///< frames per second at most (0: no cap)
-  bool fixedStep = false;  ///< every frame is 1/60 s, whatever the clock says (replays)
-  bool hidden = false;     ///< no window on screen (tests)
-  bool software = false;   ///< SDL's software renderer
-  bool audio = true;       ///< open the mixer (a missing device is not an error)
+  bool fixedStep = false;  ///< every frame is `stepSeconds`, whatever the clock says (replays)
+  float stepSeconds = 1.0f / 60.0f;  ///< a fixed-step frame's length (1/30: a slow machine)
+  bool hidden = false;               ///< no window on screen (tests)
+  bool software = false;             ///< SDL's software renderer
+  bool audio = true;                 ///< open the mixer (a missing device is not an error)
   bool fullscreen = false;
   /// Open at the size, place and full-screen state stored in the preferences (the window keys
   /// below), and store them again as the player changes them. Replays and tests leave it off.
@@ -62,8 +63,17 @@ struct WindowPrefs {
 /// is left initialised for the window to come.
 bool DisplayAvailable(std::string* why = nullptr);
 
+/// A dialog box of the desktop with one OK button, for what a player started from the desktop
+/// menu must read (there is no terminal to read it on). Waits for the button; does nothing
+/// without a display.
+void ShowMessageBox(const std::string& title, const std::string& text);
+
 class GameWindow {
  public:
+  /// The game's icon, in the content folder, and the size it is drawn at for the window.
+  static constexpr const char* kIconFile = "art/app-icon.svg";
+  static constexpr int kIconSize = 128;
+
   /// Opens the window over `world` (sets its display size, hit test, audio backend) and
   /// prepares the art. nullptr with `error` when video or the renderer cannot start.
   static std::unique_ptr<GameWindow> Open(World& world, const WindowOptions& options,
@@ -120,6 +130,8 @@ class GameWindow {
   DeviceInfo Device() const;
   /// Seconds from opening to the first present (for the start-up benchmark).
   double firstPresentSeconds() const { return firstPresent_; }
+  /// Whether the window was given the game's icon.
+  bool hasIcon() const { return hasIcon_; }
 
  private:
   GameWindow(World& world, const WindowOptions& options);
@@ -135,8 +147,10 @@ class GameWindow {
   void PadStick(SDL_GameControllerAxis axis, Sint16 value);
   void RestorePlace();
   void NotePlace();
+  void SetIcon(const std::string& contentDir);
 
   World& world_;
+  bool hasIcon_ = false;
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -8,6 +8,10 @@ bool HasDisplay() {
   return DisplayAvailable();
 }
 
+void TellUser(const std::string& title, const std::string& text) {
+  ShowMessageBox(title, text);
+}
+
 int RunGameWindow(World& world, int64_t frames, const std::string& screenshot,
                   const std::string& script, const std::string& contentDir) {
   RunOptions run;

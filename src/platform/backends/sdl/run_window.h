@@ -16,5 +16,9 @@ int RunGameWindow(World& world, int64_t frames, const std::string& screenshot,
 /// True when a window can be opened (a desktop display is there).
 bool HasDisplay();
 
+/// Shows `text` in a dialog box of the desktop under `title` and waits for its OK button;
+/// nothing without a display.
+void TellUser(const std::string& title, const std::string& text);
+
 }  // namespace sdl
 }  // namespace ks

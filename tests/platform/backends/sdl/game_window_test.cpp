@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -248,6 +251,31 @@ TEST_F(GameWindowTest, AResizedWindowLetterboxesAndKeepsTapsOnTarget) {
   window_->PushMouse({at.x, at.y}, false);
   Frames(2);
   EXPECT_EQ(probe_->taps, 1);
+}
+
+// The desktop shows the game's own icon for its window (the task bar, the window switcher):
+// read back from the X server, where the window's icon is a property of the window.
+TEST_F(WindowTest, TheWindowHasTheGamesIcon) {
+  if (std::string(SDL_GetCurrentVideoDriver()) != "x11" ||
+      std::system("command -v xprop >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "the icon is read back from an X server with xprop";
+  WindowOptions o;
+  o.title = "Kitchen Shift icon " + std::to_string(::getpid());
+  o.software = true;
+  o.audio = false;
+  std::string error;
+  window_ = GameWindow::Open(world(), o, UseShippedContent(), error);
+  ASSERT_TRUE(window_) << error;
+  EXPECT_TRUE(window_->hasIcon());
+  const std::string command = "xprop -name '" + o.title + "' _NET_WM_ICON 2>&1 | head -c 200";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
+      out.append(buffer, n);
+    ::pclose(p);
+  }
+  EXPECT_NE(out.find("Icon (128 x 128)"), std::string::npos) << out;
 }
 
 }  // namespace

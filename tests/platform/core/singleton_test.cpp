@@ -1,4 +1,4 @@
-#include "data/singleton.h"
+#include "platform/core/singleton.h"
 
 #include <gtest/gtest.h>
 

@@ -147,6 +147,13 @@ struct MyConstants {
   static constexpr std::array<std::string_view, 3> starTitles = {"Bronze Star!", "Silver Star!",
                                                                  "Golden Star!"};
   static constexpr std::string_view cupCakeInfoMsg = "You Own {0}/{1}";
+  // What leaving a shift by Home costs, in the pause popup.
+  static constexpr std::string_view leaveCostsEnergyAndBoosts =
+      "Leaving now costs 1 energy\nand the {0} boost(s) you took";
+  static constexpr std::string_view leaveCostsEnergy = "Leaving now costs 1 energy";
+  static constexpr std::string_view leaveCostsBoosts =
+      "Leaving now costs\nthe {0} boost(s) you took";
+  static constexpr std::string_view leaveCostsNothing = "The kitchen waits for you";
 
   // Stored-preference keys of the volumes (floats).
   static constexpr std::string_view SOUNDS_VOLUME = "SoundsVolume";

@@ -80,6 +80,7 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   Ref<Button> UseSecondChanceButton;
   Ref<GameObject> PausePopupGO;
   Ref<Button> homeButton;
+  Ref<Text> leaveCostText;  ///< the pause popup's line on what leaving by Home costs
   Ref<Text> cupCakeQtyText, dazzlerQtyText;
   /// How the home and result controls leave the kitchen: the scene changer's call. Left empty,
   /// the HUD loads `homeScene` itself when that scene exists.
@@ -122,7 +123,11 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   void StartCountDown();
 
   // ---- pause and leaving ----
+  /// Pauses the shift and opens the pause popup, which says what leaving by Home costs: the
+  /// unit of energy a leaving player spends and the boosts switched on for this shift.
   void PauseClick();
+  /// The pause popup's cost line (LeaveCostText of the shift as it stands).
+  std::string LeaveCost() const;
   void ClosePop();
   void HomeClicked();
   void CloseClick();

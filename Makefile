@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 
-.PHONY: deps play test bench release build-test fuzz format format-check clean install deb
+.PHONY: deps play test bench release build-test fuzz format format-check hooks content clean install deb
 
 deps:
 	bash scripts/install-deps.sh
@@ -19,11 +19,18 @@ install: release
 	$(CMAKE) --build build/release -j $(JOBS)
 	DESTDIR=$(DESTDIR) $(CMAKE) --install build/release --prefix $(PREFIX)
 
-# `make deb`: a Debian package in build/deb (the program in /usr/games, as Debian has games).
+# `make deb`: a Debian package in build/deb (the program in /usr/games, as Debian has games),
+# built with Debian's hardening flags (dpkg-buildflags) and checked by lintian, which fails the
+# target on any error or warning.
+# Every hardening feature (hardening=+all adds immediate binding to the defaults).
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 deb: deps
-	$(CMAKE) -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_TESTS=OFF -DKS_INSTALL_BINDIR=games
+	$(CMAKE) -S . -B build/deb -DCMAKE_BUILD_TYPE=Release -DKS_BUILD_TESTS=OFF -DKS_INSTALL_BINDIR=games \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
 	$(CMAKE) --build build/deb -j $(JOBS)
-	cd build/deb && cpack -G DEB
+	cd build/deb && rm -f kitchen-shift_*.deb && cpack -G DEB
+	lintian --fail-on error,warning build/deb/kitchen-shift_*.deb
 
 # Extra options for the game (for example `make play PLAY_ARGS="--scene SelectionScreen"`); by
 # default it starts as a player's does: the splash, then the menu.
@@ -61,6 +68,16 @@ format:
 
 format-check: deps
 	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) --dry-run -Werror
+
+# `make content`: every content generator, in order, into content/ (tools/content/generate.py
+# holds the list; the test Content.GeneratedFilesAreCurrent runs the same list and compares).
+content:
+	python3 tools/content/generate.py
+
+# `make hooks`: git runs tools/git-hooks/ in this clone, so a commit whose subject is over 72
+# characters is refused (CONVENTIONS.md, "Commits").
+hooks:
+	git config core.hooksPath tools/git-hooks
 
 clean:
 	rm -rf build

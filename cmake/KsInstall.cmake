@@ -57,6 +57,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/content/art/app-icon.svg
 install(FILES ${KS_DIST_OUT}/kitchen-shift.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${KS_DIST_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kitchen-shift)
+# The package's changelog, as Debian keeps a native package's: gzip -9n, so the same sources
+# make the same bytes.
+add_custom_command(OUTPUT ${KS_DIST_OUT}/changelog.gz
+                   COMMAND gzip -9nc ${KS_DIST_DIR}/changelog > ${KS_DIST_OUT}/changelog.gz
+                   DEPENDS ${KS_DIST_DIR}/changelog
+                   COMMENT "Compressing the changelog")
+add_custom_target(ks_changelog ALL DEPENDS ${KS_DIST_OUT}/changelog.gz)
+install(FILES ${KS_DIST_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kitchen-shift)
 
 # `cpack -G DEB` (or `make deb`): a package for /usr whose dependencies are the Debian packages
 # of the shared libraries the program links (dpkg-shlibdeps) and the fonts it draws with.
@@ -64,8 +72,9 @@ set(CPACK_PACKAGE_NAME kitchen-shift)
 set(CPACK_PACKAGE_VENDOR "The Kitchen Shift developers")
 set(CPACK_PACKAGE_CONTACT "The Kitchen Shift developers <support@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "restaurant time-management game")
+# Debian wraps the long description at 80 columns (each line gets a leading blank).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Run restaurant kitchens one busy shift at a time: cook, plate and serve before the\ncustomers' patience runs out, then upgrade the kitchens on a map of four restaurants.\nPlays with the mouse, the keyboard or a game controller.")
+    "Run restaurant kitchens one busy shift at a time: cook, plate and serve before\nthe customers' patience runs out, then upgrade the kitchens on a map of four\nrestaurants. Plays with the mouse, the keyboard or a game controller.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
@@ -74,6 +83,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-noto-color-emoji")
+# The music needs a General MIDI sound font, the links and the feedback mail xdg-open: without
+# them the game plays on (silent music, the address shown to copy), so they are recommended.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.invalid/kitchen-shift")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")

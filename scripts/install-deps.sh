@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-noto-color-emoji fonts-dejavu-core
   timgm6mb-soundfont
   xvfb xauth
-  desktop-file-utils appstream dpkg-dev fakeroot
+  desktop-file-utils appstream dpkg-dev fakeroot file lintian
 )
 
 # `install-deps.sh fuzz` also brings the fuzzing compiler.

@@ -52,7 +52,7 @@ void Currency::DeclareFields(FieldVisitor& v) {
 }
 
 void Currency::Update() {
-  log::Info("{}", FormatNumber(value));
+  log::Debug("{}", FormatNumber(value));
 }
 
 }  // namespace ks

@@ -90,13 +90,13 @@ int32_t Data::MyUserStats::BoostCount(BoostKind kind) const {
 void Data::MyUserStats::SetBoostCount(BoostKind kind, int32_t value) {
   if (!IsBoostKind(kind)) return;
   boostCounts[static_cast<size_t>(kind)] = value;
-  if (kind == BoostKind::CupCake) log::Info("Setting Cup Cake Boost Count {}", value);
+  if (kind == BoostKind::CupCake) log::Debug("Setting Cup Cake Boost Count {}", value);
   PersistStat(BoostInfo(kind).saveElement, value);
 }
 
 void Data::MyUserStats::SetCupCakeBoostCurrentLevel(int32_t value) {
   _cupCakeBoostCurrentLevel = value;
-  log::Info("Setting Cup Cake Boost Count {}", value);
+  log::Debug("Setting Cup Cake Boost Count {}", value);
   Persist(C::UserStatsRoot, C::CupCakeBoostCount, C::currentLevel, save::FormatInt(value));
 }
 

@@ -160,7 +160,7 @@ bool ImportLevels(Data& data, std::string_view text, std::string_view fileName) 
       const bool dropped = k >= 10 && k <= 14;
       ++k;
       if (dropped) continue;
-      log::Info("K : {}", k - 1);
+      log::Debug("K : {}", k - 1);
     }
     if (p >= country->levels.size())
       return Stop(fileName,
@@ -187,7 +187,7 @@ bool ImportStores(Data& data, std::string_view text, std::string_view fileName) 
   Country* country = FirstCountry(data);
   if (!country) return Stop(fileName, "the game data has no country");
   const Element root = doc.Root();
-  log::Info("List Count :{}", root.ChildNodeCount());
+  log::Debug("List Count :{}", root.ChildNodeCount());
 
   // The old game listed every kitchen's items in one run: 9 donut, 15 burger, 15 breakfast and
   // 16 steak items.
@@ -251,7 +251,7 @@ bool ImportAchievements(Data& data, std::string_view text, std::string_view file
 }
 
 void LoadOldData(Data& data) {
-  log::Info("Old Data");
+  log::Debug("Old Data");
   ImportFile(data, SaveStore::CurrencyConfigFileName, &ImportCurrency);
   ImportFile(data, SaveStore::LevelsConfigFileName, &ImportLevels);
   ImportFile(data, SaveStore::StoreConfigFileName, &ImportStores);

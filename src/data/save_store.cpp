@@ -816,7 +816,7 @@ void SaveStore::Save() {
 }
 
 void SaveStore::LoadDataFirstTime() {
-  log::Info("First Time");
+  log::Debug("First Time");
   Data& d = data;
   d.version.SetConfigVersion(1);
   d.version.SetRewardGiven(false);

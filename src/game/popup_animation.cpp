@@ -62,7 +62,7 @@ void PopupAnimation::PopUpMoveIn(GameObject* popup) {
   TapSound();
   PopupSound();
   popUpLocalScale = popup->transform().localScale;
-  log::Info("popUpLocalScale :{}{}", Show(popUpLocalScale), popup->name);
+  log::Debug("popUpLocalScale :{}{}", Show(popUpLocalScale), popup->name);
   localPosY = popup->tag == "targetPop" ? -10.0f : popup->transform().localPosition.y;
   SetDimmer(*popup, true);
   SlideIn(*popup, startPosX, localPosY);
@@ -76,7 +76,7 @@ void PopupAnimation::PopUpMoveInSPR(GameObject* popup, GameObject* popupTranspar
   popUpLocalScale = popup->transform().localScale;
   localPosY = popup->transform().localPosition.y;
   SetSprite(popupTransparentImg, true);
-  log::Info("Transparent Img Enabled");
+  log::Debug("Transparent Img Enabled");
   SlideIn(*popup, kSpriteParkX, localPosY);
 }
 
@@ -90,7 +90,7 @@ Routine PopupAnimation::ScaleOut(Ref<GameObject> popup, float parkX, Ref<GameObj
   float y = popup->transform().localPosition.y;
   popUpLocalScale = scale;
   localPosY = y;
-  log::Info("Popup :{}", popup->name);
+  log::Debug("Popup :{}", popup->name);
   TweenSettings s;
   s.duration = 0.5f;
   s.delay = 0.25f;

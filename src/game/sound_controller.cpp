@@ -45,7 +45,7 @@ void SoundController::OnDestroy() {
 
 void SoundController::PlayBgMusic() {
   if (!bgMusic) return;
-  log::Info("BG NAME :::: {}BG VOLUME ::::{}", bgMusic->gameObject().name, bgMusic->volume());
+  log::Debug("BG NAME :::: {}BG VOLUME ::::{}", bgMusic->gameObject().name, bgMusic->volume());
   bgMusic->Play();
 }
 

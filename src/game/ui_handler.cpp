@@ -110,7 +110,7 @@ void UIHandler::MoveIn(GameObject* popup) {
     log::Warn("{}: MoveIn without a popup", TypeName());
     return;
   }
-  log::Info("MoveIn {}", popup->name);
+  log::Debug("MoveIn {}", popup->name);
   popup->SetActive(true);
   if (auto* p = popup->GetComponent<PopupPress>()) p->OnEnable();  // a new showing
   if (PopupAnimation* anim = Popups()) anim->PopUpMoveIn(popup);

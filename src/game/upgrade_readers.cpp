@@ -103,7 +103,7 @@ void SetSprite::UpdateSprites() {
     spr = &gameObject();
   if (l < spriteUpgrades.size()) view::SetSprite(&gameObject(), spriteUpgrades[l]);
   if (MachineUpgrades.size() >= 3 && l < MachineUpgrades.size()) {
-    log::Info("Machine Current LEvel{}", level);
+    log::Debug("Machine Current LEvel{}", level);
     CurretnMachine = MachineUpgrades[l];
     if (CurretnMachine) CurretnMachine->SetActive(true);
   }

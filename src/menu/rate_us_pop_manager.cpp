@@ -22,7 +22,7 @@ void RateUsPopManager::Start() {
 }
 
 Routine RateUsPopManager::ReadCounters() {
-  log::Info("wasLaterClicked : {}", MyUtils::GetInt(kLaterKey, 0));
+  log::Debug("wasLaterClicked : {}", MyUtils::GetInt(kLaterKey, 0));
   co_await WaitSeconds{0.3f};
   co_await WaitSeconds{showAfterSeconds};
   if (!ShouldBringRatePop()) co_return;

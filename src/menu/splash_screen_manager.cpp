@@ -5,6 +5,8 @@
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/fields.h"
+#include "platform/core/key_input.h"
 #include "platform/core/world.h"
 
 namespace ks {
@@ -14,6 +16,22 @@ KS_REGISTER_COMPONENT(SplashScreenManager);
 void SplashScreenManager::Start() {
   Application::Of(world()).SetTargetFrameRate(kTargetFrameRate);
   sequence_ = StartRoutine(Sequence(false));
+  firstFrame_ = static_cast<long long>(world().time().frameCount);
+}
+
+void SplashScreenManager::Update() {
+  if (!skippable || leaving_) return;
+  // The first frame is drawn before anything skips it: a key still held from the launch, or
+  // the click that started the game, does not count.
+  if (static_cast<long long>(world().time().frameCount) <= firstFrame_) return;
+  if (!KeyInput::Of(world()).AnyPressed() && !world().IsPointerHeld()) return;
+  log::Info("Splash: skipped");
+  StopRoutine(sequence_);
+  Change_scene();
+}
+
+void SplashScreenManager::DeclareFields(FieldVisitor& v) {
+  v("skippable", skippable);
 }
 
 void SplashScreenManager::DeclareMethods(MethodTable& t) {
@@ -40,6 +58,7 @@ void SplashScreenManager::NetworkTestExit() {
 }
 
 void SplashScreenManager::Change_scene() {
+  leaving_ = true;
   const std::string menu(kMenuScene);
   if (!world().LoadScene(menu)) log::Error("Splash: there is no scene '{}'", menu);
 }

@@ -60,6 +60,11 @@ void UIHandlerMainMenu::SetCurrentServerVersion(float version) {
 
 void UIHandlerMainMenu::Start() {
   if (Button* play = playButton.get()) play->interactable = false;
+  startedAt_ = world().time().time;
+  if (Image* ring = playReadyRing.get()) {
+    ring->SetFillAmount(0);
+    ring->gameObject().SetActive(true);
+  }
   StartRoutine(EnablePlayLater());
   SoundService& sound = GameServices::Of(world()).sound.get();
   sound.StopAllBackgroundMusic();
@@ -70,6 +75,7 @@ void UIHandlerMainMenu::Start() {
 Routine UIHandlerMainMenu::EnablePlayLater() {
   co_await WaitSeconds{kPlayInertSeconds};
   if (Button* play = playButton.get()) play->interactable = true;
+  if (Image* ring = playReadyRing.get()) ring->gameObject().SetActive(false);
 }
 
 void UIHandlerMainMenu::OnEnable() {
@@ -78,6 +84,9 @@ void UIHandlerMainMenu::OnEnable() {
 }
 
 void UIHandlerMainMenu::Update() {
+  // Play says it is getting ready: its ring fills over the seconds it is inert.
+  if (Image* ring = playReadyRing.get(); ring && ring->gameObject().activeSelf())
+    ring->SetFillAmount((world().time().time - startedAt_) / kPlayInertSeconds);
   // Esc, or a phone's back button, asks before the game closes; asked twice, it stays open.
   if (!KeyInput::Of(world()).WasPressed(Key::Escape) || !QuitPopup) return;
   // Another popup open (feedback, rating, update): Esc closes that one first, through its way
@@ -157,7 +166,7 @@ void UIHandlerMainMenu::EnableRewardPanel() {
     if (giftBoxButton) giftBoxButton->SetActive(false);
     return;
   }
-  log::Info("Activate Reward Got Panel");
+  log::Debug("Activate Reward Got Panel");
   if (DataManager* dm = DataManager::Instance.get()) {
     SaveStore::Batch gift;  // the day and the gems: one write, so the gift is paid once
     dm->data.myUserStats.SetGiftBoxDay(static_cast<int32_t>(Today()));
@@ -171,7 +180,7 @@ void UIHandlerMainMenu::EnableRewardPanel() {
     box->Play("Closed");
     box->SetTrigger("getReward");
   }
-  log::Info("Reward Panel Activated");
+  log::Debug("Reward Panel Activated");
 }
 
 void UIHandlerMainMenu::GetRewardClicked() {
@@ -212,6 +221,7 @@ void UIHandlerMainMenu::DeclareFields(FieldVisitor& v) {
   v("GameUpdatePop", GameUpdatePop);
   v("splashAnimator", splashAnimator);
   v("playButton", playButton);
+  v("playReadyRing", playReadyRing);
   v("QuitPopup", QuitPopup);
   v("giftBoxButton", giftBoxButton);
   v("rewardGems", rewardGems, Range{0, 1000});

@@ -1,5 +1,6 @@
 #pragma once
-// The main menu: the play button (inert for the first 6 s), the menu music, the links to the
+// The main menu: the play button (inert for the first 6 s, a ring on it filling meanwhile), the
+// menu music, the links to the
 // game's store page, the maker's other games and the privacy page, the feedback form, the quit
 // confirmation, the game-update popup the version check brings up, and the gift box.
 //
@@ -18,6 +19,7 @@ namespace ks {
 class Animator;
 class Button;
 class Dropdown;
+class Image;
 class InputField;
 class ParticleSystem;
 class Text;
@@ -64,6 +66,8 @@ class UIHandlerMainMenu : public UIHandler {
   Ref<GameObject> GameUpdatePop;
   Ref<Animator> splashAnimator;  ///< the menu's own animation; code leaves it alone
   Ref<Button> playButton;
+  /// The ring on Play that fills while it gets ready (hidden once Play works).
+  Ref<Image> playReadyRing;
   /// The quit confirmation, which Esc (the phone's back button) also brings up.
   Ref<GameObject> QuitPopup;
   /// The gift box's button, shown while today's gift is there.
@@ -104,6 +108,7 @@ class UIHandlerMainMenu : public UIHandler {
 
  private:
   Routine EnablePlayLater();
+  float startedAt_ = 0;
   int64_t Today() const;
   void Open(const std::string& url);
 };

@@ -103,7 +103,7 @@ void Boost::UpdateUI() {
 void Boost::OnClick() {
   GameServices::Of(world()).sound->PlayTapSound();
   if (boostCount <= 0) {
-    log::Info("Not Enough Boost!");
+    log::Debug("Not Enough Boost!");
     return;
   }
   const bool on = toggle && toggle->isOn();

@@ -96,7 +96,7 @@ void EnergyController::Initialize() {
     log::Error("EnergyController: no game data; the energy clock does not run");
     return;
   }
-  log::Info("Energy Count :{}", EnergyCount());
+  log::Debug("Energy Count :{}", EnergyCount());
   // The scene lights every slot; the map opens showing the units the player has.
   for (int32_t i = 0; i < static_cast<int32_t>(EnergyBars.size()); ++i)
     Show(Slot(i), i < EnergyCount());
@@ -160,7 +160,7 @@ void EnergyController::UpdateUI() {
 }
 
 void EnergyController::Consume() {
-  log::Info("Consumed");
+  log::Debug("Consumed");
   const int32_t energy = EnergyCount();
   if (energy < 1) return;
   SetEnergyCount(energy - 1);

@@ -239,9 +239,9 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
   Reset();
   storeItemInfo = info;
   if (!info) return;
-  log::Info("{}", info->id);
-  log::Info("CurrentLevelNo {} - UnlockInLevel {} - Name {} ", info->CurrentLevelNo(),
-            info->UnlockInLevel(), info->gameObject().name);
+  log::Debug("{}", info->id);
+  log::Debug("CurrentLevelNo {} - UnlockInLevel {} - Name {} ", info->CurrentLevelNo(),
+             info->UnlockInLevel(), info->gameObject().name);
   if (info->CurrentLevelNo() < info->UnlockInLevel()) {
     DisplayUnlockInfo(info);
     return;

@@ -40,7 +40,7 @@ void Store::OnClick() {
   GameServices::Of(world()).sound->PlayTapSound();
   if (StoreManager* manager = Singleton<StoreManager>::Instance()) manager->UpdateInfo();
   MyConstants::StoreId = id;
-  log::Info("StoreId : {}", id);
+  log::Debug("StoreId : {}", id);
 }
 
 void Store::SetGameplayID(int32_t gpId) {

@@ -90,7 +90,7 @@ AdNetwork& AdsInAppManager::Direct() const {
 }
 
 void AdsInAppManager::PrintLog(std::string_view line) const {
-  if (isTestLog) log::Info("{}", line);
+  if (isTestLog) log::Debug("{}", line);
 }
 
 float AdsInAppManager::Now() const {

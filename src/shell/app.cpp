@@ -24,6 +24,7 @@
 #include "shell/ads_in_app_manager.h"
 #include "shell/data_folder.h"
 #include "shell/game_info.h"
+#include "shell/link_notice.h"
 #include "shell/network_services.h"
 #include "shell/save_problem.h"
 
@@ -136,6 +137,7 @@ bool SetUpWorld(World& world, const std::string& contentDir) {
   Application::Of(world).SetVersion(std::string(GameInfo::kVersion));
   GameObject* boot = world.CreateObject("DataManager");
   boot->AddComponent<DataManager>();
+  boot->AddComponent<LinkNotice>();
   world.KeepAlive(boot);
   StartAds(world);
   return true;

@@ -91,7 +91,7 @@ bool ChangeScene::IgnoredWhileChanging(std::string_view scene) const {
 void ChangeScene::ChangeSceneTo() {
   const std::string name(NameOf(sceneName));
   if (IgnoredWhileChanging(name)) return;
-  log::Info("Scene Name : {}", name);
+  log::Debug("Scene Name : {}", name);
   RefreshStores();
   MyConstants::StoreId = static_cast<int32_t>(sceneName);
   if (RestaurantOf(world().ActiveSceneName()) != 0) {
@@ -109,7 +109,7 @@ void ChangeScene::ChangeSceneTo(const std::string& scene) {
 }
 
 void ChangeScene::ActiveLoading(int32_t id, const std::string& scene) {
-  log::Info("ID : {} {}", id, gameObject().name);
+  log::Debug("ID : {} {}", id, gameObject().name);
   if (IgnoredWhileChanging(scene)) return;
   if (id >= 1 && static_cast<size_t>(id) <= LoadingGO.size() && LoadingGO[id - 1])
     LoadingGO[id - 1]->SetActive(true);

@@ -27,7 +27,7 @@ void CheckNewUpdate::SetRewardTakenOnCurrentVersion(float value) {
 
 void CheckNewUpdate::CheckVersionNo() {
   if (serverVersion > currentGameVersion) {
-    log::Info("Do Update First");
+    log::Debug("Do Update First");
     if (UIHandlerMainMenu* menu = Singleton<UIHandlerMainMenu>::Instance())
       menu->BringUpdatePanel();
   }

@@ -40,7 +40,7 @@ void Fade::Start() {
   if (Image* own = GetComponent<Image>()) {
     imgOfFade = own;
     SetAlpha(0);
-    log::Info("IS IMAGE NOT NULL");
+    log::Debug("IS IMAGE NOT NULL");
   }
   world().time().timeScale = 1;
   if (delayFadeInStart)
@@ -79,7 +79,7 @@ void Fade::CrossFadeAlpha(float alpha, float seconds, bool ignoreTimeScale) {
 }
 
 void Fade::ScreenLoad() {
-  log::Info("Fade");
+  log::Debug("Fade");
   StopRoutine(steps_);
   steps_ = StartRoutine(FadeOutThenHide(1, kScreenLoadSeconds));
 }
@@ -135,13 +135,13 @@ Routine Fade::InAndOut() {
 }
 
 Routine Fade::Blink() {
-  log::Info("IN ENUM IMAGE LOOP FADE ANIM {}", isFadingImg ? "True" : "False");
+  log::Debug("IN ENUM IMAGE LOOP FADE ANIM {}", isFadingImg ? "True" : "False");
   while (!isFadingImg) {
     CrossFadeAlpha(1, kBlinkFadeSeconds, false);
     co_await WaitSeconds{kBlinkWaitSeconds};
     CrossFadeAlpha(0, kBlinkFadeSeconds, false);
     co_await WaitSeconds{kBlinkWaitSeconds};
-    log::Info("In While Image Fade Anim");
+    log::Debug("In While Image Fade Anim");
   }
 }
 

@@ -133,14 +133,14 @@ void FbAnalytics::LogEvent(std::string_view event, std::string_view parameter, i
 }
 
 void FbAnalytics::DebugLog(std::string_view line) const {
-  if (IsLogEnabled) log::Info("{}", line);
+  if (IsLogEnabled) log::Debug("{}", line);
 }
 
 void FbAnalytics::RequestPermission() {
   if (MyUtils::GetInt(kNotiPermission) == kPermissionGranted) return;
   log::Info("Requesting Permission");
   log::Info("Push notifications are not used on the desktop: nothing to ask");
-  log::Info("We don't have permission for push Notification");
+  log::Debug("We don't have permission for push Notification");
 }
 
 void FbAnalytics::OnMessageReceived() {

@@ -170,7 +170,7 @@ void InternetChecker::SetConnectionState(bool isConnected) {
   else if (blockingPanel && !dismissedForSession)
     ShowPanel(true);
   if (isConnected && !wasConnected) {
-    if (debugLogs) log::Info("Internet restored");
+    if (debugLogs) log::Debug("Internet restored");
     OnInternetConnected.Raise();
     const float now = world().time().time;
     if (now - lastAdmobRetryTime >= admobRetryCooldown) {
@@ -178,7 +178,7 @@ void InternetChecker::SetConnectionState(bool isConnected) {
       GameServices::Of(world()).ads->RetryInitializationMax();
     }
   } else if (wasConnected && !isConnected) {
-    if (debugLogs) log::Info("Internet lost");
+    if (debugLogs) log::Debug("Internet lost");
     OnInternetDisconnected.Raise();
   }
   if (GameObject* spinner = rotationImg.get()) spinner->SetActive(false);

@@ -26,7 +26,9 @@ std::string VersionText() {
   return "kitchen-shift (" + std::string(ks::GameInfo::kName) + ") " +
          std::string(ks::GameInfo::kVersion) +
          "\nCopyright (C) 2026 The Kitchen Shift developers.\n"
-         "This is not free software: see /usr/share/doc/kitchen-shift/copyright.\n"
+         "The code is under the MIT licence <https://opensource.org/licenses/MIT>; the art,\n"
+         "music and sounds under CC BY 4.0 <https://creativecommons.org/licenses/by/4.0/>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.";
 }
 

@@ -60,20 +60,20 @@ void ProcessJson::CompareVersions() {
   const std::string key = RewardKey(serverVersion);
   const bool newCustomer = MyUtils::GetBool(kNewCustomer, false);
   if (!newCustomer) MyUtils::SetInt(key, 0);
-  log::Info("serverVer : {}", serverVersion);
-  log::Info("gameVer : {}", *game);
+  log::Debug("serverVer : {}", serverVersion);
+  log::Debug("gameVer : {}", *game);
   if (*game < serverVersion) {
-    log::Info("Do Update First");
+    log::Debug("Do Update First");
     // The panel opens by itself: it waits until no other popup is up.
     ScreenOwner::Of(world()).WhenFree(this, [this] { BringUpdatePanel(); });
     return;
   }
-  log::Info("{}", MyUtils::GetInt(key));
-  log::Info("Updated Checking For Reward");
+  log::Debug("{}", MyUtils::GetInt(key));
+  log::Debug("Updated Checking For Reward");
   if (!newCustomer) return;
-  log::Info("Updated Reward First Check");
+  log::Debug("Updated Reward First Check");
   if (MyUtils::GetInt(key) == 1) {
-    log::Info("Updated Reward Second Check");
+    log::Debug("Updated Reward Second Check");
     GiveReward();
   }
 }
@@ -91,7 +91,7 @@ void ProcessJson::BringUpdatePanel() {
 }
 
 void ProcessJson::GiveReward() {
-  log::Info("Activate Reward Got Panel");
+  log::Debug("Activate Reward Got Panel");
   // The key first: should the gems be written and the key not, the next start would pay again.
   MyUtils::SetInt(RewardKey(serverVersion), 0);
   if (DataManager* dm = DataManager::Instance.get()) {
@@ -103,7 +103,7 @@ void ProcessJson::GiveReward() {
   }
   // The gift's panel waits its turn like every panel that opens by itself.
   ScreenOwner::Of(world()).WhenFree(this, [this] { ShowRewardPanel(); });
-  log::Info("Reward Panel Activated");
+  log::Debug("Reward Panel Activated");
 }
 
 void ProcessJson::ShowRewardPanel() {
@@ -118,7 +118,7 @@ void ProcessJson::UpdateClicked() {
 }
 
 void ProcessJson::GetRewardClicked() {
-  log::Info("Gift Box Tapped");
+  log::Debug("Gift Box Tapped");
   if (GameObject* fx = fireWorksParticles.get()) fx->SetActive(true);
   if (Animator* box = boxAnim.get()) box->SetTrigger("rewardGot");
   for (GameObject* text : {updateTxt.get(), tapTxt.get(), rewardsTxt.get()})
@@ -127,8 +127,8 @@ void ProcessJson::GetRewardClicked() {
     chef->gameObject().SetActive(true);
     chef->SetTrigger("happyEntry");
   }
-  log::Info("Gift Box Tapped Animation Stuff Completed");
-  log::Info("REWARD WORK COMPLETED !!!!!");
+  log::Debug("Gift Box Tapped Animation Stuff Completed");
+  log::Debug("REWARD WORK COMPLETED !!!!!");
 }
 
 void ProcessJson::DeclareFields(FieldVisitor& v) {

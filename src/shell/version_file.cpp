@@ -62,9 +62,12 @@ std::string Text(float version) {
 
 std::optional<float> FromResponse(const HttpResponse& r) {
   if (!r.ok()) {
-    if (r.unreachable())
-      log::Info("ERROR: {}", r.error);
-    else
+    if (r.unreachable()) {
+      log::Debug("ERROR: {}", r.error);
+      log::Info(
+          "The update server cannot be reached ({}); the update check waits for the next visit",
+          r.error);
+    } else
       log::Error("ERROR: {}", r.error);
     return std::nullopt;
   }

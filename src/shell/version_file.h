@@ -22,7 +22,8 @@ std::optional<float> ReadVersion(const std::string& body, std::string& error);
 
 /// The version of a fetched version file; nullopt, with the reason logged as "ERROR: ...", when
 /// the fetch failed or the body is no version file. A server that cannot be reached (offline, no
-/// such host, too slow) is part of normal play and goes to the log file only (information); a
+/// such host, too slow) is part of normal play: one information line in words for the log file
+/// (the fetch routine's own "ERROR: " line at debug); a
 /// server that answers with a fault, or with a bad file, is an error.
 std::optional<float> FromResponse(const HttpResponse& r);
 

@@ -28,7 +28,7 @@ void ComboController::Start() {
   LevelManager* lm = LevelManager::Instance.get();
   comboDuration = lm && lm->isEasyCombo ? MyConstants::easyComboTimerDuration
                                         : MyConstants::normalComboTimerDuration;
-  log::Info("ComboDuration :{}", comboDuration);
+  log::Debug("ComboDuration :{}", comboDuration);
 }
 
 void ComboController::CheckCombo() {

@@ -332,7 +332,7 @@ void Customer::Settle(Customer* customer) {
 }
 
 int Customer::CalculateTip() {
-  log::Info("coinsSpent :{}", coinsSpent);
+  log::Debug("coinsSpent :{}", coinsSpent);
   coinsSpent = coinsSpent / 5;
   const int t = static_cast<int>(std::ceil(tip * static_cast<float>(coinsSpent)));
   if (t <= 0) return 1;
@@ -376,7 +376,7 @@ Routine Customer::Leaving() {
     p.y = kSeatHeight + 0.125f * std::sin(10.0f * world().time().time);
     const float x = transform().position().x;
     if (side == GenerateSide::Left ? x <= -kExitX : x >= kExitX) {
-      log::Info("{} {}", side == GenerateSide::Left ? "TRANSFORM-LEFT :" : "TRANSFORM-RIGHT :", x);
+      log::Debug("{} {}", side == GenerateSide::Left ? "TRANSFORM-LEFT :" : "TRANSFORM-RIGHT :", x);
       if (CustomerController* cc = Controller())
         cc->ResetDetails(this);
       else

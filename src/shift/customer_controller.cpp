@@ -111,7 +111,7 @@ int CustomerController::GetCustomerOrderCount() {
 
 TemplateRef CustomerController::GetCustomerOrder(int id) const {
   LevelManager* lm = LevelManager::Instance.get();
-  log::Info("current level= {}", lm ? lm->currentLevel : 0);
+  log::Debug("current level= {}", lm ? lm->currentLevel : 0);
   const SubLevels* tier = Tier();
   if (!tier || currentCustomerCount < 0 ||
       currentCustomerCount >= static_cast<int>(tier->customerCount.size()))
@@ -216,7 +216,7 @@ void CustomerController::ResetDetails(Customer* c) {
   if (c->seatIndex >= 0 && c->seatIndex < static_cast<int>(availableSeatForCustomers.size()))
     availableSeatForCustomers[static_cast<size_t>(c->seatIndex)] = true;
   std::erase_if(CustomersInsideList, [c](const Ref<Customer>& r) { return r.get() == c; });
-  log::Info("Id : {}", c->id - 1);
+  log::Debug("Id : {}", c->id - 1);
   if (c->id >= 1 && c->id <= static_cast<int>(CustomerList.size()))
     CustomersOutsideList.push_back(CustomerList[static_cast<size_t>(c->id - 1)]);
   else
@@ -228,7 +228,7 @@ void CustomerController::ResetDetails(Customer* c) {
   LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   lm->customerGoneCount -= 1;
-  log::Info("Customer Gone Count : {}", lm->customerGoneCount);
+  log::Debug("Customer Gone Count : {}", lm->customerGoneCount);
   if (lm->customerGoneCount <= 0 && lm->type == MyConstants::CustomerType)
     OnLevelComplete.Raise(true, false);
 }
@@ -266,7 +266,7 @@ Customer* CustomerController::GetCustomerWithMinPatience() {
   Customer* best = CustomersInsideList.front().get();
   for (const Ref<Customer>& c : CustomersInsideList)
     if (c->currentPatience < best->currentPatience) best = c.get();
-  log::Info("Least patient customer: {}", best->gameObject().name);
+  log::Debug("Least patient customer: {}", best->gameObject().name);
   return best;
 }
 
@@ -277,7 +277,7 @@ bool ByPatience(const Ref<Customer>& a, const Ref<Customer>& b) {
 }  // namespace
 
 std::vector<Ref<Customer>>& CustomerController::GetSortedCustomerList(bool isLikesGP) {
-  log::Info("isLikesGP :{}", isLikesGP);
+  log::Debug("isLikesGP :{}", isLikesGP);
   DropDeparted();
   return isLikesGP ? GetLikeSortedCustomerList(CustomersInsideList)
                    : GetSortedCustomers(CustomersInsideList);
@@ -285,7 +285,7 @@ std::vector<Ref<Customer>>& CustomerController::GetSortedCustomerList(bool isLik
 
 std::vector<Ref<Customer>>& CustomerController::GetSortedCustomers(
     std::vector<Ref<Customer>>& custList) {
-  log::Info("GetSortedCustomers");
+  log::Debug("GetSortedCustomers");
   std::erase_if(custList, [](const Ref<Customer>& c) { return !c; });
   std::sort(custList.begin(), custList.end(), ByPatience);
   return custList;
@@ -293,7 +293,7 @@ std::vector<Ref<Customer>>& CustomerController::GetSortedCustomers(
 
 std::vector<Ref<Customer>>& CustomerController::GetLikeSortedCustomerList(
     std::vector<Ref<Customer>>& custList) {
-  log::Info("GetLikeSortedCustomerList");
+  log::Debug("GetLikeSortedCustomerList");
   std::vector<Ref<Customer>> happy;
   std::vector<Ref<Customer>> unhappy;
   for (auto it = custList.rbegin(); it != custList.rend(); ++it) {

@@ -32,12 +32,12 @@ void DazzlerBoostController::Awake() {
 
 void DazzlerBoostController::DazzlerBoostClick(Button* btn) {
   GameServices::Of(world()).sound->PlayTapSound();
-  log::Info("Dazzler Clicked");
+  log::Debug("Dazzler Clicked");
   if (CurrentDazzlerBoostCount() <= 0) return;
   // A second press while it runs would spend a dazzler for nothing; the button is locked then,
   // and a press that reaches here anyway (no button given) is refused too.
   if (isDazzlerActive) return;
-  log::Info("Dazzler Consumed");
+  log::Debug("Dazzler Consumed");
   const int count = CurrentDazzlerBoostCount() - 1;
   SetCurrentDazzlerBoostCount(count);
   if (LevelManager* lm = LevelManager::Instance.get()) lm->isDazzlerUsed = true;

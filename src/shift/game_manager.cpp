@@ -58,7 +58,7 @@ void GameManager::Start() {
   services.ads->HideMediumRectangle();
   const int level = lm ? lm->currentLevel : 0;
   const int tier = lm ? lm->currentTierNo : 0;
-  log::Info("LevelProgression ___ StartedTier{} ___ Level{}", tier + 1, level);
+  log::Debug("LevelProgression ___ StartedTier{} ___ Level{}", tier + 1, level);
   SendProgression(world(), "StartedTier", TierLabel(level, tier));
 }
 
@@ -93,13 +93,13 @@ Routine GameManager::StartTutorial(int index, float delay) {
 }
 
 void GameManager::LevelComplete(bool isSuccess) {
-  log::Info("isSuccess :{}", isSuccess);
+  log::Debug("isSuccess :{}", isSuccess);
   if (!isSuccess) return;
   LevelManager* lm = LevelManager::Instance.get();
   const int level = lm ? lm->currentLevel : 0;
   const int tier = lm ? lm->currentTierNo : 0;
   if (level == 1) MyUtils::SetBool(StringsManager::level1Done, true);
-  log::Info("LevelProgression ___ CompletedTier{} ___ Level{}", tier + 1, level);
+  log::Debug("LevelProgression ___ CompletedTier{} ___ Level{}", tier + 1, level);
   SendProgression(world(), "CompletedTier", TierLabel(level, tier));
 }
 

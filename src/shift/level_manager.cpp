@@ -159,7 +159,7 @@ bool LevelManager::SetInfo(const LevelPin& pin, int tierNo) {
 
 void LevelManager::Reset() {
   OnResetEvent.Raise();
-  log::Info("Reset");
+  log::Debug("Reset");
   currentTierNo = target = currentLevel = countDown = customerGoneCount = 0;
   ComboCoins = temporaryCoins = 0;
   kitchen = Kitchen::None;
@@ -182,7 +182,7 @@ void LevelManager::AddCoinTemerorily(int amount) {
 void LevelManager::AddDoubleCoins(int amount) {
   if (isPriceDoubler) {
     int doubled = amount * 2;
-    log::Info("Amount : {} --- Doubled Aount :{}", amount, doubled);
+    log::Debug("Amount : {} --- Doubled Aount :{}", amount, doubled);
     amount = doubled;
   }
   AddCoinTemerorily(amount);
@@ -212,7 +212,7 @@ void LevelManager::AddRespectiveComboCount(int id) {
 }
 
 void LevelManager::CallAddCoins() {
-  log::Info("CallAddCoins :{}", temporaryCoins);
+  log::Debug("CallAddCoins :{}", temporaryCoins);
   AddCoins(ComboCoins + temporaryCoins);
 }
 
@@ -253,7 +253,7 @@ void LevelManager::CheckAchievement(int32_t achID, int32_t amount) {
 }
 
 void LevelManager::CheckAchievemetnsOnLevelSuccessful() {
-  log::Info("isBurnProofer :{}", isBurnProofer);
+  log::Debug("isBurnProofer :{}", isBurnProofer);
   if (isBurnProofer) CheckAchievement(MyConstants::MakeNoMistake, 1);
   if (isInstaCook) CheckAchievement(MyConstants::FleshInThePan, 1);
   if (isPriceDoubler) CheckAchievement(MyConstants::MoneyMaker, 1);
@@ -286,20 +286,22 @@ void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed
   // ended it walks out, a second customer leaves) changes nothing, nor does one after the shift
   // was cleared. Taking an offer lets the shift run on to a judgement of its own (RunOn).
   if (type.empty() || decided_) {
-    log::Info("Level Complete ignored: the shift is {}", type.empty() ? "cleared" : "decided");
+    log::Debug("Level Complete ignored: the shift is {}", type.empty() ? "cleared" : "decided");
     return;
   }
   decided_ = true;
-  log::Info("Level Complete ");
+  log::Debug("Level Complete ");
   // Everything the judgement changes (coins, tier, level, card, gem, energy) is one file write.
   SaveStore::Batch commit;
   GameManager::isGameFinishOrPause = true;
   const int earned = CheckEarnedAccToTargetType();
-  log::Info("earned {}---- target {}", earned, target);
+  log::Debug("earned {}---- target {}", earned, target);
+  log::Info("Shift of level {} tier {} over: {} of the target {}, {}", currentLevel,
+            currentTierNo + 1, earned, target, earned < target ? "lost" : "won");
   if (earned < target) {
-    log::Info("Level Failed");
+    log::Debug("Level Failed");
     if (isAnyConstraintFailed) {
-      log::Info("Second Chance");
+      log::Debug("Second Chance");
       GameManager* gm = Singleton<GameManager>::Instance();
       // Without a gameplay scene there is nobody to make the offer to.
       if (SecondChanceBoostCount() <= 0 || !gm || gm->availedSecondChanceBoostAlready) {
@@ -326,7 +328,7 @@ void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed
       StartRoutine(EnableAnimator(OfferAnimator::TimeClock));
     }
   } else {
-    log::Info("Leve Successful");
+    log::Debug("Leve Successful");
     CheckAchievemetnsOnLevelSuccessful();
     CallAddCoins();
     CheckForCommentCardLevel();
@@ -361,7 +363,7 @@ void LevelManager::OnLevelFail() {
 
 void LevelManager::ConsumeEnergy() {
   if (EnergyCount() <= 0) return;
-  log::Info("Consumed");
+  log::Debug("Consumed");
   SaveStore::Batch commit;
   // With the energy full the clock starts now; below it, the running unit keeps the time it
   // has already earned.

@@ -54,7 +54,7 @@ bool OrderServing::CorrectOrder(HolderInfo* holderInfo) {
       }
       slot->gameObject().SetActive(false);
       if (customer->orderCount > 0) return true;
-      log::Info("Customer Name :{}", customer->gameObject().name);
+      log::Debug("Customer Name :{}", customer->gameObject().name);
       if (OnOrderServed.HasListeners()) {
         OnOrderServed.Raise(customer);
         shift::CheckAchievement(MyConstants::ServerSupreme, 1);

@@ -55,7 +55,7 @@ void RewardArrowRotation::StopRotation() {
     g->SetActive(true);
   }
   currentMultiplierValue = multiplierValues[sector];
-  log::Info("Multiplier Value: {}", currentMultiplierValue);
+  log::Debug("Multiplier Value: {}", currentMultiplierValue);
 }
 
 }  // namespace ks

@@ -66,15 +66,15 @@ void UIHandlerGP::UpdateUIOnLevelComplete(bool isSuccess) {
   if (GameObject* bar = barFillGOLevelFail.get())
     bar->transform().localScale =
         fraction <= 1 && fraction >= 0 ? Vec3{fraction, 1, 1} : Vec3{1, 1, 1};
-  log::Info("Level Complete UIHandlerGP");
+  log::Debug("Level Complete UIHandlerGP");
   lm->ConsumeEnergy();
   CheckForConditionIconEnable(goalsConditionIcon.get());
   if (SadChefAnimator) SadChefAnimator->SetTrigger("sad");
   MyConstants::lastLevelWasFailed = true;
   StopMusic();
   GameServices::Of(world()).sound->PlayLevelFailedSound();
-  log::Info("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
-            lm->currentLevel);
+  log::Debug("LevelProgression ___ FailedTier{} ___ Level{}", lm->currentTierNo + 1,
+             lm->currentLevel);
   SendAnalytics(
       "LevelProgression", "FailedTier",
       "Level" + std::to_string(lm->currentLevel) + "Tier" + std::to_string(lm->currentTierNo + 1));

@@ -50,7 +50,7 @@ void UIHandlerGP::UpdateUI() {
   SetText(SecondChanceBoostCountText.get(), std::to_string(CurrentSecondChanceBoostCount()));
   LevelManager* lm = LevelManager::Instance.get();
   const bool constrained = lm && (lm->dontBurn || lm->dontLooseCustomer || lm->dontTrash);
-  log::Info("Checking Condition Goals");
+  log::Debug("Checking Condition Goals");
   if (conditionIconGO) conditionIconGO->SetActive(constrained);
   CheckForConditionIconEnable(conditionIconImage.get());
   SetTargetTypeSpriteIcon();
@@ -61,7 +61,7 @@ void UIHandlerGP::UpdateUI() {
 void UIHandlerGP::CheckForConditionIconEnable(Image* image) {
   LevelManager* lm = LevelManager::Instance.get();
   const bool constrained = lm && (lm->dontBurn || lm->dontLooseCustomer || lm->dontTrash);
-  log::Info("CheckForConditionIconEnable : {}", constrained);
+  log::Debug("CheckForConditionIconEnable : {}", constrained);
   if (!image) return;
   if (!constrained) {
     image->gameObject().SetActive(false);
@@ -69,7 +69,7 @@ void UIHandlerGP::CheckForConditionIconEnable(Image* image) {
   }
   image->gameObject().SetActive(true);
   if (lm->dontBurn) {
-    log::Info("Dont Burn");
+    log::Debug("Dont Burn");
     SetSprite(image, conditionsSprite, 0);
   } else if (lm->dontLooseCustomer) {
     SetSprite(image, conditionsSprite, 1);
@@ -137,7 +137,7 @@ Routine UIHandlerGP::CountDown() {
   if (!lm) co_return;
   timerCount = seconds = static_cast<float>(lm->countDown);
   if (timerFGImage) timerFGImage->SetFillAmount(1);
-  log::Info("Timer started");
+  log::Debug("Timer started");
   while ((lm = LevelManager::Instance.get()) && lm->countDown > 0) {
     if (!GameManager::isGameFinishOrPause) {
       seconds -= world().time().deltaTime * MyConstants::gameplayTimerMultiplier;
@@ -147,7 +147,7 @@ Routine UIHandlerGP::CountDown() {
     }
     if (lm->countDown > 0) co_await NextFrame{};
   }
-  log::Info("timer Khatam!");
+  log::Debug("timer Khatam!");
   if (timerFGImage) timerFGImage->SetFillAmount(0);
   lm = LevelManager::Instance.get();
   if (lm && lm->countDown <= 0 && lm->type == MyConstants::TimerType)

@@ -58,6 +58,6 @@ TEST(Currency, ComponentLogsItsValueShortenedEachFrame) {
   auto* c = tw.world().CreateObject("Diag")->AddComponent<ks::Currency>();
   c->value = 1234567;
   tw.Frames(2);
-  EXPECT_EQ(tw.log().Texts(ks::log::Level::Info), (std::vector<std::string>{"1.23M", "1.23M"}));
+  EXPECT_EQ(tw.log().Texts(ks::log::Level::Debug), (std::vector<std::string>{"1.23M", "1.23M"}));
 }
 }  // namespace

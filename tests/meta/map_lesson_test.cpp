@@ -12,6 +12,7 @@
 #include "data/strings_manager.h"
 #include "game/services.h"
 #include "game/tutorial_manager.h"
+#include "map_screen_fixture.h"
 #include "meta/level_info.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/core/singleton.h"
@@ -23,22 +24,11 @@
 namespace ks::test {
 namespace {
 
-class MapLesson : public ::testing::Test {
+class MapLesson : public MapScreenTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
-    PresentationContent::RegisterWithContentChecks();
-    tw_.UseContent();
-    dm_ = world().CreateObject("DataManager")->AddComponent<DataManager>();
-    world().KeepAlive(&dm_->gameObject());
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
-  }
-  World& world() { return tw_.world(); }
-  Data::WorldProgress::Country& country() { return *dm_->data.CurrentCountry(); }
-  void Open() {
-    ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << world().LastSceneError();
-    tw_.Frames(1);
+    MapScreenTest::SetUp();
+    Returning();
   }
   TutorialManager* Manager() { return TutorialManager::instance.get(); }
   bool Running() { return Manager() && Manager()->inTutorial; }
@@ -58,9 +48,6 @@ class MapLesson : public ::testing::Test {
       tw_.Seconds(0.5);
     }
   }
-
-  TestWorld tw_;
-  DataManager* dm_ = nullptr;
 };
 
 TEST_F(MapLesson, AtLevelFourTheRingLeadsToTheStoreAndItsFirstUpgrade) {

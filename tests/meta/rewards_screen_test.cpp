@@ -14,6 +14,7 @@
 #include "data/save_store.h"
 #include "data/strings_manager.h"
 #include "game/ui_handler.h"
+#include "map_screen_fixture.h"
 #include "meta/achievement_info.h"
 #include "meta/bakery_popups.h"
 #include "meta/cupcake_info.h"
@@ -43,53 +44,16 @@ constexpr const char* kLockPop = "Canvas/CupCakeLockLayer/CupCakeLockPopup";
 constexpr const char* kRows = "Canvas/AchievementsLayer/AchievementsPopup/List/Content/Row";
 constexpr int64_t kFourHours = 14400;
 
-class RewardsScreenTest : public ::testing::Test {
+class RewardsScreenTest : public MapScreenTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
-    PresentationContent::RegisterWithContentChecks();
-    tw_.UseContent();
-    GameObject* boot = world().CreateObject("DataManager");
-    dm_ = boot->AddComponent<DataManager>();
-    world().KeepAlive(boot);
-    ASSERT_FALSE(dm_->assetFailed());
-    // A returning player past the first-time flows, on level 3.
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+    MapScreenTest::SetUp();
+    // A returning player on level 3.
+    Returning();
     country().SetCurrentLevelNo(3);
   }
 
-  World& world() { return tw_.world(); }
-  Data::WorldProgress::Country& country() { return *dm_->data.CurrentCountry(); }
-  Data::MyUserStats& stats() { return dm_->data.myUserStats; }
   Data::Achievement& achievement(int id) { return *dm_->data.AchievementById(id); }
-
-  /// Opens the map (a visit) and runs its first frame.
-  void Open() {
-    ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << world().LastSceneError();
-    tw_.Frames(1);
-    screen_ = Singleton<UIHandlerSelection>::Instance();
-    ASSERT_NE(screen_, nullptr);
-  }
-  GameObject* Find(const std::string& path) {
-    GameObject* g = world().FindByPath(path);
-    EXPECT_NE(g, nullptr) << path;
-    return g;
-  }
-  bool Shown(const std::string& path) {
-    GameObject* g = Find(path);
-    return g && g->activeInHierarchy();
-  }
-  std::string TextOf(const std::string& path) {
-    GameObject* g = Find(path);
-    Text* t = g ? g->GetComponent<Text>() : nullptr;
-    return t ? t->text : "";
-  }
-  void TapOn(const std::string& path) {
-    ASSERT_TRUE(Shown(path)) << path << " is hidden";
-    tw_.Tap(Find(path));
-    tw_.Seconds(0.7);  // a popup's move-in
-  }
 
   // ---- the bakery ----
   CupCakeInfo* Bakery() { return Find(kBakery)->GetComponent<CupCakeInfo>(); }
@@ -128,10 +92,6 @@ class RewardsScreenTest : public ::testing::Test {
     if (id) Row(id)->upgrade = levels;
     TapOn("Canvas/AchievementsButton");
   }
-
-  TestWorld tw_;
-  DataManager* dm_ = nullptr;
-  UIHandlerSelection* screen_ = nullptr;
 
  private:
   bool bakery0_ = false;

@@ -15,6 +15,7 @@
 #include "data/strings_manager.h"
 #include "game/services.h"
 #include "game/tiers.h"
+#include "map_screen_fixture.h"
 #include "meta/level_info.h"
 #include "meta/selection_handler_for_new.h"
 #include "meta/shop_boost_info.h"
@@ -38,54 +39,23 @@ namespace {
 constexpr const char* kTarget = "Canvas/TargetLayer/TargetPopup";
 constexpr const char* kTargetPanel = "Canvas/TargetLayer/TargetPopup/TargetPanel";
 
-class SelectionScreenTest : public ::testing::Test {
+class SelectionScreenTest : public MapScreenTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
-    PresentationContent::RegisterWithContentChecks();
-    tw_.UseContent();
-    dm_ = world().CreateObject("DataManager")->AddComponent<DataManager>();
-    ASSERT_FALSE(dm_->assetFailed());
+    MapScreenTest::SetUp();
     std::string error;
     auto table = LevelPinTable::Load(TestWorld::ContentDir(), error);
     ASSERT_TRUE(table) << error;
     pins_ = std::move(*table);
   }
 
-  World& world() { return tw_.world(); }
-  Data::WorldProgress::Country& country() { return *dm_->data.CurrentCountry(); }
-  Data::MyUserStats& stats() { return dm_->data.myUserStats; }
-  /// A player past the first-time flows.
-  void Returning() {
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
-  }
   void WinTiers(int level, int tiers) { country().LevelById(level)->SetCurrentTierLevel(tiers); }
 
-  void Open() {
-    ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << world().LastSceneError();
-    tw_.Frames(1);
-    screen_ = Singleton<UIHandlerSelection>::Instance();
-    ASSERT_NE(screen_, nullptr);
-  }
-  GameObject* Find(const std::string& path) {
-    GameObject* g = world().FindByPath(path);
-    EXPECT_NE(g, nullptr) << path;
-    return g;
-  }
-  bool Shown(const std::string& path) {
-    GameObject* g = Find(path);
-    return g && g->activeInHierarchy();
-  }
   LevelInfo* Pin(int n) { return screen_->PinInfo(n); }
   Button* PinButton(int n) { return Pin(n)->GetComponent<Button>(); }
   std::string PinSprite(int n) { return Pin(n)->GetComponent<Image>()->sprite.name; }
   bool Badge(int n) { return Pin(n)->commentCardImg->activeSelf(); }
   void TapPin(int n) { tw_.Tap(&Pin(n)->gameObject()); }
-  std::string TextOf(const std::string& path) {
-    GameObject* g = Find(path);
-    return g ? g->GetComponent<Text>()->text : "";
-  }
   /// Runs frames until the loading screen has opened scene `name` (at most 10 seconds).
   bool ReachScene(const std::string& name) {
     for (int i = 0; i < 600 && world().ActiveSceneName() != name; ++i)
@@ -99,9 +69,6 @@ class SelectionScreenTest : public ::testing::Test {
     return 0;
   }
 
-  TestWorld tw_;
-  DataManager* dm_ = nullptr;
-  UIHandlerSelection* screen_ = nullptr;
   LevelPinTable pins_;
 };
 

@@ -10,6 +10,7 @@
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
 #include "game/sound_controller.h"
+#include "map_screen_fixture.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/headless/headless_audio.h"
 #include "platform/base/url_opener.h"
@@ -30,32 +31,17 @@ std::string In(const std::string& path) {
   return std::string(kPopup) + "/" + path;
 }
 
-class SettingsPopupTest : public ::testing::Test {
+class SettingsPopupTest : public MapScreenTest {
  protected:
   void SetUp() override {
-    ResetProcessState();
-    PresentationContent::RegisterWithContentChecks();
-    tw_.UseContent();
+    MapScreenTest::SetUp();
     std::string error;
     auto tables = PresentationContent::Load(TestWorld::ContentDir(), error);
     ASSERT_TRUE(tables) << error;
-    tw_.world().SetService(tables);
-    tw_.world().CreateObject("DataManager")->AddComponent<DataManager>();
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
-    ASSERT_TRUE(tw_.LoadScene("SelectionScreen")) << tw_.world().LastSceneError();
-    tw_.Frames(2);
-    screen_ = Singleton<UIHandlerSelection>::Instance();
-    ASSERT_NE(screen_, nullptr);
-  }
-  GameObject* Find(const std::string& path) {
-    GameObject* g = tw_.Find(path);
-    EXPECT_NE(g, nullptr) << path;
-    return g;
-  }
-  bool Shown(const std::string& path) {
-    GameObject* g = Find(path);
-    return g && g->activeInHierarchy();
+    world().SetService(tables);
+    Returning();
+    ASSERT_NO_FATAL_FAILURE(MapScreenTest::Open());
+    tw_.Frames(1);
   }
   bool Tappable(const std::string& path) {
     GameObject* g = Find(path);
@@ -65,6 +51,7 @@ class SettingsPopupTest : public ::testing::Test {
     GameObject* g = Find(path);
     return g ? g->GetComponent<Text>()->color : Color{};
   }
+  /// Opens the settings popup (the map itself is open from SetUp).
   void Open() {
     ASSERT_TRUE(tw_.Tap("Canvas/SettingsButton"));
     tw_.Seconds(0.6);
@@ -86,9 +73,6 @@ class SettingsPopupTest : public ::testing::Test {
     EXPECT_EQ(TextColor(In("Tabs/SettingTab/Label")), support ? white : clay);
     EXPECT_EQ(TextColor(In("Tabs/SupportTab/Label")), support ? clay : white);
   }
-
-  TestWorld tw_;
-  UIHandlerSelection* screen_ = nullptr;
 };
 
 TEST_F(SettingsPopupTest, OpensOnSettingsAndTheTabsSwapTheirPanels) {

@@ -8,7 +8,9 @@
 
 #include <vector>
 
+#include "data/data_manager.h"
 #include "data/my_utils.h"
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "platform/core/application.h"
 #include "platform/core/scene_loader.h"
@@ -16,6 +18,7 @@
 #include "platform/presentation/ui.h"
 #include "process_state.h"
 #include "shell/ads_calling.h"
+#include "shift/game_manager.h"
 #include "test_world.h"
 
 namespace ks::test {
@@ -562,6 +565,78 @@ TEST_F(AdsManagerTest, AdsCallingDoesNothingWithoutAManager) {
   CloseCard(mediation());
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(AdsInAppManager::instance.get(), m);
+}
+
+struct DuckRecorder : SoundService {
+  std::vector<bool> ducks;
+  void DuckForAd(bool ducked) override { ducks.push_back(ducked); }
+};
+
+// The desktop's defaults: "Fewer ads" until the player turns it off, then no interstitial
+// before the first restaurant's level 3 is won.
+TEST_F(AdsManagerTest, FewerAdsIsTheDefaultAndTheFirstShiftsSeeNoInterstitial) {
+  GameObject* boot = world().CreateObject("DataManager");
+  auto* dm = boot->AddComponent<DataManager>();
+  AdsInAppManager* m = Start(0, /*fullSchedule=*/false);
+  tw_.Seconds(5);
+  EXPECT_TRUE(m->AdsOff());
+  m->ShowInterstitial();
+  tw_.Frames(1);
+  EXPECT_FALSE(CardShown());
+  EXPECT_TRUE(tw_.log().Contains("Ads off: no interstitial"));
+  // One switch away: the full schedule, which still spares a new player's first shifts.
+  GameServices::Of(world()).ads->SetAdsOff(false);
+  m->interstitialsFromLevel = 3;
+  for (int won : {0, 1, 2}) {
+    SCOPED_TRACE(won);
+    if (won > 0) dm->data.CurrentCountry()->LevelById(won)->SetCurrentTierLevel(1);
+    m->ShowInterstitial();
+    tw_.Frames(1);
+    EXPECT_FALSE(CardShown());
+  }
+  EXPECT_TRUE(tw_.log().Contains("A new player's first shifts: no interstitial"));
+  dm->data.CurrentCountry()->LevelById(3)->SetCurrentTierLevel(1);
+  m->ShowInterstitial();
+  tw_.Frames(1);
+  EXPECT_TRUE(CardShown());
+}
+
+// A card asked for over a popup (a shift's result) waits until the player has left it; while
+// it is up it covers the screen and the music ducks under it.
+TEST_F(AdsManagerTest, AnInterstitialAskedForOverAPopupWaitsForTheScreenAndDucksTheMusic) {
+  auto sound = std::make_shared<DuckRecorder>();
+  GameServices::Of(world()).sound.Provide(sound);
+  AdsInAppManager* m = Ready();
+  GameObject* result = world().CreateObject("ResultPopup");
+  ScreenOwner& owner = ScreenOwner::Of(world());
+  owner.PopupOpened(result);
+  m->ShowInterstitial();
+  tw_.Seconds(3);
+  EXPECT_FALSE(CardShown());
+  EXPECT_TRUE(m->interstitialPending);
+  EXPECT_TRUE(tw_.log().Contains("the interstitial waits its turn"));
+  owner.PopupClosed(result);
+  result->SetActive(false);
+  tw_.Frames(2);
+  ASSERT_TRUE(CardShown());
+  EXPECT_FALSE(m->interstitialPending);
+  EXPECT_TRUE(owner.Covered());
+  EXPECT_EQ(sound->ducks, std::vector<bool>{true});
+  CloseCard(mediation());
+  EXPECT_FALSE(owner.Covered());
+  EXPECT_EQ(sound->ducks, (std::vector<bool>{true, false}));
+  // Waiting when the player goes on to a shift: dropped there.
+  tw_.Seconds(6);
+  GameObject* again = world().CreateObject("ResultPopup2");
+  owner.PopupOpened(again);
+  m->ShowInterstitial();
+  tw_.Frames(1);
+  ASSERT_TRUE(m->interstitialPending);
+  world().BeginScene("DonutGP");
+  world().CreateObject("GameManager")->AddComponent<GameManager>();
+  tw_.Seconds(3);
+  EXPECT_FALSE(m->interstitialPending);
+  EXPECT_FALSE(CardShown());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ copy pins
 sed -i '0,/"type": "Customer"/s//"type": "Timer"/; 0,/"countDown": 5/s//"countDown": 3/' \
   "$data/pins/levels/level-pins.json"
 out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/pins" --no-tutorials --level 1 \
-  --tier 0 --frames 600 --seed 3 --data-dir "$data/d-pins" --terminal-log-level info 2>&1)
+  --tier 0 --frames 600 --seed 3 --data-dir "$data/d-pins" --terminal-log-level debug 2>&1)
 check "a shift runs on the --content folder's pins" test $? -eq 0
 check "the changed pin is the one played" grep -q "Timer started" <<<"$out"
 check "the timer shift ends within its 3 seconds" grep -q "Level Complete" <<<"$out"
@@ -25,7 +25,7 @@ copy orders
 # Level 1's first tier gets customers who wait one second.
 sed -i -E '0,/"customerPatience": [0-9]+/s//"customerPatience": 1/' "$data/orders/data/customer-orders.json"
 out=$(KITCHEN_SHIFT_CONTENT_DIR=/nonexistent "$program" --headless --content "$data/orders" --no-tutorials \
-  --level 1 --tier 0 --frames 900 --seed 3 --data-dir "$data/d-orders" --terminal-log-level info \
+  --level 1 --tier 0 --frames 900 --seed 3 --data-dir "$data/d-orders" --terminal-log-level debug \
   2>&1)
 check "a shift runs on the --content folder's orders" test $? -eq 0
 check "the changed orders are the ones played" grep -q "Customer Gone Count" <<<"$out"

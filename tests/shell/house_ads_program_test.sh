@@ -2,6 +2,7 @@
 # The one-energy video played through the program, headless, with its taps scripted: a player
 # out of energy taps the first pin, asks for the video in the out-of-energy popup and closes the
 # house ad's card when its close control shows; the energy is then read back from GameData.dat.
+# The ad services' own lines are at debug, so the run logs at debug.
 set -u
 source "$(dirname "$0")/checks.sh" "$@"
 
@@ -19,7 +20,7 @@ cat >"$data/video.json" <<'JSON'
   {"frame": 640, "target": "FullScreenAd/Dim/Card/CloseButton"}
 ]}
 JSON
-out=$("$program" --headless --scene SelectionScreen --frames 700 --script "$data/video.json" \
+out=$("$program" --headless --scene SelectionScreen --frames 700 --script "$data/video.json" --log-level debug \
   --data-dir "$data" 2>&1)
 check "the scripted run exits 0" test $? -eq 0
 log="$data/files/kitchen-shift.log"

@@ -65,6 +65,8 @@ if command -v groff >/dev/null; then
   check "the manual page formats without warnings" test -z "$out" || echo "$out"
 fi
 check "the copyright file is installed" test -s "$prefix/share/doc/kitchen-shift/copyright"
+check "the changelog's last entry is this version" \
+  grep -q "^kitchen-shift ($version) " <(zcat "$prefix/share/doc/kitchen-shift/changelog.gz")
 
 # The installed program, from another folder, through PATH, with no content variable: it finds
 # its content beside its prefix and saves in the XDG data folder.
@@ -92,6 +94,7 @@ check "--version exits 0" test $rc -eq 0
 check "--version's first line is GNU's: program (package) version" \
   test "$(head -1 <<<"$out")" == "kitchen-shift (Kitchen Shift) $version"
 check "--version names the warranty" grep -q "NO WARRANTY" <<<"$out"
+check "--version names the licences" grep -q "MIT licence.*CC BY 4.0" <<<"$(tr "\n" " " <<<"$out")"
 out=$(run --help 2>/dev/null)
 rc=$?
 check "--help exits 0 on stdout" test $rc -eq 0
@@ -126,11 +129,18 @@ if [[ -n "$deb" ]]; then
     check "the .deb depends on $pkg" grep -q "\b$pkg\b" <<<"$depends"
   done
   check "the .deb is in the games section" grep -q "^ Section: games" <<<"$info"
+  recommends=$(sed -n 's/^ Recommends: //p' <<<"$info")
+  for pkg in timgm6mb-soundfont xdg-utils; do
+    check "the .deb recommends $pkg" grep -q "\b$pkg\b" <<<"$recommends"
+  done
+  check "no line of the description is over 80 columns" \
+    test -z "$(sed -n '/^ Description:/,$p' <<<"$info" | awk 'length > 81')"
   files=$(dpkg-deb -c "$deb" | awk '{print $6}')
   for f in "./usr/$bindir/kitchen-shift" "./usr/share/kitchen-shift/content/scenes/DonutGP.json" \
     "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
     "./usr/share/icons/hicolor/48x48/apps/$id.png" "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
-    "./usr/share/man/man6/kitchen-shift.6.gz" "./usr/share/doc/kitchen-shift/copyright"; do
+    "./usr/share/man/man6/kitchen-shift.6.gz" "./usr/share/doc/kitchen-shift/copyright" \
+    "./usr/share/doc/kitchen-shift/changelog.gz"; do
     check "the .deb holds $f" grep -qx -- "$f" <<<"$files"
   done
   check "the .deb installs nothing outside /usr" test -z "$(grep -v '^\./usr/\|^\./$' <<<"$files")"

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "game/screen_owner.h"
 #include "game/services.h"
 #include "local_http_server.h"
 #include "platform/backends/curl/curl_http.h"
@@ -89,7 +90,7 @@ TEST_F(InternetCheckerTest, OnlyAFailedConnectionOrAnErrorStatusMeansOffline) {
     EXPECT_EQ(http->sent().front().method, HttpMethod::Head);
     EXPECT_EQ(checker->wasConnected, !c.offline);
     EXPECT_EQ(checker->noInternetPanel->activeSelf(), c.offline);
-    EXPECT_EQ(world.log().Contains(log::Level::Info, "Internet lost"), c.offline);
+    EXPECT_EQ(world.log().Contains(log::Level::Debug, "Internet lost"), c.offline);
   }
 }
 
@@ -101,7 +102,7 @@ TEST_F(InternetCheckerTest, NoNetworkAtAllShowsThePanelWithoutARequest) {
   EXPECT_TRUE(fake->sent().empty());
   EXPECT_EQ(disconnectedEvents, 1);
   EXPECT_FALSE(checker->IsProbablyConnected());
-  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "Internet lost"));
+  EXPECT_TRUE(tw.log().Contains(log::Level::Debug, "Internet lost"));
 }
 
 TEST_F(InternetCheckerTest, AStartWithInternetRaisesNothing) {
@@ -138,7 +139,7 @@ TEST_F(InternetCheckerTest, RestoresAskTheAdsAgainWithinTheCooldown) {
   EXPECT_FALSE(PanelShown(checker));
   EXPECT_EQ(connectedEvents, 1);
   EXPECT_EQ(ads->retries, 2);
-  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "Internet restored"));
+  EXPECT_TRUE(tw.log().Contains(log::Level::Debug, "Internet restored"));
   // Lost and back within 10 s of game time: the event asks, the cooldown path does not.
   fake->Answer(kProbe, FakeHttp::Status(500));
   NextProbe();
@@ -194,6 +195,44 @@ TEST_F(InternetCheckerTest, PlayingOfflineKeepsThePanelAwayButStillWatches) {
   NextProbe();
   EXPECT_EQ(connectedEvents, 1);
   EXPECT_EQ(ads->retries, 2);
+}
+
+// The desktop's default: offline puts nothing in the way. The badge shows on the menu, the
+// panel only when the player asks for the network, and while it shows it covers the screen.
+TEST_F(InternetCheckerTest, OfflineIsABadgeUntilThePlayerAsksForTheNetwork) {
+  fake->Answer(kProbe, FakeHttp::Failure(HttpFailure::CannotResolve));
+  tw.world().BeginScene("MainMenu");
+  InternetChecker* checker = Start(kProbe, /*blocking=*/false);
+  tw.Seconds(11);
+  EXPECT_FALSE(PanelShown(checker));
+  EXPECT_FALSE(ScreenOwner::Of(tw.world()).Covered());
+  EXPECT_TRUE(checker->offlineBadge->activeSelf());
+  ConnectivityService& net = GameServices::Of(tw.world()).connectivity.get();
+  EXPECT_TRUE(net.Offline());
+  EXPECT_FALSE(net.NeedsNetwork());
+  EXPECT_TRUE(PanelShown(checker));
+  EXPECT_TRUE(ScreenOwner::Of(tw.world()).Covered());
+  tw.Frames(1);
+  EXPECT_FALSE(checker->offlineBadge->activeSelf()) << "the panel says it already";
+  ASSERT_TRUE(tw.Tap("InternetChecker/NoInternetPanel/Panel/OfflineButton"));
+  EXPECT_FALSE(PanelShown(checker));
+  EXPECT_FALSE(ScreenOwner::Of(tw.world()).Covered());
+  // Asked again, it comes again; the probes go on and never bring it by themselves.
+  EXPECT_FALSE(net.NeedsNetwork());
+  EXPECT_TRUE(PanelShown(checker));
+  fake->Answer(kProbe, FakeHttp::Status(204));
+  NextProbe();
+  EXPECT_FALSE(PanelShown(checker));
+  EXPECT_FALSE(net.Offline());
+  EXPECT_TRUE(net.NeedsNetwork());
+  tw.Frames(1);
+  EXPECT_FALSE(checker->offlineBadge->activeSelf());
+  // Offline again, in a kitchen: no badge there.
+  fake->Answer(kProbe, FakeHttp::Status(500));
+  tw.world().BeginScene("DonutGP");
+  NextProbe();
+  EXPECT_FALSE(checker->offlineBadge->activeSelf());
+  EXPECT_FALSE(PanelShown(checker));
 }
 
 TEST_F(InternetCheckerTest, AnEmptyAddressTurnsTheWatchOff) {

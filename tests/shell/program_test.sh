@@ -129,7 +129,7 @@ check "a missing scene fails" test $? -ne 0
 one="$data/one"
 "$program" --headless --scene DonutGP --frames 100000000 --data-dir "$one" >/dev/null 2>&1 &
 first=$!
-for _ in $(seq 1 200); do
+for _ in $(seq 1 1200); do  # up to 60 s: a loaded machine starts slowly
   [[ -s "$one/GameData.dat" && "$(cat "$one/kitchen-shift.lock" 2>/dev/null)" == "$first" ]] && break
   sleep 0.05
 done

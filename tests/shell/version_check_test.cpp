@@ -90,9 +90,9 @@ class VersionCheck : public ::testing::Test {
     const int before = counter->updates;
     int frames = 0;
     while (!tw().log().Contains(log::Level::Error, "ERROR: ") &&
-           !tw().log().Contains(log::Level::Info, "ERROR: ") &&
-           !tw().log().Contains(log::Level::Info, "Updated Checking For Reward") &&
-           !tw().log().Contains(log::Level::Info, "Do Update First") &&
+           !tw().log().Contains(log::Level::Debug, "ERROR: ") &&
+           !tw().log().Contains(log::Level::Debug, "Updated Checking For Reward") &&
+           !tw().log().Contains(log::Level::Debug, "Do Update First") &&
            std::chrono::steady_clock::now() < end) {
       tw().Frames(1);
       ++frames;
@@ -117,8 +117,8 @@ TEST_F(VersionCheck, ANewerVersionBringsTheUpdatePanelAndItsButtonStoresTheKey) 
   RunCheck();
   EXPECT_TRUE(UpdateShown(check));
   EXPECT_FLOAT_EQ(check->ServerVersion(), 1.6f);
-  EXPECT_TRUE(tw().log().Contains(log::Level::Info, "serverVer : 1.6"));
-  EXPECT_TRUE(tw().log().Contains(log::Level::Info, "gameVer : 1.5"));
+  EXPECT_TRUE(tw().log().Contains(log::Level::Debug, "serverVer : 1.6"));
+  EXPECT_TRUE(tw().log().Contains(log::Level::Debug, "gameVer : 1.5"));
   EXPECT_EQ(MyUtils::GetInt("1.6UpdateReward", -1), 0);  // cleared for a player not new
   const std::string shipped = MyConstants::RATE_APP_URL;
   MyConstants::RATE_APP_URL = "https://store.test/kitchen-shift";
@@ -139,8 +139,8 @@ TEST_F(VersionCheck, EqualOrOlderServerVersionsShowNothing) {
     ProcessJson* check = Menu(server.Url(path + std::string(kFile)), "1.6");
     RunCheck();
     EXPECT_FALSE(check->UpdatePanel->activeSelf());
-    EXPECT_TRUE(tw().log().Contains(log::Level::Info, "Updated Checking For Reward"));
-    EXPECT_FALSE(tw().log().Contains(log::Level::Info, "Do Update First"));
+    EXPECT_TRUE(tw().log().Contains(log::Level::Debug, "Updated Checking For Reward"));
+    EXPECT_FALSE(tw().log().Contains(log::Level::Debug, "Do Update First"));
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(VersionCheck, FaultsAndBadFilesShowAndStoreNothing) {
   const Case cases[] = {
       {server.Url("/404"), "HTTP 404", kError},
       {server.Url("/500"), "HTTP 500", kError},
-      {LocalHttpServer::RefusingUrl(kFile), "ERROR: ", kInfo},
+      {LocalHttpServer::RefusingUrl(kFile), "The update server cannot be reached", kInfo},
       {server.Url("/hang"), "no complete answer", kInfo},
       {server.Url("/drip"), "no complete answer", kInfo},
       {server.Url("/big"), "larger than", kError},
@@ -225,7 +225,7 @@ TEST_F(VersionCheck, AReturningPlayerWhoWentToUpdateGetsTheGiftBoxOnce) {
                 .find("<Gems value=\"15\""),
             std::string::npos);
   EXPECT_FALSE(MyUtils::HasKey("totalGems"));
-  EXPECT_TRUE(tw().log().Contains(log::Level::Info, "Reward Panel Activated"));
+  EXPECT_TRUE(tw().log().Contains(log::Level::Debug, "Reward Panel Activated"));
   check->GetRewardClicked();
   EXPECT_TRUE(check->fireWorksParticles->activeSelf());
   EXPECT_TRUE(check->boxAnim->IsTriggerSet("rewardGot"));
@@ -234,7 +234,7 @@ TEST_F(VersionCheck, AReturningPlayerWhoWentToUpdateGetsTheGiftBoxOnce) {
   EXPECT_FALSE(check->updateTxt->activeSelf());
   EXPECT_FALSE(check->tapTxt->activeSelf());
   EXPECT_FALSE(check->rewardsTxt->activeSelf());
-  EXPECT_TRUE(tw().log().Contains(log::Level::Info, "REWARD WORK COMPLETED !!!!!"));
+  EXPECT_TRUE(tw().log().Contains(log::Level::Debug, "REWARD WORK COMPLETED !!!!!"));
 }
 
 TEST_F(VersionCheck, APlayerNotStoredAsNewGetsNoRewardAndTheKeyIsCleared) {
@@ -257,7 +257,7 @@ TEST_F(VersionCheck, TheSecondCheckFetchesAndComparesWhenAsked) {
   second->StartRoutine(second->CheckForNewUpdate());
   RunCheck();
   EXPECT_FLOAT_EQ(second->serverVersion, 2.0f);
-  EXPECT_TRUE(tw().log().Contains(log::Level::Info, "Do Update First"));
+  EXPECT_TRUE(tw().log().Contains(log::Level::Debug, "Do Update First"));
 }
 
 // The menu as it ships: its version check asks the configured server, and the popup's Update
@@ -314,7 +314,9 @@ TEST_F(ShippedMenuVersionCheck, AnUnreachableServerShowsNothing) {
   tw.Seconds(1);
   EXPECT_FALSE(PopupShown());
   // Offline is normal play: the failed check is noted in the log file, never as an error.
-  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "ERROR: "));
+  EXPECT_TRUE(tw.log().Contains(log::Level::Info, "The update server cannot be reached"));
+  EXPECT_TRUE(tw.log().Contains(log::Level::Debug, "ERROR: "));
+  EXPECT_FALSE(tw.log().Contains(log::Level::Info, "ERROR: ")) << "one line in words";
   EXPECT_FALSE(tw.log().Contains(log::Level::Error, "ERROR: "));
   EXPECT_FALSE(MyUtils::HasKey("0UpdateReward"));
 }

@@ -30,7 +30,7 @@ check "the music slider stored a tenth" test "$(volume MusicVolume)" = 0.1
 check "the effects slider stored a half" test "$(volume SoundsVolume)" = 0.5
 
 out=$("$program" --headless --scene SelectionScreen --frames 30 --data-dir "$data" \
-  --terminal-log-level info 2>&1)
+  --terminal-log-level debug 2>&1)
 check "the second run exits 0" test $? -eq 0
 check "the stored volumes are kept" test "$(volume MusicVolume)/$(volume SoundsVolume)" = 0.1/0.5
 check "the menu track plays at the stored music volume" \

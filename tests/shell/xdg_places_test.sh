@@ -14,9 +14,11 @@ mkdir -p "$home"
 "$program" --headless --level 1 --frames 300 --seed 5 --data-dir "$old" >/dev/null 2>&1
 check "the older layout's run exits 0" test $? -eq 0
 if [[ -n "${DISPLAY:-}" ]]; then
-  "$program" --scene SelectionScreen --frames 20 --screenshot "$data/map.png" --data-dir "$old" \
-    >/dev/null 2>&1
+  out=$("$program" --scene SelectionScreen --frames 20 --screenshot "$data/map.png" \
+    --data-dir "$old" 2>&1)
   check "the window run made the art cache" test -s "$old/data/art-cache.bin"
+  # Without a sound card ALSA's library has its own say on stderr unless its handler takes it.
+  check "no ALSA lines on the terminal" bash -c "! grep -q '^ALSA lib' <<<\"\$1\"" _ "$out"
 fi
 printf '{"SERVER_URL": "http://127.0.0.1:9/Tavlora/sample.json"}\n' >"$old/files/addresses.json"
 check "the older layout has its preferences" test -s "$old/files/prefs.json"
@@ -81,9 +83,10 @@ check "the moves are in the log" grep -q "Moved $old/files/prefs.json to $config
 check "the address overrides are read from the config folder" \
   grep -q "Network addresses from $config/addresses.json" "$state/kitchen-shift.log"
 
+moves=$(grep -c "Moved " "$state/kitchen-shift.log")
 out=$(run)
 check "the second start exits 0" test $? -eq 0
-check "the second start moves nothing" bash -c "! grep -q 'Moved ' <(tail -n 20 '$state/kitchen-shift.log' | grep -v '^$')"
+check "the second start moves nothing" test "$(grep -c "Moved " "$state/kitchen-shift.log")" = "$moves"
 check "a fresh player's files start in their places" bash -c "
   fresh='$data/fresh'; mkdir -p \"\$fresh\"
   env -u KITCHEN_SHIFT_DATA_DIR HOME=\"\$fresh\" XDG_DATA_HOME=\"\$fresh/d\" XDG_CONFIG_HOME=\"\$fresh/c\" \

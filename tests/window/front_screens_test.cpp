@@ -16,6 +16,9 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/screen_owner.h"
+#include "game/ui_handler.h"
+#include "menu/rate_us_pop_manager.h"
 #include "menu/ui_handler_main_menu.h"
 #include "platform/backends/sdl/art_store.h"
 #include "platform/backends/sdl/scene_drawer.h"
@@ -23,6 +26,7 @@
 #include "platform/core/application.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/ui.h"
+#include "platform/presentation/ui_focus.h"
 #include "window_fixture.h"
 
 namespace ks::sdl {
@@ -44,13 +48,6 @@ class FrontScreens : public WindowTest {
     ASSERT_TRUE(OpenWindow());
   }
 
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
-    if (!dir) return;
-    window_->Draw();
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
-  }
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
   Vec2 CentreOf(const std::string& path) {
     GameObject* g = world().FindByPath(path);
@@ -168,6 +165,73 @@ TEST_F(FrontScreens, SplashThenMenuThenMapAndBack) {
   Click(CentreOf("Canvas/MenuButton"));
   Seconds(4);
   EXPECT_EQ(Scene(), "MainMenu");
+}
+
+TEST_F(FrontScreens, TheSplashLeavesAtTheFirstClickAndPlayShowsItIsGettingReady) {
+  Seconds(0.5);
+  EXPECT_EQ(Scene(), "Splash");
+  Click({640, 360});
+  Frames(2);
+  ASSERT_EQ(Scene(), "MainMenu");
+  // Play is inert for its first 6 s, and its ring says how far it has got.
+  auto* menu = world().FindObjectOfType<UIHandlerMainMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->playReadyRing);
+  Seconds(3);
+  EXPECT_FALSE(menu->playButton->interactable);
+  EXPECT_TRUE(menu->playReadyRing->gameObject().activeInHierarchy());
+  EXPECT_NEAR(menu->playReadyRing->fillAmount(), 0.5f, 0.05f);
+  Shot("menu-getting-ready");
+  Seconds(3.2);
+  EXPECT_TRUE(menu->playButton->interactable);
+  EXPECT_FALSE(menu->playReadyRing->gameObject().activeInHierarchy());
+}
+
+// The rating prompt comes by itself 1.8 s into a visit; the player opened the quit question
+// just before. The prompt waits, and "Yes, quit" quits: no store page, not counted as rated.
+TEST_F(FrontScreens, TheQuitPopupQuitsWhenYesIsPressedWhileTheRatingPromptIsDue) {
+  MyUtils::SetBool(StringsManager::level1Done, true);
+  RateUsPopManager::ResetShownThisRun();
+  ASSERT_TRUE(world().LoadScene("MainMenu"));
+  Frames(2);
+  Seconds(1.2);
+  Click(CentreOf("Canvas/Buttons/QuitButton"));
+  // The quit question slides in; the prompt's time comes and goes while it is up.
+  Seconds(1.5);
+  GameObject* rate = world().FindByPath("Canvas/RateLayer/RatePopup");
+  ASSERT_NE(rate, nullptr);
+  EXPECT_FALSE(UIHandler::IsShown(rate)) << "the prompt waits for the quit question";
+  EXPECT_EQ(ScreenOwner::Of(world()).Waiting(), 1u);
+  Shot("quit-while-rating-due");
+  Click(CentreOf("Canvas/QuitLayer/QuitPopup/YesButton"));
+  EXPECT_TRUE(Application::Of(world()).quitRequested());
+  EXPECT_TRUE(opened_->opened().empty()) << opened_->opened().front();
+  EXPECT_NE(MyUtils::GetInt(RateUsPopManager::kRatedKey, 0), 1);
+}
+
+// "No" closes the question; the prompt then has its turn, with the keyboard focus on its
+// main action, and only "Rate now" counts as rated.
+TEST_F(FrontScreens, TheWaitingPromptOpensOnceTheQuestionIsGoneWithTheFocusOnRateNow) {
+  MyUtils::SetBool(StringsManager::level1Done, true);
+  RateUsPopManager::ResetShownThisRun();
+  ASSERT_TRUE(world().LoadScene("MainMenu"));
+  Frames(2);
+  Seconds(1.2);
+  Click(CentreOf("Canvas/Buttons/QuitButton"));
+  Seconds(1.5);
+  Click(CentreOf("Canvas/QuitLayer/QuitPopup/NoButton"));
+  Seconds(2);
+  GameObject* rate = world().FindByPath("Canvas/RateLayer/RatePopup");
+  ASSERT_TRUE(UIHandler::IsShown(rate));
+  Selectable* focused = FocusNavigator::Of(world()).focused();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->gameObject().name, "RateNowButton");
+  Click(CentreOf("Canvas/RateLayer/RatePopup/LaterButton"));
+  Seconds(1.5);
+  EXPECT_FALSE(UIHandler::IsShown(rate));
+  EXPECT_NE(MyUtils::GetInt(RateUsPopManager::kRatedKey, 0), 1);
+  EXPECT_EQ(MyUtils::GetInt(RateUsPopManager::kLaterKey, 0), 1);
+  EXPECT_FALSE(Application::Of(world()).quitRequested());
 }
 
 TEST_F(FrontScreens, TypedTextGoesIntoTheFeedbackFieldWhileItHasTheFocus) {

@@ -13,6 +13,7 @@
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "map_window_fixture.h"
 #include "meta/level_info.h"
 #include "meta/selection_handler_for_new.h"
 #include "meta/shop_boost_info.h"
@@ -27,45 +28,23 @@
 #include "platform/presentation/presentation.h"
 #include "platform/presentation/presentation_content.h"
 #include "shift/level_manager.h"
-#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
-class MapPlay : public WindowTest {
+class MapPlay : public MapWindowTest {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_TRUE(UseShippedTables());
-    GameObject* boot = world().CreateObject("DataManager");
-    dm_ = boot->AddComponent<DataManager>();
-    world().KeepAlive(boot);
+    MapWindowTest::SetUp();
+    if (Stopped()) return;
     // A returning player on level 3 who has won the first shift of levels 1 and 2.
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
     auto* country = dm_->data.CurrentCountry();
     country->SetCurrentLevelNo(3);
     country->LevelById(1)->SetCurrentTierLevel(1);
     country->LevelById(2)->SetCurrentTierLevel(1);
-    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
-    ASSERT_TRUE(OpenWindow());
-    Frames(10);
-    screen_ = Singleton<UIHandlerSelection>::Instance();
-    ASSERT_NE(screen_, nullptr);
+    OpenMap();
   }
 
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
-    if (!dir) return;
-    window_->Draw();
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
-  }
-  Vec2 CentreOf(GameObject* g) {
-    const Rect r = g->GetComponent<RectTransform>()->ScreenRect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
-  }
   void Click(Vec2 at) {
     window_->PushMouse(at, true);
     window_->RunFrame();
@@ -76,30 +55,13 @@ class MapPlay : public WindowTest {
   /// Opens the map again with `level` as the newest level open.
   void Reopen(int level) {
     dm_->data.CurrentCountry()->SetCurrentLevelNo(level);
-    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
-    Frames(10);
-    screen_ = Singleton<UIHandlerSelection>::Instance();
-    ASSERT_NE(screen_, nullptr);
-  }
-  GameObject* Find(const std::string& path) {
-    GameObject* g = world().FindByPath(path);
-    EXPECT_NE(g, nullptr) << path;
-    return g;
+    OpenMap();
   }
   void ClickOn(const std::string& path) {
     GameObject* g = Find(path);
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(g->activeInHierarchy()) << path << " is hidden";
     Click(CentreOf(g));
-  }
-  static bool Under(const GameObject* g, const GameObject* root) {
-    for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
-      if (&t->gameObject() == root) return true;
-    return false;
-  }
-  static bool Inside(const Rect& r) {
-    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 && r.width > 0 &&
-           r.height > 0;
   }
   /// What the frame draws of the popup at `path`: its texts (joined lines, each inside the
   /// view) and the objects drawn as pictures.
@@ -146,9 +108,6 @@ class MapPlay : public WindowTest {
     }
     EXPECT_GE(n, atLeast) << path;
   }
-
-  DataManager* dm_ = nullptr;
-  UIHandlerSelection* screen_ = nullptr;
 };
 
 TEST_F(MapPlay, DrawsThePinsByProgressAndTheRestaurants) {

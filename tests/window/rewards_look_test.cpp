@@ -14,30 +14,24 @@
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
 #include "game/ui_handler.h"
+#include "map_window_fixture.h"
 #include "meta/achievement_info.h"
 #include "meta/cupcake_info.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/ui.h"
-#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
 constexpr const char* kRows = "Canvas/AchievementsLayer/AchievementsPopup/List/Content/Row";
 
-class RewardsLook : public WindowTest {
+class RewardsLook : public MapWindowTest {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_TRUE(UseShippedTables());
-    GameObject* boot = world().CreateObject("DataManager");
-    dm_ = boot->AddComponent<DataManager>();
-    world().KeepAlive(boot);
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
+    MapWindowTest::SetUp();
+    if (Stopped()) return;
     // Who has had the map's lessons (the store, boosts, energy): none dims the map.
     for (const char* lesson : {"StoreUpgradeTutorialDone", "BoostTutorialDone", "ShopTutorialDone"})
       MyUtils::SetBool(lesson, true);
@@ -49,32 +43,10 @@ class RewardsLook : public WindowTest {
     for (int level = 1; level <= 10; ++level)
       country->LevelById(level)->SetCurrentTierLevel(tiers[level - 1]);
   }
-  void Open() {
-    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
-    if (!window_) {
-      ASSERT_TRUE(OpenWindow());
-    }
-    Frames(10);
-  }
+  void Open() { OpenMap(); }
   DateTime Now() { return DateTimeFromMillis(tw_.utc().NowMillis()); }
 
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
-    if (!dir) return;
-    window_->Draw();
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
-  }
-  GameObject* Find(const std::string& path) {
-    GameObject* g = world().FindByPath(path);
-    EXPECT_NE(g, nullptr) << path;
-    return g;
-  }
   Rect ScreenRect(GameObject* g) { return g->GetComponent<RectTransform>()->ScreenRect(); }
-  Vec2 CentreOf(GameObject* g) {
-    const Rect r = ScreenRect(g);
-    return {r.x + r.width / 2, r.y + r.height / 2};
-  }
   void ClickOn(const std::string& path, int settle = 60) {
     GameObject* g = Find(path);
     ASSERT_NE(g, nullptr);
@@ -84,15 +56,6 @@ class RewardsLook : public WindowTest {
     window_->RunFrame();
     window_->PushMouse(at, false);
     Frames(settle);
-  }
-  static bool Under(const GameObject* g, const GameObject* root) {
-    for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
-      if (&t->gameObject() == root) return true;
-    return false;
-  }
-  static bool Inside(const Rect& r) {
-    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 && r.width > 0 &&
-           r.height > 0;
   }
   /// What the frame draws under `path`: its texts and the objects drawn as pictures.
   struct Drawn {
@@ -138,8 +101,6 @@ class RewardsLook : public WindowTest {
     }
     EXPECT_GE(n, atLeast) << path;
   }
-
-  DataManager* dm_ = nullptr;
 };
 
 TEST_F(RewardsLook, TheBakerysUpgradePopupShowsTheBatchAndItsPrice) {

@@ -16,6 +16,7 @@
 #include "data/data_manager.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "map_window_fixture.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/sdl/game_window.h"
 #include "platform/backends/sdl/scene_drawer.h"
@@ -24,29 +25,18 @@
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
-#include "window_fixture.h"
 
 namespace ks::sdl {
 namespace {
 
 constexpr const char* kPopup = "Canvas/SettingsLayer/SettingsPopup";
 
-class SettingsLook : public WindowTest {
+class SettingsLook : public MapWindowTest {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_TRUE(UseShippedTables());
-    GameObject* boot = world().CreateObject("DataManager");
-    boot->AddComponent<DataManager>();
-    world().KeepAlive(boot);
-    MyUtils::SetBool(StringsManager::level1Done, true);
-    MyUtils::SetBool(StringsManager::firstTimeSelection, false);
-    ASSERT_TRUE(world().LoadScene("SelectionScreen")) << world().LastSceneError();
-    ASSERT_TRUE(OpenWindow());
-    Frames(10);
-    screen_ = Singleton<UIHandlerSelection>::Instance();
-    ASSERT_NE(screen_, nullptr);
+    MapWindowTest::SetUp();
+    if (Stopped()) return;
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
     // A real click on the settings button, and the popup's slide.
     ASSERT_TRUE(ClickOn("Canvas/SettingsButton"));
     Frames(40);
@@ -68,14 +58,6 @@ class SettingsLook : public WindowTest {
     window_->PushMouse(at, false);
     window_->RunFrame();
     return true;
-  }
-
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
-    if (!dir) return;
-    window_->Draw();
-    std::string error;
-    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
   }
 
   Box View() {
@@ -147,7 +129,6 @@ class SettingsLook : public WindowTest {
     return n;
   }
 
-  UIHandlerSelection* screen_ = nullptr;
   GameObject* popup_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 """Builders for scene and template objects in the game's JSON format, and the writing of
-generated content files, shared by the content generators (tools/kitchens, tools/hud)."""
+generated content files, shared by every content generator (the interface builders of the
+screens are in ui_json.py)."""
 import argparse
 import json
 import os

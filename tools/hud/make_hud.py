@@ -17,39 +17,17 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import comp, obj, output_folder, write_json  # noqa: E402
+from ui_json import (BROWN, CREAM, DARK, GOLD, WHITE, image, label, layer, panel,  # noqa: E402
+                     rect, text)
 
 TOOL = "tools/hud/make_hud.py"
 HUD = "KitchenHUD"
 
-BROWN = "#5A3A22"
-DARK = "#2A140A"
-CREAM = "#FFF4E4"
-GOLD = "#F6B93B"
-WHITE = "#FFFFFF"
 DEEP_RED = "#9B2C1F"
 
 
 def path(*names):
     return "/".join((HUD,) + names)
-
-
-def rect(w, h, **extra):
-    return comp("RectTransform", sizeDelta=[w, h], **extra)
-
-
-def image(sprite="White", color=WHITE, raycast=True, **extra):
-    f = dict(sprite=sprite, color=color, **extra)
-    if not raycast:
-        f["raycastTarget"] = False
-    return comp("Image", **f)
-
-
-def text(s, size=32, color=WHITE, align="MiddleCenter"):
-    return comp("Text", text=s, fontSize=size, color=color, alignment=align)
-
-
-def label(name, s, pos, w, h, size=32, color=WHITE, align="MiddleCenter", active=True):
-    return obj(name, pos, [rect(w, h), text(s, size, color, align)], active=active)
 
 
 def icon(name, sprite, pos, size, color=WHITE, extra=None, active=True):
@@ -76,18 +54,6 @@ def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36
         fields["interactable"] = False
     return obj(name, pos, [rect(w, h), image(sprite), comp("Button", **fields)],
                children=kids + (children or []))
-
-
-def layer(name, popup):
-    """A full-screen dimmer (off while nothing shows) holding one popup, which starts hidden."""
-    return obj(name, components=[
-        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=[popup])
-
-
-def panel(name, w, h, children, pos=(0, 0)):
-    return obj(name, list(pos), [rect(w, h), image("PopupBackground", CREAM)], children=children,
-               active=False)
 
 
 def bar(name, w, h, fill_name, pos, with_text=None):

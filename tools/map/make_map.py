@@ -21,20 +21,15 @@ from typing import NamedTuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import CONTENT, comp, obj, output_folder, template_ref, write_json  # noqa: E402
+from ui_json import (BROWN, CANVAS, CREAM, DARK, GOLD, WHITE, cpath, image, label,  # noqa: E402
+                     layer, panel, path, rect, text)
 import tutorial_json as tut  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import map_svg  # noqa: E402
 
 TOOL = "tools/map/make_map.py"
-CANVAS = "Canvas"
 STAGE = "CarouselStage"
-
-BROWN = "#5A3A22"
-DARK = "#2A140A"
-CREAM = "#FFF4E4"
-GOLD = "#F6B93B"
-WHITE = "#FFFFFF"
 
 
 class Restaurant(NamedTuple):
@@ -101,33 +96,6 @@ HEADER_H = 200
 DISTRICT_PAD = 60
 
 
-def path(*names):
-    return "/".join(names)
-
-
-def cpath(*names):
-    return path(CANVAS, *names)
-
-
-def rect(w, h, **extra):
-    return comp("RectTransform", sizeDelta=[w, h], **extra)
-
-
-def image(sprite="White", color=WHITE, raycast=True, **extra):
-    f = dict(sprite=sprite, color=color, **extra)
-    if not raycast:
-        f["raycastTarget"] = False
-    return comp("Image", **f)
-
-
-def text(s, size=32, color=WHITE, align="MiddleCenter"):
-    return comp("Text", text=s, fontSize=size, color=color, alignment=align)
-
-
-def label(name, s, pos, w, h, size=32, color=WHITE, align="MiddleCenter", active=True):
-    return obj(name, pos, [rect(w, h), text(s, size, color, align)], active=active)
-
-
 def icon(name, sprite, pos, size, color=WHITE, active=True):
     return obj(name, pos, [rect(size, size), image(sprite, color, raycast=False)], active=active)
 
@@ -153,18 +121,6 @@ def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36
         fields["interactable"] = False
     return obj(name, pos, [rect(w, h), image(sprite), comp("Button", **fields)] + (extra or []),
                children=kids + (children or []))
-
-
-def layer(name, popup):
-    """A full-screen dimmer (off while nothing shows) holding one popup, which starts hidden."""
-    return obj(name, components=[
-        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=[popup])
-
-
-def panel(name, w, h, children, pos=(0, 0), color=CREAM):
-    return obj(name, list(pos), [rect(w, h), image("PopupBackground", color)], children=children,
-               active=False)
 
 
 def close_button(popup_path, pos, extra_calls=()):

@@ -20,29 +20,23 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"))
 from scene_json import comp, obj, output_folder, template_ref, write_json  # noqa: E402
+from ui_json import (BROWN, CANVAS, CREAM, DARK, GOLD, WHITE, cpath, image, layer,  # noqa: E402
+                     panel, rect)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "map"))
+import make_map  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import menu_svg  # noqa: E402
 
 TOOL = "tools/menu/make_menu.py"
-CANVAS = "Canvas"
 
-BROWN = "#5A3A22"
-DARK = "#2A140A"
-CREAM = "#FFF4E4"
-GOLD = "#F6B93B"
-WHITE = "#FFFFFF"
 GREEN = "#2E7D32"    # ButtonGreen's tint (content/art.json)
 RED = "#B83227"      # ButtonRed's tint
 BACKDROP = ["#FBEBD8", "#F3D5B5"]  # the "*" backdrop's band, top and bottom (backdrops.json)
 
-# The four restaurants as the map paints them: kitchen, name, wall colour, food.
-RESTAURANTS = [
-    ("DonutGP", "Donut Shop", "#FCE3EC", "DonutFried"),
-    ("BurgerGP", "Burger Bar", "#FFE7B8", "Burger"),
-    ("BreakfastGP", "Breakfast Diner", "#E3F1D9", "Pancakes"),
-    ("SteakGP", "Steak House", "#EADBCB", "SteakGrilled"),
-]
+# The four restaurants as the map paints them (its table): kitchen, name, wall colour, food.
+RESTAURANTS = [(r.kitchen, r.title, r.wall, r.icons[0]) for r in make_map.RESTAURANTS]
 
 # One word each: the subject goes into the "mailto:" address as it is.
 FEEDBACK_SUBJECTS = ["Feedback", "Bug", "Suggestion", "Question"]
@@ -78,26 +72,7 @@ def check_contrast(where, fg, bg):
 
 
 # ---------------------------------------------------------------------------------------------
-# Builders (as the map's generator writes them)
-
-
-def path(*names):
-    return "/".join(names)
-
-
-def cpath(*names):
-    return path(CANVAS, *names)
-
-
-def rect(w, h, **extra):
-    return comp("RectTransform", sizeDelta=[w, h], **extra)
-
-
-def image(sprite="White", color=WHITE, raycast=True, **extra):
-    f = dict(sprite=sprite, color=color, **extra)
-    if not raycast:
-        f["raycastTarget"] = False
-    return comp("Image", **f)
+# Builders of the menu's own (the shared ones are in tools/content/ui_json.py)
 
 
 def label(name, s, pos, w, h, size, color, on, align="MiddleCenter", active=True):
@@ -134,18 +109,6 @@ def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36
         fields["interactable"] = False
     return obj(name, pos, [rect(w, h), image(sprite), comp("Button", **fields)],
                children=kids + (children or []))
-
-
-def layer(name, popup):
-    """A full-screen dimmer (off while nothing shows) holding one popup, which starts hidden."""
-    return obj(name, components=[
-        comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
-        comp("Image", enabled=False, sprite="DimBackground", color=WHITE)], children=[popup])
-
-
-def panel(name, w, h, children, pos=(0, 0), color=CREAM, active=False):
-    return obj(name, list(pos), [rect(w, h), image("PopupBackground", color)], children=children,
-               active=active)
 
 
 def close_button(popup_path, pos):
@@ -474,14 +437,19 @@ def menu_canvas():
         GameUpdatePop=cpath("UpdateLayer", "GameUpdatePop"),
         splashAnimator=None,
         playButton=cpath("Buttons", "PlayButton"),
+        playReadyRing=cpath("Buttons", "PlayButton", "ReadyRing") + "#Image",
         QuitPopup=cpath("QuitLayer", "QuitPopup"),
         giftBoxButton=cpath("GiftBox"),
         rewardGems=GIFT_GEMS,
     )
     links = [("RateButton", "Rate us", "RateClicked"), ("MoreButton", "More games", "MoreClicked"),
              ("PrivacyButton", "Privacy", "PrivacyClicked")]
+    # Play is inert for its first seconds; the ring beside its caption fills as it gets ready.
+    ready_ring = obj("ReadyRing", [175, 0], [
+        rect(64, 64), image("TimerRing", WHITE, raycast=False, type="Filled",
+                            fillMethod="Radial360", fillOrigin=2, fillAmount=0)])
     buttons = [button("PlayButton", "Play", [0, 150], [menu("PlayClicked")], w=460, h=150,
-                      size=72, interactable=False)]
+                      size=72, interactable=False, children=[ready_ring])]
     buttons += [button(n, c, [-330 + 330 * k, -10], [menu(m)], w=300)
                 for k, (n, c, m) in enumerate(links)]
     buttons += [

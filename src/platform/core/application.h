@@ -10,6 +10,7 @@
 // the desktop opener and the display's mode.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/device_info.h"
 #include "platform/base/url_opener.h"
@@ -34,7 +35,11 @@ class Application {
 
   /// Opens a link or a "mailto:" address outside the game; no check of the address is made
   /// beyond the opener's own. False when it could not be handed over (then nothing happens).
-  bool OpenURL(const std::string& url) { return opener_->Open(url); }
+  bool OpenURL(const std::string& url);
+  /// The addresses that could not be opened since the last call, oldest first: those the
+  /// opener could not be started for and those it said it could not open (no browser, no mail
+  /// program). The game shows each to the player, to copy.
+  std::vector<std::string> TakeUnopened();
   /// What opens links from now on (never null: nullptr puts back a recording opener).
   void SetUrlOpener(std::shared_ptr<UrlOpener> opener);
   UrlOpener& urlOpener() const { return *opener_; }
@@ -52,6 +57,7 @@ class Application {
   std::string version_;
   DeviceInfo device_;
   std::shared_ptr<UrlOpener> opener_;
+  std::vector<std::string> unopened_;
   int targetFrameRate_ = 0;
   bool quitRequested_ = false;
 };

@@ -233,7 +233,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object, creation order
   std::vector<Component*> components_;                // every component, creation order
   // The components whose class has Update / LateUpdate, and those not started yet: subsets of
-  // components_ in its order, so the frame walks only these (see "Hot paths").
+  // components_ in its order, so the frame walks only these (see docs/performance.md).
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> unstarted_;

@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -97,6 +100,53 @@ TEST(DesktopUrlOpener, AMissingProgramIsAWarningNotAFailure) {
   log::Capture capture;
   EXPECT_FALSE(opener.Open("https://example.invalid/"));
   EXPECT_TRUE(capture.Contains(log::Level::Warn, "kitchen-shift-no-such-opener"));
+}
+
+// xdg-open without a browser says so at length on stderr and exits with a status other than 0:
+// the address comes back to be shown to the player, the child is reaped (no defunct process is
+// left), and none of its lines reach the game's terminal.
+TEST(DesktopUrlOpener, AFailedOpenComesBackReapedAndKeptOffTheTerminal) {
+  TempDir dir;
+  const std::string script = dir.File("failing-opener");
+  std::ofstream(script) << "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\n"
+                           "echo 'trying firefox'\nexit 3\n";
+  chmod(script.c_str(), 0755);
+  const std::string good = WriteArgumentRecorder(dir, dir.File("args"));
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  DesktopUrlOpener opener(script);
+  ASSERT_TRUE(opener.Open("https://example.invalid/privacy"));
+  std::vector<std::string> unopened;
+  for (int i = 0; i < 500 && opener.running() > 0; ++i) {
+    for (std::string& url : opener.TakeUnopened())
+      unopened.push_back(std::move(url));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const std::string terminal =
+      ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(unopened, (std::vector<std::string>{"https://example.invalid/privacy"}));
+  EXPECT_EQ(opener.running(), 0u);
+  int status = 0;
+  EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child was left unreaped";
+  EXPECT_EQ(terminal.find("no method available"), std::string::npos) << terminal;
+  EXPECT_EQ(terminal.find("trying firefox"), std::string::npos) << terminal;
+
+  DesktopUrlOpener working(good);
+  ASSERT_TRUE(working.Open("https://example.invalid/store"));
+  working.WaitForAll();
+  EXPECT_TRUE(working.TakeUnopened().empty()) << "an opener that worked reports nothing";
+}
+
+TEST(Application, AnAddressThatCouldNotBeOpenedIsKeptForThePlayer) {
+  World world(1);
+  Application& app = Application::Of(world);
+  app.SetUrlOpener(std::make_shared<DesktopUrlOpener>("kitchen-shift-no-such-opener"));
+  log::Capture capture;
+  EXPECT_FALSE(app.OpenURL("mailto:support@example.invalid?subject=Hi"));
+  EXPECT_FALSE(app.OpenURL("--help"));
+  EXPECT_EQ(app.TakeUnopened(),
+            (std::vector<std::string>{"mailto:support@example.invalid?subject=Hi"}));
+  EXPECT_TRUE(app.TakeUnopened().empty()) << "each address is told once";
 }
 
 TEST(Application, WithoutAWindowLinksAreRecordedInOrder) {

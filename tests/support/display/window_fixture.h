@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -77,6 +78,20 @@ inline Box Bounds(const DrawItem& item) {
 inline bool Under(const DrawItem& item, const GameObject* root) {
   return item.object && root &&
          (item.object.get() == root || item.object->transform().IsChildOf(root->transform()));
+}
+
+/// True when `g` is `root` or an object under it.
+inline bool Under(const GameObject* g, const GameObject* root) {
+  for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+    if (&t->gameObject() == root) return true;
+  return false;
+}
+
+/// True when a screen rectangle has a size and lies inside the 1280 x 720 view the window tests
+/// open by default.
+inline bool Inside(const Rect& r) {
+  return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1280 && r.y + r.height <= 720 && r.width > 0 &&
+         r.height > 0;
 }
 
 class WindowTest : public ::testing::Test {
@@ -167,6 +182,26 @@ class WindowTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       window_->RunFrame();
+  }
+
+  /// Keeps the frame as NAME.png in the folder KS_SDL_TEST_SHOTS names (when it is set).
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("KS_SDL_TEST_SHOTS");
+    if (!dir) return;
+    window_->Draw();
+    std::string error;
+    EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + name + ".png", error)) << error;
+  }
+  /// The object at `path` in the world (a failure when there is none).
+  GameObject* Find(const std::string& path) {
+    GameObject* g = world().FindByPath(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g;
+  }
+  /// The middle of an interface object on the screen.
+  static Vec2 CentreOf(GameObject* g) {
+    const Rect r = g->GetComponent<RectTransform>()->ScreenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
   }
 
   /// A real mouse press and release on the screen point over `position` in the world, a frame

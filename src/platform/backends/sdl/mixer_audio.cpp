@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 #include <algorithm>
 #include <cctype>
@@ -44,6 +48,30 @@ std::string FindSoundFont(const std::string& wanted) {
   }
   return font;
 }
+
+// ALSA's library prints its own lines ("ALSA lib pcm.c:...") on stderr while SDL probes for a
+// device, before the game's one warning says the same in words. Its error handler takes them
+// to the log at debug instead. The library is the one SDL loads at run time (the game does not
+// link it), so the handler is set through the same loaded library, when there is one.
+void AlsaLine(const char* file, int line, const char* function, int err, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  log::Debug("ALSA {}:{} {}: {}{}{}", file ? file : "?", line, function ? function : "?", text,
+             err ? ": " : "", err ? std::to_string(err) : "");
+}
+
+void KeepAlsaOffTheTerminal() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&AlsaLine);
+}
+
 }  // namespace
 
 bool IsScore(const std::string& path) {
@@ -56,6 +84,7 @@ bool IsScore(const std::string& path) {
 std::unique_ptr<MixerAudio> MixerAudio::Open(const std::string& contentDir,
                                              const std::string& soundFont) {
   const bool ownsAudio = !SDL_WasInit(SDL_INIT_AUDIO);
+  KeepAlsaOffTheTerminal();
   if (ownsAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::Warn("no audio device ({}); the game runs silent", SDL_GetError());
     return nullptr;

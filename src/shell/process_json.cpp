@@ -35,7 +35,9 @@ void ProcessJson::Start() {
 }
 
 Routine ProcessJson::Check() {
-  HttpRequest get(HttpMethod::Get, versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl);
+  const std::string url = versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl;
+  if (url.empty()) co_return;  // the player's addresses turned the version check off
+  HttpRequest get(HttpMethod::Get, url);
   get.timeoutSeconds = downloadTimeout;
   get.maxBodyBytes = kMaxFileBytes;
   HttpCall call = HttpCall::Start(world(), std::move(get));

@@ -163,9 +163,14 @@ bool StoreItemInfo::OnUpgrade() {
   // The top entry has a cost too, but there is no level above it to buy: a purchase there would
   // take the coins and leave the item at a level its table does not have.
   if (static_cast<size_t>(level) + 1 >= upgrade.size()) return false;
-  SaveStore::Batch purchase;  // the coins and the new level reach the file together
-  SetCurrentTotalCoins(CurrentTotalCoins() - upgrade[static_cast<size_t>(level)].cost);
+  SaveStore::Batch purchase;  // the coins, the new level and the achievement: one write
+  const int32_t cost = upgrade[static_cast<size_t>(level)].cost;
+  SetCurrentTotalCoins(CurrentTotalCoins() - cost);
   SetCurrentUpgradeLevel(level + 1);
+  // "Put coins into kitchen upgrades" counts every upgrade bought, whatever the map shows.
+  if (DataManager* dm = DataManager::Instance.get())
+    if (Data::Achievement* a = dm->data.AchievementById(MyConstants::ToughTechie))
+      a->SetCurrentCount(SaturatingAdd(a->CurrentCount(), cost));
   UpdateItemInfo();
   OnUpdateUI.Raise();
   return true;
@@ -319,9 +324,8 @@ void StoreItemInfoDisplay::UpgradeOnClick() {
   // popup closes after the purchase, and the store's card shows the new level.
   if (!UIHandler::TakePress(&gameObject())) return;
   if (info->OnUpgrade()) {
-    // The new level's cost is what the next upgrade will take.
-    const StoreItemInfo::Upgrade* next = info->UpgradeAt(info->CurrentUpgradeLevel());
-    onStoreItemUpgrade.Raise(MyConstants::ToughTechie, next ? next->cost : 0);
+    // The purchase counted its coins toward the achievement; its row redraws.
+    onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 0);
     if (UIHandler* screen = world().FindObjectOfType<UIHandler>())
       screen->MoveOut(&gameObject());
     else

@@ -19,6 +19,7 @@
 #include "meta/bakery_popups.h"
 #include "meta/cupcake_info.h"
 #include "meta/cupcake_timer.h"
+#include "meta/level_info.h"
 #include "meta/star_info.h"
 #include "meta/star_popups.h"
 #include "meta/store_item_info.h"
@@ -576,19 +577,23 @@ TEST_F(RewardsScreenTest, ASingleStepAchievementGoesStraightToTheTopWithTheLastR
   EXPECT_EQ(country().Coins(), coins + 300);
 }
 
-TEST_F(RewardsScreenTest, KitchenUpgradesCountForToughTechieOnlyWhileItsRowIsShown) {
+// Upgrades are bought in the store, with the achievements panel closed: each counts its coins.
+TEST_F(RewardsScreenTest, KitchenUpgradesCountForToughTechieWhereverTheyAreBought) {
+  country().SetCurrentLevelNo(4);
+  country().SetCoins(50000);
   Open();
-  StoreItemInfoDisplay::onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 120);
-  EXPECT_EQ(achievement(8).CurrentCount(), 0) << "the panel was never opened";
-  OpenPanel();
-  StoreItemInfoDisplay::onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 120);
-  EXPECT_EQ(achievement(8).CurrentCount(), 120);
-  EXPECT_EQ(Row(8)->targetTxt->text, "120/" + std::to_string(Row(8)->upgrade[0].target));
-  TapOn("Canvas/AchievementsLayer/AchievementsPopup/CloseButton");
-  tw_.Seconds(1);
-  ASSERT_FALSE(Shown("Canvas/AchievementsLayer/AchievementsPopup"));
-  StoreItemInfoDisplay::onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 120);
-  EXPECT_EQ(achievement(8).CurrentCount(), 120);
+  tw_.Tap(&screen_->PinInfo(1)->gameObject());
+  tw_.Seconds(0.7);
+  TapOn("Canvas/TargetLayer/TargetPopup/TargetPanel/UpgradeButton");
+  const std::string item = "Canvas/StoreLayer/Store1/Items/Item1";
+  const int cost = Find(item)->GetComponent<StoreItemInfo>()->upgrade[0].cost;
+  TapOn(item);
+  TapOn("Canvas/StoreItemLayer/StoreItemInfoPopup/UpgradeButton");
+  EXPECT_EQ(achievement(8).CurrentCount(), cost) << "the closed panel's row counted nothing";
+  // The row shows it when the panel is next drawn.
+  Row(8)->UpdateInfo();
+  EXPECT_EQ(Row(8)->targetTxt->text,
+            std::to_string(cost) + "/" + std::to_string(Row(8)->upgrade[0].target));
 }
 
 TEST_F(RewardsScreenTest, ThePanelHoldsEveryAchievementWithThreeRisingLevels) {

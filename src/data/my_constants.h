@@ -100,7 +100,7 @@ struct MyConstants {
   static constexpr int32_t Fiver = 15;
   static constexpr int32_t SweetVictory = 16;
   static constexpr int32_t TisTheSeason = 17;
-  static constexpr int32_t BestOfBest = 18;  // nothing raises it
+  static constexpr int32_t BestOfBest = 18;  // counts the gold star badges won
 
   // Tuning numbers.
   static constexpr int32_t MaxEnergyCount = 5;

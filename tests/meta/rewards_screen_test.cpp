@@ -596,6 +596,33 @@ TEST_F(RewardsScreenTest, KitchenUpgradesCountForToughTechieWhereverTheyAreBough
             std::to_string(cost) + "/" + std::to_string(Row(8)->upgrade[0].target));
 }
 
+// "Win gold trophies" counts the gold star badges: each badge once, however often the panel is
+// drawn.
+TEST_F(RewardsScreenTest, BestOfBestCountsEachGoldStarBadgeOnce) {
+  Open();
+  auto badges = world().FindObjectsOfType<StarInfo>(/*includeInactive=*/true);
+  ASSERT_GE(badges.size(), 2u);
+  std::sort(badges.begin(), badges.end(),
+            [](const StarInfo* a, const StarInfo* b) { return a->levelNoStart < b->levelNoStart; });
+  const StarInfo* first = badges[0];
+  const int start = first->levelNoStart, end = first->levelNoEnd;
+  country().SetCurrentLevelNo(end + 1);
+  OpenPanel();
+  EXPECT_EQ(achievement(MyConstants::BestOfBest).CurrentCount(), 0);
+  // Every level of the first badge's run won to its last tier: that badge is gold.
+  for (int level = start; level <= end; ++level)
+    country().LevelById(level)->SetCurrentTierLevel(MyConstants::maxTierCount);
+  Open();
+  OpenPanel();
+  EXPECT_EQ(achievement(MyConstants::BestOfBest).CurrentCount(), 1);
+  EXPECT_EQ(Row(MyConstants::BestOfBest)->targetTxt->text,
+            "1/" + std::to_string(Row(MyConstants::BestOfBest)->upgrade[0].target));
+  Open();
+  OpenPanel();
+  Row(MyConstants::BestOfBest)->UpdateInfo();
+  EXPECT_EQ(achievement(MyConstants::BestOfBest).CurrentCount(), 1) << "a badge counted twice";
+}
+
 TEST_F(RewardsScreenTest, ThePanelHoldsEveryAchievementWithThreeRisingLevels) {
   Open();
   for (int id = 1; id <= MyConstants::BestOfBest; ++id) {

@@ -54,8 +54,12 @@ HeadlessShift::HeadlessShift(int level, bool busy, uint64_t seed) : prefs_(Prefs
   world_->SetService(tables);
   presentation::Install(*world_);
   GameObject* boot = world_->CreateObject("DataManager");
-  boot->AddComponent<DataManager>();
+  auto* dm = boot->AddComponent<DataManager>();
   world_->KeepAlive(boot);
+  // A save that has reached the level, as a player's who plays it has (its kitchen's stations
+  // unlocked up to there), not a fresh one.
+  if (Data::WorldProgress::Country* country = dm->data.CurrentCountry())
+    country->SetCurrentLevelNo(level);
   std::string scene;
   if (!PrimeShift(*world_, level, 0, scene, error_)) return;
   if (!world_->LoadScene(scene) || !world_->LastSceneError().empty()) {

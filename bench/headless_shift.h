@@ -1,7 +1,8 @@
 #pragma once
 // A kitchen shift run headless in this process as `kitchen-shift --headless --level N` runs it:
-// a fresh data folder (on tmpfs), in-memory preferences, the presentation tables, the DataManager,
-// the shift primed for the level's first tier, and the kitchen scene loaded. With `busy`, the
+// a fresh data folder (on tmpfs) whose save has reached level N, in-memory preferences, the
+// presentation tables, the DataManager, the shift primed for the level's first tier, and the
+// kitchen scene loaded. With `busy`, the
 // kitchen's screenshot taps (tools/screenshots) are replayed every ten seconds, so stations
 // cook, plates fill and customers are served through the shift.
 #include <cstdint>

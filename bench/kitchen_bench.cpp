@@ -7,14 +7,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "alloc_count.h"
 #include "data/my_constants.h"
+#include "data/save_store.h"
+#include "game/tutorial_manager.h"
 #include "headless_shift.h"
+#include "platform/base/files.h"
 #include "shift/customer_controller.h"
 #include "shift/level_manager.h"
+#include "shift/order_serving.h"
+#include "sim/bot_player.h"
 
 namespace {
 
@@ -105,5 +112,64 @@ BENCHMARK(BM_KitchenCustomers)
     ->Arg(16)
     ->Arg(64)
     ->Iterations(600);
+
+}  // namespace
+
+namespace {
+
+// A donut shift played by the expert bot on a slow disk: every flush to disk takes 20 ms more
+// (files::SetFlushes), with the save written as the game writes it (write-behind: range(0) 1) or at
+// every change (0, as tests and tools write it). Counters: the longest frame (goal: 33 ms at most),
+// the save's writes per served plate (goal: one) and the plates served.
+void BM_KitchenSlowDisk(benchmark::State& state) {
+  const bool behind = state.range(0) != 0;
+  ks::SaveStore::SetWriteBehind(behind);
+  ks::files::SetFlushes(true, std::chrono::milliseconds(20));
+  std::atomic<int> writes{0};  // counted on the writer's thread
+  int served = 0;
+  ks::files::SetWriteObserver([&](const std::string& path) {
+    if (path.find(ks::SaveStore::saveFileName) != std::string::npos) ++writes;
+  });
+  {
+    ks::TutorialManager::lessonsOff = true;  // the bot plays as a player past the lessons
+    HeadlessShift shift(1, false);
+    if (!shift.ok()) {
+      state.SkipWithError(shift.error().c_str());
+    } else {
+      auto onServed = ks::OrderServing::OnComboExecute.Subscribe([&] { ++served; });
+      ks::sim::BotPlayer bot(shift.world(), *ks::sim::BotProfile::Named("expert"), 7);
+      auto step = [&] {
+        bot.BeforeFrame();
+        shift.Step();
+      };
+      for (int i = 0; i < 60; ++i)
+        step();
+      if (ks::SaveStore* store = ks::SaveStore::Current()) store->FlushWrites();
+      writes = 0;
+      double longest = 0;
+      for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        longest = std::max(
+            longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+      }
+      if (ks::SaveStore* store = ks::SaveStore::Current()) store->FlushWrites();
+      state.counters["longest_frame_ms"] = longest * 1000;
+      state.counters["plates_served"] = served;
+      state.counters["writes_per_plate"] = static_cast<double>(writes.load()) / std::max(1, served);
+    }
+  }
+  ks::files::SetWriteObserver(nullptr);
+  ks::files::SetFlushes(true);
+  ks::SaveStore::SetWriteBehind(false);
+  ks::TutorialManager::lessonsOff = false;
+}
+BENCHMARK(BM_KitchenSlowDisk)
+    ->Name("Kitchen/SlowDisk")
+    ->ArgName("write_behind")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

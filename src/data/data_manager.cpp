@@ -22,6 +22,10 @@ void DataManager::Awake() {
   Instance = this;
   SaveStore::SetCurrent(this);
   world().KeepAlive(&gameObject());
+  // With write-behind, what a frame changed goes to the writer once the frame is drawn.
+  if (WriteBehind())
+    world().AddSystem(FramePhase::Render, std::string(kWritesSystem),
+                      [this](World&) { SubmitChanges(); });
   World* w = &world();
   SetClock([w] { return w->utc().NowMillis(); });
 
@@ -44,6 +48,10 @@ void DataManager::DeclareFields(FieldVisitor& v) {
 
 void DataManager::OnDestroy() {
   if (Instance != this) return;
+  if (WriteBehind()) {
+    world().RemoveSystem(kWritesSystem);
+    FlushWrites();
+  }
   Instance = nullptr;
   if (SaveStore::Current() == this) SaveStore::SetCurrent(nullptr);
 }

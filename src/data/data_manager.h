@@ -28,6 +28,9 @@ class DataManager : public Component, public SaveStore {
   /// True when the shipped asset could not be read at start (the error is in the log).
   bool assetFailed() const { return assetFailed_; }
 
+  /// The frame system that hands each frame's changes to the save's writer (write-behind).
+  static constexpr std::string_view kWritesSystem = "save writes";
+
  private:
   bool assetFailed_ = false;
 };

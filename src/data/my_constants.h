@@ -140,13 +140,19 @@ struct MyConstants {
 
   // Message formats with numbered placeholders; fill them with Format.
   static constexpr std::string_view comboText = "+{0}  COMBO";
-  static constexpr std::string_view starUnlockText = "Complete Level {0} to Unlock";
-  static constexpr std::string_view starCardsText = "You Have {0}/{1} Cards";
-  static constexpr std::string_view starInfoMsg = "Complete all levels for {0}";
+  static constexpr std::string_view starUnlockText = "Complete level {0} to unlock";
+  static constexpr std::string_view starCardsText = "You have {0}/{1} cards";
+  /// {0}: the shifts each level needs ("two shifts"), {1}: the star ("silver star").
+  static constexpr std::string_view starInfoMsg = "Win {0} of every level here for the {1}";
   static constexpr std::string_view starCardsReceivedMsg = "Completed {0}/{1}";
-  static constexpr std::array<std::string_view, 3> starTitles = {"Bronze Star!", "Silver Star!",
-                                                                 "Golden Star!"};
-  static constexpr std::string_view cupCakeInfoMsg = "You Own {0}/{1}";
+  /// The badge popup names the star still to win, so it never reads as won.
+  static constexpr std::array<std::string_view, 3> starTitles = {
+      "Next: bronze star", "Next: silver star", "Next: golden star"};
+  static constexpr std::array<std::string_view, 3> starNames = {"bronze star", "silver star",
+                                                                "golden star"};
+  static constexpr std::array<std::string_view, 3> starShifts = {"a shift", "two shifts",
+                                                                 "all three shifts"};
+  static constexpr std::string_view cupCakeInfoMsg = "You own {0}/{1} cupcakes";
   // What leaving a shift by Home costs, in the pause popup.
   static constexpr std::string_view leaveCostsEnergyAndBoosts =
       "Leaving now costs 1 energy\nand the {0} boost(s) you took";
@@ -202,7 +208,7 @@ struct MyConstants {
   /// Puts the run-time state back to its start values (for tests and a fresh run).
   static void ResetRuntimeState();
 
-  /// Fills a numbered-placeholder format ("+{0}  COMBO", "You Have {0}/{1} Cards"). A format
+  /// Fills a numbered-placeholder format ("+{0}  COMBO", "You have {0}/{1} cards"). A format
   /// that does not fit its arguments is logged and returned unfilled rather than thrown.
   template <typename... Args>
   static std::string Format(std::string_view format, const Args&... args) {

@@ -6,8 +6,11 @@
 #include <array>
 #include <cassert>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -603,6 +606,88 @@ struct SaveStore::Held {
   files::FileStamp stamp;  // of the file as read or last written (zero: not on disk)
 };
 
+namespace {
+bool& WriteBehindSlot() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+// One thread that writes the newest file handed to it; a file handed while one is being written
+// replaces the one waiting (each is the whole save, so nothing between two writes is lost).
+class SaveStore::Writer {
+ public:
+  Writer() : thread_([this] { Run(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();  // the waiting file is written first
+  }
+  void Hand(std::string path, std::string text, std::string what) {
+    {
+      std::lock_guard lock(mutex_);
+      waiting_ = Job{std::move(path), std::move(text), std::move(what)};
+    }
+    wake_.notify_all();
+  }
+  void Flush() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !waiting_ && !writing_; });
+  }
+
+ private:
+  struct Job {
+    std::string path, text, what;
+  };
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || waiting_; });
+      if (!waiting_) return;  // stopped with nothing left
+      Job job = std::move(*waiting_);
+      waiting_.reset();
+      writing_ = true;
+      lock.unlock();
+      std::string error;
+      if (!files::WriteAllAtomic(job.path, job.text, &error))
+        log::Error("Cannot write {} to {}: {}; the previous file is kept", job.what, job.path,
+                   error);
+      lock.lock();
+      writing_ = false;
+      done_.notify_all();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::optional<Job> waiting_;
+  bool writing_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+void SaveStore::SetWriteBehind(bool on) {
+  WriteBehindSlot() = on;
+}
+
+bool SaveStore::WriteBehind() {
+  return WriteBehindSlot();
+}
+
+void SaveStore::SubmitChanges() {
+  if (!unsubmitted_ || !held_) return;
+  unsubmitted_ = false;
+  if (!writer_) writer_ = std::make_unique<Writer>();
+  writer_->Hand(held_->path, HeldText(), std::exchange(unsubmittedWhat_, {}));
+}
+
+void SaveStore::FlushWrites() {
+  SubmitChanges();
+  if (writer_) writer_->Flush();
+}
+
 SaveStore::SaveStore() = default;
 SaveStore::SaveStore(Data shipped) : data(std::move(shipped)) {}
 
@@ -613,6 +698,7 @@ SaveStore::~SaveStore() {
     batchDepth_ = 1;
     EndBatch();
   }
+  FlushWrites();
   if (CurrentSlot() == this) CurrentSlot() = nullptr;
 }
 
@@ -663,7 +749,9 @@ SaveStore::Held* SaveStore::HeldFile(const std::string& path,
                                      const std::function<std::string()>& what) {
   // The file is read again only when something else changed it (an open batch's changes are
   // the newer ones): in the game nothing does, as it holds the data folder's lock.
-  if (held_ && held_->path == path && (batchDirty_ || files::Stamp(path) == held_->stamp))
+  // With write-behind the held file is the newest one (the disk's may be a write behind it).
+  if (held_ && held_->path == path &&
+      (batchDirty_ || WriteBehind() || files::Stamp(path) == held_->stamp))
     return held_.get();
   held_.reset();
   const files::FileStamp stamp = files::Stamp(path).value_or(files::FileStamp{});
@@ -718,6 +806,7 @@ void SaveStore::Load() {
       LoadOldData();
       Save();
     }
+    FlushWrites();       // read back below: on disk before the first frame, even with write-behind
     std::error_code ec;  // the name goes; a link there is removed, never followed
     std::filesystem::remove(path + std::string(kFirstRunSuffix), ec);
   }
@@ -794,6 +883,13 @@ void SaveStore::KeepDamagedCopy(const std::string& path, const std::string& text
 }
 
 bool SaveStore::WriteFile(const std::string& path, const std::string& text, std::string_view what) {
+  if (WriteBehind() && held_ && held_->path == path) {
+    // Handed to the writer at the end of the frame, with whatever else the frame changes.
+    if (unsubmitted_ && unsubmittedWhat_ != what) what = "the save file";
+    unsubmitted_ = true;
+    unsubmittedWhat_ = std::string(what);
+    return true;
+  }
   std::string error;
   files::FileStamp stamp;
   if (files::WriteAllAtomic(path, text, &error, &stamp)) {

@@ -124,6 +124,19 @@ class SaveStore {
                               std::string_view betaTag, int32_t betaId,
                               std::string_view attributeName, std::string_view attributeValue);
 
+  /// Write-behind, for the game's own run (tests and tools leave it off and find every change
+  /// on disk when its setter returns): a change is made in the held file at once, and the file
+  /// is handed to a writer thread when SubmitChanges is called (by DataManager at the end of
+  /// every frame), so whatever one tap changes reaches the disk in one write and no frame waits
+  /// for the disk. The writer writes the newest file handed to it, atomically as ever: a kill
+  /// leaves the file as it was before or after. Set before the store is made.
+  static void SetWriteBehind(bool on);
+  static bool WriteBehind();
+  /// Hands the changes since the last call to the writer (with write-behind; else nothing).
+  void SubmitChanges();
+  /// Hands over the changes and waits until the writer has written everything handed to it.
+  void FlushWrites();
+
   /// True when loading stopped on a bad value or an unreadable file: writes are off for the run.
   bool LoadFailed() const { return loadFailed_; }
   /// Why loading failed (one line naming the file and what was wrong), empty when it did not.
@@ -159,6 +172,12 @@ class SaveStore {
   // document, and its text as written (built again from the document only when a change
   // cannot be made in the text itself).
   std::unique_ptr<Held> held_;
+  // Write-behind: the thread that writes the handed files, and whether the held file has
+  // changes not handed to it yet (and what they are, for its error line).
+  class Writer;
+  std::unique_ptr<Writer> writer_;
+  bool unsubmitted_ = false;
+  std::string unsubmittedWhat_;
   // The open batch: whether it changed the file, and whether its last change was a full save.
   int batchDepth_ = 0;
   bool batchDirty_ = false;

@@ -22,6 +22,9 @@ constexpr std::array<std::string_view, 17> kMainActions = {
     "RefillButton", "UpgradeButton", "GoButton",      "StartButton",  "SendButton",
     "OkButton",     "VideoButton"};
 
+// Frames after a popup opens in which its main action is looked up again.
+constexpr int kSettleFrames = 60;
+
 bool IsWayBack(std::string_view name) {
   return name == "CloseButton" || name == "CancelButton" || name == "BackButton" ||
          name == "NoButton" || name == "LaterButton" || name == "OfflineButton" ||
@@ -77,7 +80,7 @@ void ScreenOwner::PopupOpened(GameObject* popup) {
     if (!e.closing && e.popup && e.popup.get() != popup) under = e.popup.get();
   Entry* entry = Find(popup);
   if (!entry) {
-    entries_.push_back({Ref<GameObject>(popup), {}, false, {}});
+    entries_.push_back({Ref<GameObject>(popup), {}, false, {}, 0, {}});
     entry = &entries_.back();
   } else {
     // Moved in again while on its way out: it takes taps again and goes back on top.
@@ -99,7 +102,12 @@ void ScreenOwner::PopupOpened(GameObject* popup) {
   }
   FocusNavigator& focus = FocusNavigator::Of(world_);
   if (!entry->focusBefore) entry->focusBefore = Ref<Selectable>(focus.focused());
-  focus.FocusSoon(MainActionOf(*popup));
+  // Asked for now, so no key goes to the screen behind; looked up again once the screen has
+  // filled the popup (a level's popup shows its panel after moving in).
+  Selectable* main = MainActionOf(*popup);
+  focus.FocusSoon(main);
+  entry->focusGiven = Ref<Selectable>(main);
+  entry->settleFrames = kSettleFrames;
   KeepOneDimmer();
 }
 
@@ -215,6 +223,21 @@ void ScreenOwner::KeepOneDimmer() {
 void ScreenOwner::Tick() {
   Prune();
   KeepOneDimmer();
+  // The top popup's main action as the screen has filled it by now (a level's popup shows its
+  // panel after moving in), while the focus is still the one the owner gave it.
+  if (!entries_.empty() && !entries_.back().closing && entries_.back().popup) {
+    Entry& top = entries_.back();
+    FocusNavigator& focus = FocusNavigator::Of(world_);
+    Selectable* given = focus.wanted() ? focus.wanted() : focus.focused();
+    if (top.settleFrames > 0 && given && given == top.focusGiven.get()) {
+      --top.settleFrames;
+      Selectable* main = MainActionOf(*top.popup);
+      if (main && main != given) {
+        focus.FocusSoon(main);
+        top.focusGiven = Ref<Selectable>(main);
+      }
+    }
+  }
   waiting_.erase(
       std::remove_if(waiting_.begin(), waiting_.end(), [](const Opener& o) { return !o.owner; }),
       waiting_.end());

@@ -72,6 +72,8 @@ class ScreenOwner {
     Ref<GameObject> popup;
     Ref<Selectable> focusBefore;
     bool closing = false;
+    Ref<Selectable> focusGiven;           // the control the owner gave the focus to
+    int settleFrames = 0;                 // frames left to look its main action up again
     std::vector<Ref<Graphic>> mutedTaps;  // graphics that took taps before the popup left
   };
   struct CoverEntry {

@@ -69,6 +69,8 @@ class SoundService {
   /// The fireworks of a won shift, until StopFireworks; a second start does not restart them.
   virtual void StartFireworks() {}
   virtual void StopFireworks() {}
+  /// The chime of the title as the game opens.
+  virtual void PlaySplashSting() {}
   /// A full-screen ad card is up (true) or gone (false): the music plays on lower under it
   /// (the menu's track when none played), and comes back as it was when it goes.
   virtual void DuckForAd(bool /*ducked*/) {}

@@ -203,6 +203,10 @@ void SoundController::FireworkSoundStop() {
   StopSource(fireworkSound);
 }
 
+void SoundController::SplashSting() {
+  PlaySource(splashSting);
+}
+
 // ---- volumes ----
 
 void SoundController::UpdateVolume() {
@@ -236,6 +240,7 @@ void SoundController::DeclareFields(FieldVisitor& v) {
   v("takeRewardSound", takeRewardSound);
   v("mixerSound", mixerSound);
   v("fireworkSound", fireworkSound);
+  v("splashSting", splashSting);
   v("bgMusics", bgMusics);
   v("soundEffects", soundEffects);
 }
@@ -257,6 +262,7 @@ void SoundController::DeclareMethods(MethodTable& t) {
   t.Add("MixerSoundStop", [this] { MixerSoundStop(); });
   t.Add("FireworkSound", [this] { FireworkSound(); });
   t.Add("FireworkSoundStop", [this] { FireworkSoundStop(); });
+  t.Add("SplashSting", [this] { SplashSting(); });
   t.Add("UpdateVolume", [this] { UpdateVolume(); });
 }
 

@@ -39,6 +39,7 @@ class SoundController : public Component, public SoundService, public PopupSound
   Ref<AudioSource> takeRewardSound;
   Ref<AudioSource> mixerSound;
   Ref<AudioSource> fireworkSound;
+  Ref<AudioSource> splashSting;                ///< the title's chime as the game opens
   std::vector<Ref<AudioSource>> bgMusics;      ///< the "music" volume group
   std::vector<Ref<AudioSource>> soundEffects;  ///< the "effects" group
 
@@ -77,6 +78,7 @@ class SoundController : public Component, public SoundService, public PopupSound
   /// Plays the fireworks unless they are already playing (they never restart).
   void FireworkSound();
   void FireworkSoundStop();
+  void SplashSting();
   /// The stored volumes onto the two groups: "MusicVolume" on the music, "SoundsVolume" on the
   /// effects, 0 for a volume never stored.
   void UpdateVolume();
@@ -100,6 +102,7 @@ class SoundController : public Component, public SoundService, public PopupSound
   void StopPouring() override { PouringSoundStop(); }
   void StartFireworks() override { FireworkSound(); }
   void StopFireworks() override { FireworkSoundStop(); }
+  void PlaySplashSting() override { SplashSting(); }
   void DuckForAd(bool ducked) override;
   /// How loud the music plays under an ad card, of its own volume.
   float adDuckVolume = 0.5f;

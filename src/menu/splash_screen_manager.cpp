@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/services.h"
 #include "platform/base/log.h"
 #include "platform/core/application.h"
 #include "platform/core/component_registry.h"
@@ -15,6 +16,8 @@ KS_REGISTER_COMPONENT(SplashScreenManager);
 
 void SplashScreenManager::Start() {
   Application::Of(world()).SetTargetFrameRate(kTargetFrameRate);
+  // The title is not silent: a short chime greets the player.
+  GameServices::Of(world()).sound->PlaySplashSting();
   sequence_ = StartRoutine(Sequence(false));
   firstFrame_ = static_cast<long long>(world().time().frameCount);
 }

@@ -3,6 +3,7 @@
 // 3 s, then 3 s more (the step where the connection would be checked; it checks nothing), then
 // after 1 s more opens the main menu: the menu appears 7 s after the splash starts, or at the
 // first key, click or touch after the splash's first frame (`skippable`).
+// A short chime (the sound player's splashSting) greets the player as it opens.
 //
 // The retry and exit buttons of its connection panel (hidden; nothing shows it) call
 // NetworkTestTryAgain, which starts the sequence again at its second wait, and NetworkTestExit.

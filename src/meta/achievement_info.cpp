@@ -5,12 +5,14 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/save_store.h"
+#include "game/kitchen_view.h"
 #include "game/services.h"
 #include "meta/star_info.h"
 #include "meta/store_item_info.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "platform/presentation/tween.h"
 #include "shift/level_manager.h"
 
 namespace ks {
@@ -34,6 +36,8 @@ void AchievementInfo::DeclareFields(FieldVisitor& v) {
   v("trophyGO", trophyGO);
   v("stars", stars);
   v("takeRewardGO", takeRewardGO);
+  v("rewardNoteGO", rewardNoteGO);
+  v("rewardNoteText", rewardNoteText);
   v("trophies", trophies);
   v("barFillamountImg", barFillamountImg);
   v("descriptionText", descriptionText);
@@ -192,8 +196,26 @@ void AchievementInfo::ClaimReward() {
     }
   }
   Show(takeRewardGO, false);
+  if (GameObject* note = rewardNoteGO.get()) {
+    // Says what the tap paid, with a punch, for a moment.
+    view::SetText(rewardNoteText.get(),
+                  MyConstants::Format(
+                      e.rewardType == RewardType::Coins ? "+{0} coins" : "+{0} gems", e.reward));
+    note->SetActive(true);
+    tween::Stop(note);
+    note->transform().localScale = Vec3::One();
+    TweenSettings s;
+    s.duration = 0.5f;
+    tween::PunchScale(note, {0.4f, 0.4f, 0}, s);
+    StartRoutine(HideRewardNoteLater());
+  }
   GameServices::Of(world()).sound->PlayTakeRewardSound();
   OnAchievementRewardClaim.Raise();
+}
+
+Routine AchievementInfo::HideRewardNoteLater() {
+  co_await WaitSeconds{kRewardNoteSeconds};
+  Show(rewardNoteGO, false);
 }
 
 }  // namespace ks

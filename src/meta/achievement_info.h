@@ -12,6 +12,7 @@
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/routine.h"
 #include "platform/presentation/ui.h"
 
 namespace ks {
@@ -35,6 +36,11 @@ class AchievementInfo : public Component {
   Ref<GameObject> trophyGO;
   std::vector<Ref<GameObject>> stars;  ///< one per level reached (at least 3)
   Ref<GameObject> takeRewardGO;
+  /// Optional: the note shown for a moment in place of the take-reward button, saying what the
+  /// tap paid ("+50 coins"), and its text.
+  Ref<GameObject> rewardNoteGO;
+  Ref<GameObject> rewardNoteText;
+  static constexpr float kRewardNoteSeconds = 2.0f;
   std::vector<SpriteRef> trophies;  ///< trophy picture by level (index = level - 1)
   Ref<Image> barFillamountImg;
   Ref<Text> descriptionText;
@@ -71,6 +77,9 @@ class AchievementInfo : public Component {
 
  private:
   Data::Achievement* Record() const;
+
+ private:
+  Routine HideRewardNoteLater();
 };
 
 KS_ENUM_NAMES(AchievementInfo::RewardType, {{"Gems", AchievementInfo::RewardType::Gems},

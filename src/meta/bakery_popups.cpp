@@ -10,6 +10,7 @@
 #include "meta/cupcake_timer.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/presentation/tween.h"
 
 namespace ks {
 
@@ -44,6 +45,11 @@ void BakeryPopups::DeclareFields(FieldVisitor& v) {
   v("cupacakeFullUpgradedText", cupacakeFullUpgradedText);
   v("CupCakeTimerGO", CupCakeTimerGO);
   v("CupCakeMaxLimitPop", CupCakeMaxLimitPop);
+  v("CupCakeConfirmPop", CupCakeConfirmPop);
+  v("cupcakeConfirmText", cupcakeConfirmText);
+  v("OutOfGemsPopup", OutOfGemsPopup);
+  v("CupCakeCollectedGO", CupCakeCollectedGO);
+  v("cupcakeCollectedText", cupcakeCollectedText);
   v("updateCounters", updateCounters);
 }
 
@@ -54,6 +60,8 @@ void BakeryPopups::DeclareMethods(MethodTable& t) {
   };
   t.Add("CupCakePopUpgradeClick",
         [this, bakery](Ref<Object> o) { CupCakePopUpgradeClick(bakery(o)); });
+  t.Add("CupCakeUpgradeAsk", [this, bakery](Ref<Object> o) { CupCakeUpgradeAsk(bakery(o)); });
+  t.Add("CupCakeUpgradeConfirmed", [this] { CupCakeUpgradeConfirmed(); });
   t.Add("CupCakeCollectClick", [this, bakery](Ref<Object> o) { CupCakeCollectClick(bakery(o)); });
   t.Add("MoveIn", [this](Ref<Object> o) { MoveIn(dynamic_cast<GameObject*>(o.get())); });
   t.Add("MoveOut", [this](Ref<Object> o) { MoveOut(dynamic_cast<GameObject*>(o.get())); });
@@ -103,6 +111,38 @@ void BakeryPopups::UpdateCupCakeUpgradeInfo(CupCakeInfo* info) {
   MoveIn(CupCakeUpgradePop.get());
 }
 
+void BakeryPopups::CupCakeUpgradeAsk(CupCakeInfo* info) {
+  PlayTapSound();
+  Data::MyUserStats* stats = Stats();
+  if (!info || !stats) return;
+  const int32_t level = info->CupCakeCurrentLevel();
+  const CupCakeDetails* d =
+      level < MyConstants::MaxCupCakeUpgradeLevel ? info->DetailsAt(level) : nullptr;
+  if (!d) return;
+  if (!CupCakeConfirmPop) {
+    CupCakePopUpgradeClick(info);
+    return;
+  }
+  if (stats->Gems() < d->costInGems) {
+    MoveIn(OutOfGemsPopup.get());
+    return;
+  }
+  asking_ = info;
+  Write(cupcakeConfirmText,
+        MyConstants::Format("Spend {0} gems to bake {1} cupcakes a batch instead of {2}?",
+                            d->costInGems, d->qtyAfter, d->qtyBefore));
+  MoveIn(CupCakeConfirmPop.get());
+}
+
+void BakeryPopups::CupCakeUpgradeConfirmed() {
+  // One level per question: its Yes is inert from its first press until the question has gone.
+  if (!TakePress(CupCakeConfirmPop.get())) return;
+  CupCakeInfo* info = asking_.get();
+  asking_ = {};
+  MoveOut(CupCakeConfirmPop.get());
+  if (info) CupCakePopUpgradeClick(info);
+}
+
 void BakeryPopups::CupCakePopUpgradeClick(CupCakeInfo* info) {
   Data::MyUserStats* stats = Stats();
   if (!info || !stats) return;
@@ -110,10 +150,6 @@ void BakeryPopups::CupCakePopUpgradeClick(CupCakeInfo* info) {
   if (level >= MyConstants::MaxCupCakeUpgradeLevel) return;
   const CupCakeDetails* d = info->DetailsAt(level);
   if (!d || stats->Gems() < d->costInGems) return;  // no message when short
-  // One level per showing of the popup: a second tap before it has gone buys nothing; the
-  // popup closes after the purchase.
-  GameObject* popup = CupCakeUpgradePop.get();
-  if (!TakePress(popup)) return;
   {
     SaveStore::Batch purchase;  // the gems and the new level reach the file together
     stats->SetGems(stats->Gems() - d->costInGems);
@@ -121,8 +157,8 @@ void BakeryPopups::CupCakePopUpgradeClick(CupCakeInfo* info) {
   }
   if (info->CupCakeCurrentLevel() >= MyConstants::MaxCupCakeUpgradeLevel)
     Show(info->upgradeSignGO, false);
+  UpdateCupCakeUpgradeInfo(info);
   updateCounters.Invoke();
-  MoveOut(popup);
 }
 
 void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
@@ -143,8 +179,27 @@ void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
   Show(CupcakeCollectGO, false);
   Show(info->glowGO, false);
   updateCounters.Invoke();
+  if (GameObject* note = CupCakeCollectedGO.get()) {
+    // Says what the tap gave, with a punch, for a moment.
+    Write(cupcakeCollectedText, MyConstants::Format("+{0} cupcakes", info->BatchSize()));
+    GameObject& g = *note;
+    g.SetActive(true);
+    tween::Stop(&g);
+    g.transform().localScale = Vec3::One();
+    TweenSettings s;
+    s.duration = 0.5f;
+    tween::PunchScale(&g, {0.4f, 0.4f, 0}, s);
+    if (collectedRoutine_) StopRoutine(collectedRoutine_);
+    collectedRoutine_ = StartRoutine(HideCollectedLater());
+  }
   Show(CupCakeTimerGO, true);
   GameServices::Of(world()).sound->PlayTakeRewardSound();
+}
+
+Routine BakeryPopups::HideCollectedLater() {
+  co_await WaitSeconds{kCollectedSeconds};
+  collectedRoutine_ = {};
+  Show(CupCakeCollectedGO, false);
 }
 
 void BakeryPopups::CupCakeTimerOnFinish(CupCakeInfo* info) {

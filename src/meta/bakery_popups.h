@@ -6,6 +6,7 @@
 // it with their popups.
 #include "game/ui_handler.h"
 #include "platform/core/fields.h"
+#include "platform/core/routine.h"
 #include "platform/presentation/ui.h"
 
 namespace ks {
@@ -29,11 +30,27 @@ class BakeryPopups : public UIHandler {
   Ref<Text> cupacakeFullUpgradedText;
   Ref<GameObject> CupCakeTimerGO;  ///< the countdown display
   Ref<GameObject> CupCakeMaxLimitPop;
+  /// Optional: the question asked before gems are spent on a level ("Spend 20 gems...?"), its
+  /// text, and the out-of-gems popup for a player who has too few.
+  Ref<GameObject> CupCakeConfirmPop;
+  Ref<Text> cupcakeConfirmText;
+  Ref<GameObject> OutOfGemsPopup;
+  /// Optional: the note that says what a collected batch gave ("+6 cupcakes"), shown for a
+  /// moment over the bakery.
+  Ref<GameObject> CupCakeCollectedGO;
+  Ref<Text> cupcakeCollectedText;
+  static constexpr float kCollectedSeconds = 2.0f;
   /// Redraws the screen's counters (the screen controller's UpdateUI).
   EventList updateCounters;
 
   void UpdateCupCakeLockInfo(CupCakeInfo* info);
   void UpdateCupCakeUpgradeInfo(CupCakeInfo* info);
+  /// The upgrade control: asks first, naming the gems and the batch it buys (CupCakeConfirmPop),
+  /// or shows OutOfGemsPopup to a player with too few gems. Without a question popup it buys
+  /// at once.
+  void CupCakeUpgradeAsk(CupCakeInfo* info);
+  /// The question's yes: buys the level asked about, then closes the question.
+  void CupCakeUpgradeConfirmed();
   /// Buys the next level for gems; without enough gems nothing happens.
   void CupCakePopUpgradeClick(CupCakeInfo* info);
   /// Adds the waiting batch to the cupcakes (no cap) and starts the next batch.
@@ -43,6 +60,11 @@ class BakeryPopups : public UIHandler {
   void OnEnable() override;
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
+
+ private:
+  Routine HideCollectedLater();
+  Ref<CupCakeInfo> asking_;  ///< the bakery whose level the question is about
+  RoutineId collectedRoutine_{};
 };
 
 }  // namespace ks

@@ -5,6 +5,7 @@
 #include "meta/boost.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 
 namespace ks {
 
@@ -23,6 +24,8 @@ void BoostShop::DeclareFields(FieldVisitor& v) {
   v("_ShopBoostInfo", shopBoostInfo);
   v("BoostLockPopup", BoostLockPopup);
   v("boostLockInfoText", boostLockInfoText);
+  v("confirmTitleText", confirmTitleText);
+  v("confirmPriceText", confirmPriceText);
   v("updateCounters", updateCounters);
 }
 
@@ -60,7 +63,7 @@ void BoostShop::BoostLockedClicked(ShopBoostInfo* info) {
   if (!info) return;
   if (shopBoostUnlockInfoText)
     shopBoostUnlockInfoText->text =
-        MyConstants::Format("To Reach Level {0}", info->BoostUnlockInLevel);
+        MyConstants::Format("Unlocks at level {0}", info->BoostUnlockInLevel);
   MoveIn(ShopUnlockBoostPop.get());
 }
 
@@ -72,6 +75,18 @@ void BoostShop::ShopBoostClicked(ShopBoostInfo* info) {
     return;
   }
   shopBoostInfo = info;
+  if (info) {
+    // The question names what is bought and what it costs.
+    if (confirmTitleText)
+      confirmTitleText->text =
+          MyConstants::Format("Buy {1} × {0}?", info->quantity,
+                              info->title.empty() ? std::string("boosts") : info->title);
+    if (confirmPriceText) {
+      const Data::MyUserStats* stats = boosts::Stats();
+      confirmPriceText->text =
+          MyConstants::Format("For {0} gems (you have {1})", info->cost, stats ? stats->Gems() : 0);
+    }
+  }
   MoveIn(ShopBoostPurchaseConfirmationPop.get());
 }
 
@@ -98,13 +113,16 @@ void BoostShop::BoostPurchaseConfirmationCLick() {
                          SaturatingAdd(stats->BoostCount(info->boostName), info->quantity));
   }
   updateCounters.Invoke();
+  // Every card of the screen shows the new count at once, like the top bar.
+  for (ShopBoostInfo* card : world().FindObjectsOfType<ShopBoostInfo>(true))
+    card->updateBoostQuantity();
   UIHandlerSelectionBoostEvents::OnLevelTargetBoostUpdateUI.Raise();
   MoveOut(ShopBoostPurchaseConfirmationPop.get());
 }
 
 void BoostShop::MoveInBoostLockInfo(int unlockLevel) {
   if (boostLockInfoText)
-    boostLockInfoText->text = MyConstants::Format("To Unlock, Reach Level {0}", unlockLevel);
+    boostLockInfoText->text = MyConstants::Format("Unlocks at level {0}", unlockLevel);
   MoveIn(BoostLockPopup.get());
 }
 

@@ -26,6 +26,8 @@ class BoostShop : public UIHandler {
   Ref<ShopBoostInfo> shopBoostInfo;  ///< the card being bought
   Ref<GameObject> BoostLockPopup;
   Ref<Text> boostLockInfoText;
+  /// Optional: the confirmation's question ("Buy Price doubler × 3?") and its price line.
+  Ref<Text> confirmTitleText, confirmPriceText;
   /// Redraws the screen's counters after a purchase (the screen controller's UpdateUI).
   EventList updateCounters;
 

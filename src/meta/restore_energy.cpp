@@ -50,11 +50,15 @@ void RestoreEnergy::RestoreCompleteEnergy() {
   // The popup's button pays once per showing: a second tap while the popup moves out buys
   // nothing.
   if (!UIHandler::TakePress(&gameObject())) return;
+  // The refill closes, and with it the out-of-energy popup it was opened from.
   auto close = [&] {
-    if (screen)
-      screen->MoveOut(&gameObject());
-    else
-      gameObject().SetActive(false);
+    for (GameObject* popup : {&gameObject(), OutOfEnergyPanel.get()}) {
+      if (!popup || !popup->activeSelf()) continue;
+      if (screen)
+        screen->MoveOut(popup);
+      else
+        popup->SetActive(false);
+    }
   };
   if (EnergyCount() >= MyConstants::MaxEnergyCount) {
     // Nothing to refill: no gems are taken for energy the player already has.

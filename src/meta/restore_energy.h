@@ -15,6 +15,9 @@ class RestoreEnergy : public Component {
   static inline Event<> OnUpdateUI;
 
   Ref<GameObject> OutOfGemPanel;  ///< the out-of-gems popup
+  /// Optional: the out-of-energy popup the refill was opened from; it closes with a refill,
+  /// so no popup says "Out of energy" over a full bar.
+  Ref<GameObject> OutOfEnergyPanel;
 
   int32_t CurrentTotalGems() const;
   void SetCurrentTotalGems(int32_t value);
@@ -24,11 +27,14 @@ class RestoreEnergy : public Component {
   /// The refill button: with at least MyConstants::RestoreEnergyCostInGems gems, pays them and
   /// fills the energy to the cap, then closes this popup; with fewer, opens OutOfGemPanel and
   /// changes nothing. The gems and the energy are one write of the save. With the energy
-  /// already full nothing is bought and the popup closes. The button acts once per showing of
+  /// already full nothing is bought and the popups close. The button acts once per showing of
   /// the popup (UIHandler::TakePress). The energy stamp stays as it is.
   void RestoreCompleteEnergy();
 
-  void DeclareFields(FieldVisitor& v) override { v("OutOfGemPanel", OutOfGemPanel); }
+  void DeclareFields(FieldVisitor& v) override {
+    v("OutOfGemPanel", OutOfGemPanel);
+    v("OutOfEnergyPanel", OutOfEnergyPanel);
+  }
   void DeclareMethods(MethodTable& t) override {
     t.Add("RestoreCompleteEnergy", [this] { RestoreCompleteEnergy(); });
   }

@@ -33,6 +33,7 @@ void ShopBoostInfo::DeclareFields(FieldVisitor& v) {
   v("costText", costText);
   v("currentQtyText", currentQtyText);
   v("boostName", boostName);
+  v("title", title);
 }
 
 void ShopBoostInfo::Start() {

@@ -1,6 +1,8 @@
 #pragma once
 // One card of the shop's boost section: a kind of boost sold for gems in packs of `quantity`,
 // locked until the player reaches its level.
+#include <string>
+
 #include "data/game_data.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
@@ -24,6 +26,8 @@ class ShopBoostInfo : public Component {
   Ref<Text> costText;
   Ref<Text> currentQtyText;
   BoostName boostName = BoostName::PriceDoubler;
+  /// The boost's name as players read it ("Price doubler"), for the confirmation.
+  std::string title;
 
   void UpdateBoostPanelLayOut();
   void updateBoostQuantity();

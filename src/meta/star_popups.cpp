@@ -82,7 +82,10 @@ void StarPopups::UpdateStarInfo(StarInfo* info) {
   Write(starTitleText, title);
   SetPicture(starImg, starSpr, i);
   SetPicture(pinImg, pinSpr, i);
-  Write(starInfoText, MyConstants::Format(MyConstants::starInfoMsg, title));
+  Write(starInfoText, MyConstants::Format(MyConstants::starInfoMsg, MyConstants::starShifts[i],
+                                          MyConstants::starNames[i]));
+  // The star is still to win: drawn faded, not as a badge already earned.
+  if (Image* star = starImg.get()) star->color = Color{1, 1, 1, 0.45f};
   const int n = info->RunLength();
   Write(levelInfoText,
         MyConstants::Format(MyConstants::starCardsReceivedMsg, n - info->difference, n));

@@ -10,6 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/world.h"
+#include "platform/presentation/tween.h"
 
 namespace ks {
 
@@ -42,12 +43,15 @@ void StoreItemInfo::DeclareFields(FieldVisitor& v) {
   v("id", id);
   v("name", name);
   v("type", type);
+  v("improves", improves);
+  v("effect", effect);
   v("itemButton", itemButton);
   v("sourceImage", sourceImage);
   v("priceGO", priceGO);
   v("priceText", priceText);
   v("starsGO", starsGO);
   v("lockGO", lockGO);
+  v("levelText", levelText);
   v("upgrade", upgrade);
 }
 
@@ -95,6 +99,18 @@ const StoreItemInfo::Upgrade* StoreItemInfo::UpgradeAt(int32_t level) const {
   return &upgrade[static_cast<size_t>(level)];
 }
 
+bool StoreItemInfo::IsTopLevel() const {
+  return static_cast<size_t>(CurrentUpgradeLevel()) + 1 >= upgrade.size();
+}
+
+std::string StoreItemInfo::LevelLine() const {
+  if (CurrentLevelNo() < UnlockInLevel())
+    return "Unlocks at level " + std::to_string(UnlockInLevel());
+  if (IsTopLevel()) return "Top level";
+  return "Level " + std::to_string(CurrentUpgradeLevel() + 1) + " of " +
+         std::to_string(upgrade.size());
+}
+
 void StoreItemInfo::Start() {
   view::AddClickListener(itemButton.get(), [this] { OnClick(); });
 }
@@ -130,6 +146,7 @@ void StoreItemInfo::UpdateDataStore() {
 }
 
 void StoreItemInfo::UpdateItemInfo() {
+  Write(levelText, LevelLine());
   if (CurrentLevelNo() < UnlockInLevel()) return;  // keeps its locked look
   Show(sourceImage, true);
   Show(priceGO, true);
@@ -137,7 +154,8 @@ void StoreItemInfo::UpdateItemInfo() {
   const int32_t level = CurrentUpgradeLevel();
   if (const Upgrade* u = UpgradeAt(level)) {
     view::SetSprite(sourceImage.get(), u->sprite);
-    if (static_cast<size_t>(level) + 1 < upgrade.size()) {
+    if (!IsTopLevel()) {
+      Show(starsGO, false);
       Write(priceText, std::to_string(u->cost));
     } else {
       Show(priceGO, false);
@@ -204,6 +222,10 @@ void StoreItemInfoDisplay::DeclareFields(FieldVisitor& v) {
   v("unlockInfoText", unlockInfoText);
   v("unlockPanelGO", unlockPanelGO);
   v("_StoreItemInfo", storeItemInfo);
+  v("effectText", effectText);
+  v("levelText", levelText);
+  v("upgradePriceText", upgradePriceText);
+  v("upgradedGO", upgradedGO);
 }
 
 void StoreItemInfoDisplay::DeclareMethods(MethodTable& t) {
@@ -211,7 +233,8 @@ void StoreItemInfoDisplay::DeclareMethods(MethodTable& t) {
 }
 
 void StoreItemInfoDisplay::Reset() {
-  for (auto* g : {&name, &quantityGO, &coinsGO, &timerGO, &unlockPanelGO, &requiredPanelGO})
+  for (auto* g : {&name, &effectText, &levelText, &upgradedGO, &quantityGO, &coinsGO, &timerGO,
+                  &unlockPanelGO, &requiredPanelGO})
     Show(*g, false);
   for (auto* g :
        {&upgradeGO, &afterCoinGO, &arrowCoin, &afterQtyGO, &arrowQty, &afterTimerGO, &arrowTimer})
@@ -253,6 +276,10 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
   }
   Show(name, true);
   Write(name, info->name);
+  Show(effectText, true);
+  Write(effectText, info->effect);
+  Show(levelText, true);
+  Write(levelText, info->LevelLine());
   const StoreItemInfo::Upgrade* u = info->UpgradeAt(info->CurrentUpgradeLevel());
   if (!u) {
     Show(upgradeGO, false);
@@ -310,6 +337,9 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
       break;
     }
   }
+  Write(upgradePriceText, std::to_string(u->cost));
+  // At the top level there is nothing to buy, so no price is missing either.
+  if (info->IsTopLevel()) return;
   if (!info->IsPurchasable()) {
     Show(upgradeGO, false);
     Show(requiredPanelGO, true);
@@ -320,20 +350,40 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
 void StoreItemInfoDisplay::UpgradeOnClick() {
   StoreItemInfo* info = storeItemInfo.get();
   if (!info) return;
-  // One level per showing of the popup: a second tap before it has gone buys nothing. The
-  // popup closes after the purchase, and the store's card shows the new level.
+  // One level per confirmation: a second tap while the level just bought is being shown buys
+  // nothing.
   if (!UIHandler::TakePress(&gameObject())) return;
   if (info->OnUpgrade()) {
     // The purchase counted its coins toward the achievement; its row redraws.
     onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 0);
-    if (UIHandler* screen = world().FindObjectOfType<UIHandler>())
-      screen->MoveOut(&gameObject());
-    else
-      gameObject().SetActive(false);
+    // The popup shows the level just bought at once, with a moment that says so; its button
+    // takes the next purchase only once that moment is over (ShowUpgraded).
+    DisplayInfo(info);
+    ShowUpgraded();
   } else {
     UIHandler::Release(&gameObject());
   }
   GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
+}
+
+void StoreItemInfoDisplay::ShowUpgraded() {
+  if (upgradedRoutine_) StopRoutine(upgradedRoutine_);
+  upgradedRoutine_ = StartRoutine(HideUpgradedLater());
+  GameObject* badge = upgradedGO.get();
+  if (!badge) return;
+  badge->SetActive(true);
+  tween::Stop(badge);
+  badge->transform().localScale = Vec3::One();
+  TweenSettings s;
+  s.duration = 0.5f;
+  tween::PunchScale(badge, {0.35f, 0.35f, 0}, s);
+}
+
+Routine StoreItemInfoDisplay::HideUpgradedLater() {
+  co_await WaitSeconds{kUpgradedSeconds};
+  upgradedRoutine_ = {};
+  Show(upgradedGO, false);
+  UIHandler::Release(&gameObject());  // the next level shown is a new confirmation
 }
 
 KS_REGISTER_COMPONENT(StoreItemInfo);

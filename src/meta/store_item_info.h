@@ -14,6 +14,7 @@
 #include "platform/core/event.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace ks {
 
@@ -45,12 +46,19 @@ class StoreItemInfo : public Component {
   int32_t id = 0;  ///< 1-based index of the item in its store
   std::string name;
   Type type = Type::Quantity;
+  /// The thing of the kitchen the item's levels change: a stove or side machine of the kitchen
+  /// scene, or a food (its product template). The content check holds it to that thing.
+  std::string improves;
+  /// What an upgrade does, in one line ("More donuts at once, fried faster").
+  std::string effect;
   Ref<GameObject> itemButton;
   Ref<GameObject> sourceImage;
   Ref<GameObject> priceGO;
   Ref<GameObject> priceText;
   Ref<GameObject> starsGO;
   Ref<GameObject> lockGO;
+  /// Optional: the card's level line ("Level 2 of 3", "Top level", "Unlocks at level 7").
+  Ref<GameObject> levelText;
   std::vector<Upgrade> upgrade;  ///< one entry per level, index = level
 
   // ---- progress, on the current country and store ----
@@ -85,6 +93,10 @@ class StoreItemInfo : public Component {
 
   /// The entry of `upgrade` for level L, or nullptr when L is outside the table.
   const Upgrade* UpgradeAt(int32_t level) const;
+  /// The item is at the last level of its table: nothing more to buy.
+  bool IsTopLevel() const;
+  /// The level line a player reads: "Level L+1 of N", "Top level" or "Unlocks at level U".
+  std::string LevelLine() const;
 };
 
 KS_ENUM_NAMES(StoreItemInfo::Type, {{"Quantity", StoreItemInfo::Type::Quantity},
@@ -108,6 +120,11 @@ class StoreItemInfoDisplay : public Component {
   Ref<GameObject> unlockInfoText;
   Ref<GameObject> unlockPanelGO;
   Ref<StoreItemInfo> storeItemInfo;
+  // Optional: the item's effect and level lines, the price on the upgrade button and the
+  // "Upgraded!" badge shown for a moment after a purchase.
+  Ref<GameObject> effectText, levelText, upgradePriceText, upgradedGO;
+  /// How long the "Upgraded!" badge stays.
+  static constexpr float kUpgradedSeconds = 1.6f;
 
   void DeclareFields(FieldVisitor& v) override;
   void DeclareMethods(MethodTable& t) override;
@@ -119,6 +136,12 @@ class StoreItemInfoDisplay : public Component {
   void SetGridLayout(GameObject* grid);
   void ResetGridLayout(GameObject* grid);
   void DisplayUnlockInfo(StoreItemInfo* info);
+
+ private:
+  /// The "Upgraded!" badge: shown with a punch, hidden after kUpgradedSeconds.
+  void ShowUpgraded();
+  Routine HideUpgradedLater();
+  RoutineId upgradedRoutine_{};
 };
 
 }  // namespace ks

@@ -108,7 +108,7 @@ void NewCategoryUnlock::UpdateUIStuff() {
 }
 
 void NewCategoryUnlock::UnderConstructionOnClick() {
-  view::SetText(cardsNeedText.get(), MyConstants::Format("You have {0}/{1} Cards",
+  view::SetText(cardsNeedText.get(), MyConstants::Format("You have {0}/{1} cards",
                                                          CurrentCommentCardCount(), cardsNeed));
   view::SetSprite(thumbnailImg.get(), thumbnailSpr);
   if (FindCardsPopup) GameServices::Of(world()).screen->MoveIn(FindCardsPopup.get());

@@ -1,6 +1,7 @@
 #include "meta/tutorial_content_check.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/content_walk.h"
@@ -76,7 +77,34 @@ bool CheckPart(const content_walk::Component& manager, const std::string& tag,
   return true;
 }
 
+// A kitchen's one-time hints: each names a sequence of the manager beside it that ends by
+// itself, due from a level, and waits for a kind of tier the game knows.
+bool CheckLessonHints(const content_walk::Component& c, std::string& error) {
+  const std::optional<content_walk::Component> manager = c.object.FindComponent("TutorialManager");
+  if (!manager)
+    return c.fields["hints"].Fail(error, "no TutorialManager beside the hints to show them");
+  const content_walk::Node sequences = manager->fields["tutorialSequences"];
+  const content_walk::Node hints = c.fields["hints"];
+  for (size_t i = 0; i < hints.size(); ++i) {
+    const content_walk::Node hint = hints.Entry("hint", i);
+    const int64_t seq = hint["sequence"].Int(-1);
+    if (seq < 0 || static_cast<size_t>(seq) >= sequences.size())
+      return hint["sequence"].Fail(error, "no sequence " + std::to_string(seq) + " of the " +
+                                              std::to_string(sequences.size()) + " beside it");
+    if (!sequences[static_cast<size_t>(seq)]["tutorialTag"].Text().empty())
+      return hint["sequence"].Fail(error,
+                                   "the sequence waits for an action; a hint must end by itself");
+    if (hint["fromLevel"].Int(0) < 1) return hint["fromLevel"].Fail(error, "must be 1 or more");
+    const std::string rule = hint["rule"].Text();
+    if (!rule.empty() && rule != "timer" && rule != "dontLooseCustomer")
+      return hint["rule"].Fail(error,
+                               "'" + rule + "' is no kind of tier (timer, dontLooseCustomer)");
+  }
+  return true;
+}
+
 bool CheckTutorialManager(const content_walk::Component& c, std::string& error) {
+  if (c.type == "LessonHints") return CheckLessonHints(c, error);
   if (c.type != "TutorialManager") return true;
   const content_walk::Node sequences = c.fields["tutorialSequences"];
   for (size_t s = 0; s < sequences.size(); ++s) {

@@ -1,5 +1,6 @@
 #include "meta/ui_handler_selection.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "data/numbers.h"
 #include "data/strings_manager.h"
 #include "game/kitchen_view.h"
 #include "game/screen_owner.h"
@@ -31,6 +33,9 @@ namespace ks {
 KS_REGISTER_COMPONENT(UIHandlerSelection);
 
 namespace {
+
+// The goal's picture on the target popup fits a square of this many reference pixels.
+constexpr float kTargetIconSize = 80;
 
 Data::MyUserStats* Stats() {
   return DataManager::Instance ? &DataManager::Instance->data.myUserStats : nullptr;
@@ -102,6 +107,8 @@ void UIHandlerSelection::DeclareFields(FieldVisitor& v) {
   v("dontBurnConstraint", dontBurnConstraint);
   v("dontLoosecustConstraint", dontLoosecustConstraint);
   v("timerConstraint", timerConstraint);
+  v("goalHintText", goalHintText);
+  v("timerConstraintText", timerConstraintText);
   v("Dishes", Dishes);
   v("targetTypeImage", targetTypeImage);
   v("lastLevelFailedHelp", lastLevelFailedHelp);
@@ -218,11 +225,28 @@ void UIHandlerSelection::DisplayInfo(LevelInfo* levelInfo) {
   if (tier.dontLooseCustomer) Show(dontLoosecustConstraint, true);
   if (tier.dontTrash) Show(dontTrashConstraint, true);
   if (tier.timer) Show(timerConstraint, true);
+  const bool timed = tier.type == Tiers::Type::Timer;
+  if (timerConstraintText)
+    timerConstraintText->text = timed ? Numbers::SecToString(tier.countDown) : "";
+  if (goalHintText) {
+    std::string hint = tier.likes  ? MyConstants::Format("Get {0} likes", tier.goal)
+                       : tier.dish ? MyConstants::Format("Serve {0} dishes", tier.goal)
+                                   : MyConstants::Format("Earn {0} coins", tier.goal);
+    hint += timed ? " in " + Numbers::SecToString(tier.countDown)
+                  : MyConstants::Format(" from {0} guests", tier.countDown);
+    if (tier.likes) hint += "\nA guest served with half their patience left or more likes it";
+    goalHintText->text = std::move(hint);
+  }
   if (Image* image = targetTypeImage.get()) {
     image->sprite = tier.targetTypeSprite;
+    // The picture keeps its shape inside the place made for it, clear of the goal's number.
     if (const Sprite* sprite =
             PresentationContent::Of(world()).FindSprite(tier.targetTypeSprite.name))
-      if (auto* rect = image->rectTransform()) rect->sizeDelta = sprite->size;
+      if (auto* rect = image->rectTransform(); rect && sprite->size.x > 0 && sprite->size.y > 0) {
+        const float fit =
+            std::min({1.0f, kTargetIconSize / sprite->size.x, kTargetIconSize / sprite->size.y});
+        rect->sizeDelta = {sprite->size.x * fit, sprite->size.y * fit};
+      }
   }
   if (MyConstants::lastLevelWasFailed && CurrentLevelNo() >= 4) Show(lastLevelFailedHelp, true);
 }

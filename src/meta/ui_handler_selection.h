@@ -47,6 +47,9 @@ class UIHandlerSelection : public UIHandler,
   Ref<GameObject> dontTrashConstraint, dontBurnConstraint, dontLoosecustConstraint, timerConstraint;
   std::vector<Ref<GameObject>> Dishes;  ///< one marker per tier number
   Ref<Image> targetTypeImage;
+  /// Optional: the goal in words with its time or guests ("Earn 120 coins in 01:30"; in a
+  /// likes tier also what earns a like), and the shift's duration beside the clock marker.
+  Ref<Text> goalHintText, timerConstraintText;
   Ref<GameObject> lastLevelFailedHelp;
   // ---- map ----
   std::vector<SpriteRef> pinSprites;        ///< pin look by tiers won (at least 4)

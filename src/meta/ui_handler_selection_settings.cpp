@@ -24,19 +24,21 @@ void UIHandlerSelection::HelpClicked() {
   PlayTapSound();
   SetShown(SettingPanel, false);
   SetInteractable(settingButton, false);
+  // The settings tab stays the chosen one (dark, white letters) while help covers its page.
   SetColor(settingBtnText, Color::White());
-  // White letters need the tab's dark face under them (the settings tab's own face is light).
   SetShown(settingBtnImage, true);
   SetShown(HelpPanel, true);
 }
 
+// The chosen tab is filled dark with white letters and drawn over the other; the other is light
+// with clay letters (a dark filled tab reads as the one chosen).
 void UIHandlerSelection::ShowTab(bool support) {
   isSettingTabOpen = support;
   if (!support) {
-    SetColor(supportBtnText, White_Color);
-    SetColor(settingBtnText, Clay_Color);
-    SetShown(supportBtnImage, true);
-    SetShown(settingBtnImage, false);
+    SetColor(supportBtnText, Clay_Color);
+    SetColor(settingBtnText, White_Color);
+    SetShown(supportBtnImage, false);
+    SetShown(settingBtnImage, true);
     SetShown(SupportPanelImage, false);
     SetShown(SettingPanelImage, true);
     SetInteractable(supportButton, true);
@@ -44,21 +46,21 @@ void UIHandlerSelection::ShowTab(bool support) {
     SetShown(SupportPanel, false);
     SetShown(SettingPanel, true);
     SetShown(HelpPanel, false);
-    if (supportTagTransform) supportTagTransform->transform().SetAsFirstSibling();
+    if (settingTagTransform) settingTagTransform->transform().SetAsLastSibling();
     return;
   }
-  SetShown(supportBtnImage, false);
-  SetShown(settingBtnImage, true);
+  SetShown(supportBtnImage, true);
+  SetShown(settingBtnImage, false);
   SetShown(SupportPanelImage, true);
   SetShown(SettingPanelImage, false);
   SetInteractable(supportButton, false);
   SetInteractable(settingButton, true);
   SetShown(SupportPanel, true);
   SetShown(SettingPanel, false);
-  SetColor(supportBtnText, Clay_Color);
-  SetColor(settingBtnText, White_Color);
+  SetColor(supportBtnText, White_Color);
+  SetColor(settingBtnText, Clay_Color);
   SetShown(HelpPanel, false);
-  if (settingTagTransform) settingTagTransform->transform().SetAsLastSibling();
+  if (supportTagTransform) supportTagTransform->transform().SetAsLastSibling();
 }
 
 void UIHandlerSelection::OnSettingPopTabClicked() {

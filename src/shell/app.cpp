@@ -1,9 +1,12 @@
 #include "shell/app.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/data_manager.h"
@@ -92,8 +95,17 @@ bool OpenDataFolder(log::Level level, files::FolderLock& lock, bool windowed) {
   files::MakeFolders(folders.root);
   if (std::string busy; !HoldDataFolder(folders, lock, busy)) {
     std::fprintf(stderr, "kitchen-shift: %s\n", busy.c_str());
-    if (windowed && Backend().tellUser)
-      Backend().tellUser("Kitchen Shift is already running", "Kitchen Shift: " + busy + ".");
+    if (windowed && Backend().tellUser) {
+      // The same words in lines a dialog box shows whole.
+      std::string text = busy;
+      for (const auto& [from, to] :
+           {std::pair<std::string_view, std::string_view>{" is using the data folder ",
+                                                          " is using the data folder\n"},
+            {"; close it first", ".\n\nClose it first"}})
+        if (size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+      text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+      Backend().tellUser("Kitchen Shift is already running", text + ".");
+    }
     return false;
   }
   // Before the log opens: the log itself may be among the files that move.
@@ -210,7 +222,7 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   // Content that passed the check is not checked again while every file of it and this
   // program stay the same: the note in the cache folder is only read here, and written once the
   // data folder is ours.
-  const std::string checkNote = files::Join(files::CacheFolder(), content_check_stamp::kFile);
+  const std::string checkNote = content_check_stamp::NotePath();
   const uint64_t contentKey = content_check_stamp::Key(contentDir);
   const bool checkedBefore = content_check_stamp::Matches(checkNote, contentKey);
   if (!checkedBefore && !ContentIsPlayable(contentDir)) return 1;
@@ -229,6 +241,9 @@ int RunGame(const LaunchOptions& o, const std::string& programPath) {
   if (!MyConstants::LoadAddresses(contentDir, &addressError)) log::Error("{}", addressError);
   MyConstants::LoadAddressOverrides(files::CurrentDataFolders().config);
 
+  // The game's own run writes its save behind the frames: one write a frame at most, never
+  // waited for by one (SaveStore::SetWriteBehind).
+  SaveStore::SetWriteBehind(true);
   World world(SeedOf(o));
   if (!SetUpWorld(world, contentDir)) return 1;
   // A replayed window (screenshots, scripted taps) stays offline like a headless run: the

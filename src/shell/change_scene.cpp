@@ -145,17 +145,28 @@ void ChangeScene::ShowProgress() {
 }
 
 Routine ChangeScene::Load(std::string scene) {
-  co_await WaitRealSeconds{kBeforeAdSeconds};
-  Ads().ShowMediumRectangle();
-  co_await WaitRealSeconds{kAdSeconds};
-  Ads().HideBanner();
-  Ads().HideMediumRectangle();
-  if (!world().LoadSceneAsync(scene)) {
+  // The next scene is read ahead while the loading screen shows its advert, so the bar follows
+  // that reading from the first frame; the scene takes over once the advert's moment is over.
+  if (!world().LoadSceneAsync(scene, /*activate=*/false)) {
     // No such scene: the loading screen would wait for ever; the player stays where they are.
     StopRoutine(tips_);
     if (LoadingCanvas) LoadingCanvas->SetActive(false);
     co_return;
   }
+  const double start = world().time().unscaledTime;
+  auto waitUntil = [&](double seconds) { return world().time().unscaledTime - start < seconds; };
+  bool advert = false;
+  while (world().IsLoading() && waitUntil(kBeforeAdSeconds + kAdSeconds)) {
+    if (!advert && !waitUntil(kBeforeAdSeconds)) {
+      Ads().ShowMediumRectangle();
+      advert = true;
+    }
+    ShowProgress();
+    co_await NextFrame{};
+  }
+  Ads().HideBanner();
+  Ads().HideMediumRectangle();
+  world().AllowSceneActivation();
   while (world().IsLoading()) {
     ShowProgress();
     co_await NextFrame{};

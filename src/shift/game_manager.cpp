@@ -80,7 +80,9 @@ void GameManager::CheckForTutorials() {
   LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
   int index = -1;
-  if (lm->currentLevel == 1 || lm->currentLevel == 11)
+  // Each restaurant's first level teaches its first shift.
+  if (lm->currentLevel == 1 || lm->currentLevel == 11 || lm->currentLevel == 41 ||
+      lm->currentLevel == 76)
     index = 0;
   else if (lm->currentLevel == 13)
     index = 1;

@@ -140,7 +140,7 @@ class KitchenCheck {
       reachableCodes.insert(s.code);
     }
     reachableCodes.insert(direct.begin(), direct.end());
-    return true;
+    return CheckStoreItems(*doc, error);
   }
 
  private:
@@ -243,6 +243,7 @@ class KitchenCheck {
 
   // Every product placed on a plate carries an UpgradeCoins of this store.
   bool CheckProduct(const std::string& at, const std::string& name, std::string& error) {
+    products_.insert(name);
     auto t = Template(name);
     if (!t) return Fail(error, at + ": template '" + name + "' is missing");
     const auto coins = RootComponent(*t, "UpgradeCoins");
@@ -261,6 +262,72 @@ class KitchenCheck {
                               " item, not a Coins item: the product would be worth no coins");
   }
 
+  // Every item of this store is a real thing of the kitchen: `improves` names a stove or
+  // machine of the scene, or a food its stations place, whose reader takes the item's id;
+  // each level's picture is that thing's own art; no two items share a name or a picture.
+  bool CheckStoreItems(const Document& scene, std::string& error) {
+    ItemInfo(0);  // reads the store
+    if (!store_) return true;
+    const std::string group = "/Store" + std::to_string(storeId_) + "/";
+    static const std::set<std::string, std::less<>> readers = {"UpgradeTimer", "UpgradeCoins",
+                                                               "UpgradeQuantity", "SetSprite"};
+    std::map<std::string, std::string> nameOwner, pictureOwner;
+    for (const Component& c : storeItems_) {
+      if (c.object.path().find(group) == std::string::npos) continue;
+      const int64_t id = c.fields["id"].Int();
+      const Node improves = c.fields["improves"];
+      const std::string thing = improves.Text();
+      std::optional<Document> product;  // outlives `object`, which may point into it
+      std::optional<content_walk::Object> object;
+      if (!thing.empty())
+        scene.Walk([&](const content_walk::Object& o) {
+          if (o.name() != thing) return true;
+          object = o;
+          return false;
+        });
+      if (!object && products_.count(thing) && (product = Template(thing)))
+        if (auto roots = product->Roots(); !roots.empty()) object = roots[0];
+      if (!object)
+        return improves.Fail(error,
+                             (thing.empty() ? std::string("empty")
+                                            : "'" + thing + "' is no station, machine or food") +
+                                 " of " + scene_ + ": the item improves nothing in its kitchen");
+      bool reads = false;
+      std::set<std::string> art;
+      object->Walk([&](const content_walk::Object& o) {
+        for (const Component& r : o.Components()) {
+          if (readers.count(r.type) && r.fields["id"].Int() == id) reads = true;
+          if (const std::string sprite = r.fields["sprite"].Text(); !sprite.empty())
+            art.insert(sprite);
+          for (const Node& n : r.fields["spriteUpgrades"].Entries())
+            art.insert(n.Text());
+        }
+        return true;
+      });
+      if (!reads)
+        return improves.Fail(error, "'" + thing + "' of " + scene_ + " reads no item " +
+                                        std::to_string(id) +
+                                        ": the item improves nothing in its kitchen");
+      const Node table = c.fields["upgrade"];
+      for (size_t l = 0; l < table.size(); ++l) {
+        const Node sprite = table[l]["sprite"];
+        if (!art.count(sprite.Text()))
+          return sprite.Fail(error, "'" + sprite.Text() + "' is not the art of '" + thing +
+                                        "', the thing it improves");
+        auto [owner, fresh] = pictureOwner.try_emplace(sprite.Text(), c.object.path());
+        if (!fresh && owner->second != c.object.path())
+          return sprite.Fail(
+              error, "'" + sprite.Text() + "' is the picture of item '" + owner->second + "'");
+      }
+      const Node name = c.fields["name"];
+      auto [owner, fresh] = nameOwner.try_emplace(name.Text(), c.object.path());
+      if (!fresh)
+        return name.Fail(error,
+                         "'" + name.Text() + "' is the name of item '" + owner->second + "'");
+    }
+    return true;
+  }
+
   std::string dir_;
   std::string scene_;
   int storeId_;
@@ -268,6 +335,7 @@ class KitchenCheck {
   size_t storeSize_ = 0;
   std::optional<Document> store_;  // read on first use; storeItems_ point into it
   std::vector<Component> storeItems_;
+  std::set<std::string> products_;  ///< the product templates the kitchen's stations place
 };
 
 bool CheckUpgradeTables(const std::string& dir, std::string& error) {
@@ -285,6 +353,43 @@ bool CheckUpgradeTables(const std::string& dir, std::string& error) {
                                        "position 1"
                                      : "a level needs its value sub item");
     }
+  }
+  return true;
+}
+
+// The map's store cards are the upgrade store's items: each card names, draws and sells what
+// the store item of its id does (the map's generator copies them; a hand edit of either shows
+// the player something else).
+bool CheckStoreCards(const std::string& dir, std::string& error) {
+  auto map = Document::Open(dir, "scenes/SelectionScreen.json");
+  auto store = Document::Open(dir, kStoreFile);
+  if (!map || !store) return true;
+  const std::vector<Component> items = Collect(*store, {"StoreItemInfo"});
+  for (const Component& card : Collect(*map, {"StoreItemInfo"})) {
+    const std::string& path = card.object.path();
+    const size_t at = path.find("StoreLayer/Store");
+    if (at == std::string::npos) continue;
+    const size_t from = at + std::string_view("StoreLayer/").size();
+    const std::string group = "/" + path.substr(from, path.find('/', from) - from) + "/";
+    const int64_t id = card.fields["id"].Int();
+    const Component* item = nullptr;
+    for (const Component& c : items)
+      if (c.object.path().find(group) != std::string::npos && c.fields["id"].Int() == id) item = &c;
+    if (!item)
+      return card.fields["id"].Fail(error, std::to_string(id) + " is no item of " + kStoreFile +
+                                               " '" + group.substr(1, group.size() - 2) + "'");
+    for (const char* key : {"name", "improves", "effect"})
+      if (card.fields[key].Text() != item->fields[key].Text())
+        return card.fields[key].Fail(error, "'" + card.fields[key].Text() + "', but " + kStoreFile +
+                                                " '" + item->object.path() + "' says '" +
+                                                item->fields[key].Text() + "'");
+    const Node a = card.fields["upgrade"], b = item->fields["upgrade"];
+    for (size_t l = 0; l < std::max(a.size(), b.size()); ++l)
+      if (l >= a.size() || l >= b.size() || a[l]["sprite"].Text() != b[l]["sprite"].Text() ||
+          a[l]["cost"].Int(-1) != b[l]["cost"].Int(-2))
+        return (l < a.size() ? a[l] : a)
+            .Fail(error,
+                  std::string("not the level of ") + kStoreFile + " '" + item->object.path() + "'");
   }
   return true;
 }
@@ -346,6 +451,7 @@ bool CheckKitchens(const std::string& contentDir, std::string& error) {
     KitchenCheck check(contentDir, std::string(scene), store, data);
     if (!check.Run(reachable, error)) return false;
   }
+  if (!CheckStoreCards(contentDir, error)) return false;
   return CheckOrders(contentDir, codes, error);
 }
 

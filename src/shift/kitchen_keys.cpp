@@ -37,6 +37,24 @@ bool Open(const HolderInfo* h) {
   return h && h->gameObject().activeInHierarchy();
 }
 
+// Where a station's key label goes while the station is not picked: over its first open holder
+// (a stove's middle is a locked slot until its upgrade is bought: a label there would read as
+// a key for the lock), else over the station itself.
+GameObject* LabelSpot(GameObject* station) {
+  if (!station) return nullptr;
+  const std::vector<Ref<HolderInfo>>* holders = nullptr;
+  if (auto* stove = station->GetComponent<CookingTray>())
+    holders = &stove->holders;
+  else if (auto* serve = station->GetComponent<MultipleOrderServe>())
+    holders = &serve->Holders;
+  else if (auto* area = station->GetComponent<TapSideOrderIngredient>())
+    holders = &area->sideHolders;
+  if (holders)
+    for (const auto& h : *holders)
+      if (Open(h.get())) return &h->gameObject();
+  return station;
+}
+
 bool Screen(World& world, const GameObject* object, Vec2& out) {
   Camera* camera = Camera::Main(world);
   if (!camera || !object) return false;
@@ -339,7 +357,7 @@ void KitchenKeys::LateUpdate() {
   for (size_t i = 0; i < stations_.size(); ++i) {
     const Station& s = stations_[i];
     const bool picked = static_cast<int>(i) == picked_;
-    GameObject* at = s.object.get();
+    GameObject* at = LabelSpot(s.object.get());
     // A stove's label sits on its first item where it has one, so it reads as "this item".
     if (picked && send && s.kind == Station::Kind::Stove) at = send->tap.get();
     PlaceLabel(labels_[i].get(), Live(at) ? at : nullptr, s.label, picked, -1);

@@ -1,6 +1,7 @@
 #include "shift/level_manager.h"
 #include "game/screen_events.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/data_manager.h"
@@ -13,6 +14,7 @@
 #include "shift/combo_controller.h"
 #include "shift/customer.h"
 #include "shift/customer_controller.h"
+#include "shift/customer_order_data.h"
 #include "shift/game_manager.h"
 
 namespace ks {
@@ -161,7 +163,7 @@ void LevelManager::Reset() {
   OnResetEvent.Raise();
   log::Debug("Reset");
   currentTierNo = target = currentLevel = countDown = customerGoneCount = 0;
-  ComboCoins = temporaryCoins = 0;
+  ComboCoins = temporaryCoins = bestPlateCoins = 0;
   kitchen = Kitchen::None;
   type.clear();
   isCommentCardLevel = coins = likes = dish = false;
@@ -185,6 +187,7 @@ void LevelManager::AddDoubleCoins(int amount) {
     log::Debug("Amount : {} --- Doubled Aount :{}", amount, doubled);
     amount = doubled;
   }
+  bestPlateCoins = std::max(bestPlateCoins, amount);
   AddCoinTemerorily(amount);
 }
 
@@ -311,7 +314,10 @@ void LevelManager::LevelComplete(bool isCustomerType, bool isAnyConstraintFailed
         ShowPopup(ShiftPopup::SecondChance);
       }
     } else if (isCustomerType) {
-      if (CurrentAdd3CustomersCount() <= 0) {
+      // Three more guests are offered only when they could still bring the target.
+      const bool reachable = MoreGuestsCouldReachTarget(MyConstants::AdditionalCustomersCount);
+      if (!reachable) log::Info("Three more guests could not reach the target: no offer");
+      if (CurrentAdd3CustomersCount() <= 0 || !reachable) {
         OnLevelFail();
         CheckBoost();
         return;
@@ -353,6 +359,25 @@ void LevelManager::RunOn() {
   // The last customer of a customer-count tier may have walked out while the offer was open:
   // nobody is left to end the shift, so its end is now.
   if (type == MyConstants::CustomerType && customerGoneCount <= 0) LevelComplete(true, false);
+}
+
+bool LevelManager::MoreGuestsCouldReachTarget(int guests) const {
+  const int missing = target - CheckEarnedAccToTargetType();
+  if (missing <= 0) return true;
+  if (likes) return guests >= missing;  // a guest gives one like at most
+  const SubLevels* tier = CustomerOrderData::Instance
+                              ? CustomerOrderData::Instance->Tier(currentLevel, currentTierNo)
+                              : nullptr;
+  if (!tier) return true;
+  size_t longest = 0;
+  for (const CustomerCount& c : tier->customerCount)
+    longest = std::max(longest, c.order.size());
+  const int orders = guests * static_cast<int>(longest);
+  if (dish) return orders >= missing;
+  if (bestPlateCoins <= 0) return true;  // nothing paid yet: no price to bound a plate by
+  // A tip is at most 10 coins (Customer::CalculateTip).
+  const int64_t most = static_cast<int64_t>(orders) * bestPlateCoins + int64_t{guests} * 10;
+  return most >= missing;
 }
 
 void LevelManager::OnLevelFail() {

@@ -65,6 +65,9 @@ class LevelManager : public Component {
   bool isAdd30SecondsBoostUsed = false;
   bool isAdd3CustomersBoostUsed = false;
   bool isDazzlerUsed = false;
+  /// The most coins one plate paid in this shift (after the price doubler): what an order of a
+  /// guest still to come is worth at most, as far as the shift has seen.
+  int bestPlateCoins = 0;
 
   // ---- progress, read from and written through the game data on every access ----
   int CurrentTotalCoins() const;
@@ -119,6 +122,11 @@ class LevelManager : public Component {
   /// An offer was taken: the shift runs on and its next end is judged.
   void RunOn();
   void OnLevelFail();
+  /// Whether `guests` more guests could still bring the shift to its target: each brings at
+  /// most the tier's longest order list, a plate of the best price seen so far for each order
+  /// and the largest tip, or one like. True while nothing bounds it (no plate paid yet in a
+  /// coins shift, no order table).
+  bool MoreGuestsCouldReachTarget(int guests) const;
   void ConsumeEnergy();
   /// Waits the popup move-in time, then enables the offer popup's animator.
   Routine EnableAnimator(OfferAnimator anim);

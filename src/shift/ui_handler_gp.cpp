@@ -98,6 +98,17 @@ void UIHandlerGP::DeclareFields(FieldVisitor& v) {
   v("dazzlerQtyText", dazzlerQtyText);
   v("changeScene", changeScene);
   v("homeScene", homeScene);
+  v("winTierText", winTierText);
+  v("winTierStars", winTierStars);
+  v("failTierText", failTierText);
+  v("failTierStars", failTierStars);
+  v("tierStarSprites", tierStarSprites);
+  v("spinHintText", spinHintText);
+  v("stopButton", stopButton);
+  v("nextButton", nextButton);
+  v("retryButton", retryButton);
+  v("retryCostText", retryCostText);
+  v("retryCostFigure", retryCostFigure);
 }
 
 void UIHandlerGP::DeclareMethods(MethodTable& t) {
@@ -121,9 +132,13 @@ void UIHandlerGP::DeclareMethods(MethodTable& t) {
   t.Add("ShowRewardedVideoWithDelay", [this](float delay) { ShowRewardedVideoWithDelay(delay); });
   t.Add("ShowRewardedVideo_Coins2x", [this] { ShowRewardedVideo_Coins2x(); });
   t.Add("AdsShow", [this] { AdsShow(); });
+  t.Add("WheelStopped", [this] { WheelStopped(); });
+  t.Add("NextClicked", [this] { NextClicked(); });
+  t.Add("RetryClicked", [this] { RetryClicked(); });
 }
 
 void UIHandlerGP::Awake() {
+  energyAtStart_ = CurrentEnergyCount();
   GameServices::Of(world()).hud.Provide(this);
 }
 
@@ -162,6 +177,7 @@ void UIHandlerGP::ShowPopup(ShiftPopup popup) {
       break;
     case ShiftPopup::LevelFail:
       MoveInSPR(LevelFailPopupGO.get());
+      ShowRetryCost();  // the judgement has taken the loss's energy by now
       break;
     case ShiftPopup::SecondChance:
       MoveIn(SecondChancePopupGO.get());

@@ -8,7 +8,9 @@
 //
 // It is the game's HUD service (game/services.h): the judgement opens its popups and raises its
 // boost check through it while it lives.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/boost_kind.h"
@@ -86,6 +88,18 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   /// the HUD loads `homeScene` itself when that scene exists.
   EventList changeScene;
   std::string homeScene = "SelectionScreen";
+  // The result popups' further parts: the level's shift just won or lost with its three shifts
+  // as stars, what the multiplier wheel is for and what it chose, and another shift at once
+  // (Next after a win, Retry after a loss, with what a retry costs).
+  Ref<Text> winTierText, failTierText;  ///< "Level 3: shift 2 of 3 won"
+  std::vector<Ref<Image>> winTierStars, failTierStars;
+  std::vector<SpriteRef> tierStarSprites;  ///< [0] a shift still to win, [1] one won
+  Ref<Text> spinHintText;
+  Ref<Button> stopButton;
+  Ref<Button> nextButton;
+  Ref<Button> retryButton;
+  Ref<Text> retryCostText;
+  Ref<Text> retryCostFigure;  ///< the energy figure on the Retry button
 
   // Per run of the countdown routine.
   float timerCount = 0;  ///< seconds at the start of the count
@@ -155,6 +169,16 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   void ShowRewardedVideoWithDelay(float delay);
   void ShowRewardedVideo_Coins2x();
   void GiveReward_Coins2x();
+  /// The wheel's arrow was stopped: its Stop goes, and the hint says what a video pays now.
+  void WheelStopped();
+  /// After a win: the level's next shift (or the next level's) at once; the map when there is
+  /// none to play.
+  void NextClicked();
+  /// After a loss: the same shift again at once, while there is energy to play it.
+  void RetryClicked();
+  /// The shift Next plays: level and tier, or nullopt when every shift open to the player is
+  /// won (or there is no energy to play).
+  std::optional<std::pair<int, int>> NextShift() const;
 
   // ---- HudService ----
   void ShowPopup(ShiftPopup popup) override;
@@ -169,6 +193,12 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   void OnEnable() override;
 
  private:
+  /// Primes the shift (level, tier) as the map's level popup does and changes to its kitchen;
+  /// false, with a log line, when the level, its tier or its orders are missing.
+  bool StartShift(int level, int tier);
+  void ShowTierProgress(Text* text, const std::vector<Ref<Image>>& stars, bool won);
+  void ShowRetryCost();
+  int energyAtStart_ = 0;  // energy when the kitchen opened: what a loss took is the difference
   static void SetText(Text* t, const std::string& s);
   /// `sprites`[index] on `image`; a missing sprite is an error line naming the image.
   static void SetSprite(Image* image, const std::vector<SpriteRef>& sprites, size_t index);

@@ -82,7 +82,14 @@ ShiftOutcome OutcomeFrom(const json& j) {
 [[noreturn]] void RunChild(const Job& job, const SimulateOptions& o, const std::string& contentDir,
                            int fd) {
   log::SetLevel(log::Level::Off);
-  char folder[] = "/tmp/kitchen-shift-sim-XXXXXX";
+  // The shift's saves are thrown away with its folder: in memory when the machine has a memory
+  // file system, and never flushed to a disk (each flush cost more than the shift's frames).
+  files::SetFlushes(false);
+  std::error_code memory;
+  std::string folderName = std::filesystem::is_directory("/dev/shm", memory)
+                               ? "/dev/shm/kitchen-shift-sim-XXXXXX"
+                               : "/tmp/kitchen-shift-sim-XXXXXX";
+  char* folder = folderName.data();
   ShiftOutcome out;
   if (!::mkdtemp(folder)) {
     out.error = "no temporary folder";

@@ -290,6 +290,7 @@ void PlayUntilJudged(World& world, const ShiftSetup& s, BotPlayer& bot, ScriptPl
     else
       bot.BeforeFrame();
     world.Step(kStep);
+    if (s.onFrame) s.onFrame(world);
     if (f % 6 == 0 || GameManager::isGameFinishOrPause) losses.Look(world, s);
     if (GameManager::isGameFinishOrPause) {
       out.judged = true;
@@ -297,8 +298,10 @@ void PlayUntilJudged(World& world, const ShiftSetup& s, BotPlayer& bot, ScriptPl
     }
   }
   // Let the judgement's writes and popups settle, as the player sees the result.
-  for (int i = 0; i < 30; ++i)
+  for (int i = 0; i < 30; ++i) {
     world.Step(kStep);
+    if (s.onFrame) s.onFrame(world);
+  }
 }
 
 // The figures of the played shift.
@@ -375,6 +378,15 @@ ShiftOutcome RunShift(const ShiftSetup& s) {
     world.SetSceneSource(std::make_shared<ContentSceneSource>(s.contentDir));
     world.SetService(tables);
     presentation::Install(world);
+    if (s.onWorld) s.onWorld(world);
+    // The caller's hook sees the world before it goes, however the shift ends.
+    struct Done {
+      const ShiftSetup& s;
+      World& world;
+      ~Done() {
+        if (s.onDone) s.onDone(world);
+      }
+    } done{s, world};
     if (!SetUpProgress(world, s, out) || !OpenKitchen(world, s, out)) return out;
 
     bool won = false;

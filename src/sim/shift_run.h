@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace ks {
+class World;
+}
+
 namespace ks::sim {
 
 struct ShiftSetup {
@@ -27,6 +31,12 @@ struct ShiftSetup {
   std::string replayScript;
   /// Called with a short line as the shift goes: a customer served, coins, the result.
   std::function<void(const std::string&)> account;
+  /// Called on the shift's fresh world before its scene loads (a test puts a real mixer in).
+  std::function<void(World&)> onWorld;
+  /// Called after each frame of the shift (a test paces the frames to a real clock).
+  std::function<void(World&)> onFrame;
+  /// Called once the shift is read, before its world goes (a test takes its mixer back).
+  std::function<void(World&)> onDone;
 };
 
 struct ShiftOutcome {

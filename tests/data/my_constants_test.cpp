@@ -27,13 +27,14 @@ TEST(MyConstants, FormatFillsNumberedPlaceholders) {
   };
   const Case cases[] = {
       {MyConstants::Format(MyConstants::comboText, 3), "+3  COMBO"},
-      {MyConstants::Format(MyConstants::starCardsText, 2, 5), "You Have 2/5 Cards"},
-      {MyConstants::Format(MyConstants::starUnlockText, 12), "Complete Level 12 to Unlock"},
-      {MyConstants::Format(MyConstants::starInfoMsg, MyConstants::starTitles[2]),
-       "Complete all levels for Golden Star!"},
+      {MyConstants::Format(MyConstants::starCardsText, 2, 5), "You have 2/5 cards"},
+      {MyConstants::Format(MyConstants::starUnlockText, 12), "Complete level 12 to unlock"},
+      {MyConstants::Format(MyConstants::starInfoMsg, MyConstants::starShifts[1],
+                           MyConstants::starNames[1]),
+       "Win two shifts of every level here for the silver star"},
       {MyConstants::Format(MyConstants::starCardsReceivedMsg, 0, 18), "Completed 0/18"},
       {MyConstants::Format(MyConstants::cupCakeInfoMsg, 7, MyConstants::MaxCupCakeCount),
-       "You Own 7/25"},
+       "You own 7/25 cupcakes"},
       {MyConstants::Format("{1} before {0}", "a", "b"), "b before a"},
   };
   for (const Case& c : cases)
@@ -42,7 +43,7 @@ TEST(MyConstants, FormatFillsNumberedPlaceholders) {
 
 TEST(MyConstants, FormatThatDoesNotFitItsArgumentsIsLoggedNotThrown) {
   ks::log::Capture capture;
-  EXPECT_EQ(MyConstants::Format(MyConstants::starCardsText, 2), "You Have {0}/{1} Cards");
+  EXPECT_EQ(MyConstants::Format(MyConstants::starCardsText, 2), "You have {0}/{1} cards");
   EXPECT_EQ(MyConstants::Format("unclosed {0", 1), "unclosed {0");
   EXPECT_EQ(capture.Count(ks::log::Level::Error), 2u);
 }

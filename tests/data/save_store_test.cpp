@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -789,6 +790,59 @@ TEST_F(SaveStoreTest, KilledWhileWritingLeavesALoadableFile) {
     EXPECT_EQ(ks::WriteSaveText(copy), baseline) << "round " << round;
   }
   EXPECT_GT(lastGems, 0);  // the child did get to write
+}
+
+// The game's write-behind: what one frame changes reaches the file in one write, handed to the
+// writer when the frame ends, and a kill at any moment leaves the file as it was after some
+// frame: in frame i the child sets Gems and then Energy to i, so the two are always equal.
+TEST_F(SaveStoreTest, WriteBehindWritesAFrameOnceAndAKillLeavesAWholeFrame) {
+  {
+    auto store = LoadedStore();
+    store->data.myUserStats.SetGems(0);
+    store->data.myUserStats.SetEnergy(0);
+  }
+  ks::SaveStore::SetWriteBehind(true);
+  {
+    std::atomic<int> writes{0};
+    ks::files::SetWriteObserver([&](const std::string&) { ++writes; });
+    auto store = LoadedStore();
+    store->data.myUserStats.SetGems(3);
+    store->data.myUserStats.SetEnergy(3);
+    store->data.myUserStats.SetGems(4);
+    EXPECT_EQ(writes.load(), 0) << "nothing is written before the frame ends";
+    store->SubmitChanges();
+    store->FlushWrites();
+    EXPECT_EQ(writes.load(), 1);
+    ks::files::SetWriteObserver(nullptr);
+  }
+  std::srand(54321);
+  int lastGems = 0;
+  for (int round = 0; round < 30; ++round) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto store = NewStore();
+      store->Load();
+      auto& s = store->data.myUserStats;
+      for (int i = s.Energy() + 1;; ++i) {
+        s.SetGems(i);
+        s.SetEnergy(i);
+        store->SubmitChanges();
+      }
+    }
+    usleep(static_cast<useconds_t>(2000 + std::rand() % 20000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto store = LoadedStore();
+    ASSERT_FALSE(store->LoadFailed()) << "round " << round;
+    const auto& s = store->data.myUserStats;
+    EXPECT_EQ(s.Gems(), s.Energy()) << "round " << round;
+    EXPECT_GE(s.Gems(), lastGems);
+    lastGems = s.Gems();
+  }
+  ks::SaveStore::SetWriteBehind(false);
+  EXPECT_GT(lastGems, 4);  // the child did get to write
 }
 
 }  // namespace

@@ -74,14 +74,14 @@ TEST_F(SoundControllerTest, TheShippedPlayerFillsEverySourceAndBothGroups) {
       &sc->steak_bg,        &sc->tapSound,    &sc->levelComplete, &sc->levelFailed,
       &sc->coinsCollect,    &sc->popupMoveIn, &sc->orderAppears,  &sc->pouringSound,
       &sc->cookingSound,    &sc->flareSound,  &sc->binSound,      &sc->doneSound,
-      &sc->takeRewardSound, &sc->mixerSound,  &sc->fireworkSound};
+      &sc->takeRewardSound, &sc->mixerSound,  &sc->fireworkSound, &sc->splashSting};
   for (const auto* s : all) {
     ASSERT_TRUE(*s);
     EXPECT_NE(PresentationContent::Of(world()).FindClip((*s)->clip.name), nullptr)
         << (*s)->clip.name;
   }
   EXPECT_EQ(sc->bgMusics.size(), 5u);
-  EXPECT_EQ(sc->soundEffects.size(), 14u);
+  EXPECT_EQ(sc->soundEffects.size(), 15u);
   for (const auto& m : sc->bgMusics)
     EXPECT_TRUE(m->loop) << m->clip.name;
 }

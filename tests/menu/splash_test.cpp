@@ -1,10 +1,11 @@
 // The splash as it ships (content/scenes/Splash.json): 120 frames a second, the menu after
-// 3 + 3 + 1 s, retry from the connection step and exit.
+// 3 + 3 + 1 s, a chime as it opens, retry from the connection step and exit.
 #include "menu/splash_screen_manager.h"
 
 #include <gtest/gtest.h>
 
 #include "data/data_manager.h"
+#include "platform/backends/headless/headless_audio.h"
 #include "platform/core/application.h"
 #include "platform/presentation/presentation_content.h"
 #include "process_state.h"
@@ -45,6 +46,14 @@ TEST_F(SplashTest, AsksForItsFrameRateAndOpensTheMenuAfterSevenSeconds) {
   EXPECT_EQ(Scene(), "Splash");
   Until(7.1);
   EXPECT_EQ(Scene(), "MainMenu");
+}
+
+TEST_F(SplashTest, TheTitleChimesAsTheGameOpensAtTheFirstStartsVolume) {
+  HeadlessAudio* audio = HeadlessAudioOf(tw_.world());
+  ASSERT_NE(audio, nullptr);
+  EXPECT_EQ(audio->PlayCount("SplashSting"), 1u);
+  // Never played before: the volumes of a first start (full), not silence.
+  EXPECT_FLOAT_EQ(audio->VolumeOf("SplashSting"), 1);
 }
 
 TEST_F(SplashTest, RetryStartsAgainAtTheConnectionStep) {

@@ -197,7 +197,7 @@ TEST_F(BoostTest, LockTapExplainsOnlyForItsOwnId) {
   EXPECT_FALSE(shop->BoostLockPopup->activeSelf());
   b->OnLockClick(4);
   EXPECT_TRUE(shop->BoostLockPopup->activeSelf());
-  EXPECT_EQ(shop->boostLockInfoText->text, "To Unlock, Reach Level 8");
+  EXPECT_EQ(shop->boostLockInfoText->text, "Unlocks at level 8");
 }
 
 TEST_F(BoostTest, ShopCardShowsPackPriceAndOwnedCount) {
@@ -275,7 +275,7 @@ TEST_F(BoostTest, TabAndLockedCardNote) {
   EXPECT_FALSE(shop->boostSectionButton->interactable);
   ShopBoostInfo* card = Card(ShopBoostInfo::BoostName::Waiter, 10, 3, 12);
   shop->BoostLockedClicked(card);
-  EXPECT_EQ(shop->shopBoostUnlockInfoText->text, "To Reach Level 12");
+  EXPECT_EQ(shop->shopBoostUnlockInfoText->text, "Unlocks at level 12");
   EXPECT_TRUE(shop->ShopUnlockBoostPop->activeSelf());
 }
 

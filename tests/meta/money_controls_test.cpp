@@ -195,7 +195,8 @@ const std::vector<Control>& Controls() {
        [](MoneyControls& t) {
          CupCakeInfo::OnCupCakeUpgradeClick.Raise(t.Bakery());
          t.tw_.Seconds(0.7);
-         return std::string("Canvas/CupCakeUpgradeLayer/CupCakeUpgradePopup/BuyButton");
+         t.Tap("Canvas/CupCakeUpgradeLayer/CupCakeUpgradePopup/BuyButton");
+         return std::string("Canvas/CupCakeConfirmLayer/CupCakeConfirmPopup/YesButton");
        },
        [](MoneyControls& t, Wallet& w) {
          w.gems -= t.Bakery()->cupCakeDetails[0].costInGems;

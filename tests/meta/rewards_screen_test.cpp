@@ -117,7 +117,7 @@ TEST_F(RewardsScreenTest, ALockedBakeryStartsNothingWhateverTheSave) {
   TapOn("Canvas/Bakery/UnderConstruction");
   EXPECT_TRUE(UIHandler::IsShown(Find(kLockPop)));
   EXPECT_EQ(TextOf(std::string(kLockPop) + "/Message"),
-            "You Have " + std::to_string(needed - 1) + "/" + std::to_string(needed) + " Cards");
+            "You have " + std::to_string(needed - 1) + "/" + std::to_string(needed) + " cards");
 }
 
 // A ready batch is a reward earned: it stays ready, in the save, over leaving the map and over
@@ -300,38 +300,51 @@ TEST_F(RewardsScreenTest, TheUpgradePopupSellsALevelForGemsUpToTheTop) {
   TapOn("Canvas/Bakery/Building/UpgradeSign");
   const std::string pop = kUpgradePop;
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
-  EXPECT_EQ(TextOf(pop + "/Owned"), "You Own 7/25");
+  EXPECT_EQ(TextOf(pop + "/Owned"), "You own 7/25 cupcakes");
   EXPECT_EQ(TextOf(pop + "/Batch/Before"), std::to_string(d[3].qtyBefore));
   EXPECT_EQ(TextOf(pop + "/Batch/After"), std::to_string(d[3].qtyAfter));
   EXPECT_EQ(TextOf(pop + "/BuyButton/Cost"), std::to_string(d[3].costInGems));
-  // Level 3 to 4: one level per showing, and the popup closes after it.
+  // Level 3 to 4: the gems are spent only after the question, which names them and the batch.
+  const std::string ask = "Canvas/CupCakeConfirmLayer/CupCakeConfirmPopup";
   TapOn(pop + "/BuyButton");
+  EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 3);
+  EXPECT_EQ(stats().Gems(), d[3].costInGems + d[4].costInGems - 1);
+  ASSERT_TRUE(UIHandler::IsShown(Find(ask)));
+  EXPECT_EQ(TextOf(ask + "/Message"), "Spend " + std::to_string(d[3].costInGems) +
+                                          " gems to bake " + std::to_string(d[3].qtyAfter) +
+                                          " cupcakes a batch instead of " +
+                                          std::to_string(d[3].qtyBefore) + "?");
+  TapOn(ask + "/NoButton");
+  tw_.Seconds(0.5);  // its scale-out ends
+  EXPECT_FALSE(UIHandler::IsShown(Find(ask)));
+  EXPECT_EQ(stats().Gems(), d[3].costInGems + d[4].costInGems - 1) << "no is no";
+  TapOn(pop + "/BuyButton");
+  TapOn(ask + "/YesButton");
+  tw_.Seconds(0.5);
+  EXPECT_FALSE(UIHandler::IsShown(Find(ask)));
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 4);
   EXPECT_EQ(stats().Gems(), d[4].costInGems - 1);
   EXPECT_EQ(TextOf("Canvas/TopBar/Gems/Qty"), std::to_string(d[4].costInGems - 1));
-  tw_.Seconds(1.2);
-  EXPECT_FALSE(Shown(pop));
-  TapOn("Canvas/Bakery/Building/UpgradeSign");
   EXPECT_EQ(TextOf(pop + "/BuyButton/Cost"), std::to_string(d[4].costInGems));
-  // One gem short: nothing, and no message.
+  // One gem short: no question, the out-of-gems popup, nothing spent.
   TapOn(pop + "/BuyButton");
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 4);
   EXPECT_EQ(stats().Gems(), d[4].costInGems - 1);
-  EXPECT_FALSE(Shown("Canvas/OutOfGemsLayer/OutOfGemsPopup"));
-  // Level 4 to 5 (the popup still open): the fully-upgraded panel, no price, and the sign goes.
+  EXPECT_FALSE(UIHandler::IsShown(Find(ask)));
+  EXPECT_TRUE(Shown("Canvas/OutOfGemsLayer/OutOfGemsPopup"));
+  Find("Canvas/OutOfGemsLayer/OutOfGemsPopup")->SetActive(false);
+  // Level 4 to 5: the fully-upgraded panel, no price, and the sign goes.
   stats().SetGems(d[4].costInGems);
   TapOn(pop + "/BuyButton");
+  TapOn(ask + "/YesButton");
+  tw_.Seconds(0.5);
   EXPECT_EQ(stats().CupCakeBoostCurrentLevel(), 5);
   EXPECT_EQ(stats().Gems(), 0);
-  tw_.Seconds(1.2);
-  EXPECT_FALSE(Shown("Canvas/Bakery/Building/UpgradeSign"));
-  // The sign is gone; the bakery's upgrade event still opens the popup at the top level.
-  CupCakeInfo::OnCupCakeUpgradeClick.Raise(Bakery());
-  tw_.Seconds(0.7);
   EXPECT_TRUE(Shown(pop + "/FullyUpgraded"));
   EXPECT_FALSE(Shown(pop + "/Batch"));
   EXPECT_FALSE(Shown(pop + "/BuyButton"));
   EXPECT_EQ(TextOf(pop + "/FullyUpgraded/Qty"), std::to_string(d[4].qtyAfter));
+  EXPECT_FALSE(Shown("Canvas/Bakery/Building/UpgradeSign"));
   // Buying at the top does nothing.
   stats().SetGems(1000);
   Find("Canvas")->GetComponent<BakeryPopups>()->CupCakePopUpgradeClick(Bakery());
@@ -367,25 +380,25 @@ TEST_F(RewardsScreenTest, TheFirstBadgeFollowsTheTiersOfItsRun) {
       {"bronze",
        {3, 3, 2, 2, 2, 1, 1, 1, 1, 1},
        "StarBronze",
-       "Silver Star!",
+       "Next: silver star",
        "Completed 5/10",
        true},
       {"one level at none",
        {3, 3, 3, 3, 3, 3, 3, 3, 3, 0},
        "StarNone",
-       "Bronze Star!",
+       "Next: bronze star",
        "Completed 9/10",
        true},
       {"silver",
        {2, 2, 2, 2, 2, 2, 2, 2, 2, 3},
        "StarSilver",
-       "Golden Star!",
+       "Next: golden star",
        "Completed 1/10",
        true},
       {"golden",
        {3, 3, 3, 3, 3, 3, 3, 3, 3, 3},
        "StarGold",
-       "Golden Star!",
+       "Next: golden star",
        "Completed 10/10",
        false},
   };
@@ -407,7 +420,9 @@ TEST_F(RewardsScreenTest, TheFirstBadgeFollowsTheTiersOfItsRun) {
     const std::string pop = "Canvas/StarLayer/StarPopup";
     ASSERT_TRUE(UIHandler::IsShown(Find(pop))) << c.label;
     EXPECT_EQ(TextOf(pop + "/Title"), c.title) << c.label;
-    EXPECT_EQ(TextOf(pop + "/Info"), std::string("Complete all levels for ") + c.title);
+    EXPECT_EQ(TextOf(pop + "/Info").rfind("Win ", 0), 0u) << TextOf(pop + "/Info");
+    EXPECT_NE(TextOf(pop + "/Info").find(std::string(c.title).substr(6)), std::string::npos)
+        << TextOf(pop + "/Info");
     EXPECT_EQ(TextOf(pop + "/Levels"), c.completed) << c.label;
     const StarPopups* popups = Find("Canvas")->GetComponent<StarPopups>();
     const size_t s = static_cast<size_t>(badge->starType - 1);
@@ -429,7 +444,7 @@ TEST_F(RewardsScreenTest, ABadgeShortOfItsLevelShowsTheLockAndShortOfCardsTheGif
   EXPECT_FALSE(Shown(std::string(kBadge) + "/Star"));
   TapOn(std::string(kBadge) + "/Lock");
   EXPECT_EQ(TextOf("Canvas/StarLockLayer/StarLockPopup/Message"),
-            "Complete Level " + std::to_string(levelNeeded) + " to Unlock");
+            "Complete level " + std::to_string(levelNeeded) + " to unlock");
   // The level reached, one card short: the gift.
   country().SetCurrentLevelNo(levelNeeded);
   country().SetCommentCardCount(cardsNeeded - 1);
@@ -439,7 +454,7 @@ TEST_F(RewardsScreenTest, ABadgeShortOfItsLevelShowsTheLockAndShortOfCardsTheGif
   TapOn(std::string(kBadge) + "/Gift");
   EXPECT_EQ(
       TextOf("Canvas/StarCardsLayer/StarCardsPopup/Message"),
-      "You Have " + std::to_string(cardsNeeded - 1) + "/" + std::to_string(cardsNeeded) + " Cards");
+      "You have " + std::to_string(cardsNeeded - 1) + "/" + std::to_string(cardsNeeded) + " cards");
 }
 
 // A badge worked out again (a refresh of the map) still names the next star, not one past
@@ -455,7 +470,7 @@ TEST_F(RewardsScreenTest, ABadgeRefreshedAgainNamesTheSameNextStar) {
   badge->UpdateUI();
   EXPECT_EQ(badge->starType, 2);
   TapOn(std::string(kBadge) + "/Star");
-  EXPECT_EQ(TextOf("Canvas/StarLayer/StarPopup/Title"), "Silver Star!");
+  EXPECT_EQ(TextOf("Canvas/StarLayer/StarPopup/Title"), "Next: silver star");
   EXPECT_EQ(TextOf("Canvas/StarLayer/StarPopup/Levels"), "Completed 5/10");
 }
 

@@ -484,7 +484,7 @@ TEST_F(SelectionScreenTest, ARestaurantUnderConstructionOpensWithItsCommentCards
       ASSERT_TRUE(tw_.Tap(district + "/UnderConstruction"));
       EXPECT_TRUE(Shown("Canvas/FindCardsLayer/FindCardsPopup"));
       EXPECT_EQ(TextOf("Canvas/FindCardsLayer/FindCardsPopup/Message"),
-                "You have 0/" + std::to_string(unlock->cardsNeed) + " Cards");
+                "You have 0/" + std::to_string(unlock->cardsNeed) + " cards");
       country().SetCommentCardCount(unlock->cardsNeed);
     }
   }

@@ -57,7 +57,8 @@ class SettingsPopupTest : public MapScreenTest {
     tw_.Seconds(0.6);
     ASSERT_TRUE(UIHandler::IsShown(Find(kPopup)));
   }
-  /// The tabs as the settings tab shows them (or the support tab, `support`).
+  /// The tabs as the settings tab shows them (or the support tab, `support`): the chosen tab is
+  /// the dark one with white letters.
   void ExpectTab(bool support) {
     EXPECT_EQ(screen_->isSettingTabOpen, support);
     EXPECT_EQ(Shown(In("SettingPanel")), !support);
@@ -67,11 +68,11 @@ class SettingsPopupTest : public MapScreenTest {
     EXPECT_FALSE(Shown(In("HelpPanel")));
     EXPECT_EQ(Tappable(In("Tabs/SettingTab")), support);
     EXPECT_EQ(Tappable(In("Tabs/SupportTab")), !support);
-    EXPECT_EQ(Shown(In("Tabs/SettingTab/Dark")), support);
-    EXPECT_EQ(Shown(In("Tabs/SupportTab/Dark")), !support);
+    EXPECT_EQ(Shown(In("Tabs/SettingTab/Dark")), !support);
+    EXPECT_EQ(Shown(In("Tabs/SupportTab/Dark")), support);
     const Color clay = screen_->Clay_Color, white = screen_->White_Color;
-    EXPECT_EQ(TextColor(In("Tabs/SettingTab/Label")), support ? white : clay);
-    EXPECT_EQ(TextColor(In("Tabs/SupportTab/Label")), support ? clay : white);
+    EXPECT_EQ(TextColor(In("Tabs/SettingTab/Label")), support ? clay : white);
+    EXPECT_EQ(TextColor(In("Tabs/SupportTab/Label")), support ? white : clay);
   }
 };
 
@@ -84,10 +85,11 @@ TEST_F(SettingsPopupTest, OpensOnSettingsAndTheTabsSwapTheirPanels) {
   // The shown tab is inert: a second tap changes nothing.
   tw_.Tap(In("Tabs/SupportTab"));
   ExpectTab(true);
-  EXPECT_EQ(Find(In("Tabs/SettingTab"))->transform().GetSiblingIndex(), 1u);
+  // The chosen tab is drawn over the other.
+  EXPECT_EQ(Find(In("Tabs/SupportTab"))->transform().GetSiblingIndex(), 1u);
   tw_.Tap(In("Tabs/SettingTab"));
   ExpectTab(false);
-  EXPECT_EQ(Find(In("Tabs/SupportTab"))->transform().GetSiblingIndex(), 0u);
+  EXPECT_EQ(Find(In("Tabs/SettingTab"))->transform().GetSiblingIndex(), 1u);
 }
 
 TEST_F(SettingsPopupTest, HelpTopicsOpenTheirPagesAndLeadBackToTheSettings) {

@@ -75,7 +75,7 @@ TEST_F(StoreItemInfoTest, AnUpgradeCountsItsCoinsTowardToughTechieInItsOwnWrite)
   EXPECT_EQ(seen[0].first, MyConstants::ToughTechie);
 }
 
-TEST_F(StoreItemInfoTest, TopLevelKeepsItsCoinsAndShowsNeedWhenShort) {
+TEST_F(StoreItemInfoTest, TopLevelKeepsItsCoinsAndAsksForNothing) {
   const int top = static_cast<int>(fryer_->upgrade.size()) - 1;
   item(1, 1).currentUpgradeLevel = top;
   // Enough coins for the top entry's cost, but there is no level above it to buy.
@@ -85,7 +85,8 @@ TEST_F(StoreItemInfoTest, TopLevelKeepsItsCoinsAndShowsNeedWhenShort) {
   EXPECT_EQ(country().coins, fryer_->upgrade[top].cost);
   EXPECT_EQ(item(1, 1).currentUpgradeLevel, top);
 
-  // With fewer coins than the top entry's cost the popup shows the "Need " panel.
+  // With fewer coins than the top entry's cost the popup still asks for nothing: there is
+  // nothing left to buy.
   country().coins = fryer_->upgrade[top].cost - 5;
   auto* popup = world().CreateObject("Popup")->AddComponent<StoreItemInfoDisplay>();
   auto text = [&](const char* n) {
@@ -97,11 +98,13 @@ TEST_F(StoreItemInfoTest, TopLevelKeepsItsCoinsAndShowsNeedWhenShort) {
   popup->upgradeGO = world().CreateObject("Upgrade", &popup->gameObject());
   popup->requiredPanelGO = world().CreateObject("Panel", &popup->gameObject());
   popup->afterQtyGO = world().CreateObject("AfterQty", &popup->gameObject());
+  popup->levelText = text("Level");
   popup->DisplayInfo(fryer_);
-  EXPECT_EQ(view::Text(popup->requiredText.get()), "Need 5");
-  EXPECT_TRUE(popup->requiredPanelGO->activeSelf());
+  EXPECT_EQ(view::Text(popup->requiredText.get()), "");
+  EXPECT_FALSE(popup->requiredPanelGO->activeSelf());
   EXPECT_FALSE(popup->upgradeGO->activeSelf());
   EXPECT_FALSE(popup->afterQtyGO->activeSelf());
+  EXPECT_EQ(view::Text(popup->levelText.get()), "Top level");
 }
 
 TEST_F(StoreItemInfoTest, LockedItemShowsTheUnlockLevelButStillGetsItsValues) {
@@ -247,7 +250,7 @@ TEST_F(StoreItemInfoTest, RestaurantUnderConstructionShowsItsCardsPopupOnTheScre
   r->FindCardsPopup = world().CreateObject("FindCards");
   country().commentCardCount = 1;
   r->UnderConstructionOnClick();  // no screen controller: the text is set, nothing moves in
-  EXPECT_EQ(view::Text(r->cardsNeedText.get()), "You have 1/3 Cards");
+  EXPECT_EQ(view::Text(r->cardsNeedText.get()), "You have 1/3 cards");
   auto screen = std::make_shared<Screen>();
   GameServices::Of(world()).screen.Provide(screen);
   r->UnderConstructionOnClick();

@@ -109,5 +109,42 @@ TEST(TutorialContentCheck, AHighlightNeedsTheOverlayAndAWorldSpotTheCanvas) {
   EXPECT_TRUE(CheckTutorialContent(dir.path(), error)) << error;
 }
 
+TEST(TutorialContentCheck, BadHintsAreReportedWithTheHintAndField) {
+  // Sequence 0 waits for an action, sequence 1 ends by itself.
+  const auto scene = [](const std::string& hint) {
+    return std::string(R"({"objects": [{"id": 2, "name": "TutorialCanvas", "components": [
+      {"type": "RectTransform"},
+      {"type": "TutorialManager", "fields": {"tutorialSequences": [
+        {"tutorialTag": "MakeFood", "tutorialParts": [{}]},
+        {"tutorialParts": [{"autoIncrementAfterTime": true}]}]}},
+      {"type": "LessonHints", "fields": {"hints": [{"description": "The first cheese", )") +
+           hint + "}]}}]}]}";
+  };
+  for (auto [hint, expected] : {
+           std::pair{R"("sequence": 4, "fromLevel": 13)", "no sequence 4 of the 2 beside it"},
+           std::pair{R"("sequence": 0, "fromLevel": 13)", "a hint must end by itself"},
+           std::pair{R"("sequence": 1, "fromLevel": 0)", "field 'fromLevel': must be 1 or more"},
+           std::pair{R"("sequence": 1, "fromLevel": 4, "rule": "timed")",
+                     "'timed' is no kind of tier"},
+       }) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("scenes"));
+    ASSERT_TRUE(files::WriteAllAtomic(dir.File("scenes/Kitchen.json"), scene(hint)));
+    std::string error;
+    EXPECT_FALSE(CheckTutorialContent(dir.path(), error)) << hint;
+    EXPECT_NE(error.find("content/scenes/Kitchen.json: object 'TutorialCanvas': component "
+                         "LessonHints: hint 0: "),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find(expected), std::string::npos) << error;
+  }
+  TempDir dir;
+  std::filesystem::create_directories(dir.File("scenes"));
+  ASSERT_TRUE(files::WriteAllAtomic(dir.File("scenes/Kitchen.json"),
+                                    scene(R"("sequence": 1, "fromLevel": 4, "rule": "timer")")));
+  std::string error;
+  EXPECT_TRUE(CheckTutorialContent(dir.path(), error)) << error;
+}
+
 }  // namespace
 }  // namespace ks::test

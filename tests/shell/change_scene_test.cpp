@@ -121,7 +121,10 @@ TEST_F(ChangeSceneTest, OpeningARestaurantByNameSetsItsStoreBeforeTheLoadStarts)
   EXPECT_EQ(MyConstants::StoreId, 4);
   EXPECT_EQ(Pictures(c), (std::vector<bool>{false, false, false, true}));
   EXPECT_TRUE(ads_->calls.empty());  // the map is no restaurant: nothing hidden at once
-  EXPECT_FALSE(world().IsLoading());
+  // The next scene is read ahead from the start, but takes over only after the advert.
+  tw_.Frames(10);
+  EXPECT_TRUE(world().IsLoading());
+  EXPECT_EQ(world().ActiveSceneName(), "MapForTest");
 }
 
 TEST_F(ChangeSceneTest, OtherNamesKeepTheStoreAndItsPicture) {
@@ -154,7 +157,8 @@ TEST_F(ChangeSceneTest, TheLoadShowsTheAdThenCountsToAHundredAndSwitches) {
   EXPECT_EQ(world().ActiveSceneName(), "MapForTest");
   EXPECT_NE(tw_.Find("MapMarker"), nullptr);
   EXPECT_EQ(percents, (std::vector<std::string>{"0%", "33%", "66%", "100%"}));
-  // The medium rectangle shows half a second in and goes after two more, when loading begins.
+  // The medium rectangle shows half a second in and goes after two more, when the read-ahead
+  // scene takes over.
   ASSERT_EQ(ads_->calls.size(), 3u);
   EXPECT_EQ(ads_->calls[0].first, "ShowMREC");
   EXPECT_NEAR(ads_->calls[0].second, 0.5, 0.05);

@@ -2,9 +2,19 @@
 # End-to-end checks of the kitchen-shift program: a headless run of a kitchen scene, the start
 # from the splash through the menu to the map, and the content checker on good and broken
 # content (content_folder_test.sh: the content a run reads).
+# Usage: program_test.sh PROGRAM SOURCE-DIR [SECTION]: the named section alone (each is a test
+# of its own, so ctest runs them side by side), else every section.
 set -u
 source "$(dirname "$0")/checks.sh" "$@"
+only=${3:-}
+root=$data
+section() {  # section NAME: true when NAME is to run; its files go in a folder of its own
+  [[ -z $only || $only == "$1" ]] || return 1
+  data="$root/$1"
+  mkdir -p "$data"
+}
 
+if section kitchen; then
 out=$("$program" --headless --scene DonutGP --frames 600 --seed 7 --data-dir "$data" 2>&1)
 rc=$?
 check "headless run exits 0" test $rc -eq 0
@@ -13,7 +23,9 @@ check "log file lands in the data folder" test -s "$data/files/kitchen-shift.log
 
 out=$("$program" --check-content --content "$source_dir/content" 2>&1)
 check "shipped content passes the checker" test $? -eq 0
+fi
 
+if section front; then
 # The game starts on the splash, which opens the menu after 7 s; Play there is inert for the
 # menu's first 6 s and then opens the map. Links are only recorded without a window.
 front="$data/front"
@@ -36,15 +48,19 @@ echo '{"taps": [{"frame": 500, "target": "Canvas/Buttons/QuitButton"},
 out=$("$program" --headless --frames 5000 --script "$data/quit.json" --data-dir "$front" 2>&1)
 check "quitting from the menu ends the run" test $? -eq 0
 check "the run ends at the quit" grep -q "ran 56[0-9] frames of scene 'MainMenu'" <<<"$out"
+fi
 
 
+if section checker; then
 out=$("$program" --check-content --content "$source_dir/tests/shell/fixtures/broken-content" 2>&1)
 rc=$?
 check "broken content fails the checker" test $rc -ne 0
 check "one error line" test "$(grep -c . <<<"$out")" -eq 1
 check "the line names file, object path and field" \
   grep -q "Broken.json: object 'Canvas/Coins': component Text: field 'fontSize'" <<<"$out"
+fi
 
+if section shift; then
 out=$("$program" --headless --level 1 --frames 120 --seed 3 --data-dir "$data" 2>&1)
 check "a primed shift runs headless" test $? -eq 0
 check "the shift opens the level's kitchen" grep -q "scene 'DonutGP'" <<<"$out"
@@ -69,7 +85,9 @@ echo '{"taps": [{"frame": 10, "target": "Canvas/FirstTime/Welcome/StartButton"}]
 out=$("$program" --headless --scene SelectionScreen --frames 300 --script "$data/first.json" \
   --data-dir "$(mktemp -d -p "$data")" 2>&1)
 check "the map's first-time control plays level 1" grep -q "of scene 'DonutGP'" <<<"$out"
+fi
 
+if section checker; then
 # A map pin with two tiers is reported with the file, the pin and the field.
 cp -r "$source_dir/content" "$data/content"
 python3 - "$data/content/scenes/SelectionScreen.json" <<'PY'
@@ -113,7 +131,9 @@ check "a bakery of four levels fails the checker" test $? -ne 0
 check "the line names the map, the bakery and its details" grep -q \
   "SelectionScreen.json: object 'Canvas/Bakery': component CupCakeInfo: field '_CupCakeDetails': 4 levels of details, 5 needed" \
   <<<"$out"
+fi
 
+if section scripts; then
 echo '{"taps": [{"frame": 30, "target": "FryerBin"}, {"frame": 40, "viewport": [0.5, 0.5]}]}' >"$data/taps.json"
 out=$("$program" --headless --scene DonutGP --frames 60 --script "$data/taps.json" --data-dir "$data" 2>&1)
 check "a tap script replays headless" test $? -eq 0
@@ -124,7 +144,9 @@ check "the refusal names the script" grep -q "bad-taps.json" <<<"$out"
 
 out=$("$program" --headless --scene NoSuchScene --frames 1 --data-dir "$data" 2>&1)
 check "a missing scene fails" test $? -ne 0
+fi
 
+if section folder; then
 # One copy of the game per data folder: a second one says so and leaves the save alone.
 one="$data/one"
 "$program" --headless --scene DonutGP --frames 100000000 --data-dir "$one" >/dev/null 2>&1 &
@@ -153,7 +175,9 @@ out=$("$program" --headless --scene DonutGP --frames 10 --data-dir "$one" 2>&1)
 check "stale temporaries are removed" test ! -e "$one/GameData.dat.tmp.Ab3xY9" -a ! -e "$one/files/prefs.json.tmp.Zz9yX8"
 check "other files stay" test -e "$one/GameData.dat.tmp.notmine"
 check "the removal is logged" grep -q "Removed $one/GameData.dat.tmp.Ab3xY9" "$one/files/kitchen-shift.log"
+fi
 
+if section files; then
 # Links where the game writes are never written through.
 links="$data/links"
 mkdir -p "$links/files"
@@ -176,7 +200,9 @@ check "one copy of the damaged save" test ${#copies[@]} -eq 1 -a -f "${copies[0]
 check "the copy holds the damaged bytes" cmp -s "${copies[0]}" "$bad/GameData.dat"
 check "the damaged save is untouched" grep -q 'value="abc"' "$bad/GameData.dat"
 check "the log names the copy" grep -q "a copy of the file is at ${copies[0]}" <<<"$out"
+fi
 
+if section bot; then
 # Without a display, `make play` lets the steady bot play level 1 headless and exits 0,
 # leaving the player's save alone.
 play="$data/play"
@@ -194,7 +220,9 @@ out=$(env -u XDG_RUNTIME_DIR DISPLAY= WAYLAND_DISPLAY= "$program" --level 1 --ti
   --bot-without-display --data-dir "$play" 2>&1 >/dev/null)
 check "play without any desktop writes nothing to stderr" test -z "$out"
 
+fi
 # The balance simulator writes its table and report files.
+if section sim; then
 out=$("$program" --simulate --levels 1 --tiers 1 --runs 1 --profiles steady --jobs 2 \
   --out "$data/balance" 2>&1)
 check "a simulation exits 0" test $? -eq 0
@@ -204,5 +232,7 @@ check "a simulation writes CSV, JSON and SVG" \
 out=$("$program" --simulate --levels 0-200 2>&1)
 check "a bad level list is refused" test $? -eq 2
 check "a bad level list names the option" grep -q -- "--levels" <<<"$out"
+fi
 
-finish program
+data=$root
+finish "program${only:+ ($only)}"

@@ -96,18 +96,71 @@ const Fault kFaults[] = {
     {"side product worth its machine's item", "templates/Burger_SodaSide.json",
      [](json& d) { Comp(d, "UpgradeCoins")["id"] = 9; },
      "templates/Burger_SodaSide.json: object 'Burger_SodaSide': component UpgradeCoins",
-     "field 'id': item 9 of store 2 ('Soda Fountain'"},
+     "field 'id': item 9 of store 2 ('Soda fountain'"},
     {"machine shows fewer holders than its top level sells", "scenes/SteakGP.json",
      [](json& d) { Comp(Obj(d, "WineMachine"), "UpgradeQuantity")["holders"].erase(2); },
      "scenes/SteakGP.json: object 'WineMachine': component UpgradeQuantity",
      "field 'holders': the station shows 2 holders at level 2, but templates/UpgradeStore.json "
-     "('UpgradeStore/Store4/Item11', 'Wine Cooler') field 'upgrade[2].subItem[0].initAmount' "
+     "('UpgradeStore/Store4/Item11', 'Wine cooler') field 'upgrade[2].subItem[0].initAmount' "
      "sells 3"},
     {"a level sells other holders than it shows", "templates/UpgradeStore.json",
      [](json& d) { StoreItem(d, 3, 2)["upgrade"][1]["subItem"][0]["initAmount"] = 3; },
      "scenes/BreakfastGP.json: object 'EggPan': component UpgradeQuantity",
      "the station shows 2 holders at level 1, but templates/UpgradeStore.json "
-     "('UpgradeStore/Store3/Item2', 'Egg Pan') field 'upgrade[1].subItem[0].initAmount' sells 3"},
+     "('UpgradeStore/Store3/Item2', 'Egg pan') field 'upgrade[1].subItem[0].initAmount' sells 3"},
+    // The store sells the real things of its kitchen, each drawn as itself.
+    {"item drawn with another item's picture", "templates/UpgradeStore.json",
+     [](json& d) { StoreItem(d, 2, 2)["upgrade"][1]["sprite"] = "Fries"; },
+     "templates/UpgradeStore.json: object 'UpgradeStore/Store2/Item2': component StoreItemInfo",
+     "field 'upgrade[1].sprite': 'Fries' is not the art of 'Burger_Bun', the thing it improves"},
+    {"two items with one picture", "templates/UpgradeStore.json",
+     [](json& d) {
+       // Both stoves drawn as the knob they both have.
+       for (int id : {1, 2})
+         for (auto& level : StoreItem(d, 3, id)["upgrade"])
+           level["sprite"] = "StoveKnob";
+     },
+     "object 'UpgradeStore/Store3/Item2': component StoreItemInfo",
+     "field 'upgrade[0].sprite': 'StoveKnob' is the picture of item 'UpgradeStore/Store3/Item1'"},
+    {"item said to improve another item's thing", "templates/UpgradeStore.json",
+     [](json& d) {
+       // Sprinkles drawn as the glaze and said to improve the glazed donut.
+       StoreItem(d, 1, 3)["improves"] = "Donut_Glazed";
+       for (auto& level : StoreItem(d, 1, 3)["upgrade"])
+         level["sprite"] = "GlazeTop";
+     },
+     "object 'UpgradeStore/Store1/Item3': component StoreItemInfo",
+     "field 'improves': 'Donut_Glazed' of DonutGP reads no item 3"},
+    {"item named like another", "templates/UpgradeStore.json",
+     [](json& d) { StoreItem(d, 2, 5)["name"] = "Cheese"; },
+     "object 'UpgradeStore/Store2/Item5': component StoreItemInfo",
+     "field 'name': 'Cheese' is the name of item 'UpgradeStore/Store2/Item4'"},
+    {"item improving nothing of its kitchen", "templates/UpgradeStore.json",
+     [](json& d) { StoreItem(d, 2, 10)["improves"] = "NapkinStand"; },
+     "object 'UpgradeStore/Store2/Item10': component StoreItemInfo",
+     "field 'improves': 'NapkinStand' is no station, machine or food of BurgerGP: the item "
+     "improves nothing in its kitchen"},
+    {"item improving another kitchen's food", "templates/UpgradeStore.json",
+     [](json& d) { StoreItem(d, 2, 10)["improves"] = "Donut_Glazed"; },
+     "object 'UpgradeStore/Store2/Item10'", "'Donut_Glazed' is no station, machine or food"},
+    {"map card showing another picture", "scenes/SelectionScreen.json",
+     [](json& d) {
+       std::function<void(json&)> walk = [&](json& o) {
+         if (o.value("name", "") == "Item2" && o.contains("components"))
+           for (auto& c : o["components"])
+             if (c["type"] == "StoreItemInfo" && c["fields"]["id"] == 2 &&
+                 c["fields"]["name"] == "Buns")
+               c["fields"]["upgrade"][0]["sprite"] = "Soda";
+         if (o.contains("children"))
+           for (auto& child : o["children"])
+             walk(child);
+       };
+       for (auto& o : d["objects"])
+         walk(o);
+     },
+     "scenes/SelectionScreen.json: object 'Canvas/StoreLayer/Store2/Items/Item2': component "
+     "StoreItemInfo",
+     "field 'upgrade[0]': not the level of templates/UpgradeStore.json"},
     {"tray takes fewer holders than are shown", "scenes/BurgerGP.json",
      [](json& d) { Comp(Obj(d, "Grill"), "CookingTray")["holders"].erase(2); },
      "scenes/BurgerGP.json: object 'Grill': component CookingTray",

@@ -17,6 +17,7 @@
 #include "platform/base/prefs.h"
 #include "platform/presentation/ui.h"
 #include "shift/customer.h"
+#include "shift/lesson_hints.h"
 #include "shift/order_serving.h"
 
 namespace ks {
@@ -163,6 +164,81 @@ TEST_F(KitchenLesson, LevelThirteenBurnsAPattyThenThrowsAPlateAwayByDoubleTap) {
   EXPECT_FALSE(GameManager::isGameFinishOrPause) << "the shift runs on";
   tw_.Seconds(3);
   EXPECT_LE(lm->countDown, secondsLeft - 2) << "and runs again once the lesson is over";
+}
+
+struct FirstShift {
+  int level, store;
+  const char* doneKey;
+};
+
+TEST_F(KitchenLesson, TheBreakfastDinerAndTheSteakHouseTeachTheirFirstShift) {
+  for (FirstShift f :
+       {FirstShift{41, 3, "BreakfastTutorialDone"}, FirstShift{76, 4, "SteakTutorialDone"}}) {
+    SCOPED_TRACE(f.level);
+    std::string scene, error;
+    country().SetCurrentLevelNo(f.level);
+    ASSERT_TRUE(PrimeShift(world(), f.level, 0, scene, error)) << error;
+    ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, f.store));
+    tw_.Frames(2);
+    ASSERT_TRUE(TutorialManager::instance && TutorialManager::instance->inTutorial);
+    EXPECT_EQ(TutorialManager::instance->currentTutorialIndex, 0);
+    int served = 0;
+    auto dishes = OrderServing::OnComboExecute.Subscribe([&] { ++served; });
+    FollowTheRing(120);
+    EXPECT_FALSE(TutorialManager::instance->inTutorial) << "stuck at: " << Bubble();
+    EXPECT_TRUE(MyUtils::GetBool(f.doneKey, false));
+    EXPECT_EQ(served, 1) << "the first dish, served by following the ring";
+    EXPECT_EQ(MyConstants::customerTimerMultiplier, 1);
+  }
+}
+
+TEST_F(KitchenLesson, ANewToppingGetsAHintOnceThatStopsNothing) {
+  std::string scene, error;
+  // A player who had the burger bar's lesson meets cheese at level 13, on a tier without one.
+  MyUtils::SetBool("BurgerTutorialDone", true);
+  country().SetCurrentLevelNo(13);
+  ASSERT_TRUE(PrimeShift(world(), 13, 1, scene, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, 2));
+  TutorialManager* manager = TutorialManager::instance.get();
+  ASSERT_NE(manager, nullptr);
+  tw_.Seconds(LessonHints::kDelay + 0.5);
+  ASSERT_TRUE(manager->inTutorial) << "no hint";
+  const int cheese = manager->currentTutorialIndex;
+  EXPECT_EQ(manager->tutorialSequences[static_cast<size_t>(cheese)].playerPrefKey,
+            "HintTheFirstCheese");
+  EXPECT_NE(Bubble().find("cheese"), std::string::npos) << Bubble();
+  // It dims nothing and stops no clock: the player plays on while reading it.
+  EXPECT_EQ(MyConstants::customerTimerMultiplier, 1);
+  EXPECT_EQ(MyConstants::gameplayTimerMultiplier, 1);
+  EXPECT_FALSE(MyConstants::stopCustomerGeneration);
+  EXPECT_EQ(DrawnRing(), nullptr);
+  EXPECT_FALSE(manager->transparencyWithSuraakh->gameObject().activeSelf());
+  tw_.Seconds(6);
+  EXPECT_FALSE(manager->inTutorial);
+  EXPECT_TRUE(MyUtils::GetBool("HintTheFirstCheese", false));
+
+  // The next shift there: not again.
+  ASSERT_TRUE(PrimeShift(world(), 13, 1, scene, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, 2));
+  tw_.Seconds(LessonHints::kDelay + 0.5);
+  manager = TutorialManager::instance.get();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(!manager->inTutorial || manager->currentTutorialIndex != cheese);
+}
+
+TEST_F(KitchenLesson, WithTheLessonsOffNoHintIsDue) {
+  // As the bots play: the scene's tutorials switched off before the shift starts.
+  std::string scene, error;
+  country().SetCurrentLevelNo(14);
+  ASSERT_TRUE(PrimeShift(world(), 14, 1, scene, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenKitchen(scene, 2));
+  LessonHints* hints = world().FindObjectOfType<LessonHints>();
+  ASSERT_NE(hints, nullptr);
+  EXPECT_GE(hints->DueHint(), 0) << "a fresh player at level 14 has hints due";
+  TutorialManager::instance->SetEnabled(false);
+  EXPECT_EQ(hints->DueHint(), -1);
+  tw_.Seconds(LessonHints::kDelay + 0.5);
+  EXPECT_FALSE(TutorialManager::instance->inTutorial);
 }
 
 }  // namespace

@@ -115,6 +115,50 @@ TEST_F(LevelManagerTest, ShortTierWithBoostInStockOffersIt) {
   }
 }
 
+// Three more guests are offered only when they could still reach the target: each brings at
+// most the tier's longest order list (here two orders), each order at most the best plate price
+// seen (here 5 coins) and a tip of at most 10; or one like.
+TEST_F(LevelManagerTest, ThreeMoreGuestsAreOfferedOnlyWhenTheyCouldReachTheTarget) {
+  struct Case {
+    const char* what;
+    bool coins, dish, likes;
+    int target, earned;
+    bool offered;
+  };
+  // Three guests: 3 x (2 x 5 + 10) = 60 coins, 6 dishes, 3 likes.
+  for (const Case& c : {Case{"29 of 90 coins", true, false, false, 90, 29, false},
+                        Case{"30 of 90 coins", true, false, false, 90, 30, true},
+                        Case{"4 of 10 dishes", false, true, false, 10, 4, true},
+                        Case{"3 of 10 dishes", false, true, false, 10, 3, false},
+                        Case{"7 of 10 likes", false, false, true, 10, 7, true},
+                        Case{"6 of 10 likes", false, false, true, 10, 6, false}}) {
+    SCOPED_TRACE(c.what);
+    hud_->popups.clear();
+    Tiers t = MakeTier(Tiers::Type::Customer, c.target, 6);
+    t.coins = c.coins;
+    t.dish = c.dish;
+    t.likes = c.likes;
+    Choose(t);
+    SubLevels orders;
+    orders.customerPatience = 30;
+    orders.customerCount.resize(2);
+    orders.customerCount[0].order.resize(1);
+    orders.customerCount[1].order.resize(2);
+    SetOrders(orders);
+    data().myUserStats.SetBoostCount(BoostKind::Add3Customers, 1);
+    if (c.coins) {
+      lm_->AddDoubleCoins(5);  // the best plate of the shift
+      lm_->AddCoinTemerorily(c.earned - 5);
+    } else {
+      lm_->SetDishOrLikeCount(c.earned);
+    }
+    lm_->LevelComplete(true, false);
+    EXPECT_EQ(hud_->popups, std::vector<ShiftPopup>{c.offered ? ShiftPopup::Add3Customers
+                                                              : ShiftPopup::LevelFail});
+    GameManager::isGameFinishOrPause = false;
+  }
+}
+
 TEST_F(LevelManagerTest, LostShiftWithNoEnergyLeavesEnergyAlone) {
   Choose(MakeTier(Tiers::Type::Timer, 50, 30));
   data().myUserStats.SetEnergy(0);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
@@ -52,15 +55,26 @@ TEST_F(ShiftContentTest, TheGamesContentPasses) {
   EXPECT_EQ(pins->Find(11)->kitchen, Kitchen::BurgerGP);
 }
 
-TEST_F(ShiftContentTest, BadDesignerDataIsReportedWithFileAndField) {
-  struct Case {
-    const char* what;
-    std::function<void()> breakIt;
-    std::vector<std::string> expected;  // fragments of the one error line
-  };
-  const std::string orders = "data/customer-orders.json";
-  const std::string scene = "scenes/KitchenTest.json";
-  std::vector<Case> cases = {
+// Each case breaks one thing in its own copy of the content; the cases are tests of their own
+// (the content check of each takes a while), so they run side by side.
+struct BadDataCase {
+  const char* what;
+  std::function<void()> breakIt;
+  std::vector<std::string> expected;  // fragments of the one error line
+};
+
+class ShiftBadDesignerData : public ShiftContentTest, public ::testing::WithParamInterface<size_t> {
+ public:
+  static constexpr size_t kCases = 7;
+
+ protected:
+  std::vector<BadDataCase> Cases();
+};
+
+std::vector<BadDataCase> ShiftBadDesignerData::Cases() {
+  static const std::string orders = "data/customer-orders.json";
+  static const std::string scene = "scenes/KitchenTest.json";
+  std::vector<BadDataCase> cases = {
       {"empty customerCount",
        [&] {
          json j = Read(orders);
@@ -129,15 +143,22 @@ TEST_F(ShiftContentTest, BadDesignerDataIsReportedWithFileAndField) {
        {"customer-orders.json", "levels[2].subLevel[0].customerCount[0].order[0].item",
         "OrderUnicorn"}},
   };
-  for (const Case& c : cases) {
-    fs::remove_all(dir_.path());
-    fs::copy(ContentFolder(), dir_.path(), fs::copy_options::recursive);
-    c.breakIt();
-    const std::string error = Check();
-    for (const std::string& fragment : c.expected)
-      EXPECT_NE(error.find(fragment), std::string::npos) << c.what << ": " << error;
-  }
+  return cases;
 }
+
+TEST_P(ShiftBadDesignerData, IsReportedWithFileAndField) {
+  const std::vector<BadDataCase> cases = Cases();
+  ASSERT_EQ(cases.size(), kCases) << "kCases is the table's size";
+  const BadDataCase& c = cases[GetParam()];
+  SCOPED_TRACE(c.what);
+  c.breakIt();
+  const std::string error = Check();
+  for (const std::string& fragment : c.expected)
+    EXPECT_NE(error.find(fragment), std::string::npos) << c.what << ": " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShiftBadDesignerData,
+                         ::testing::Range<size_t>(0, ShiftBadDesignerData::kCases));
 
 TEST(ShiftLauncher, PrimesTheShiftAsThePinWould) {
   TestWorld tw;

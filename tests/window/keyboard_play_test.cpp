@@ -18,6 +18,7 @@
 #include "data/data_manager.h"
 #include "data/my_utils.h"
 #include "data/strings_manager.h"
+#include "game/tutorial_manager.h"
 #include "game/ui_handler.h"
 #include "meta/level_info.h"
 #include "meta/shift_launcher.h"
@@ -27,6 +28,7 @@
 #include "platform/core/scene_loader.h"
 #include "platform/core/singleton.h"
 #include "platform/presentation/accessibility.h"
+#include "platform/presentation/camera.h"
 #include "platform/presentation/ui_focus.h"
 #include "shift/customer.h"
 #include "shift/game_manager.h"
@@ -258,6 +260,48 @@ TEST_F(KeyboardPlay, FromTheMapToAServedCustomerWithKeysOnly) {
   }
   EXPECT_TRUE(labelsSeen) << "the kitchen never showed its key labels";
   EXPECT_GT(served, 0) << "no customer was served by keys";
+}
+
+// A stove slot still locked (its upgrade not bought) shows its lock and no key: the stove's key
+// label stands by the slot the player can use.
+TEST_F(KeyboardPlay, NoKeyLabelStandsOnALockedStoveSlot) {
+  TutorialManager::lessonsOff = true;
+  std::string scene, error;
+  ASSERT_TRUE(PrimeShift(world(), 1, 0, scene, error)) << error;
+  ASSERT_TRUE(world().LoadScene(scene)) << world().LastSceneError();
+  ASSERT_TRUE(OpenWindow());
+  Frames(60);
+  for (int i = 0; i < 600 && GameManager::isGameFinishOrPause; ++i)
+    Frames(1);
+  ASSERT_FALSE(GameManager::isGameFinishOrPause) << "the shift never started";
+  Key(SDLK_LEFT);  // the keyboard is in use: the labels show
+  Frames(2);
+  KitchenKeys* keys = world().FindObjectOfType<KitchenKeys>();
+  ASSERT_NE(keys, nullptr);
+  ASSERT_TRUE(keys->LabelsShown());
+  Camera* camera = Camera::Main(world());
+  int locks = 0;
+  for (CookingTray* stove : world().FindObjectsOfType<CookingTray>())
+    for (int h = 1; h <= 3; ++h) {
+      Transform* lock = stove->transform().Find("Lock" + std::to_string(h));
+      if (!lock || !lock->gameObject().activeInHierarchy()) continue;
+      ++locks;
+      const Vec3 p = lock->position();
+      Box slot;
+      for (float dx : {-0.45f, 0.45f})
+        for (float dy : {-0.45f, 0.45f}) {
+          const Vec3 at = camera->WorldToScreenPoint({p.x + dx, p.y + dy, 0});
+          slot.Add(Vec2{at.x, at.y});
+        }
+      for (const auto& label : keys->labels()) {
+        if (!label || !label->activeInHierarchy()) continue;
+        const Rect r = label->GetComponent<RectTransform>()->ScreenRect();
+        const Box box{r.x, r.y, r.x + r.width, r.y + r.height};
+        EXPECT_FALSE(box.Overlaps(slot, 0))
+            << label->name << " stands on " << stove->gameObject().name << "'s locked slot " << h;
+      }
+    }
+  EXPECT_GE(locks, 2) << "level 1's fryer has two slots to buy";
 }
 
 TEST_F(KeyboardPlay, TheFocusRingShowsOnTheDrawnFrame) {

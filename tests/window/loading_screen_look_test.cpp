@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -64,6 +65,35 @@ TEST_F(LoadingScreenLook, LeavingTheSteakHouseShowsItsPictureATipAndTheBar) {
     std::string error;
     ASSERT_TRUE(window->SaveScreenshot(std::string(dir) + "/LoadingScreen.png", error)) << error;
   }
+}
+
+// The bar tells how far the next scene is read, from the first frames of the loading screen:
+// it rises step by step to 100% and the map takes over only once the advert's moment is over.
+TEST_F(LoadingScreenLook, TheBarShowsTheReadingOfTheNextSceneAsItGoes) {
+  World& w = world();
+  UseShippedContent();
+  ASSERT_TRUE(w.LoadScene("SteakGP")) << w.LastSceneError();
+  ASSERT_TRUE(OpenWindow());
+  Frames(5);
+  auto* change = w.FindObjectOfType<ChangeScene>();
+  ASSERT_NE(change, nullptr);
+  change->ChangeSceneTo();
+  std::vector<int> shown;
+  int frames = 0;
+  for (; frames < 600 && w.ActiveSceneName() == "SteakGP"; ++frames) {
+    Frames(1);
+    if (w.ActiveSceneName() != "SteakGP" || !change) break;
+    const std::string percent = change->loadingText->text;
+    const int value = percent.empty() ? -1 : std::stoi(percent);
+    if (shown.empty() || shown.back() != value) shown.push_back(value);
+  }
+  EXPECT_EQ(w.ActiveSceneName(), "SelectionScreen");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << ::testing::PrintToString(shown);
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](int v) { return v > 0 && v < 100; }))
+      << "no step between 0% and 100%: " << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown.back(), 100) << ::testing::PrintToString(shown);
+  EXPECT_GE(frames, 140) << "the advert's moment (2.5 s) passes first";
 }
 
 }  // namespace

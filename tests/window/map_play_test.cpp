@@ -3,16 +3,20 @@
 // Set KS_SDL_TEST_SHOTS to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "data/boost_kind.h"
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "data/numbers.h"
 #include "data/strings_manager.h"
+#include "game/kitchen_view.h"
 #include "map_window_fixture.h"
 #include "meta/level_info.h"
 #include "meta/selection_handler_for_new.h"
@@ -23,6 +27,7 @@
 #include "platform/backends/sdl/scene_drawer.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/singleton.h"
+#include "platform/presentation/accessibility.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/draw_list.h"
 #include "platform/presentation/presentation.h"
@@ -216,7 +221,47 @@ TEST_F(MapPlay, TheTargetPopupOfATimedShiftShowsItsGoalAndClock) {
     EXPECT_FALSE(d.pictures.count(Find(panel + "/Constraints/" + other))) << other;
   EXPECT_TRUE(d.pictures.count(Find(panel + "/PlayButton")));
   ExpectButtonsDrawn("Canvas/TargetLayer/TargetPopup", d, 2);
+  // The clock says how long the shift is, and the goal says it in words.
+  const std::string duration = Numbers::SecToString(LevelManager::Instance->countDown);
+  EXPECT_EQ(d.textOf.count(Find(panel + "/Constraints/Timer/Duration"))
+                ? d.textOf.at(Find(panel + "/Constraints/Timer/Duration"))
+                : "",
+            duration);
+  EXPECT_TRUE(d.HasText(std::to_string(LevelManager::Instance->target) + " ") &&
+              d.HasText(" in " + duration))
+      << ::testing::PrintToString(d.texts);
   Shot("map-target-timer");
+}
+
+// At the largest text the goal's picture stays clear of its number, and a likes tier says what
+// earns a like.
+TEST_F(MapPlay, TheTargetPopupAtTheLargestTextKeepsItsGoalClearAndExplainsLikes) {
+  accessibility::SetTextSizePercent(150);
+  // The first likes tier of the map's levels.
+  int level = 0, tier = 0;
+  for (int n = 1; n <= 40 && !level; ++n)
+    if (LevelInfo* pin = screen_->PinInfo(n))
+      for (size_t t = 0; t < pin->tiers.size() && !level; ++t)
+        if (pin->tiers[t].likes) level = n, tier = static_cast<int>(t);
+  ASSERT_GT(level, 0) << "no likes tier in the first 40 levels";
+  for (int n = 1; n < level; ++n)
+    dm_->data.CurrentCountry()->LevelById(n)->SetCurrentTierLevel(3);
+  dm_->data.CurrentCountry()->LevelById(level)->SetCurrentTierLevel(tier);
+  Reopen(level);
+  screen_->DisplayInfo(screen_->PinInfo(level));
+  Frames(90);
+  const std::string panel = "Canvas/TargetLayer/TargetPopup/TargetPanel";
+  Box icon, number;
+  for (const DrawItem& item : BuildDrawList(world()).ui) {
+    if (item.object.get() == Find(panel + "/TargetType")) icon = Bounds(item);
+    if (item.object.get() == Find(panel + "/Target")) number = Ink(item);
+  }
+  ASSERT_FALSE(icon.empty());
+  ASSERT_FALSE(number.empty());
+  EXPECT_FALSE(icon.Overlaps(number)) << "icon " << icon << " covers the goal " << number;
+  const Drawn d = DrawnUnder("Canvas/TargetLayer/TargetPopup");
+  EXPECT_TRUE(d.HasText("likes it")) << ::testing::PrintToString(d.texts);
+  Shot("map-target-likes-150");
 }
 
 // The upgrade store from the target popup's upgrade button: every station is drawn with its
@@ -241,6 +286,93 @@ TEST_F(MapPlay, TheUpgradeStoreDrawsItsStations) {
   EXPECT_FALSE(d.texts.empty());
   ExpectButtonsDrawn(store, d, items.size());
   Shot("map-store");
+}
+
+// The store as a player on level 5 with coins to spend meets it (its lesson behind them): every
+// card is a real thing of the donut kitchen drawn as itself, with its name, level, effect and
+// price on its button, a locked one with its unlock level beside its lock; a real click buys
+// the fryer once, says so for a moment and the popup and the card show the new level at once.
+TEST_F(MapPlay, TheStoreSellsItsKitchensThingsAndShowsAPurchaseAtOnce) {
+  MyUtils::SetBool("StoreUpgradeTutorialDone", true);
+  auto* country = dm_->data.CurrentCountry();
+  country->SetCoins(500);
+  for (int level = 3; level <= 4; ++level)
+    country->LevelById(level)->SetCurrentTierLevel(1);
+  Reopen(5);
+  Click(CentreOf(&screen_->PinInfo(1)->gameObject()));
+  Frames(90);
+  ClickOn("Canvas/TargetLayer/TargetPopup/TargetPanel/UpgradeButton");
+  Frames(90);
+  const std::string store = "Canvas/StoreLayer/Store1";
+  ASSERT_TRUE(Find(store)->activeInHierarchy());
+  Drawn d = DrawnUnder(store);
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  std::set<std::string> pictures, names;
+  StoreItemInfo* fryer = nullptr;
+  for (StoreItemInfo* item : Find(store)->GetComponentsInChildren<StoreItemInfo>()) {
+    const std::string at = item->gameObject().Path();
+    if (item->name == "Fryer") fryer = item;
+    EXPECT_TRUE(names.insert(item->name).second) << at << ": a second '" << item->name << "'";
+    GameObject* picture = item->sourceImage.get();
+    ASSERT_NE(picture, nullptr) << at;
+    // A food drawn in layers (sprinkles: coloured dots) may leave its first layer clear.
+    EXPECT_TRUE(std::any_of(d.pictures.begin(), d.pictures.end(),
+                            [&](const GameObject* g) { return Under(g, picture); }))
+        << at << ": no picture";
+    const std::string sprite = view::Sprite(picture).name;
+    EXPECT_TRUE(pictures.insert(sprite).second) << at << ": '" << sprite << "' drawn twice";
+    EXPECT_TRUE(d.HasText(item->name)) << at;
+    EXPECT_TRUE(d.HasText(item->effect)) << at;
+    const bool locked = item->CurrentLevelNo() < item->UnlockInLevel();
+    EXPECT_EQ(d.textOf[item->levelText.get()],
+              locked ? "Unlocks at level " + std::to_string(item->UnlockInLevel())
+                     : "Level 1 of " + std::to_string(item->upgrade.size()))
+        << at;
+    if (locked) {
+      // The name is printed beside the lock, not over it.
+      const Rect lock = item->lockGO->GetComponent<RectTransform>()->ScreenRect();
+      const Rect name = Find(at + "/Name")->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(name.x >= lock.x + lock.width || name.x + name.width <= lock.x) << at;
+      EXPECT_FALSE(d.textOf.count(item->priceText.get())) << at << ": a price while locked";
+    } else {
+      EXPECT_EQ(d.textOf[item->priceText.get()], std::to_string(item->upgrade[0].cost)) << at;
+      EXPECT_TRUE(d.pictures.count(item->priceGO.get())) << at << ": the price has no button";
+    }
+  }
+  EXPECT_EQ(names.count("Tomato Board") + names.count("Napkin Stand") + names.count("Tip Jar"), 0u);
+  ASSERT_NE(fryer, nullptr);
+  const int cost = fryer->upgrade[0].cost;
+  Shot("map-store-cards");
+
+  ClickOn(fryer->gameObject().Path());
+  Frames(60);
+  const std::string popup = "Canvas/StoreItemLayer/StoreItemInfoPopup";
+  ASSERT_TRUE(Find(popup)->activeInHierarchy());
+  d = DrawnUnder(popup);
+  EXPECT_TRUE(d.HasText("Fryer"));
+  EXPECT_TRUE(d.HasText("Level 1 of 3"));
+  EXPECT_TRUE(d.HasText(fryer->effect));
+  EXPECT_EQ(d.textOf[Find(popup + "/UpgradeButton/Price")], std::to_string(cost));
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/QtyBefore")], "1");
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/AfterQty/QtyAfter")], "2");
+  EXPECT_FALSE(d.HasText("Upgraded!"));
+
+  ClickOn(popup + "/UpgradeButton");
+  Frames(20);
+  EXPECT_EQ(country->Coins(), 500 - cost) << "charged once";
+  EXPECT_EQ(fryer->CurrentUpgradeLevel(), 1);
+  d = DrawnUnder(popup);
+  EXPECT_TRUE(d.HasText("Upgraded!"));
+  EXPECT_TRUE(d.HasText("Level 2 of 3"));
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/QtyBefore")], "2");
+  EXPECT_EQ(d.textOf[Find(popup + "/Quantity/AfterQty/QtyAfter")], "3");
+  EXPECT_EQ(d.textOf[Find(popup + "/UpgradeButton/Price")], std::to_string(fryer->upgrade[1].cost));
+  EXPECT_EQ(view::Text(fryer->levelText.get()), "Level 2 of 3");
+  EXPECT_EQ(view::Text(fryer->priceText.get()), std::to_string(fryer->upgrade[1].cost));
+  Shot("map-store-upgraded");
+  Frames(120);  // the moment passes
+  EXPECT_FALSE(DrawnUnder(popup).HasText("Upgraded!"));
+  EXPECT_EQ(country->Coins(), 500 - cost);
 }
 
 // The boost shop from the top bar: the boosts for sale are drawn with their prices.
@@ -268,6 +400,102 @@ TEST_F(MapPlay, TheBoostShopDrawsItsCardsAndPrices) {
   EXPECT_TRUE(d.HasText("Price doubler"));
   ExpectButtonsDrawn(shop, d, 1);
   Shot("map-boost-shop");
+}
+
+// The shop tells what each boost does and where a locked one unlocks; the confirmation names
+// the boost and its price; after a real click on Buy the card, the top bar and the owned count
+// agree at once, charged once.
+TEST_F(MapPlay, TheShopSaysWhatItSellsAndEveryCountFollowsAPurchase) {
+  dm_->data.myUserStats.SetGems(20);
+  Reopen(3);
+  ClickOn("Canvas/TopBar/ShopButton");
+  Frames(90);
+  const std::string shop = "Canvas/BoostShopLayer/BoostShopPopup";
+  Drawn d = DrawnUnder(shop);
+  EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
+  ShopBoostInfo* doubler = nullptr;
+  for (ShopBoostInfo* card : Find(shop)->GetComponentsInChildren<ShopBoostInfo>()) {
+    const std::string at = card->gameObject().Path();
+    if (card->boostName == BoostKind::PriceDoubler) doubler = card;
+    EXPECT_FALSE(view::Text(Find(at + "/Effect")).empty()) << at;
+    EXPECT_TRUE(d.textOf.count(Find(at + "/Effect"))) << at << ": says not what it does";
+    const bool locked = 3 < card->BoostUnlockInLevel;
+    EXPECT_EQ(d.HasText("Unlocks at level " + std::to_string(card->BoostUnlockInLevel)) &&
+                  d.textOf.count(Find(at + "/Lock/Unlock")),
+              locked)
+        << at;
+    EXPECT_EQ(d.textOf.count(&card->costText->gameObject()), locked ? 0u : 1u) << at;
+  }
+  ASSERT_NE(doubler, nullptr);
+  const std::string owned = doubler->gameObject().Path() + "/Owned/Count";
+  EXPECT_EQ(d.textOf[Find(owned)], "3");
+
+  ClickOn(doubler->gameObject().Path() + "/Offer/BuyButton");
+  Frames(60);
+  const std::string confirm = "Canvas/ShopConfirmLayer/ShopConfirmPopup";
+  d = DrawnUnder(confirm);
+  EXPECT_TRUE(d.HasText("Buy Price doubler × 3?")) << ::testing::PrintToString(d.texts);
+  EXPECT_TRUE(d.HasText("For 6 gems (you have 20)")) << ::testing::PrintToString(d.texts);
+  Shot("map-shop-confirm");
+  ClickOn(confirm + "/ConfirmButton");
+  Frames(60);
+  EXPECT_EQ(dm_->data.myUserStats.Gems(), 14) << "charged once";
+  EXPECT_EQ(dm_->data.myUserStats.BoostCount(BoostKind::PriceDoubler), 6);
+  d = DrawnUnder(shop);
+  EXPECT_EQ(d.textOf[Find(owned)], "6") << "the card's count follows";
+  EXPECT_EQ(view::Text(Find("Canvas/TopBar/PriceDoubler/Qty")), "6");
+  EXPECT_EQ(view::Text(Find("Canvas/TopBar/Gems/Qty")), "14");
+  Shot("map-shop-bought");
+}
+
+// A closing popup takes its texts along as it scales out: no letters float at full size over
+// the shrinking panel.
+TEST_F(MapPlay, AClosingPopupsTextsShrinkWithIt) {
+  ClickOn("Canvas/TopBar/ShopButton");
+  Frames(90);
+  const std::string shop = "Canvas/BoostShopLayer/BoostShopPopup";
+  GameObject* popup = Find(shop);
+  ClickOn(shop + "/CloseButton");
+  bool looked = false;
+  for (int frame = 0; frame < 60 && popup->activeInHierarchy(); ++frame) {
+    Frames(1);
+    const float scale = popup->transform().localScale.y;
+    if (scale > 0.8f || scale <= 0.05f) continue;
+    for (const DrawItem& item : BuildDrawList(world()).ui) {
+      if (item.kind != DrawItem::Kind::Text || !Under(item.object.get(), popup)) continue;
+      const auto* text = item.object->GetComponent<Text>();
+      const float full = static_cast<float>(text->fontSize) * 720.0f / 1080.0f;
+      EXPECT_LE(item.fontSizePixels, full * scale + 1.0f)
+          << item.object->Path() << " at scale " << scale;
+      looked = true;
+    }
+  }
+  EXPECT_TRUE(looked) << "no frame of the scale-out was looked at";
+}
+
+// The refill shows its price where it is offered; a paid refill closes the out-of-energy popup
+// with the refill, so nothing says "Out of energy" over a full bar.
+TEST_F(MapPlay, APaidRefillShowsItsPriceAndClosesTheOutOfEnergyPopup) {
+  dm_->data.myUserStats.SetEnergy(0);
+  dm_->data.myUserStats.SetGems(60);
+  Reopen(3);
+  Click(CentreOf(&screen_->PinInfo(1)->gameObject()));
+  Frames(90);
+  const std::string out = "Canvas/OutOfEnergyLayer/OutOfEnergyPopup";
+  ASSERT_TRUE(Find(out)->activeInHierarchy());
+  const std::string price = std::to_string(MyConstants::RestoreEnergyCostInGems);
+  EXPECT_EQ(DrawnUnder(out).textOf[Find(out + "/RefillButton/Price")], price);
+  ClickOn(out + "/RefillButton");
+  Frames(90);
+  const std::string refill = "Canvas/RefillLayer/RefillPopup";
+  EXPECT_EQ(DrawnUnder(refill).textOf[Find(refill + "/BuyButton/Price")], price);
+  EXPECT_TRUE(DrawnUnder(refill).HasText(price + " gems"));
+  ClickOn(refill + "/BuyButton");
+  Frames(120);
+  EXPECT_EQ(dm_->data.myUserStats.Energy(), MyConstants::MaxEnergyCount);
+  EXPECT_EQ(dm_->data.myUserStats.Gems(), 60 - MyConstants::RestoreEnergyCostInGems);
+  EXPECT_FALSE(Find(refill)->activeInHierarchy());
+  EXPECT_FALSE(Find(out)->activeInHierarchy()) << "Out of energy over a full bar";
 }
 
 // No energy: a click on an open pin draws the out-of-energy popup with its buttons, not the

@@ -120,7 +120,7 @@ TEST_F(RewardsLook, TheBakerysUpgradePopupShowsTheBatchAndItsPrice) {
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
   const Drawn p = DrawnUnder(pop);
   EXPECT_TRUE(p.outside.empty()) << p.outside.front() << " leaves the view";
-  EXPECT_TRUE(p.HasText("You Own 6/25"));
+  EXPECT_TRUE(p.HasText("You own 6/25 cupcakes"));
   EXPECT_TRUE(p.HasText("Cupcakes a batch"));
   EXPECT_TRUE(p.HasText(std::to_string(d.qtyBefore)));
   EXPECT_TRUE(p.HasText(std::to_string(d.qtyAfter)));
@@ -128,6 +128,18 @@ TEST_F(RewardsLook, TheBakerysUpgradePopupShowsTheBatchAndItsPrice) {
   EXPECT_TRUE(p.pictures.count(Find(pop + "/BuyButton/Gem"))) << "the price shows its gem";
   ExpectButtonsDrawn(pop, p, 2);
   Shot("map-bakery-upgrade");
+
+  // Gems are spent only after a question that names them and the batch they buy.
+  stats.SetGems(d.costInGems + 3);
+  ClickOn(pop + "/BuyButton");
+  const std::string ask = "Canvas/CupCakeConfirmLayer/CupCakeConfirmPopup";
+  ASSERT_TRUE(UIHandler::IsShown(Find(ask)));
+  EXPECT_EQ(stats.Gems(), d.costInGems + 3);
+  EXPECT_EQ(stats.CupCakeBoostCurrentLevel(), 1);
+  EXPECT_TRUE(DrawnUnder(ask).HasText("Spend " + std::to_string(d.costInGems) + " gems"));
+  ClickOn(ask + "/YesButton");
+  EXPECT_EQ(stats.Gems(), 3) << "charged once";
+  EXPECT_EQ(stats.CupCakeBoostCurrentLevel(), 2);
 }
 
 TEST_F(RewardsLook, AFinishedBatchGlowsAndOffersItsCollection) {
@@ -145,6 +157,10 @@ TEST_F(RewardsLook, AFinishedBatchGlowsAndOffersItsCollection) {
   ClickOn("Canvas/Bakery/Building/CollectButton");
   EXPECT_GT(stats.BoostCount(BoostKind::CupCake), before);
   const Drawn after = DrawnUnder("Canvas/Bakery");
+  // The tap says what it gave.
+  EXPECT_TRUE(after.HasText("+" + std::to_string(stats.BoostCount(BoostKind::CupCake) - before) +
+                            " cupcakes"))
+      << ::testing::PrintToString(after.texts);
   EXPECT_FALSE(after.pictures.count(Find("Canvas/Bakery/Glow")));
   EXPECT_TRUE(after.HasText("4h 00m 00s"));
 }
@@ -158,7 +174,7 @@ TEST_F(RewardsLook, ALockedBakeryNamesTheCardsItNeeds) {
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
   const Drawn d = DrawnUnder(pop);
   EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
-  EXPECT_TRUE(d.HasText("You Have 1/" + std::to_string(needed) + " Cards"));
+  EXPECT_TRUE(d.HasText("You have 1/" + std::to_string(needed) + " cards"));
   ExpectButtonsDrawn(pop, d, 1);
   Shot("map-bakery-locked");
 }
@@ -173,8 +189,9 @@ TEST_F(RewardsLook, TheStarPopupNamesTheNextStarAndTheLevelsDone) {
   ASSERT_TRUE(UIHandler::IsShown(Find(pop)));
   const Drawn d = DrawnUnder(pop);
   EXPECT_TRUE(d.outside.empty()) << d.outside.front() << " leaves the view";
-  EXPECT_TRUE(d.HasText("Silver Star!"));
-  EXPECT_TRUE(d.HasText("Complete all levels for Silver Star!"));
+  EXPECT_TRUE(d.HasText("Next: silver star"));
+  EXPECT_TRUE(d.HasText("Win two shifts of every level here for the silver star"));
+  EXPECT_FALSE(d.HasText("Silver Star!")) << "reads as won";
   EXPECT_TRUE(d.HasText("Completed 5/10"));
   EXPECT_TRUE(d.pictures.count(Find(pop + "/Star")));
   EXPECT_TRUE(d.pictures.count(Find(pop + "/Pin")));
@@ -217,6 +234,19 @@ TEST_F(RewardsLook, TheAchievementsPanelShowsItsRowsAndScrollsByDragAndWheel) {
   EXPECT_TRUE(d.pictures.count(Find(std::string(kRows) + "4/Star1")));
   EXPECT_TRUE(d.pictures.count(Find(panel + "/CloseButton")));
   Shot("map-achievements");
+
+  // Taking the reward says what it paid, in the button's place, for a moment.
+  const int gems = dm_->data.myUserStats.Gems();
+  const int coins = dm_->data.CurrentCountry()->Coins();
+  ClickOn(std::string(kRows) + "4/TakeReward", 20);
+  const int paidGems = dm_->data.myUserStats.Gems() - gems;
+  const int paidCoins = dm_->data.CurrentCountry()->Coins() - coins;
+  ASSERT_GT(paidGems + paidCoins, 0) << "the reward is paid";
+  const std::string note = paidCoins ? "+" + std::to_string(paidCoins) + " coins"
+                                     : "+" + std::to_string(paidGems) + " gems";
+  EXPECT_TRUE(DrawnUnder(std::string(kRows) + "4").HasText(note));
+  Frames(150);
+  EXPECT_FALSE(DrawnUnder(std::string(kRows) + "4").HasText(note)) << "the note stays";
 
   // The last row is below the list until the list scrolls.
   GameObject* last = Find(std::string(kRows) + "18");

@@ -164,6 +164,57 @@ TEST_F(SettingsLook, TheSettingsTabsControlsStayApart) {
     }
 }
 
+// The chosen tab reads as chosen: filled dark with white letters, drawn over the other, which
+// is light with clay letters.
+TEST_F(SettingsLook, TheChosenTabIsTheDarkOne) {
+  const std::string tabs = std::string(kPopup) + "/Tabs/";
+  auto dark = [&](const char* tab) {
+    return world().FindByPath(tabs + tab + "/Dark")->activeInHierarchy();
+  };
+  EXPECT_TRUE(dark("SettingTab"));
+  EXPECT_FALSE(dark("SupportTab"));
+  ASSERT_TRUE(ClickOn(tabs + "SupportTab"));
+  Frames(5);
+  EXPECT_TRUE(dark("SupportTab"));
+  EXPECT_FALSE(dark("SettingTab"));
+  EXPECT_GT(world().FindByPath(tabs + "SupportTab")->transform().GetSiblingIndex(),
+            world().FindByPath(tabs + "SettingTab")->transform().GetSiblingIndex());
+}
+
+// Accessibility is a page of its own: a real click opens it in the settings page's place,
+// covering that page whole (no settings control shows half), and its back button returns.
+TEST_F(SettingsLook, AccessibilityIsAPageOfItsOwn) {
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/SettingPanel/AccessibilityButton"));
+  Frames(30);
+  GameObject* page = world().FindByPath(std::string(kPopup) + "/AccessibilityPanel");
+  ASSERT_TRUE(page && page->activeInHierarchy());
+  const Rect r = page->GetComponent<RectTransform>()->ScreenRect();
+  const Rect area = world()
+                        .FindByPath(std::string(kPopup) + "/SettingPanelImage")
+                        ->GetComponent<RectTransform>()
+                        ->ScreenRect();
+  EXPECT_NEAR(r.x, area.x, 1);
+  EXPECT_NEAR(r.y, area.y, 1);
+  EXPECT_NEAR(r.width, area.width, 1);
+  EXPECT_NEAR(r.height, area.height, 1);
+  // Every settings control lies wholly under the page or wholly apart from it.
+  for (Selectable* s : world()
+                           .FindByPath(std::string(kPopup) + "/SettingPanel")
+                           ->GetComponentsInChildren<Selectable>()) {
+    const Rect c = s->GetComponent<RectTransform>()->ScreenRect();
+    const bool under = c.x >= r.x - 1 && c.y >= r.y - 1 && c.x + c.width <= r.x + r.width + 1 &&
+                       c.y + c.height <= r.y + r.height + 1;
+    const bool apart = c.x + c.width <= r.x || r.x + r.width <= c.x || c.y + c.height <= r.y ||
+                       r.y + r.height <= c.y;
+    EXPECT_TRUE(under || apart) << s->gameObject().Path() << " is half covered";
+  }
+  EXPECT_GE(ExpectReadable(page), 4);
+  Shot("settings-accessibility");
+  ASSERT_TRUE(ClickOn(std::string(kPopup) + "/AccessibilityPanel/BackButton"));
+  Frames(10);
+  EXPECT_FALSE(page->activeInHierarchy());
+}
+
 TEST_F(SettingsLook, TheSupportTabReads) {
   ASSERT_TRUE(ClickOn(std::string(kPopup) + "/Tabs/SupportTab"));
   ASSERT_TRUE(world().FindByPath(std::string(kPopup) + "/SupportPanel")->activeInHierarchy());

@@ -227,7 +227,7 @@ TEST_F(LessonLook, TheMapsStoreLessonShowsTheUpgradeControlOfLevelFour) {
   EXPECT_TRUE(world().FindByPath("Canvas/StoreLayer/Store1")->activeSelf());
 }
 
-// Every step of every lesson of a scene, shown one after the other: its bubble reads.
+// Every step of every lesson and hint of a scene, shown one after the other: its bubble reads.
 class EveryLessonStep : public LessonLook, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryLessonStep, EveryBubbleFitsAndReads) {
@@ -259,10 +259,12 @@ TEST_P(EveryLessonStep, EveryBubbleFitsAndReads) {
   EXPECT_GT(bubbles, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, EveryLessonStep, ::testing::Values(1, 11, 0),
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryLessonStep, ::testing::Values(1, 11, 41, 76, 0),
                          [](const auto& scene) {
                            return scene.param == 1    ? "DonutGP"
                                   : scene.param == 11 ? "BurgerGP"
+                                  : scene.param == 41 ? "BreakfastGP"
+                                  : scene.param == 76 ? "SteakGP"
                                                       : "SelectionScreen";
                          });
 

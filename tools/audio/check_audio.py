@@ -3,8 +3,8 @@
 
 - every score in audio/music/ is at least a minute long and loops cleanly: it ends on a bar
   line, every note it starts ends by then, and no two themes share a tempo and a lead sound;
-- every effect in audio/sfx/ is a short 16-bit mono WAV that does not clip and sounds unlike
-  every other: they differ in length, brightness (zero crossings) or loudness shape.
+- every effect in audio/sfx/ is a short 16-bit mono WAV that peaks at most -1 dBFS (so the
+  mix has room) and sounds unlike every other: they differ in length, brightness (zero crossings) or loudness shape.
 
     python3 tools/audio/check_audio.py [CONTENT_DIR]
 
@@ -131,8 +131,8 @@ def check_effects(folder):
         if not f:
             problems.append(f"{name}: not 16-bit mono")
             continue
-        if f[3] >= 0.999:
-            problems.append(f"{name}: clips")
+        if f[3] > 10 ** (-1 / 20):
+            problems.append(f"{name}: peaks at {20 * math.log10(f[3]):.2f} dBFS, above -1")
         if f[0] > 4:
             problems.append(f"{name}: {f[0]:.1f} s is long for an effect")
         feats[name] = f

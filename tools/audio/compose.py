@@ -9,7 +9,13 @@ tunes are made from a seeded random source, so a run writes the same bytes every
 themes are described in THEMES below. Also writes audio/music/files.txt, which names the
 files written (MIDI files cannot carry the generated-file marker).
 
-    python3 tools/audio/compose.py [--out CONTENT_DIR] [--list]
+Every theme plays at one loudness, LOUDNESS dBFS (the menu's track and a kitchen's sound equally
+loud): RAW_LOUDNESS is how loud each renders through the sound font with its parts at their
+base volumes, and each part's channel volume is scaled to make up the difference. After
+changing a theme, `--measure` renders the scores again (needs libfluidsynth) and prints the
+raw figures to put in RAW_LOUDNESS and how loud the written scores play.
+
+    python3 tools/audio/compose.py [--out CONTENT_DIR] [--list] [--measure]
 """
 import hashlib
 import os
@@ -98,6 +104,13 @@ THEMES = [
           Band(lead=11, comp=4, bass=32, pad=89, drums="jazz", comp_style="block",
                bass_style="walk"), 0.33, 53, 67),
 ]
+
+# The one loudness every score plays at (dBFS, mean square over the loop, at full music volume).
+# Low enough that the quietest band reaches it with its channel volumes at most 127.
+LOUDNESS = -23.0
+# How loud each theme renders with the base volumes of its parts (measured by --measure).
+RAW_LOUDNESS = {"menu": -18.23, "donut": -26.77, "burger": -23.24, "breakfast": -22.62,
+                "steak": -22.93}
 
 FORM = ["A", "A2", "B", "A"]  # A2: the A chords with the tune varied
 
@@ -349,7 +362,19 @@ def part_events(notes, channel, program, volume, pan, name):
     return ev
 
 
-def song(theme):
+def channel_volume(base, gain_db):
+    """A part's MIDI channel volume (CC7) raised or lowered by `gain_db`: the synthesizer
+    attenuates by 40 log10(volume / 127) dB, so volume goes as the fortieth root."""
+    v = int(round(base * 10 ** (gain_db / 40)))
+    assert 0 < v <= 127, (base, gain_db, v)
+    return v
+
+
+def song(theme, gain_db=None):
+    """The score's bytes and its length in seconds; `gain_db` (default: what brings the theme
+    to LOUDNESS) scales every part's volume."""
+    if gain_db is None:
+        gain_db = LOUDNESS - RAW_LOUDNESS[theme.name]
     rng = random.Random(theme.seed)
     bars = len(bar_chords(theme))
     end = bars * theme.beats * TPQ
@@ -369,17 +394,35 @@ def song(theme):
         for n in notes:
             assert 0 < n.length and n.start + n.length <= end, (theme.name, label, n)
             assert 0 <= n.pitch < 128
-    tracks = [track(meta, end)] + [track(part_events(n, ch, prog, vol, pan, label), end)
-                                   for label, n, ch, prog, vol, pan in parts]
+    tracks = [track(meta, end)] + [
+        track(part_events(n, ch, prog, channel_volume(vol, gain_db), pan, label), end)
+        for label, n, ch, prog, vol, pan in parts]
     header = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), TPQ)
     seconds = end / TPQ * 60 / theme.bpm
     return header + b"".join(tracks), seconds
+
+
+def measure(out):
+    """Prints each theme's raw loudness (for RAW_LOUDNESS) and how loud its written score is."""
+    import tempfile
+    import loudness
+    for theme in THEMES:
+        with tempfile.NamedTemporaryFile(suffix=".mid") as f:
+            f.write(song(theme, 0)[0])
+            f.flush()
+            raw, _ = loudness.score(f.name)
+        level, peak = loudness.score(os.path.join(out, "audio", "music", f"{theme.name}.mid"))
+        print(f'"{theme.name}": {raw:.2f}   written: {level:.2f} dBFS (want {LOUDNESS}), '
+              f"peak {peak:.1f} dBFS")
 
 
 def main():
     listing = "--list" in sys.argv
     if listing:
         sys.argv.remove("--list")
+    measuring = "--measure" in sys.argv
+    if measuring:
+        sys.argv.remove("--measure")
     out = output_folder(__doc__.splitlines()[0])
     lines = []
     for theme in THEMES:
@@ -396,6 +439,8 @@ def main():
     write_text(out, "audio/music/files.txt", TOOL,
                "# The scores this tool writes, their length and their SHA-256.\n" +
                "\n".join(lines) + "\n")
+    if measuring:
+        measure(out)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,10 @@ comes from a seeded random source, so a run writes the same bytes every time. Al
 audio/sfx/files.txt, which names the files written (WAV files cannot carry the generated-file
 marker).
 
+Every effect is loudness-normalised: its loudest tenth of a second plays at LOUDNESS dBFS (mean
+square), moved by the effect's own "level" (dB, default 0) where the designer wants one to sit
+under the rest, and no sample of it goes above PEAK dBFS (a louder one is turned down to that).
+
     python3 tools/audio/make_sfx.py [--out CONTENT_DIR] [--list]
 """
 import hashlib
@@ -23,6 +27,8 @@ from scene_json import CONTENT, output_folder, write_text  # noqa: E402
 
 TOOL = "tools/audio/make_sfx.py"
 SETTINGS = "audio/sfx.json"
+LOUDNESS = -12.0  # dBFS, mean square over an effect's loudest tenth of a second
+PEAK = -1.0  # dBFS: no effect's sample goes above this
 WAVES = ("square", "saw", "triangle", "sine", "noise")
 KEYS = {"at", "wave", "freq", "slide", "slideAccel", "limit", "vibrato", "vibratoHz", "arp",
         "arpAt", "duty", "dutySlide", "attack", "sustain", "punch", "decay", "lowpass",
@@ -44,6 +50,8 @@ def load_settings(path):
         where = f"{SETTINGS}: effects[{i}] ({eff.get('name', '?')})"
         if not eff.get("name") or not eff.get("voices"):
             raise SettingsError(f"{where}: needs a name and voices")
+        if not isinstance(eff.get("level", 0), (int, float)) or not -30 <= eff.get("level", 0) <= 0:
+            raise SettingsError(f"{where}: level must be a number of dB from -30 to 0")
         for j, v in enumerate(eff["voices"]):
             unknown = set(v) - KEYS
             if unknown:
@@ -120,6 +128,27 @@ def voice(v, rate, rng):
     return out
 
 
+def loudest(mix, rate):
+    """Mean square of the loudest tenth of a second of `mix` (steps of a hundredth)."""
+    window, step = max(1, rate // 10), max(1, rate // 100)
+    squares = [v * v for v in mix]
+    best = 0.0
+    for start in range(0, max(1, len(mix) - window + 1), step):
+        best = max(best, sum(squares[start:start + window]) / window)
+    return best
+
+
+def normalising_scale(mix, rate, loudness_db):
+    """The factor that brings `mix` to `loudness_db`, lowered so that it peaks at most PEAK."""
+    peak = max((abs(s) for s in mix), default=0)
+    ms = loudest(mix, rate)
+    if peak <= 0 or ms <= 0:
+        return 1.0
+    scale = 10 ** (loudness_db / 20) / math.sqrt(ms)
+    # A step of the 16-bit rounding under the ceiling.
+    return min(scale, (10 ** (PEAK / 20) * 32767 - 1) / 32767 / peak)
+
+
 def effect(eff, rate):
     rng = random.Random(eff.get("seed", 0))
     mix = []
@@ -131,8 +160,7 @@ def effect(eff, rate):
             mix.extend([0.0] * (start + len(samples) - len(mix)))
         for i, s in enumerate(samples):
             mix[start + i] += s * gain
-    peak = max((abs(s) for s in mix), default=0)
-    scale = 0.9 / peak if peak > 0.9 else 1.0  # never clips
+    scale = normalising_scale(mix, rate, LOUDNESS + eff.get("level", 0))
     pcm = b"".join(struct.pack("<h", int(round(s * scale * 32767))) for s in mix)
     buf = io.BytesIO()
     with wave.open(buf, "wb") as w:

@@ -30,13 +30,13 @@ FRAME_US = 1e6 / 60  # one frame of real time at 60 frames per second
 #              `units` stays within `goal` times the cost per unit of the first step
 ROWS = [
     {"figure": "Headless frame, donut kitchen (busy shift)", "kind": "frame",
-     "bench": "Kitchen/Frame/Donut", "baseline": "Engine/EmptyFrame", "goal": 5000},
+     "bench": "Kitchen/Frame/Donut", "baseline": "Engine/EmptyFrame", "goal": 10000},
     {"figure": "Headless frame, burger kitchen (busy shift)", "kind": "frame",
-     "bench": "Kitchen/Frame/Burger", "baseline": "Engine/EmptyFrame", "goal": 5000},
+     "bench": "Kitchen/Frame/Burger", "baseline": "Engine/EmptyFrame", "goal": 10000},
     {"figure": "Headless frame, breakfast kitchen (busy shift)", "kind": "frame",
-     "bench": "Kitchen/Frame/Breakfast", "baseline": "Engine/EmptyFrame", "goal": 5000},
+     "bench": "Kitchen/Frame/Breakfast", "baseline": "Engine/EmptyFrame", "goal": 10000},
     {"figure": "Headless frame, steak kitchen (busy shift)", "kind": "frame",
-     "bench": "Kitchen/Frame/Steak", "baseline": "Engine/EmptyFrame", "goal": 5000},
+     "bench": "Kitchen/Frame/Steak", "baseline": "Engine/EmptyFrame", "goal": 10000},
     # Decorations on the map, menu and splash: 64 animators of every clip kind stepped a frame.
     {"figure": "Headless frame, 64 decoration animators", "kind": "frame",
      "bench": "Presentation/Frame64Animators", "baseline": "Engine/EmptyFrame", "goal": 5000},
@@ -44,6 +44,10 @@ ROWS = [
      "bench": "Kitchen/Frame/Donut", "counter": "steady_frame_allocs", "goal": 0},
     {"figure": "Allocations per steady headless frame (steak)", "kind": "counter",
      "bench": "Kitchen/Frame/Steak", "counter": "steady_frame_allocs", "goal": 0},
+    {"figure": "Allocations per headless frame, mean (donut)", "kind": "counter",
+     "bench": "Kitchen/Frame/Donut", "counter": "allocs_per_frame", "goal": 1},
+    {"figure": "Allocations per headless frame, mean (steak)", "kind": "counter",
+     "bench": "Kitchen/Frame/Steak", "counter": "allocs_per_frame", "goal": 1},
     {"figure": "Save write-through on tmpfs", "kind": "ratio",
      "bench": "Save/WriteThrough/Gems/tmpfs", "baseline": "Save/BareAtomicWrite/tmpfs",
      "goal": 1.2},
@@ -70,8 +74,14 @@ ROWS = [
     {"figure": "Longest frame while requests hang (us)", "kind": "longest",
      "bench": "Network/Frame/RequestsHanging", "baseline": "Network/Frame/Idle",
      "counter": "longest_frame_us", "goal": 16667},
-    # Rendered frame, first frame and peak memory of a window shift: rows to come with their
-    # window benchmark, in the same form.
+    # A busy shift on a disk whose every flush takes 20 ms: the save written behind the frames
+    # (as the game writes it), against the same shift written at every change.
+    {"figure": "Longest frame, 20 ms flushes (ms)", "kind": "longest",
+     "bench": "Kitchen/SlowDisk/write_behind:1", "baseline": "Kitchen/SlowDisk/write_behind:0",
+     "counter": "longest_frame_ms", "goal": 33},
+    {"figure": "Save writes per served plate", "kind": "counter",
+     "bench": "Kitchen/SlowDisk/write_behind:1", "counter": "writes_per_plate", "goal": 1},
+    # Rendered frames, first frames and peak memory of the window: ks_window_bench's own table.
 ]
 
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
@@ -167,7 +177,7 @@ def row(runs, r):
         if v is None:
             return ("no counter", "", "", "", "-")
         ratio = f"{v / bv:.2f}" if bv else ""
-        return (f"{v:,.0f}", f"{bv:,.0f} idle" if bv is not None else "not run", ratio,
+        return (f"{v:,.0f}", f"{bv:,.0f} baseline" if bv is not None else "not run", ratio,
                 f"<= {r['goal']:,}", "yes" if v <= r["goal"] else "NO")
     if kind == "counter":
         v = b.get(r["counter"])

@@ -39,12 +39,16 @@ def _lines(text):
     return text.count("\n") + 1
 
 
-def bubble(name, text, pos, active=False):
-    """A cream bubble with the part's words, dark and large enough to read."""
+def bubble(name, text, pos, active=False, taps=True):
+    """A cream bubble with the part's words, dark and large enough to read; `taps` False lets
+    taps through to what lies under it."""
     h = 40 + _lines(text) * (BUBBLE_TEXT + 12)
+    image = dict(sprite="PopupBackground", color=PAPER)
+    if not taps:
+        image["raycastTarget"] = False
     return obj(name, list(pos), [
         comp("RectTransform", sizeDelta=[BUBBLE_W, h]),
-        comp("Image", sprite="PopupBackground", color=PAPER)], active=active, children=[
+        comp("Image", **image)], active=active, children=[
         obj("Text", [0, 0], [
             comp("RectTransform", sizeDelta=[BUBBLE_W - 40, h - 20]),
             comp("Text", text=text, fontSize=BUBBLE_TEXT, color=INK, alignment="MiddleCenter")]),
@@ -73,10 +77,15 @@ def bubble_offset(spot, text, side=None):
 
 class Part:
     """One step: its words, the spot it highlights (a path in the scene, with the spot's place on
-    the reference canvas so the bubble can be placed beside it), and its switches."""
+    the reference canvas so the bubble can be placed beside it), and its switches.
+
+    A hint (`hint=True`) dims nothing and stops nothing: its bubble stands beside the spot (or
+    under the top bar without one) and taps go through it, so play goes on while it is read."""
 
     def __init__(self, text, spot=None, at=(0, 0), ui=False, wait=None, freeze=True,
-                 burn=False, arrivals=True, mark=False, calls=(), side=None, note=""):
+                 burn=False, arrivals=True, mark=False, calls=(), side=None, note="",
+                 hint=False):
+        self.hint = hint
         self.text = text
         self.spot = spot
         self.at = at
@@ -96,7 +105,12 @@ def sequence(seq, description, tag, key, parts):
     records, bubbles = [], []
     for i, p in enumerate(parts):
         name = bubble_name(seq, i)
-        if p.spot:
+        if p.hint:
+            pos = [a + b for a, b in zip(p.at, bubble_offset(p.at, p.text, p.side))] \
+                if p.spot else [0, 300]
+            bubbles.append((None, bubble(name, p.text, pos, taps=False)))
+            shown = _path(name)
+        elif p.spot:
             bubbles.append((OVERLAY, bubble(name, p.text, bubble_offset(p.at, p.text, p.side))))
             shown = _path(OVERLAY, name)
         elif p.text:
@@ -112,11 +126,13 @@ def sequence(seq, description, tag, key, parts):
         r = dict(description=p.note or (p.text or "").replace("\n", " "),
                  autoIncrementAfterTime=p.wait is not None,
                  timeBeforeIncrement=p.wait or 0,
-                 useReferenceHighlight=p.spot is not None,
+                 useReferenceHighlight=p.spot is not None and not p.hint,
                  referenceTranform=p.spot,
                  referenceIsOnUI=p.ui,
-                 stopCustomerTimer=p.freeze, stopGameplayTimer=p.freeze,
-                 stopBurnTimer=not p.burn, stopCustomerGeneration=not p.arrivals,
+                 stopCustomerTimer=p.freeze and not p.hint,
+                 stopGameplayTimer=p.freeze and not p.hint,
+                 stopBurnTimer=not p.burn and not p.hint,
+                 stopCustomerGeneration=not p.arrivals and not p.hint,
                  setCompletedPrefAtThisStep=p.mark,
                  enableObjects=[shown] if shown else [], disableObjects=[], MethodCalls=p.calls)
         records.append(r)
@@ -124,9 +140,10 @@ def sequence(seq, description, tag, key, parts):
                 playerPrefKey=key, tutorialParts=records), bubbles
 
 
-def tutorial_canvas(sequences, camera="Main Camera", first_time=None, sorting=40):
+def tutorial_canvas(sequences, camera="Main Camera", first_time=None, sorting=40, hints=None):
     """The tutorial canvas: manager, overlay, ring and every bubble. `sequences` is a list of
-    (record, bubbles) from sequence(); `first_time` the map's first-time fields."""
+    (record, bubbles) from sequence(); `first_time` the map's first-time fields; `hints` the
+    records of the LessonHints beside the manager (sequence, fromLevel, rule), if any."""
     on_overlay = [b for seq in sequences for parent, b in seq[1] if parent == OVERLAY]
     on_canvas = [b for seq in sequences for parent, b in seq[1] if parent is None]
     dim = dict(sprite="White", color=DIM)
@@ -155,4 +172,6 @@ def tutorial_canvas(sequences, camera="Main Camera", first_time=None, sorting=40
     return obj(CANVAS, components=[
         comp("Canvas", sortingOrder=sorting),
         comp("RectTransform"),
-        comp("TutorialManager", **fields)], children=[overlay, ring] + on_canvas)
+        comp("TutorialManager", **fields)]
+        + ([comp("LessonHints", hints=hints)] if hints else []),
+        children=[overlay, ring] + on_canvas)

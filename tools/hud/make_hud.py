@@ -183,7 +183,7 @@ def card(name, title, comment):
         kids.append(obj("CommentCard", [170, -60], [rect(90, 60), image("PopupBackground",
                                                                            GOLD, raycast=False)],
                         children=[icon("Star", "Star", [0, 0], 44)]))
-    return obj(name, [0, 170], [rect(560, 200), image("PopupBackground", "#FFE2B8",
+    return obj(name, [0, 130], [rect(560, 200), image("PopupBackground", "#FFE2B8",
                                                        raycast=False)],
                children=kids, active=False)
 
@@ -219,43 +219,70 @@ def reward_spin():
                  ignoreTimeScale=True)], rotation=[0, 0, 60]),
         obj("Hub", [0, -100], [rect(40, 40), image("ToggleOn", "#C0392B", raycast=False)]),
         button("StopButton", "Stop!", [-150, -170],
-               [call(path(*rs, "Arrow"), "StopRotation", component="RewardArrowRotation")],
+               [call(path(*rs, "Arrow"), "StopRotation", component="RewardArrowRotation"),
+                call(HUD, "WheelStopped")],
                w=240, h=80),
         button("Coins2xButton", "Watch video", [160, -170],
                [call(HUD, "ShowRewardedVideoWithDelay", 0.3)], w=280, h=80, size=30,
                caption_at=24, caption_w=212,
                children=[icon("Icon", "IconVideo", [-108, 0], 40)]),
+        # What the wheel is for, and then what it chose and what came of it.
+        label("Hint", "Stop the arrow, then watch a video to multiply your coins",
+              [0, -235], 900, 44, 28, BROWN),
     ])
+
+
+def tier_stars(name, pos):
+    """The level's three shifts as stars: gold for a shift won, grey for one still to win."""
+    return obj(name, pos, [rect(220, 60)], children=[
+        icon(f"Star{i + 1}", "StarNone", [-70 + 70 * i, 0], 56) for i in range(3)])
 
 
 def success_popup():
     # The chef stands left of the card, clear of it and of the title, so it shows whole.
-    return layer("LevelSuccessLayer", panel("LevelSuccessPopup", 1000, 900, [
-        label("Title", "Shift complete!", [60, 385], 640, 90, 60, BROWN),
-        obj("HappyChef", [-375, 335], [rect(180, 180), image("ChefHappy1", raycast=False),
-                                       comp("Animator", controller="Chef")]),
-        obj("Card0", [0, 170], [rect(560, 200)], active=False),
+    win = ("LevelSuccessLayer", "LevelSuccessPopup")
+    return layer("LevelSuccessLayer", panel("LevelSuccessPopup", 1000, 960, [
+        label("Title", "Shift complete!", [60, 400], 640, 80, 60, BROWN),
+        label("Tier", "", [60, 332], 640, 44, 30, BROWN),
+        tier_stars("Stars", [60, 272]),
+        obj("HappyChef", [-385, 250], [rect(165, 220), image("ChefCheer1", raycast=False),
+                                       comp("Animator", controller="ResultChef")]),
+        obj("Card0", [0, 130], [rect(560, 200)], active=False),
         card("Card1", "You earned", False),
         card("Card2", "You earned a comment card!", True),
         reward_spin(),
-        button("ContinueButton", "Continue", [0, -385],
-               [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=360, h=96),
+        button("ContinueButton", "Map", [-180, -415],
+               [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=320, h=90,
+               sprite="ButtonRed", caption_at=30, caption_w=240,
+               children=[icon("Icon", "IconHome", [-120, 0], 50)]),
+        button("NextButton", "Next shift", [180, -415], [call(HUD, "NextClicked")], w=320,
+               h=90),
     ]))
 
 
 def fail_popup():
-    return layer("LevelFailLayer", panel("LevelFailPopup", 820, 700, [
-        label("Title", "Shift over", [0, 280], 700, 90, 60, BROWN),
-        obj("SadChef", [0, 150], [rect(150, 150), image("ChefSad1", raycast=False),
-                                  comp("Animator", controller="Chef")]),
-        label("GoalCaption", "Your goal", [0, 40], 600, 50, 32, BROWN),
-        bar("GoalBar", 440, 40, "Fill", [0, -20]),
-        label("GoalsAchieved", "0 / 0", [0, -80], 400, 56, 40, BROWN),
+    return layer("LevelFailLayer", panel("LevelFailPopup", 820, 760, [
+        label("Title", "Shift over", [0, 305], 700, 80, 60, BROWN),
+        label("Tier", "", [0, 237], 700, 44, 30, BROWN),
+        tier_stars("Stars", [0, 177]),
+        obj("SadChef", [-300, 25], [rect(150, 200), image("ChefGlum1", raycast=False),
+                                    comp("Animator", controller="ResultChef")]),
+        label("GoalCaption", "Your goal", [0, 90], 400, 50, 32, BROWN),
+        bar("GoalBar", 400, 40, "Fill", [0, 30]),
+        label("GoalsAchieved", "0 / 0", [0, -30], 400, 56, 40, BROWN),
         # Only the house rule's icon, beside the bar: a shift without one shows nothing there.
-        obj("Condition", [290, -20], [rect(76, 76)],
+        obj("Condition", [270, 30], [rect(76, 76)],
             children=[icon("ConditionIcon", "IconNoBurn", [0, 0], 64)]),
-        button("ContinueButton", "Continue", [0, -250],
-               [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=360, h=96),
+        # What another try costs: the energy a lost shift takes, and what is left.
+        label("RetryCost", "", [0, -140], 760, 44, 28, BROWN),
+        button("ContinueButton", "Map", [-170, -265],
+               [call(HUD, "CloseClick"), call(HUD, "LeaveKitchen")], w=300, h=90,
+               sprite="ButtonRed", caption_at=30, caption_w=220,
+               children=[icon("Icon", "IconHome", [-112, 0], 50)]),
+        button("RetryButton", "Retry", [170, -265], [call(HUD, "RetryClicked")], w=300, h=90,
+               caption_at=-40, caption_w=160,
+               children=[icon("Icon", "IconEnergy", [75, 0], 44),
+                         label("Cost", "1", [116, 0], 30, 60, 32)]),
     ]))
 
 
@@ -322,6 +349,17 @@ def hud():
         leaveCostText=path("PauseLayer", "PausePopup", "Hint"),
         cupCakeQtyText=path("TopBar", "CupcakeButton", "Qty"),
         dazzlerQtyText=path("TopBar", "DazzlerButton", "Qty"),
+        winTierText=path(*win, "Tier"),
+        winTierStars=[path(*win, "Stars", f"Star{i + 1}") for i in range(3)],
+        failTierText=path(*fail, "Tier"),
+        failTierStars=[path(*fail, "Stars", f"Star{i + 1}") for i in range(3)],
+        tierStarSprites=["StarNone", "Star"],
+        spinHintText=path(*win, "RewardSpin", "Hint"),
+        stopButton=path(*win, "RewardSpin", "StopButton"),
+        nextButton=path(*win, "NextButton"),
+        retryButton=path(*fail, "RetryButton"),
+        retryCostText=path(*fail, "RetryCost"),
+        retryCostFigure=path(*fail, "RetryButton", "Cost"),
     )
     return obj(HUD, components=[
         comp("Canvas", sortingOrder=5),

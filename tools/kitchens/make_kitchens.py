@@ -125,7 +125,7 @@ KITCHENS = [
             Bin("Glaze", "Donut", False, "Glazed", 2, 102, 2, "glaze"),
             Bin("Sprinkles", "Glazed", False, "Sprinkled", 3, 103, 3, "sprinkle", first_level=2),
             Bin("Cream", "Donut", False, "Cream", 4, 104, 4, "cream", first_level=3),
-            Bin("Chocolate", "Cream", False, "Choco", 5, 105, 4, "choco", first_level=5),
+            Bin("Chocolate", "Cream", False, "Choco", 5, 105, 7, "choco", first_level=5),
         ],
         sides=[Side("Coffee", "auto", 5, "Coffee", 20, 201, True, "direct", None, "coffee",
                     coins=6)],
@@ -974,39 +974,157 @@ def trash_parts(k):
     ]
 
 
+def breakfast_parts(k):
+    """The first shift of the breakfast diner: pancakes from the griddle with honey on top."""
+    cakes = "Griddle/Holder1"
+    return [
+        at(k, "GriddleBin", "Good morning! Tap the batter\nto pour a pancake."),
+        at(k, cakes, "It's cooking: the ring fills\nas it cooks.", wait=2),
+        at(k, cakes, "Golden? Tap the pancakes\nto put them on a plate."),
+        at(k, "SyrupBin", "Now the honey: tap it to\ndrizzle it over the stack."),
+        at(k, "Plates/Plate1", "Honey pancakes! Tap the\nplate to serve them.", mark=True),
+        tut.Part("Watch the bubbles: a stack\nwith a golden drizzle wants\nhoney, a plain one"
+                 " doesn't.", wait=4),
+        tut.Part("Later you'll fry eggs and bacon\non their own pans.\nGood morning, chef!",
+                 wait=4),
+    ]
+
+
+def steak_parts(k):
+    """The first shift of the steak house: a steak off the grill, pepper or mushrooms on top."""
+    steak = "CharGrill/Holder1"
+    return [
+        at(k, "CharGrillBin", "Welcome to the steak house!\nTap a steak to grill it."),
+        at(k, steak, "It's sizzling: the ring fills\nas it cooks.", wait=2),
+        at(k, steak, "Done? Tap the steak to\nput it on a plate."),
+        at(k, "PepperMillBin", "This guest wants pepper:\ntap the mill."),
+        at(k, "Plates/Plate1", "A peppered steak! Tap\nthe plate to serve it.", mark=True),
+        # Words only: a tap on a bin would count as this lesson's action.
+        tut.Part("Others want mushrooms: fry\nthem in the pan, then tap\nthem onto a steak.",
+                 wait=4),
+        tut.Part("A steak first, always:\npepper and mushrooms go on\ntop. Enjoy the evening!",
+                 wait=4),
+    ]
+
+
+# The level where each dish code first appears in an order, and where each kind of tier first
+# comes ("timer", "dontLooseCustomer"); filled by main() from the levels it writes.
+FIRSTS = {}
+
+
+def first_appearances(orders, pins):
+    firsts = {}
+    for n, level in enumerate(orders["levels"], start=1):
+        for tier in level["subLevel"]:
+            for c in tier["customerCount"]:
+                for o in c["order"]:
+                    firsts.setdefault(int(o["item"].split("_")[1]), n)
+    for n, pin in enumerate(pins, start=1):
+        for t in pin["_Tiers"]:
+            if t.get("type") == "Timer":
+                firsts.setdefault("timer", n)
+            if t.get("dontLooseCustomer"):
+                firsts.setdefault("dontLooseCustomer", n)
+    return firsts
+
+
+# The one-time hints: (what it is about, the dish code or tier kind that brings it, the spot
+# beside which it stands (None: under the top bar), its words). Each shows once, in the
+# kitchen where it first comes, the first shift with it that has no lesson.
+HINTS = {
+    "BurgerGP": [
+        ("A patty goes on a bun", 301, "BunsBin", "Burgers start with a bun:\nput the bun on"
+         " the plate,\nthen the patty on top."),
+        ("The first cheese", 302, "CheeseSlicesBin", "New: cheese! Tap it after\nthe patty"
+         " to lay a slice\non the burger."),
+        ("The first lettuce", 303, "LettuceLeavesBin", "New: lettuce! It goes on\nlast, over"
+         " the cheese."),
+        ("The first fries", 304, "FriesMachine", "New: fries! Tap the fryer\nand put the fries"
+         " on a\nplate beside the burger."),
+        ("The first soda", 401, "SodaMachine", "New: soda! The machine\npours it; tap a cup"
+         " to\nserve it."),
+    ],
+    "BreakfastGP": [
+        ("The first honey", 502, "SyrupBin", "Honey goes on the pancakes:\nlook for the golden"
+         "\ndrizzle in the order."),
+        ("The first butter", 503, "ButterBin", "New: butter! A pat goes on\ntop of the honey"
+         " pancakes."),
+    ],
+    "SteakGP": [
+        ("The first pepper", 702, "PepperMillBin", "Pepper goes on the steak:\nlook for the"
+         " black grains\nin the order."),
+        ("The first gravy", 704, "GravyBin", "New: gravy! Pour it over\na baked potato."),
+        ("The first wine", 801, "WineMachine", "New: wine! The machine\npours it; tap a glass"
+         " to\nserve it."),
+    ],
+}
+# Hints about a kind of tier, in every kitchen (one preference: each shows once in the game).
+RULE_HINTS = [
+    ("The first timed tier", "timer", "A timed shift: reach the\ntarget before the clock"
+     "\nruns out!"),
+    ("The first no-lost-customer tier", "dontLooseCustomer", "Careful: in this shift, one"
+     "\ncustomer leaving unserved\nends it!"),
+]
+
+
+def hint_parts(k, where, text):
+    if where is None:
+        return [tut.Part(text, wait=5, hint=True, mark=True)]
+    return [at(k, where, text, wait=5, hint=True, mark=True)]
+
+
+def hint_key(description):
+    return "Hint" + "".join(w.capitalize() for w in description.replace("-", " ").split())
+
+
 # The lessons of each kitchen, by sequence number: the kitchen starts sequence 0 at a
-# restaurant's first level and sequence 1 at level 13.
+# restaurant's first level and sequence 1 at level 13; the hints come after them.
 LESSONS = {
     "DonutGP": [("The donut shop's first shift", "MakeFood", "DonutTutorialDone", donut_parts)],
     "BurgerGP": [("The burger bar's first shift", "MakeFood", "BurgerTutorialDone", burger_parts),
                  ("Burnt food", "BurntFoodTutorial", "BurntFoodTutorialDone", burnt_parts),
                  ("The trash", "TrashFoodTutorial", "TrashFoodTutorialDone", trash_parts)],
+    "BreakfastGP": [("The breakfast diner's first shift", "MakeFood", "BreakfastTutorialDone",
+                     breakfast_parts)],
+    "SteakGP": [("The steak house's first shift", "MakeFood", "SteakTutorialDone", steak_parts)],
 }
 
 
 def lesson_objects(k):
-    """The kitchen's tutorial canvas with its lessons (none for a kitchen without any)."""
-    lessons = LESSONS.get(k.scene)
-    if not lessons:
-        return []
+    """The kitchen's tutorial canvas with its lessons and one-time hints."""
+    lessons = LESSONS.get(k.scene, [])
     sequences = [tut.sequence(i, d, tag, key, parts(k))
                  for i, (d, tag, key, parts) in enumerate(lessons)]
-    return [tut.tutorial_canvas(sequences)]
+    hints = []
+    first_of_kitchen = FIRST_LEVELS[k.store]
+    items = [(d, FIRSTS.get(code, 0), where, text, "")
+             for d, code, where, text in HINTS.get(k.scene, [])]
+    items += [(d, FIRSTS.get(rule, 0), None, text, rule) for d, rule, text in RULE_HINTS]
+    for d, level, where, text, rule in items:
+        if not level:
+            continue
+        seq = len(sequences)
+        # The bun's hint backs up the burger bar's lesson: it is due only while that is undone.
+        key = "BurgerTutorialDone" if code_of(d) == 301 else hint_key(d)
+        sequences.append(tut.sequence(seq, d, "", key, hint_parts(k, where, text)))
+        hints.append(dict(description=d, sequence=seq, fromLevel=max(level, first_of_kitchen),
+                          rule=rule))
+    if not sequences:
+        return []
+    return [tut.tutorial_canvas(sequences, hints=hints)]
+
+
+def code_of(description):
+    for hints in HINTS.values():
+        for d, code, *_ in hints:
+            if d == description:
+                return code
+    return None
 
 
 # ---------------------------------------------------------------------------------------------
 # Upgrade store
 # ---------------------------------------------------------------------------------------------
-def item_kinds(k):
-    """The QuantityAndTimer items of a store (the stations); every other item is a Coins item."""
-    kinds = {}
-    for st in k.stoves:
-        kinds[st.item] = "QuantityAndTimer"
-    for s in k.sides:
-        kinds[s.item] = "QuantityAndTimer"
-    return kinds
-
-
 def upgrade_table(kind, store, item):
     levels = 3 if kind == "QuantityAndTimer" else 4
     rows = []
@@ -1031,24 +1149,93 @@ def upgrade_table(kind, store, item):
     return rows
 
 
+STORE_ITEMS = "data/store-items.json"
+
+
+def store_error(where, message):
+    raise SystemExit(f"content/{STORE_ITEMS}: {where}: {message}")
+
+
+def store_things(k):
+    """What a kitchen's store items can improve, by name: each stove and side machine (its
+    holders and timer: a QuantityAndTimer item) and each product placed on a plate or served
+    (its coins: a Coins item), with the store item whose id its reader carries and its
+    picture (the first sprite of its own art)."""
+    things = {}
+    for st in k.stoves:
+        things[st.name] = ("QuantityAndTimer", st.item, art.stove_sprite(st.name))
+        product = f"{k.prefix}_{st.product}"
+        things[product] = ("Coins", st.coins, art.PRODUCT_LOOKS[product].layers[0].sprite)
+    for b in k.bins:
+        product = f"{k.prefix}_{b.ing}"
+        things[product] = ("Coins", b.coins, art.PRODUCT_LOOKS[product].layers[0].sprite)
+    for sd in k.sides:
+        things[f"{sd.name}Machine"] = ("QuantityAndTimer", sd.item, art.machine_base(sd.name))
+        product = f"{k.prefix}_{sd.ing}Side"
+        if sd.served == "plate":
+            product = f"{k.prefix}_{sd.ing}OnPlate"
+        things[product] = ("Coins", sd.coins, art.PRODUCT_LOOKS[product].layers[0].sprite)
+    return things
+
+
+def store_items(game_data):
+    """The hand-written store lists (data/store-items.json), checked against the kitchens and the
+    save's item records: by kitchen scene, each item's id, name, type, what it improves, its
+    effect line and picture."""
+    with open(os.path.join(CONTENT, STORE_ITEMS)) as f:
+        stores = json.load(f)["stores"]
+    records = game_data["_Worlds"]["_Countries"][0]["_Stores"]
+    out = {}
+    for n, k in enumerate(KITCHENS):
+        if n >= len(stores) or stores[n].get("kitchen") != k.scene:
+            store_error(f"stores[{n}]", f"expected the store of {k.scene}")
+        things = store_things(k)
+        names = {it["id"]: it["name"] for it in records[k.store - 1]["_StoreItem"]}
+        seen_ids, seen_things, items = set(), set(), []
+        for i, it in enumerate(stores[n]["items"]):
+            at = f"stores[{n}].items[{i}]"
+            thing = it.get("improves", "")
+            if thing not in things:
+                store_error(at + ".improves", f"'{thing}' is no station, machine or food of "
+                            f"{k.scene} (one of {', '.join(sorted(things))})")
+            kind, reader_id, picture = things[thing]
+            if it["id"] != reader_id:
+                store_error(at + ".id", f"{it['id']}, but {thing} reads item {reader_id}")
+            if it["id"] in seen_ids or thing in seen_things:
+                store_error(at, f"item {it['id']} ({thing}) is listed twice")
+            if names.get(it["id"]) != it["name"]:
+                store_error(at + ".name", f"'{it['name']}', but data/game-data.json names item "
+                            f"{it['id']} of store {k.store} '{names.get(it['id'])}'")
+            if not it.get("effect"):
+                store_error(at + ".effect", "an item says in one line what it does")
+            seen_ids.add(it["id"])
+            seen_things.add(thing)
+            items.append(dict(it, type=kind, picture=picture))
+        missing = sorted(set(v[1] for v in things.values()) - seen_ids)
+        if missing:
+            store_error(f"stores[{n}]", f"{k.scene} reads items {missing} that its store "
+                        "does not sell")
+        out[k.scene] = items
+    return out
+
+
 def store_template(game_data):
-    stores = game_data["_Worlds"]["_Countries"][0]["_Stores"]
+    listed = store_items(game_data)
     groups = []
     children = []
     for k in KITCHENS:
         sid = k.store
-        kinds = item_kinds(k)
         group = obj(f"Store{sid}")
         group["children"] = []
         refs = []
-        for it in stores[sid - 1]["_StoreItem"]:
+        for it in listed[k.scene]:
             iid = it["id"]
-            kind = kinds.get(iid, "Coins")
             path = f"UpgradeStore/Store{sid}/Item{iid}"
             refs.append(path + "#StoreItemInfo")
+            table = [dict(row, sprite=it["picture"]) for row in upgrade_table(it["type"], sid, iid)]
             group["children"].append(obj(f"Item{iid}", components=[comp(
-                "StoreItemInfo", id=iid, name=it["name"], type=kind,
-                upgrade=upgrade_table(kind, sid, iid))]))
+                "StoreItemInfo", id=iid, name=it["name"], type=it["type"],
+                improves=it["improves"], effect=it["effect"], upgrade=table)]))
         groups.append({"StoreItems": refs})
         children.append(group)
     return obj("UpgradeStore", components=[comp("StoreManager", StoreItemm=groups)],
@@ -1172,6 +1359,12 @@ def main():
     out = output_folder(__doc__.splitlines()[0])
     with open(os.path.join(CONTENT, "data", "game-data.json")) as f:
         game_data = json.load(f)
+    # The level pins are the designers' hand-written tiers (the constraints of each tier).
+    with open(os.path.join(CONTENT, "levels", "level-pins.json")) as f:
+        pins = json.load(f)["levels"]
+    orders = customer_orders(game_data, pins)
+    # The hints are due where their dish or tier kind first appears.
+    FIRSTS.update(first_appearances(orders, pins))
     for k in KITCHENS:
         for name, t in templates_for(k).items():
             write_json(out, f"templates/{name}.json", TOOL, t)
@@ -1179,10 +1372,7 @@ def main():
     for name, t in shared_templates().items():
         write_json(out, f"templates/{name}.json", TOOL, t)
     write_json(out, "templates/UpgradeStore.json", TOOL, store_template(game_data))
-    # The level pins are the designers' hand-written tiers (the constraints of each tier).
-    with open(os.path.join(CONTENT, "levels", "level-pins.json")) as f:
-        pins = json.load(f)["levels"]
-    write_json(out, "data/customer-orders.json", TOOL, customer_orders(game_data, pins))
+    write_json(out, "data/customer-orders.json", TOOL, orders)
     write_art(out)
 
 

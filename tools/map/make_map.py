@@ -28,6 +28,9 @@ import tutorial_json as tut  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import map_svg  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kitchens"))
+import kitchen_art  # noqa: E402
+
 TOOL = "tools/map/make_map.py"
 STAGE = "CarouselStage"
 
@@ -72,19 +75,29 @@ class ShopCard(NamedTuple):
     cost: int
     quantity: int
     unlock: int
+    effect: str       # what it does in a shift, in a line
 
 
 SHOP = [
-    ShopCard("PriceDoubler", "IconPriceDoubler", "Price doubler", 6, 3, 1),
-    ShopCard("InstaCook", "IconInstaCook", "Insta-cook", 6, 3, 2),
-    ShopCard("BurnProofer", "IconBurnProofer", "Burn-proofer", 5, 3, 3),
-    ShopCard("Waiter", "IconWaiter", "Waiter", 8, 3, 5),
-    ShopCard("EasyCombo", "IconEasyCombo", "Easy combo", 5, 3, 7),
-    ShopCard("Add3Customers", "IconCustomers", "3 more guests", 4, 2, 1),
-    ShopCard("Add30Seconds", "IconAddTime", "30 more seconds", 4, 2, 4),
-    ShopCard("Dazzler", "IconDazzler", "Dazzler", 7, 2, 6),
-    ShopCard("SecondChance", "IconSecondChance", "Second chance", 9, 1, 8),
+    ShopCard("PriceDoubler", "IconPriceDoubler", "Price doubler", 6, 3, 1,
+             "Plates pay double for a shift"),
+    ShopCard("InstaCook", "IconInstaCook", "Insta-cook", 6, 3, 2, "Food cooks at once"),
+    ShopCard("BurnProofer", "IconBurnProofer", "Burn-proofer", 5, 3, 3, "Nothing burns"),
+    ShopCard("Waiter", "IconWaiter", "Waiter", 8, 3, 5, "Ready plates serve themselves"),
+    ShopCard("EasyCombo", "IconEasyCombo", "Easy combo", 5, 3, 7,
+             "Twice as long to keep a combo"),
+    ShopCard("Add3Customers", "IconCustomers", "3 more guests", 4, 2, 1,
+             "Three more guests when you fall short"),
+    ShopCard("Add30Seconds", "IconAddTime", "30 more seconds", 4, 2, 4,
+             "30 more seconds when time runs out"),
+    ShopCard("Dazzler", "IconDazzler", "Dazzler", 7, 2, 6, "Patience stops for 10 s"),
+    ShopCard("SecondChance", "IconSecondChance", "Second chance", 9, 1, 8,
+             "Play on when a rule of the shift breaks"),
 ]
+
+# The gems a full energy refill costs (MyConstants::RestoreEnergyCostInGems; the map's window
+# test holds the two to each other).
+REFILL_GEMS = 50
 
 # Map geometry.
 VIEW_W, VIEW_H = 1360, 980
@@ -96,8 +109,9 @@ HEADER_H = 200
 DISTRICT_PAD = 60
 
 
-def icon(name, sprite, pos, size, color=WHITE, active=True):
-    return obj(name, pos, [rect(size, size), image(sprite, color, raycast=False)], active=active)
+def icon(name, sprite, pos, size, color=WHITE, active=True, children=None):
+    return obj(name, pos, [rect(size, size), image(sprite, color, raycast=False)], active=active,
+               children=children or [])
 
 
 def call(target, method, argument=None, component="UIHandlerSelection"):
@@ -116,6 +130,13 @@ def screen(method, argument=None):
 def button(name, caption, pos, calls, w=320, h=96, sprite="ButtonGreen", size=36, children=None,
            extra=None, interactable=True):
     kids = [label("Label", caption, [0, 0], w - 20, h - 10, size)] if caption else []
+    picture = next((c for c in children or [] if c.get("name") == "Icon"), None)
+    if caption and picture:
+        # The picture stands at the left and the caption beside it, never one over the other.
+        side = next(c for c in picture["components"] if c["type"] == "RectTransform")
+        side = side["fields"]["sizeDelta"][0]
+        picture["transform"]["position"] = [-w / 2 + 18 + side / 2, 0, 0]
+        kids = [label("Label", caption, [(side + 10) / 2, 0], w - side - 46, h - 10, size)]
     fields = {"onClick": calls}
     if not interactable:
         fields["interactable"] = False
@@ -248,7 +269,7 @@ def map_view(pins, stars=()):
                          _Tiers=tiers_for_scene(p["_Tiers"])),
                 ], children=[
                     label("Number", str(n), [0, 0], 110, 80, 44, DARK),
-                    obj("CommentCard", [44, 44], [rect(52, 52), image("Star", raycast=False)],
+                    obj("CommentCard", [44, 44], [rect(52, 52), image("IconCard", raycast=False)],
                         active=False),
                 ])]))
         # Where the map centres when it jumps to the district: its first row, in the middle.
@@ -560,15 +581,19 @@ def target_popup():
     markers = [("DontBurn", "IconNoBurn"), ("DontLoseCustomer", "IconNoLoseCustomer"),
                ("DontTrash", "IconNoTrash"), ("Timer", "IconClock")]
     target_panel = obj("TargetPanel", [0, 0], [rect(900, 560)], active=False, children=[
-        label("Caption", "Your goal", [0, 210], 600, 50, 34, BROWN),
-        icon("TargetType", "Coin", [-60, 140], 80),
-        label("Target", "0", [70, 140], 200, 80, 60, BROWN, align="MiddleLeft"),
-        obj("Constraints", [0, 50], [rect(600, 80)], children=[
-            icon(n, s, [-180 + 120 * i, 0], 72, active=False) for i, (n, s) in enumerate(markers)]),
-        obj("Dishes", [0, -40], [rect(500, 50)], children=[
-            label(f"Dish{t}", f"Shift {t + 1} of 3", [0, 0], 400, 50, 30, BROWN, active=False)
+        label("Caption", "Your goal", [0, 215], 600, 46, 32, BROWN),
+        icon("TargetType", "Coin", [-80, 155], 80),
+        label("Target", "0", [80, 155], 200, 80, 60, BROWN, align="MiddleLeft"),
+        label("GoalHint", "", [0, 90], 860, 50, 22, BROWN),
+        obj("Constraints", [0, 25], [rect(600, 76)], children=[
+            icon(n, s, [-180 + 120 * i, 0], 64, active=False,
+                 children=[label("Duration", "", [92, 0], 110, 44, 26, BROWN,
+                                 align="MiddleLeft")] if n == "Timer" else None)
+            for i, (n, s) in enumerate(markers)]),
+        obj("Dishes", [0, -40], [rect(500, 44)], children=[
+            label(f"Dish{t}", f"Shift {t + 1} of 3", [0, 0], 400, 44, 28, BROWN, active=False)
             for t in range(3)]),
-        label("BoostsCaption", "Take boosts along", [0, -75], 600, 40, 26, BROWN),
+        label("BoostsCaption", "Take boosts along", [0, -76], 600, 28, 22, BROWN),
         boost_toggles(),
         button("UpgradeButton", "Upgrades", [-200, -275], [screen("UpgradeClicked")], w=300,
                h=96, children=[icon("Icon", "IconStore", [-110, 0], 50)]),
@@ -600,9 +625,11 @@ def out_of_energy_popup():
         label("Message", "Energy comes back with time. Can't wait?", [0, 0], 700, 60, 30, BROWN),
         button("VideoButton", "Watch a video", [-180, -140], [screen("ShowRewardedVideo_OneEnergy")],
                w=320, h=96, size=32, children=[icon("Icon", "IconVideo", [-125, 0], 44)]),
-        button("RefillButton", "Refill", [180, -140],
+        button("RefillButton", None, [180, -140],
                [screen("MoveIn", cpath("RefillLayer", "RefillPopup"))], w=300, h=96,
-               children=[icon("Icon", "Gem", [-110, 0], 50)]),
+               children=[label("Label", "Refill", [-50, 0], 150, 80, 36),
+                         icon("Icon", "Gem", [50, 0], 44),
+                         label("Price", str(REFILL_GEMS), [105, 0], 80, 80, 36)]),
         close_button(p, [350, 230]),
     ]))
 
@@ -611,14 +638,19 @@ def refill_popup():
     p = cpath("RefillLayer", "RefillPopup")
     popup = panel("RefillPopup", 700, 420, [
         label("Title", "Refill energy", [0, 140], 640, 70, 48, BROWN),
-        label("Message", "Fill every energy slot for 50 gems", [0, 50], 640, 60, 30, BROWN),
-        button("BuyButton", "50", [0, -100],
-               [call(p, "RestoreCompleteEnergy", component="RestoreEnergy")], w=260, h=96,
-               children=[icon("Icon", "Gem", [-80, 0], 50)]),
+        label("Message", f"Fill every energy slot for {REFILL_GEMS} gems", [0, 50], 640, 60, 30,
+              BROWN),
+        button("BuyButton", None, [0, -100],
+               [call(p, "RestoreCompleteEnergy", component="RestoreEnergy")], w=300, h=96,
+               children=[label("Label", "Refill", [-50, 0], 150, 80, 36),
+                         icon("Icon", "Gem", [50, 0], 44),
+                         label("Price", str(REFILL_GEMS), [105, 0], 80, 80, 36)]),
         close_button(p, [320, 180]),
     ])
     popup["components"].append(comp("RestoreEnergy",
-                                    OutOfGemPanel=cpath("OutOfGemsLayer", "OutOfGemsPopup")))
+                                    OutOfGemPanel=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
+                                    OutOfEnergyPanel=cpath("OutOfEnergyLayer",
+                                                           "OutOfEnergyPopup")))
     return layer("RefillLayer", popup)
 
 
@@ -653,21 +685,25 @@ def shop_popup():
             rect(220, 280), image("PopupBackground", "#FFE2B8", raycast=False),
             comp("ShopBoostInfo", BoostUnlockInLevel=c.unlock, cost=c.cost, quantity=c.quantity,
                  LockGO=cp + "/Lock", BoostPanelGO=cp + "/Offer", qtyText=cp + "/Offer/Qty",
-                 costText=cp + "/Offer/BuyButton/Cost", currentQtyText=cp + "/Owned",
-                 boostName=c.kind)], children=[
-            icon("Icon", c.sprite, [0, 80], 90),
-            label("Title", c.title, [0, 15], 210, 40, 24, BROWN),
-            label("Owned", "0", [80, 110], 50, 40, 26, BROWN),
-            obj("Offer", [0, -70], [rect(210, 120)], children=[
-                label("Qty", "Buy 0", [0, 30], 200, 40, 28, BROWN),
-                button("BuyButton", None, [0, -30],
-                       [call(CANVAS, "ShopBoostClicked", cp, component="BoostShop")], w=160, h=60,
+                 costText=cp + "/Offer/BuyButton/Cost", currentQtyText=cp + "/Owned/Count",
+                 boostName=c.kind, title=c.title)], children=[
+            icon("Icon", c.sprite, [-40, 95], 80),
+            obj("Owned", [62, 95], [rect(90, 60)], children=[
+                label("Caption", "You have", [0, 16], 90, 26, 18, BROWN),
+                label("Count", "0", [0, -12], 90, 34, 28, BROWN)]),
+            label("Title", c.title, [0, 38], 210, 36, 24, BROWN),
+            label("Effect", c.effect, [0, -4], 206, 48, 18, BROWN),
+            obj("Offer", [0, -82], [rect(210, 100)], children=[
+                label("Qty", "Buy 0", [0, 26], 200, 36, 26, BROWN),
+                button("BuyButton", None, [0, -22],
+                       [call(CANVAS, "ShopBoostClicked", cp, component="BoostShop")], w=160, h=56,
                        children=[icon("Gem", "Gem", [-45, 0], 40),
                                  label("Cost", "0", [20, 0], 80, 50, 30)])]),
-            obj("Lock", [0, -70], [rect(200, 110), image("LockShade", WHITE),
+            obj("Lock", [0, -82], [rect(200, 100), image("LockShade", WHITE),
                                    comp("Button", onClick=[call(CANVAS, "BoostLockedClicked", cp,
                                                                 component="BoostShop")])],
-                children=[icon("Icon", "IconLock", [0, 0], 64)]),
+                children=[icon("Icon", "IconLock", [-65, 0], 50),
+                          label("Unlock", f"Unlocks at level {c.unlock}", [25, 0], 140, 80, 22)]),
         ]))
     return layer("BoostShopLayer", panel("BoostShopPopup", 1300, 820, [
         label("Title", "Boost shop", [0, 350], 900, 80, 56, BROWN),
@@ -686,7 +722,8 @@ def shop_small_popups():
     conf = cpath("ShopConfirmLayer", "ShopConfirmPopup")
     return [
         layer("ShopConfirmLayer", panel("ShopConfirmPopup", 700, 380, [
-            label("Title", "Buy this boost?", [0, 110], 640, 70, 48, BROWN),
+            label("Title", "Buy this boost?", [0, 110], 640, 70, 44, BROWN),
+            label("Price", "", [0, 35], 640, 50, 30, BROWN),
             button("ConfirmButton", "Buy", [-160, -90],
                    [call(CANVAS, "BoostPurchaseConfirmationCLick", component="BoostShop")],
                    w=260, h=96),
@@ -695,16 +732,77 @@ def shop_small_popups():
         ])),
         message_popup("OutOfGemsLayer", "OutOfGemsPopup", "Not enough gems",
                       "Win shifts and watch videos to collect gems"),
-        message_popup("ShopUnlockLayer", "ShopUnlockPopup", "Locked", "To Reach Level 0"),
-        message_popup("BoostLockLayer", "BoostLockPopup", "Locked", "To Unlock, Reach Level 0"),
+        message_popup("ShopUnlockLayer", "ShopUnlockPopup", "Locked", "Unlocks at level 0"),
+        message_popup("BoostLockLayer", "BoostLockPopup", "Locked", "Unlocks at level 0"),
         message_popup("NoVideoLayer", "NoVideoPanel", "No video",
                       "No video available right now"),
     ]
 
 
+def hex_colour(c):
+    return "#" + "".join(f"{round(max(0, min(1, v)) * 255):02X}" for v in c)
+
+
+def thing_layers(thing, sprite):
+    """The layers the kitchen draws the thing a store item improves with: a food's look on the
+    plate, a side machine's housing with its body, or a stove's own picture. Each layer is
+    (sprite, dx, dy in pixels, width, height, colour or None)."""
+    sizes = kitchen_art.all_sprites()
+
+    def sized(name, scale):
+        w, h = sizes[name]["size"] if name in sizes else (100, 100)
+        k = scale if scale else 1
+        return w * k, h * k
+
+    look = kitchen_art.PRODUCT_LOOKS.get(thing)
+    if look:
+        return [(l.sprite, l.dx * 100, l.dy * 100, *sized(l.sprite, l.scale), l.colour)
+                for l in look.layers]
+    layers = [(sprite, 0, 0, *sized(sprite, 1), None)]
+    if thing.endswith("Machine"):
+        body = thing[:-len("Machine")] + "MachineOn1"
+        layers.append((body, 0, 22, *sized(body, 1), None))
+    return layers
+
+
+def item_picture(name, thing, sprite, pos, size):
+    """A store item's picture: its thing's own art scaled into a `size` square at `pos`. The
+    first layer is the object the store sets each level's sprite on; the others are its
+    children."""
+    layers = thing_layers(thing, sprite)
+    x0 = min(dx - w / 2 for _, dx, _, w, _, _ in layers)
+    x1 = max(dx + w / 2 for _, dx, _, w, _, _ in layers)
+    y0 = min(dy - h / 2 for _, _, dy, _, h, _ in layers)
+    y1 = max(dy + h / 2 for _, _, dy, _, h, _ in layers)
+    k = size / max(x1 - x0, y1 - y0)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    first = layers[0]
+
+    def colour(c):
+        return hex_colour(c) if c else WHITE
+
+    kids = [obj(f"Layer{i}", [(dx - first[1]) * k, (dy - first[2]) * k],
+                [rect(w * k, h * k), image(sp, colour(c), raycast=False)])
+            for i, (sp, dx, dy, w, h, c) in enumerate(layers[1:], start=1)]
+    return obj(name, [pos[0] + (first[1] - cx) * k, pos[1] + (first[2] - cy) * k],
+               [rect(first[3] * k, first[4] * k), image(first[0], colour(first[5]), raycast=False)],
+               children=kids)
+
+
+# Upgrade store cards: four to a row.
+CARD_W, CARD_H, CARD_COLS = 290, 200, 4
+
+
+def card_place(i):
+    col, row = i % CARD_COLS, i // CARD_COLS
+    return [-(CARD_COLS - 1) * (CARD_W + 20) / 2 + (CARD_W + 20) * col, 215 - (CARD_H + 16) * row]
+
+
 def store_popups(out):
     """One store panel per restaurant, with the items of the upgrade store template (as the
-    kitchens' generator has just written it into `out`, else the source tree's)."""
+    kitchens' generator has just written it into `out`, else the source tree's). Each card
+    shows the thing the item improves in its kitchen's own art, its name, level, what an
+    upgrade does and the price of the next one on a button."""
     tpl = load_json("templates/UpgradeStore.json", (out, CONTENT))
     stores = []
     item_refs = []
@@ -717,28 +815,33 @@ def store_popups(out):
             f = it["components"][0]["fields"]
             ip = f"{sp}/Items/{it['name']}"
             refs.append(ip + "#StoreItemInfo")
-            picture = r.icons[i % len(r.icons)]
-            # The store's tables come with placeholder pictures: each level shows the item's.
-            upgrade = [dict(u, sprite=picture) for u in f["upgrade"]]
-            col, row = i % 6, i // 6
-            cards.append(obj(it["name"], [-500 + 200 * col, 150 - 190 * row], [
-                rect(180, 170), image("PopupBackground", "#FFE2B8"),
+            picture = f["upgrade"][0]["sprite"]
+            cards.append(obj(it["name"], card_place(i), [
+                rect(CARD_W, CARD_H), image("PopupBackground", "#FFE2B8"),
                 comp("Button", onClick=[screen("MoveIn", cpath("StoreItemLayer",
                                                                 "StoreItemInfoPopup"))]),
                 comp("StoreItemInfo", _StoreItemInfoDisplay=cpath("StoreItemLayer",
                                                                   "StoreItemInfoPopup"),
-                     id=f["id"], name=f["name"], type=f["type"], upgrade=upgrade,
+                     id=f["id"], name=f["name"], type=f["type"], improves=f["improves"],
+                     effect=f["effect"], upgrade=f["upgrade"],
                      itemButton=ip, sourceImage=ip + "/Picture", priceGO=ip + "/Price",
-                     priceText=ip + "/Price/Text", starsGO=ip + "/Stars", lockGO=ip + "/Lock")],
+                     priceText=ip + "/Price/Text", starsGO=ip + "/Stars", lockGO=ip + "/Lock",
+                     levelText=ip + "/Level")],
                 children=[
-                    icon("Picture", picture, [0, 30], 80),
-                    label("Name", f["name"], [0, -30], 170, 36, 22, BROWN),
-                    obj("Price", [0, -65], [rect(150, 36)], active=False, children=[
-                        icon("Coin", "Coin", [-50, 0], 30),
-                        label("Text", "0", [15, 0], 100, 36, 26, BROWN)]),
-                    icon("Stars", "Star", [0, -65], 36, active=False),
-                    obj("Lock", [0, 0], [rect(180, 170), image("LockShade", WHITE, raycast=False)],
-                        children=[icon("Icon", "IconLock", [0, 10], 60)]),
+                    item_picture("Picture", f["improves"], picture, [-88, 36], 96),
+                    label("Name", f["name"], [55, 66], 170, 48, 28, BROWN),
+                    label("Level", "", [55, 22], 170, 36, 22, BROWN),
+                    label("Effect", f["effect"], [0, -34], CARD_W - 16, 50, 21, BROWN),
+                    obj("Price", [0, -76], [rect(200, 42), image("ButtonGreen", raycast=False)],
+                        active=False, children=[
+                            icon("Coin", "Coin", [-58, 0], 30),
+                            label("Text", "0", [15, 0], 110, 38, 26)]),
+                    obj("Stars", [0, -76], [rect(200, 42)], active=False, children=[
+                        icon("Star", "Star", [-75, 0], 32),
+                        label("Text", "Top level", [15, 0], 150, 38, 24, BROWN)]),
+                    obj("Lock", [-88, 36], [rect(112, 112), image("LockShade", WHITE,
+                                                                  raycast=False)],
+                        children=[icon("Icon", "IconLock", [0, 0], 56)]),
                 ]))
         item_refs.append({"StoreItems": refs})
         stores.append(obj(f"Store{r.store}", [0, -20], [
@@ -759,25 +862,34 @@ def store_item_popup():
     pp = cpath(*p)
 
     def group(name, caption, y, before, after, arrow, after_go):
-        return obj(name, [0, y], [rect(720, 80), comp("GridLayoutGroup", cellSize=[180, 70])],
+        return obj(name, [0, y], [rect(720, 74), comp("GridLayoutGroup", cellSize=[180, 70])],
                    active=False, children=[
-            label("Caption", caption, [0, 0], 180, 70, 28, BROWN),
+            label("Caption", caption, [0, 0], 180, 70, 26, BROWN),
             label(before, "0", [0, 0], 180, 70, 40, BROWN),
             obj(arrow, [0, 0], [rect(180, 70), text("->", 40, BROWN)]),
             obj(after_go, [0, 0], [rect(180, 70)], children=[
                 label(after, "0", [0, 0], 180, 70, 40, "#3E8E5A")]),
         ])
     kids = [
-        label("Name", "", [0, 260], 700, 70, 50, BROWN, active=False),
-        group("Quantity", "Holders", 150, "QtyBefore", "QtyAfter", "ArrowQty", "AfterQty"),
-        group("Timer", "Cooking time", 60, "TimeBefore", "TimeAfter", "ArrowTimer", "AfterTimer"),
-        group("Coins", "Coins", -30, "CoinBefore", "CoinAfter", "ArrowCoin", "AfterCoin"),
-        obj("Required", [0, -130], [rect(500, 60)], active=False, children=[
-            label("Text", "", [0, 0], 500, 60, 34, "#C0392B")]),
+        label("Name", "", [0, 270], 560, 64, 48, BROWN, active=False),
+        label("Level", "", [0, 222], 560, 36, 26, BROWN, active=False),
+        label("Effect", "", [0, 180], 680, 40, 26, BROWN, active=False),
+        group("Quantity", "Places", 100, "QtyBefore", "QtyAfter", "ArrowQty", "AfterQty"),
+        group("Timer", "Seconds to cook", 20, "TimeBefore", "TimeAfter", "ArrowTimer",
+              "AfterTimer"),
+        group("Coins", "Coins each", -60, "CoinBefore", "CoinAfter", "ArrowCoin", "AfterCoin"),
+        obj("Required", [0, -140], [rect(500, 56)], active=False, children=[
+            label("Text", "", [0, 0], 500, 56, 34, "#C0392B")]),
         obj("Unlock", [0, 60], [rect(600, 80)], active=False, children=[
             label("Text", "", [0, 0], 600, 80, 36, BROWN)]),
-        button("UpgradeButton", "Upgrade", [0, -230],
-               [call(pp, "UpgradeOnClick", component="StoreItemInfoDisplay")], w=320, h=96),
+        button("UpgradeButton", None, [0, -240],
+               [call(pp, "UpgradeOnClick", component="StoreItemInfoDisplay")], w=380, h=96,
+               children=[label("Label", "Upgrade", [-70, 0], 200, 80, 36),
+                         icon("Coin", "Coin", [60, 0], 44),
+                         label("Price", "0", [130, 0], 100, 80, 36)]),
+        obj("Upgraded", [0, -140], [rect(320, 64), image("ButtonGreen", raycast=False)],
+            active=False, children=[icon("Star", "Star", [-120, 0], 44),
+                                    label("Text", "Upgraded!", [20, 0], 240, 60, 36)]),
         close_button(pp, [330, 300]),
     ]
     fields = dict(
@@ -791,7 +903,9 @@ def store_item_popup():
         arrowCoin=pp + "/Coins/ArrowCoin", afterQtyGO=pp + "/Quantity/AfterQty",
         afterTimerGO=pp + "/Timer/AfterTimer", afterCoinGO=pp + "/Coins/AfterCoin",
         QtyGLG=pp + "/Quantity", TimerGLG=pp + "/Timer", CoinGLG=pp + "/Coins",
-        unlockInfoText=pp + "/Unlock/Text", unlockPanelGO=pp + "/Unlock")
+        unlockInfoText=pp + "/Unlock/Text", unlockPanelGO=pp + "/Unlock",
+        effectText=pp + "/Effect", levelText=pp + "/Level",
+        upgradePriceText=pp + "/UpgradeButton/Price", upgradedGO=pp + "/Upgraded")
     popup = panel("StoreItemInfoPopup", 760, 680, kids)
     popup["components"].append(comp("StoreItemInfoDisplay", **fields))
     return layer("StoreItemLayer", popup)
@@ -902,6 +1016,9 @@ def bakery_building(rewards):
                    [call(b, "OnUpgradeClick", component="CupCakeInfo")], w=64, h=64,
                    sprite="ButtonGreen", children=[icon("Icon", "IconUpgrade", [0, 0], 44)]),
         ]),
+        # What a collected batch gave, for a moment (BakeryPopups).
+        obj("Collected", [0, 130], [rect(260, 56), image("ButtonGreen", raycast=False)],
+            active=False, children=[label("Text", "", [0, 0], 250, 50, 30)]),
     ])
 
 
@@ -918,10 +1035,16 @@ def bakery_popups():
         cupacakeFullUpgradedText=up + "/FullyUpgraded/Qty",
         CupCakeTimerGO=cpath(BAKERY, "Building", "Timer"),
         CupCakeMaxLimitPop=cpath("CupCakeLimitLayer", "CupCakeLimitPopup"),
+        CupCakeConfirmPop=cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup"),
+        cupcakeConfirmText=cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup", "Message"),
+        OutOfGemsPopup=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
+        CupCakeCollectedGO=cpath(BAKERY, "Collected"),
+        cupcakeCollectedText=cpath(BAKERY, "Collected", "Text"),
         updateCounters=[screen("UpdateUI")])
+    cp = cpath("CupCakeConfirmLayer", "CupCakeConfirmPopup")
     upgrade = layer("CupCakeUpgradeLayer", panel("CupCakeUpgradePopup", 760, 600, [
         label("Title", "Cupcake bakery", [0, 230], 700, 70, 50, BROWN),
-        label("Owned", "You Own 0/25", [0, 160], 700, 50, 34, BROWN),
+        label("Owned", "You own 0/25 cupcakes", [0, 160], 700, 50, 34, BROWN),
         label("Note", "A batch bakes in 4 hours, even while you are away", [0, 105], 700, 40,
               26, BROWN),
         obj("Batch", [0, 10], [rect(700, 110)], children=[
@@ -933,7 +1056,7 @@ def bakery_popups():
             label("Caption", "Fully upgraded! Cupcakes a batch:", [0, 35], 680, 40, 30, BROWN),
             label("Qty", "0", [0, -25], 200, 70, 56, "#3E8E5A")]),
         button("BuyButton", None, [0, -140],
-               [call(CANVAS, "CupCakePopUpgradeClick", cpath(BAKERY), component="BakeryPopups")],
+               [call(CANVAS, "CupCakeUpgradeAsk", cpath(BAKERY), component="BakeryPopups")],
                w=320, h=96, children=[label("Caption", "Upgrade", [-60, 0], 180, 70, 34),
                                       icon("Gem", "Gem", [50, 0], 44),
                                       label("Cost", "0", [110, 0], 90, 70, 34)]),
@@ -941,8 +1064,15 @@ def bakery_popups():
     ]))
     return fields, [
         message_popup("CupCakeLockLayer", "CupCakeLockPopup", "Bakery under construction",
-                      "You Have 0/0 Cards"),
+                      "You have 0/0 cards"),
         upgrade,
+        message_popup("CupCakeConfirmLayer", "CupCakeConfirmPopup", "Upgrade the bakery?", "",
+                      w=760, h=400, buttons=[
+                          button("YesButton", "Upgrade", [-170, -110],
+                                 [call(CANVAS, "CupCakeUpgradeConfirmed",
+                                       component="BakeryPopups")], w=280, h=90),
+                          button("NoButton", "Cancel", [170, -110], [screen("MoveOut", cp)],
+                                 w=280, h=90, sprite="ButtonRed")]),
         message_popup("CupCakeLimitLayer", "CupCakeLimitPopup", "Shelves full",
                       "25 cupcakes is all a bakery holds: treat your guests first!"),
     ]
@@ -960,18 +1090,18 @@ def star_popups():
         goldStarSpr=STAR_SPRITES[2], silverStarSpr=STAR_SPRITES[1],
         bronzeStarSpr=STAR_SPRITES[0])
     star = layer("StarLayer", panel("StarPopup", 700, 520, [
-        label("Title", "Bronze Star!", [0, 190], 640, 70, 50, BROWN),
+        label("Title", "Next: bronze star", [0, 190], 640, 70, 50, BROWN),
         obj("Star", [-90, 70], [rect(130, 130), image(STAR_SPRITES[0], raycast=False)]),
         obj("Pin", [90, 70], [rect(110, 110), image(STAR_PINS[0], raycast=False)]),
-        label("Info", "Complete all levels for Bronze Star!", [0, -40], 640, 50, 32, BROWN),
+        label("Info", "", [0, -40], 640, 70, 30, BROWN),
         label("Levels", "Completed 0/0", [0, -95], 640, 50, 32, BROWN),
         button("OkButton", "OK", [0, -190], [screen("MoveOut", sp)], w=240, h=90),
     ]))
     return fields, [
         message_popup("StarLockLayer", "StarLockPopup", "Star locked",
-                      "Complete Level 0 to Unlock"),
+                      "Complete level 0 to unlock"),
         message_popup("StarCardsLayer", "StarCardsPopup", "A gift awaits",
-                      "You Have 0/0 Cards"),
+                      "You have 0/0 cards"),
         star,
     ]
 
@@ -988,6 +1118,7 @@ def achievement_row(a, tagline, k, content_h):
         rect(1160, 150), image("PopupBackground", "#FFE2B8"),
         comp("AchievementInfo", id=a["id"], trophyGO=rp + "/Trophy",
              stars=[f"{rp}/Star{i + 1}" for i in range(3)], takeRewardGO=rp + "/TakeReward",
+             rewardNoteGO=rp + "/RewardNote", rewardNoteText=rp + "/RewardNote/Text",
              trophies=TROPHIES, barFillamountImg=rp + "/Bar/Fill#Image",
              descriptionText=rp + "/Description", descriptionHelper=a["descriptionHelper"],
              targetTxt=rp + "/Bar/Target", upgrade=upgrade)], children=[
@@ -1004,6 +1135,8 @@ def achievement_row(a, tagline, k, content_h):
         *stars,
         button("TakeReward", "Take reward", [460, -40],
                [call(rp, "ClaimReward", component="AchievementInfo")], w=200, h=64, size=26),
+        obj("RewardNote", [460, -40], [rect(200, 64), image("ButtonGreen", raycast=False)],
+            active=False, children=[label("Text", "", [0, 0], 190, 56, 28)]),
     ])
 
 
@@ -1109,15 +1242,16 @@ def settings_button():
 
 
 def tab(name, caption, x, shown):
-    """A tab of the popup: its face is cream while its panel shows and dark while not."""
+    """A tab of the popup: the chosen one is filled dark with white letters, the other light
+    with clay ones, as a row of tabs reads everywhere."""
     p = cpath(*SETTINGS, "Tabs", name)
     return obj(name, [x, 0], [rect(320, 80), image("PopupBackground", CREAM),
                               comp("Button", interactable=not shown,
                                    onClick=[screen("OnSettingPopTabClicked")])],
                children=[
                    obj("Dark", [0, 0], [rect(320, 80), image("PopupBackground", TAB_DARK,
-                                                              raycast=False)], active=not shown),
-                   label("Label", caption, [0, 0], 300, 70, 34, CLAY if shown else WHITE),
+                                                              raycast=False)], active=shown),
+                   label("Label", caption, [0, 0], 300, 70, 34, WHITE if shown else CLAY),
                ]), p
 
 
@@ -1330,9 +1464,12 @@ def settings_popup():
         obj("SupportPanelImage", [0, -40], [rect(1040, 600), image("PopupBackground",
                                                                     "#F6E3CF")], active=False),
         setting_panel(), support_panel(), help_panel(), close_button(sp, [520, 360]),
-        # Palette, text size and motion, laid over the settings tab by its button.
+        # Palette, text size and motion: a page of its own in the place of the settings page,
+        # opened by its button, covering the whole page so nothing of the settings shows half.
         template_ref("AccessibilityPanel", name="AccessibilityPanel",
-                     overrides={"AccessibilityPanel#AccessibilityPanel": {"startHidden": True}}),
+                     overrides={"AccessibilityPanel#AccessibilityPanel": {"startHidden": True},
+                                "AccessibilityPanel#RectTransform": {
+                                    "sizeDelta": [1040, 600], "anchoredPosition": [0, -40]}}),
         # An open help page covers the rest of the popup, its close button included.
         description,
     ])
@@ -1377,6 +1514,8 @@ def canvas(pins, out):
         dontLoosecustConstraint=cpath(*tpp, "Constraints", "DontLoseCustomer"),
         dontTrashConstraint=cpath(*tpp, "Constraints", "DontTrash"),
         timerConstraint=cpath(*tpp, "Constraints", "Timer"),
+        timerConstraintText=cpath(*tpp, "Constraints", "Timer", "Duration"),
+        goalHintText=cpath(*tpp, "GoalHint"),
         Dishes=[cpath(*tpp, "Dishes", f"Dish{t}") for t in range(3)],
         targetTypeImage=cpath(*tpp, "TargetType"),
         lastLevelFailedHelp=cpath(*tp, "FailHint"),
@@ -1398,6 +1537,8 @@ def canvas(pins, out):
         OutOfGemsPopup=cpath("OutOfGemsLayer", "OutOfGemsPopup"),
         BoostLockPopup=cpath("BoostLockLayer", "BoostLockPopup"),
         boostLockInfoText=cpath("BoostLockLayer", "BoostLockPopup", "Message"),
+        confirmTitleText=cpath("ShopConfirmLayer", "ShopConfirmPopup", "Title"),
+        confirmPriceText=cpath("ShopConfirmLayer", "ShopConfirmPopup", "Price"),
         updateCounters=[screen("UpdateUI")],
     )
     settings_layer, settings_fields = settings_popup()
@@ -1436,13 +1577,14 @@ def store_parts(out):
     return [
         ui_spot(cpath(*tpp, "UpgradeButton"), (-200, -275),
                 "Your coins buy upgrades!\nTap Upgrades to open the store."),
-        ui_spot(cpath("StoreLayer", "Store1", "Items", first), (-500, 110),
+        ui_spot(cpath("StoreLayer", "Store1", "Items", first),
+                (card_place(0)[0], card_place(0)[1] - 40),
                 "Tap the fryer to see\nwhat its upgrade gives.", side="right"),
         # The popup grows in: its Upgrade button is highlighted once it stands still.
         tut.Part("Faster frying, more fryers,\nhigher prices: each upgrade\nhelps your shifts.",
                  wait=1.5, freeze=False, mark=True),
         # Should the coins not reach, the step moves on by itself after a while.
-        ui_spot(cpath("StoreItemLayer", "StoreItemInfoPopup", "UpgradeButton"), (0, -230),
+        ui_spot(cpath("StoreItemLayer", "StoreItemInfoPopup", "UpgradeButton"), (0, -240),
                 "Tap Upgrade to buy it!", wait=12),
     ]
 
@@ -1464,7 +1606,7 @@ def energy_parts():
         ui_spot(cpath("TopBar", "Energy"), (-360, 490),
                 "A lost shift costs energy.\nIt refills by itself over time.", wait=5),
         ui_spot(cpath("TopBar", "Gems"), (-610, 490),
-                "Out of energy? Refill it with\ngems, or watch a video.", wait=4),
+                "When energy runs out, refill\nit with gems or watch a video.", wait=4),
     ]
 
 

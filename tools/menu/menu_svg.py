@@ -45,8 +45,26 @@ def _chef_arm(x0, y0, x1, y1, x2, y2):
             circle(x2, y2, 9, SKIN, INK, 3))
 
 
-def chef(frame):
-    """The chef waving: frame "a" with his hand high, "b" with it tipped outwards."""
+# The result popups' chef, by mood and frame: his arms (shoulder, elbow, hand each), where his
+# pan is (None: he holds none), his brows and mouth.
+MOODS = {
+    # both arms up, the pan held high; frame "b" with the arms spread wider
+    ("cheer", "a"): dict(pan=(40, 62), pan_arm=(98, 158, 74, 124, 62, 84),
+                         arm=(164, 158, 190, 124, 200, 86), face="cheer"),
+    ("cheer", "b"): dict(pan=(28, 74), pan_arm=(98, 158, 68, 130, 50, 96),
+                         arm=(164, 158, 198, 130, 214, 96), face="cheer"),
+    # arms hanging, no pan; frame "b" with a tear
+    ("glum", "a"): dict(pan=None, pan_arm=(98, 158, 90, 198, 94, 230),
+                        arm=(164, 158, 172, 198, 168, 230), face="glum"),
+    ("glum", "b"): dict(pan=None, pan_arm=(98, 158, 90, 198, 94, 230),
+                        arm=(164, 158, 172, 198, 168, 230), face="tear"),
+}
+
+
+def chef(frame, mood="wave"):
+    """The chef waving: frame "a" with his hand high, "b" with it tipped outwards. Other moods
+    (MOODS): cheering over a won shift, glum over a lost one."""
+    look = MOODS.get((mood, frame), {})
     cx, head_y, r = 130, 110, 34
     body = ellipse(cx, 306, 64, 8, "#000000", opacity=0.18)
     # legs in checked trousers, black shoes
@@ -57,14 +75,18 @@ def chef(frame):
     body += ellipse(116, 298, 16, 7, "#2A1A12", INK, 2.5)
     body += ellipse(146, 298, 16, 7, "#2A1A12", INK, 2.5)
     # the arm that holds the pan, behind the body: the pan held out at the side
-    pan_x, pan_y = PAN_AT
-    body += path(f"M{pan_x + 20} {pan_y - 2} L62 176", stroke=INK, sw=9)
-    body += path(f"M{pan_x + 20} {pan_y - 2} L62 176", stroke="#6A6A74", sw=5)
-    body += ellipse(pan_x, pan_y + 4, 26, 10, "#2E2E36", INK, 3)
-    body += ellipse(pan_x, pan_y, 22, 7, "#4A4A54")
-    body += ellipse(pan_x - 2, pan_y, 11, 4.5, "#FFF6E0", INK, 1.5)  # an egg
-    body += circle(pan_x - 2, pan_y - 1, 3.5, "#F6B93B")
-    body += _chef_arm(98, 158, 76, 194, 62, 176)
+    pan_arm = look.get("pan_arm", (98, 158, 76, 194, 62, 176))
+    pan = look.get("pan", PAN_AT)
+    if pan:
+        pan_x, pan_y = pan
+        hand_x, hand_y = pan_arm[4], pan_arm[5]
+        body += path(f"M{pan_x + 20} {pan_y - 2} L{hand_x} {hand_y}", stroke=INK, sw=9)
+        body += path(f"M{pan_x + 20} {pan_y - 2} L{hand_x} {hand_y}", stroke="#6A6A74", sw=5)
+        body += ellipse(pan_x, pan_y + 4, 26, 10, "#2E2E36", INK, 3)
+        body += ellipse(pan_x, pan_y, 22, 7, "#4A4A54")
+        body += ellipse(pan_x - 2, pan_y, 11, 4.5, "#FFF6E0", INK, 1.5)  # an egg
+        body += circle(pan_x - 2, pan_y - 1, 3.5, "#F6B93B")
+    body += _chef_arm(*pan_arm)
     # the jacket: double-breasted, a red neckerchief
     body += path(f"M92 170 Q92 148 112 146 H148 Q168 148 168 170 L164 236 Q{cx} 246 96 236 Z",
                  JACKET, INK, 3.5)
@@ -75,15 +97,20 @@ def chef(frame):
     body += path("M112 148 L130 166 L148 148 Z", SCARF, INK, 2.5)
     body += path("M126 160 l-8 16 l10 -4 l6 4 Z", SCARF, INK, 2)
     # the waving arm
-    wave = {"a": (164, 158, 194, 130, 204, 92), "b": (164, 158, 200, 142, 226, 114)}[frame]
-    body += _chef_arm(*wave)
+    wave = {"a": (164, 158, 194, 130, 204, 92), "b": (164, 158, 200, 142, 226, 114)}.get(frame)
+    body += _chef_arm(*look.get("arm", wave))
+    face = look.get("face", "smile")
     # head, moustache and smile
     body += rect(cx - 10, head_y + r - 8, 20, 14, SKIN, rx=5, stroke=INK, sw=2.5)
     body += circle(cx, head_y, r, SKIN, INK, 3.5)
     body += ellipse(cx - r + 2, head_y + 4, 6, 9, SKIN, INK, 2.5)
     body += ellipse(cx + r - 2, head_y + 4, 6, 9, SKIN, INK, 2.5)
-    body += path(f"M{cx - 16} {head_y - 12} q6 -5 12 0 M{cx + 4} {head_y - 12} q6 -5 12 0",
-                 stroke=INK, sw=3)
+    if face in ("glum", "tear"):  # brows raised in the middle
+        body += path(f"M{cx - 17} {head_y - 10} L{cx - 5} {head_y - 16} "
+                     f"M{cx + 17} {head_y - 10} L{cx + 5} {head_y - 16}", stroke=INK, sw=3)
+    else:
+        body += path(f"M{cx - 16} {head_y - 12} q6 -5 12 0 M{cx + 4} {head_y - 12} q6 -5 12 0",
+                     stroke=INK, sw=3)
     body += circle(cx - 10, head_y - 2, 4, INK) + circle(cx + 10, head_y - 2, 4, INK)
     body += circle(cx - 11, head_y - 3.5, 1.4, "#FFFFFF") + circle(cx + 9, head_y - 3.5, 1.4,
                                                                     "#FFFFFF")
@@ -92,8 +119,16 @@ def chef(frame):
                  f"Q{cx + 10} {head_y + 6} {cx + 20} {head_y + 14} Q{cx + 10} {head_y + 18} "
                  f"{cx} {head_y + 15} Q{cx - 10} {head_y + 18} {cx - 20} {head_y + 14} Z",
                  "#6B3F22", INK, 2)
-    body += path(f"M{cx - 9} {head_y + 21} Q{cx} {head_y + 29} {cx + 9} {head_y + 21}",
-                 stroke=INK, sw=3)
+    if face == "cheer":  # a mouth open in a shout
+        body += ellipse(cx, head_y + 24, 8, 6, "#8E2B1E", INK, 2.5)
+    elif face in ("glum", "tear"):
+        body += path(f"M{cx - 9} {head_y + 27} Q{cx} {head_y + 19} {cx + 9} {head_y + 27}",
+                     stroke=INK, sw=3)
+    else:
+        body += path(f"M{cx - 9} {head_y + 21} Q{cx} {head_y + 29} {cx + 9} {head_y + 21}",
+                     stroke=INK, sw=3)
+    if face == "tear":
+        body += path(f"M{cx - 12} {head_y + 2} q-5 9 0 12 q5 -3 0 -12 Z", "#7CC4F0", INK, 1.5)
     body += circle(cx - 21, head_y + 8, 5, "#F08A7A", opacity=0.5)
     body += circle(cx + 21, head_y + 8, 5, "#F08A7A", opacity=0.5)
     # the tall white hat: a band and three puffs
@@ -258,6 +293,11 @@ def pictures():
     return {
         "menu-chef-a.svg": chef("a"),
         "menu-chef-b.svg": chef("b"),
+        # The kitchen's result popups: the whole chef cheering a won shift, glum over a lost one.
+        "chef-cheer-a.svg": chef("a", "cheer"),
+        "chef-cheer-b.svg": chef("b", "cheer"),
+        "chef-glum-a.svg": chef("a", "glum"),
+        "chef-glum-b.svg": chef("b", "glum"),
         "menu-steam.svg": steam(),
         "menu-tourist-aim.svg": tourist("aim"),
         "menu-tourist-look.svg": tourist("look"),

@@ -92,3 +92,18 @@ for shot in splash:180 menu:840; do
   rm -rf "$data"
 done
 echo "docs/screenshots/splash.png docs/screenshots/menu.png"
+
+# The upgrade store and the boost shop, from the window tests that play them with real clicks
+# (their pictures are the tests' own: a player with coins and gems to spend).
+tests=$root/build/test/tests/window/ks_window_tests
+if [ -x "$tests" ]; then
+  shots_tmp=$(mktemp -d)
+  KS_SDL_TEST_SHOTS=$shots_tmp "$root/tests/support/display/with-display.sh" "$tests" \
+    --gtest_filter='MapPlay.TheStoreSells*:MapPlay.TheShopSays*' >/dev/null
+  cp "$shots_tmp/map-store-cards.png" "$shots/map-store.png"
+  cp "$shots_tmp/map-store-upgraded.png" "$shots/map-store-upgraded.png"
+  cp "$shots_tmp/map-shop-bought.png" "$shots/map-boost-shop.png"
+  cp "$shots_tmp/map-shop-confirm.png" "$shots/map-shop-confirm.png"
+  rm -rf "$shots_tmp"
+  echo "docs/screenshots/map-store.png map-store-upgraded.png map-boost-shop.png map-shop-confirm.png"
+fi

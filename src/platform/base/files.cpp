@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace ks::files {
@@ -118,6 +121,24 @@ std::optional<FileStamp> Stamp(const std::string& path) {
   return StampOf(st);
 }
 
+namespace {
+std::atomic<bool> flushes{true};
+std::atomic<int64_t> flushDelayMs{0};
+
+int FlushToDisk(int fd) {
+  if (!flushes.load()) return 0;
+  const int result = ::fsync(fd);
+  if (const int64_t ms = flushDelayMs.load(); ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return result;
+}
+}  // namespace
+
+void SetFlushes(bool flush, std::chrono::milliseconds delay) {
+  flushes = flush;
+  flushDelayMs = delay.count();
+}
+
 bool WriteAllAtomic(const std::string& path, std::string_view data, std::string* error,
                     FileStamp* written) {
   if (path.empty()) {
@@ -155,7 +176,7 @@ bool WriteAllAtomic(const std::string& path, std::string_view data, std::string*
   };
 
   if (!WriteFully(fd, data)) return fail("cannot write " + tempPath, errno);
-  if (::fsync(fd) != 0) return fail("cannot flush " + tempPath, errno);
+  if (FlushToDisk(fd) != 0) return fail("cannot flush " + tempPath, errno);
   // mkstemp makes the file private (0600); a save should carry the usual file mode.
   ::fchmod(fd, 0644);
   // The rename keeps the inode and the modification time, so this is the stamp of the result.
@@ -170,7 +191,7 @@ bool WriteAllAtomic(const std::string& path, std::string_view data, std::string*
   // Make the rename itself durable; failing here loses nothing that was there before.
   int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
-    ::fsync(dirFd);
+    FlushToDisk(dirFd);
     ::close(dirFd);
   }
   if (written) *written = stamped ? StampOf(st) : FileStamp{};

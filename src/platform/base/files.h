@@ -6,6 +6,7 @@
 // Nothing here writes through a symbolic link at the last part of a path: a whole-file write
 // renames a fresh file over the name (a link there is replaced, its target untouched), and a
 // file opened for appending is refused when the name is a link.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,12 @@ std::optional<FileStamp> Stamp(const std::string& path);
 /// function returns false. On success `written` (when given) is the new file's stamp.
 bool WriteAllAtomic(const std::string& path, std::string_view data, std::string* error = nullptr,
                     FileStamp* written = nullptr);
+
+/// How WriteAllAtomic flushes to disk, for the whole process: `flush` false skips both flushes
+/// (for folders thrown away when the process ends, such as a simulated shift's: the write stays
+/// atomic, only a power cut could lose it); `delay` is added to each flush (a benchmark's stand-in
+/// for a slow disk).
+void SetFlushes(bool flush, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
 /// Moves `path` aside to `path + suffix` (replacing an older one). Returns false on failure.
 bool MoveAside(const std::string& path, const std::string& suffix);

@@ -90,8 +90,13 @@ bool Matches(const std::string& path, uint64_t key) {
   return std::string_view(*text).substr(kHeader.size()) == expected;
 }
 
+std::string NotePath() {
+  return files::Join(files::CacheFolder(), kFile);
+}
+
 void Write(const std::string& path, uint64_t key) {
   if (key == 0 || path.empty()) return;
+  files::MakeFolders(fs::path(path).parent_path().string());
   char line[48];
   std::snprintf(line, sizeof line, "%.*s%016" PRIx64 "\n", static_cast<int>(kHeader.size()),
                 kHeader.data(), key);

@@ -167,6 +167,7 @@ void World::Awaken(Component& c) {
   }
   if (ref && !c.IsDestroying() && c.enabled_ && !c.live_ && c.gameObject_->activeInHierarchy()) {
     c.live_ = true;
+    startsDue_ = true;
     c.OnEnable();
   }
 }
@@ -177,6 +178,7 @@ void World::OnAttached(Component& c) {
   if (hooks & Component::kUpdateHook) updaters_.push_back(&c);
   if (hooks & Component::kLateUpdateHook) lateUpdaters_.push_back(&c);
   unstarted_.push_back(&c);
+  startsDue_ = true;
   if (constructionDepth_ > 0) {
     constructed_.emplace_back(&c);
     return;
@@ -209,6 +211,7 @@ void World::OnEnabledChanged(Component& c) {
   HookScope scope(*this);
   if (c.enabled_ && !c.live_) {
     c.live_ = true;
+    startsDue_ = true;
     c.OnEnable();
   } else if (!c.enabled_ && c.live_) {
     Disable(c);
@@ -347,6 +350,7 @@ void World::EraseObject(GameObject* object) {
   for (auto& o : objects_)
     if (o.get() == object) {
       o.reset();
+      holes_ = true;
       break;
     }
 }
@@ -364,7 +368,8 @@ void World::FlushDestroys() {
         DestroyComponentNow(*c);
     }
   }
-  if (!inFrame_) {
+  if (!inFrame_ && holes_) {
+    holes_ = false;
     std::erase(components_, nullptr);
     std::erase(updaters_, nullptr);
     std::erase(lateUpdaters_, nullptr);
@@ -415,7 +420,12 @@ void World::Step(float realDelta) {
 }
 
 void World::RunStarts() {
-  // Components made by a Start are started in the same pass, as they are appended.
+  // Nothing became live since the last pass: every component still waiting is on an inactive
+  // object or disabled.
+  if (!startsDue_) return;
+  startsDue_ = false;
+  // Components made by a Start are started in the same pass, as they are appended; one made
+  // live by a Start before its place in the list is started next frame (startsDue_ again).
   for (size_t i = 0; i < unstarted_.size(); ++i) {
     Component* c = unstarted_[i];
     if (c && c->live_ && !c->started_ && !c->destroying_) {
@@ -428,6 +438,7 @@ void World::RunStarts() {
 }
 
 void World::Forget(Component* c) {
+  holes_ = true;
   std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
   std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
   std::replace(lateUpdaters_.begin(), lateUpdaters_.end(), c, static_cast<Component*>(nullptr));
@@ -755,7 +766,7 @@ bool World::LoadScene(const std::string& name) {
   return true;
 }
 
-bool World::LoadSceneAsync(const std::string& name) {
+bool World::LoadSceneAsync(const std::string& name, bool activate) {
   if (!sceneSource_ || !sceneSource_->Exists(name)) {
     engine_log::Error("scene '" + name + "' does not exist");
     return false;
@@ -764,6 +775,7 @@ bool World::LoadSceneAsync(const std::string& name) {
   asyncStep_ = 0;
   lastSceneError_.clear();
   asyncProgress_ = 0;
+  asyncActivate_ = activate;
   return true;
 }
 
@@ -787,7 +799,7 @@ void World::ApplyPendingSceneLoad() {
       asyncProgress_ = asyncStep_ == steps
                            ? 0.9f
                            : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps);
-    } else {
+    } else if (asyncActivate_) {
       std::string name = std::exchange(asyncScene_, {});
       ReplaceScene(name);
       asyncProgress_ = 1.0f;

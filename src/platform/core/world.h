@@ -134,7 +134,11 @@ class World {
   /// scene runs on (a loading screen shows `LoadProgress()`, rising from 0 to 0.9), then the
   /// scene is built and replaces the current one (progress 1). A scene found bad while reading
   /// ahead is not loaded: `LastSceneError()` says why and the current scene stays.
-  bool LoadSceneAsync(const std::string& name);
+  /// With `activate` false the load stops once read ahead (progress 0.9, still loading) until
+  /// AllowSceneActivation: a loading screen reads the next scene while it shows something else.
+  bool LoadSceneAsync(const std::string& name, bool activate = true);
+  /// Lets a load started with `activate` false replace the current scene once read ahead.
+  void AllowSceneActivation() { asyncActivate_ = true; }
   float LoadProgress() const { return asyncProgress_; }
   bool IsLoading() const { return !asyncScene_.empty(); }
   const std::string& ActiveSceneName() const { return activeSceneName_; }
@@ -264,8 +268,14 @@ class World {
   std::string asyncScene_;
   int asyncStep_ = 0;
   float asyncProgress_ = 0;
+  bool asyncActivate_ = true;
   std::string lastSceneError_;
   bool inFrame_ = false;
+  // A component became live or was added since the last start pass (components of inactive
+  // objects wait in unstarted_ without being walked every frame).
+  bool startsDue_ = false;
+  // A list holds the null left by a destroyed component or object (compacted outside a frame).
+  bool holes_ = false;
   int hookDepth_ = 0;  // inside a lifecycle hook called outside a frame
   struct HookScope;
   int constructionDepth_ = 0;

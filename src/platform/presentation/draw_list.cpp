@@ -162,7 +162,18 @@ void AddUi(World& world, std::vector<DrawItem>& items, size_t& used) {
         item.box = rt->ScreenRect();
       }
       item.lines = text->Lines();
-      item.fontSizePixels = static_cast<float>(text->fontSize) * d.canvas->scaleFactor();
+      // Letters shrink and grow with their object (a popup scaling out takes its texts along
+      // instead of leaving them floating at full size over the closing panel).
+      // The scale is the text's own below its canvas (the canvas's is in scaleFactor).
+      const float canvasScale = std::abs(d.canvas->transform().lossyScale().y);
+      const float own = d.canvas->worldSpace() || canvasScale <= 0
+                            ? 1.0f
+                            : std::abs(g->transform().lossyScale().y) / canvasScale;
+      item.fontSizePixels = static_cast<float>(text->fontSize) * d.canvas->scaleFactor() * own;
+      if (item.fontSizePixels < 1.0f) {
+        --used;  // too small to read: a popup closed almost to nothing
+        continue;
+      }
       item.fontGrowth = growth;
       item.alignment = text->alignment;
       item.font = text->font.name;

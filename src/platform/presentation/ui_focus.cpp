@@ -97,10 +97,18 @@ std::vector<Selectable*> FocusNavigator::Reachable() const {
   return out;
 }
 
-Selectable* FocusNavigator::WayBack() const {
-  for (Selectable* s : Reachable())
+namespace {
+// A named way back; else a lone "OkButton" (a notice's only control, which closes it).
+Selectable* WayBackAmong(const std::vector<Selectable*>& reach) {
+  for (Selectable* s : reach)
     if (IsWayBack(s->gameObject().name)) return s;
+  if (reach.size() == 1 && reach.front()->gameObject().name == "OkButton") return reach.front();
   return nullptr;
+}
+}  // namespace
+
+Selectable* FocusNavigator::WayBack() const {
+  return WayBackAmong(Reachable());
 }
 
 Selectable* FocusNavigator::Nearest(Vec2 direction, const std::vector<Selectable*>& among) const {
@@ -231,13 +239,12 @@ void FocusNavigator::Tick() {
   if (!moves && !enter && !esc) return;
   std::vector<Selectable*> reach = Reachable();
   if (esc) {
-    for (Selectable* s : reach)
-      if (IsWayBack(s->gameObject().name)) {
-        keys.Consume(Key::Escape);
-        Focus(nullptr);
-        Press(*s);
-        return;
-      }
+    if (Selectable* s = WayBackAmong(reach)) {
+      keys.Consume(Key::Escape);
+      Focus(nullptr);
+      Press(*s);
+      return;
+    }
   }
   if (!moves && !enter) return;
   if (reach.empty()) {

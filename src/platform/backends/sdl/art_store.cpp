@@ -330,12 +330,50 @@ std::string ArtStore::SourceOf(std::string_view spriteName) const {
 }
 
 const ArtRegion& ArtStore::ShapeAt(std::string_view spriteName, Vec2 size) {
-  auto it = sources_.find(spriteName);
-  if (it == sources_.end()) return placeholder_;
-  ArtRegion& region = const_cast<ArtRegion&>(FromSource(it->second.source, size));
-  region.tint = it->second.tint;
+  auto look = sources_.find(spriteName);
+  if (look == sources_.end()) return placeholder_;
+  const std::string& source = look->second.source;
+  const int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, 4096);
+  const int h = std::clamp(static_cast<int>(std::lround(size.y)), 1, 4096);
+  // Asked for every frame by interface shapes: found without building a key string.
+  auto it = shapes_.find(std::tuple<std::string_view, int, int>(source, w, h));
+  if (it == shapes_.end()) {
+    SizedShape shape;
+    shape.region = placeholder_;
+    Picture p;
+    bool keep = true;
+    std::string why;
+    if (MakePicture(source, {static_cast<float>(w), static_cast<float>(h)}, p, keep, why)) {
+      shape.region.texture = Upload(p.width, p.height, p.pixels.data());
+      shape.region.uv = {};
+      shape.region.pixels = {static_cast<float>(p.width), static_cast<float>(p.height)};
+      shape.region.keepAspect = keep;
+    } else {
+      log::Warn("picture '{}': {}", source, why);
+    }
+    it = shapes_.emplace(std::tuple<std::string, int, int>(source, w, h), shape).first;
+  }
+  it->second.lastUsed = frame_;
+  ArtRegion& region = it->second.region;
+  region.tint = look->second.tint;
   region.crispShape = true;
+  region.flatRect = source == "shape:rect:flat";
   return region;
+}
+
+void ArtStore::EndFrame(int frames) {
+  ++frame_;
+  if (frame_ % 30 != 0) return;
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    SDL_Texture* t = it->second.region.texture;
+    if (frame_ - it->second.lastUsed <= frames || t == placeholder_.texture) {
+      ++it;
+      continue;
+    }
+    atlases_.erase(std::remove(atlases_.begin(), atlases_.end(), t), atlases_.end());
+    SDL_DestroyTexture(t);
+    it = shapes_.erase(it);
+  }
 }
 
 namespace {

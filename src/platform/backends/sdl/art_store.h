@@ -105,8 +105,12 @@ class ArtStore {
   const ArtRegion& Find(std::string_view spriteName) const;
   /// A picture for a source outside the table (an emoji in a tool, for example), made once.
   const ArtRegion& FromSource(const std::string& source, Vec2 size);
-  /// A shape sprite drawn at `size` pixels (made once per size), with the sprite's tint.
+  /// A shape sprite drawn at `size` whole pixels (made once per size, so a copy of it is never
+  /// scaled), with the sprite's tint and flat flag. Sizes not drawn for a while are let go
+  /// (EndFrame), so a panel that grows in leaves no picture of every size it passed through.
   const ArtRegion& ShapeAt(std::string_view spriteName, Vec2 size);
+  /// After each frame drawn: lets go of the shapes no frame drew in the last `frames` frames.
+  void EndFrame(int frames = 120);
   /// The source a sprite is drawn from (after art.json), or "".
   std::string SourceOf(std::string_view spriteName) const;
 
@@ -146,6 +150,12 @@ class ArtStore {
   std::map<std::string, ArtRegion, std::less<>> regions_;
   std::map<std::string, ArtOverride, std::less<>> sources_;  // sprite -> source and tint
   std::map<std::tuple<std::string, int, int>, ArtRegion, std::less<>> bySource_;  // source, size
+  struct SizedShape {
+    ArtRegion region;
+    int64_t lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int>, SizedShape, std::less<>> shapes_;  // source, size
+  int64_t frame_ = 0;
   std::vector<std::string> missing_;
   ArtRegion placeholder_;
 };

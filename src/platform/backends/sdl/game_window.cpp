@@ -145,9 +145,14 @@ bool DisplayAvailable(std::string* why) {
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
   if (!DisplayAvailable()) return;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) !=
+  // A hidden window of the display's own driver as the parent: without one SDL may try a
+  // helper program first (zenity) and give up when it is not installed.
+  SDL_Window* parent = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, 1, 1, SDL_WINDOW_HIDDEN);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), parent) !=
       0)
     log::Debug("no message box: {}", SDL_GetError());
+  if (parent) SDL_DestroyWindow(parent);
 }
 
 void GameWindow::SetIcon(const std::string& contentDir) {

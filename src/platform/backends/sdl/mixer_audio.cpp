@@ -90,7 +90,9 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(const std::string& contentDir,
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_MID);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The voices are summed in floats, which have room above full scale; the limiter on the
+  // mix brings the sum back under its ceiling before the device gets it.
+  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
     log::Warn("cannot open the audio device ({}); the game runs silent", Mix_GetError());
     Mix_Quit();
     if (ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -102,10 +104,30 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(const std::string& contentDir,
     Mix_SetSoundFonts(font.c_str());
     log::Info("music plays through the sound font {}", font);
   }
-  return std::unique_ptr<MixerAudio>(new MixerAudio(contentDir, std::move(font), ownsAudio));
+  std::unique_ptr<MixerAudio> mixer(new MixerAudio(contentDir, std::move(font), ownsAudio));
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (format == AUDIO_F32SYS && channels > 0) {
+    mixer->limiter_ = std::make_unique<MixLimiter>(rate);
+    mixer->limiterChannels_ = channels;
+    Mix_SetPostMix(&MixerAudio::LimitMix, mixer.get());
+  } else {
+    log::Warn("the mixer runs in format {:#x}, not floats: the mix is not limited", format);
+  }
+  return mixer;
+}
+
+void MixerAudio::LimitMix(void* self, Uint8* stream, int bytes) {
+  // On the audio thread: only the limiter's own state is touched.
+  auto* mixer = static_cast<MixerAudio*>(self);
+  const size_t frameBytes = sizeof(float) * static_cast<size_t>(mixer->limiterChannels_);
+  mixer->limiter_->Process(reinterpret_cast<float*>(stream),
+                           static_cast<size_t>(bytes) / frameBytes, mixer->limiterChannels_);
 }
 
 MixerAudio::~MixerAudio() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
   for (auto& [name, music] : scores_)

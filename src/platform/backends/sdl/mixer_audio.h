@@ -8,12 +8,17 @@
 // fonts found (kSoundFonts). Without one the music is silent, with one warning line, and the
 // effects still play. Starting a score stops the score before it (the game plays one track at
 // a time).
+//
+// The voices are mixed in floats and the whole mix goes through a MixLimiter, so that several
+// effects over the music never clip.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "platform/presentation/audio.h"
+#include "platform/presentation/mix_limiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -58,6 +63,8 @@ class MixerAudio : public AudioBackend {
   VoiceId PlayMusic(const std::string& clipName, const AudioClipInfo& clip, float volume,
                     bool loop);
   int ChannelOf(VoiceId voice) const;
+  /// The mixer's post-mix hook: the limiter over the finished mix.
+  static void LimitMix(void* self, uint8_t* stream, int bytes);
 
   std::string contentDir_;
   std::string soundFont_;
@@ -67,6 +74,8 @@ class MixerAudio : public AudioBackend {
   std::map<VoiceId, int> channels_;           // voice -> mixer channel
   VoiceId musicVoice_ = 0;                    // the voice on the music stream
   VoiceId next_ = 1;
+  std::unique_ptr<MixLimiter> limiter_;  // null: the mix is not in floats
+  int limiterChannels_ = 0;
 };
 
 /// Whether `path` names a score that plays on the music stream (".mid", ".midi").

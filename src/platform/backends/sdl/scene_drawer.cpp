@@ -215,6 +215,7 @@ void SceneDrawer::Draw(World& world, Vec2 viewSize) {
     }
   if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
   text_.EndFrame();
+  art_.EndFrame();
 }
 
 void SceneDrawer::DrawPicture(const DrawItem& item, Vec2 viewSize) {
@@ -224,9 +225,9 @@ void SceneDrawer::DrawPicture(const DrawItem& item, Vec2 viewSize) {
   if (!item.sprite.empty()) {
     art = &art_.Find(item.sprite);
     if (item.kind == DrawItem::Kind::Image && art->crispShape && map.valid) {
-      // Interface panels and bars are drawn at their size on the screen so corners stay round.
-      auto bucket = [](float v) { return std::clamp(std::round(v / 4) * 4, 4.0f, 1024.0f); };
-      art = &art_.ShapeAt(item.sprite, {bucket(map.du.Length()), bucket(map.dv.Length())});
+      // Interface panels and bars are drawn at their size on the screen so corners stay round,
+      // and so their copy is never scaled (a scaled copy costs ten times a plain one).
+      art = &art_.ShapeAt(item.sprite, {map.du.Length(), map.dv.Length()});
     }
   }
   bool fit = art && art->keepAspect;

@@ -1,7 +1,7 @@
 // What the mixer really plays: SDL's disk audio driver writes the mixed output (44.1 kHz,
-// 16-bit stereo) to a file as it plays, and the test measures it while the game's sound player
-// plays the menu score through the sound font and while it plays an effect, at full volume and
-// with the sliders at 0. No display and no sound card are needed.
+// float stereo: the mixer's own format) to a file as it plays, and the test measures it while the
+// game's sound player plays the menu score through the sound font and while it plays an effect, at
+// full volume and with the sliders at 0. No display and no sound card are needed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,7 +34,7 @@
 namespace ks::sdl {
 namespace {
 
-constexpr size_t kFrameBytes = 4;  // 16-bit stereo
+constexpr size_t kFrameBytes = 8;  // float stereo
 constexpr double kRate = 44100;
 
 class MixerOutput : public ::testing::Test {
@@ -89,12 +89,12 @@ class MixerOutput : public ::testing::Test {
         << "the disk driver wrote too little";
     std::ifstream in(output_, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
-    std::vector<int16_t> samples((to - from) / 2);
+    std::vector<float> samples((to - from) / sizeof(float));
     in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * 2));
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
     double sum = 0;
-    for (int16_t s : samples)
-      sum += (s / 32768.0) * (s / 32768.0);
+    for (float s : samples)
+      sum += static_cast<double>(s) * s;
     return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
   }
 

@@ -34,8 +34,13 @@ TEST(GameServices, AbsentServicesAnswerWithTheirDefaults) {
   EXPECT_EQ(&services, &GameServices::Of(tw.world())) << "one set of services per world";
   EXPECT_FALSE(services.sound.provided());
   services.sound->PlayTapSound();
-  services.ads->ShowRewardedVideo([] { ADD_FAILURE() << "no ad manager, no reward"; },
-                                  [] { ADD_FAILURE() << "no ad manager, no failure notice"; });
+  // Without an ad service no video can be shown: the failure comes back at once, so a video
+  // button is never left waiting for an answer that never comes.
+  int rewards = 0;
+  int failures = 0;
+  services.ads->ShowRewardedVideo([&rewards] { ++rewards; }, [&failures] { ++failures; });
+  EXPECT_EQ(rewards, 0) << "no ad manager, no reward";
+  EXPECT_EQ(failures, 1) << "no ad manager: the failure notice, once";
   EXPECT_FALSE(services.boosts->IsDazzlerActive());
   EXPECT_FALSE(services.pointer->IsPointerOverUI());
   EXPECT_FALSE(services.scenes->ChangeTo(tw.world(), "NoSuchScene"));

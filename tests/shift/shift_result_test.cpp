@@ -2,6 +2,8 @@
 // summary, and declined offers; and whole shifts to each result read back from the save file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hud_fixture.h"
 #include "shift/timer_controller.h"
 
@@ -134,13 +136,25 @@ TEST_F(ShiftResultTest, FailedVideoShowsTheNoticeAndChangesNothing) {
   EXPECT_FALSE(hud_gp_->isRewardedWatched);
 }
 
+// Without an ad manager the video fails at once: the notice says so, nothing is paid and the
+// button is live again instead of staying inert for good.
 TEST_F(ShiftResultTest, NoAdManagerMeansNoVideoAndNoReward) {
   Win(80, 20, false);
   const int coins = LevelManager::Instance->CurrentTotalCoins();
+  const int gems = stats().Gems();
   hud_gp_->ShowRewardedVideoWithDelay(0.1f);
   tw_.Seconds(0.5);
   EXPECT_EQ(LevelManager::Instance->CurrentTotalCoins(), coins);
-  EXPECT_FALSE(hud_gp_->coins2xButton->interactable);
+  EXPECT_EQ(stats().Gems(), gems);
+  EXPECT_FALSE(hud_gp_->isRewardedWatched);
+  EXPECT_TRUE(Shown("NoVideoLayer/NoVideoPanel"));
+  EXPECT_TRUE(hud_gp_->coins2xButton->interactable);
+  EXPECT_EQ(std::count(analytics_->events.begin(), analytics_->events.end(),
+                       "PurchaseEvents/Coins2xRewVideo/AdFailed"),
+            1);
+  EXPECT_EQ(std::count(analytics_->events.begin(), analytics_->events.end(),
+                       "PurchaseEvents/Coins2xRewVideo/AdShown"),
+            0);
 }
 
 // Paying before the arrow stopped would multiply by 0 and take the shift's coins and gem back.

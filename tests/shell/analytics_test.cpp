@@ -85,7 +85,8 @@ class AnalyticsSession : public HudTest {
     MyConstants::ANALYTICS_URL.clear();
     return a;
   }
-  // Level start and complete, the doubled-coins video, then the refill popup without gems.
+  // Level start and complete, the doubled-coins video, then the refill popup without gems for
+  // a player short of energy (at full energy the refill sells nothing and says nothing).
   void PlaySession() {
     WithAds();
     Tiers t = MakeTier(Tiers::Type::Customer, 50, 6);
@@ -101,6 +102,7 @@ class AnalyticsSession : public HudTest {
     auto* refill = g->AddComponent<RestoreEnergy>();
     refill->OutOfGemPanel = world().CreateObject("OutOfGems");
     data().myUserStats.SetGems(10);
+    data().myUserStats.SetEnergy(MyConstants::MaxEnergyCount - 1);
     refill->RestoreCompleteEnergy();
   }
   LocalHttpServer server_;

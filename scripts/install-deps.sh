@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core
   timgm6mb-soundfont
-  xvfb xauth
+  xvfb xauth x11-utils
   desktop-file-utils appstream dpkg-dev fakeroot file lintian
 )
 

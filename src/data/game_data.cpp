@@ -63,6 +63,16 @@ void Data::MyUserStats::SetIsCupCakeTimerOn(bool value) {
   Persist(C::UserStatsRoot, C::IsCupCakeTimerOn, C::value, save::FormatBool(value));
 }
 
+void Data::MyUserStats::SetCupCakeBatchReady(bool value) {
+  cupCakeBatchReady = value;
+  Persist(C::UserStatsRoot, C::IsCupCakeTimerOn, C::batchReady, save::FormatBool(value));
+}
+
+void Data::MyUserStats::SetGiftBoxDay(int32_t value) {
+  giftBoxDay = value;
+  Persist(C::UserStatsRoot, C::Gems, C::giftBoxDay, save::FormatInt(value));
+}
+
 void Data::MyUserStats::SetEnergy(int32_t value) {
   energy = value;
   PersistStat(C::Energy, value);

@@ -48,6 +48,8 @@ struct Data {
     DateTime lastEnergyTimeSaved{};   ///< last energy unit gained or spent
     DateTime lastCupCakeTimeSaved{};  ///< start of the baking batch, or end of the last one
     bool isCupCakeTimerOn = false;    ///< a cupcake batch is baking
+    bool cupCakeBatchReady = false;   ///< a finished batch waits to be collected
+    int32_t giftBoxDay = 0;           ///< day (since 1970, UTC) of the last daily gift taken
     double energyTimerCountDown = 0;  ///< memory only
     int32_t energy = 0;
     int32_t gems = 0;
@@ -61,6 +63,13 @@ struct Data {
     void SetLastCupCakeTimeSaved(DateTime value);
     bool IsCupCakeTimerOn() const { return isCupCakeTimerOn; }
     void SetIsCupCakeTimerOn(bool value);
+    /// Kept as the "batchReady" attribute of "IsCupCakeTimerOn" (written only when true).
+    bool CupCakeBatchReady() const { return cupCakeBatchReady; }
+    void SetCupCakeBatchReady(bool value);
+    /// Kept as the "giftBoxDay" attribute of "Gems" (written only when set), so the day of the
+    /// gift and its gems are one write.
+    int32_t GiftBoxDay() const { return giftBoxDay; }
+    void SetGiftBoxDay(int32_t value);
     double EnergyTimerCountDown() const { return energyTimerCountDown; }
     void SetEnergyTimerCountDown(double value) { energyTimerCountDown = value; }  // memory only
     int32_t Energy() const { return energy; }

@@ -51,12 +51,23 @@ struct AddressFile {
       v.Required(kAddressKeys[i], values[i]);
     network.Fields(v);
     if (!v.reading() || !v.ok()) return;
+    // The pages the game opens outside itself: a web page or a mail, never a file or a local
+    // program.
+    for (size_t i = 0; i < kServer; ++i)
+      if (!values[i].empty() && !http::IsWebAddress(values[i]) && !values[i].starts_with("mailto:"))
+        v.FailField(kAddressKeys[i], "expected an http, https or mailto: address or \"\" (got \"" +
+                                         values[i] + "\")");
+    if (!v.ok()) return;
     CheckServerPath(v, values[kServer]);
   }
 };
 
-// The version check asks for this exact path on the server.
+// The version check asks for this exact path on the server, of a web address.
 void CheckServerPath(FieldVisitor& v, const std::string& server) {
+  if (!http::IsWebAddress(server)) {
+    v.FailField("SERVER_URL", "expected an http or https address (got \"" + server + "\")");
+    return;
+  }
   std::string_view serverPath(server);
   if (auto query = serverPath.find_first_of("?#"); query != std::string_view::npos)
     serverPath = serverPath.substr(0, query);
@@ -73,7 +84,8 @@ struct AddressOverrides {
   void Fields(FieldVisitor& v) {
     v("SERVER_URL", server);
     network.Fields(v);
-    if (v.reading() && v.ok() && server) CheckServerPath(v, *server);
+    // "" turns the version check off.
+    if (v.reading() && v.ok() && server && !server->empty()) CheckServerPath(v, *server);
   }
 };
 

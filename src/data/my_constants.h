@@ -49,6 +49,8 @@ struct MyConstants {
   static constexpr std::string_view Energy = "Energy";
   static constexpr std::string_view IsCupCakeTimerOn = "IsCupCakeTimerOn";
   static constexpr std::string_view Gems = "Gems";
+  static constexpr std::string_view batchReady = "batchReady";
+  static constexpr std::string_view giftBoxDay = "giftBoxDay";
   static constexpr std::string_view FullyUpgraded = "fullyUpgraded";
   static constexpr std::string_view gotReward = "gotReward";
   static constexpr std::string_view currentCount = "currentCount";
@@ -98,7 +100,7 @@ struct MyConstants {
   static constexpr int32_t Fiver = 15;
   static constexpr int32_t SweetVictory = 16;
   static constexpr int32_t TisTheSeason = 17;
-  static constexpr int32_t BestOfBest = 18;  // nothing raises it
+  static constexpr int32_t BestOfBest = 18;  // counts the gold star badges won
 
   // Tuning numbers.
   static constexpr int32_t MaxEnergyCount = 5;
@@ -151,6 +153,13 @@ struct MyConstants {
   static constexpr std::array<std::string_view, 3> starShifts = {"a shift", "two shifts",
                                                                  "all three shifts"};
   static constexpr std::string_view cupCakeInfoMsg = "You own {0}/{1} cupcakes";
+  // What leaving a shift by Home costs, in the pause popup.
+  static constexpr std::string_view leaveCostsEnergyAndBoosts =
+      "Leaving now costs 1 energy\nand the {0} boost(s) you took";
+  static constexpr std::string_view leaveCostsEnergy = "Leaving now costs 1 energy";
+  static constexpr std::string_view leaveCostsBoosts =
+      "Leaving now costs\nthe {0} boost(s) you took";
+  static constexpr std::string_view leaveCostsNothing = "The kitchen waits for you";
 
   // Stored-preference keys of the volumes (floats).
   static constexpr std::string_view SOUNDS_VOLUME = "SoundsVolume";

@@ -52,8 +52,10 @@ Element Append(Element parent, std::string_view tag) {
   return parent.AppendChild(tag);
 }
 
-void AppendValue(Element parent, std::string_view tag, const std::string& value) {
-  Append(parent, tag).SetAttribute(C::value, value);
+Element AppendValue(Element parent, std::string_view tag, const std::string& value) {
+  Element e = Append(parent, tag);
+  e.SetAttribute(C::value, value);
+  return e;
 }
 
 std::string Id(size_t position) {
@@ -272,13 +274,23 @@ class SaveWalker {
         bool on = false;
         if (!Once(seen, C::UserStatsRoot, tag) || !Bool(e, where, C::value, on)) return false;
         s.SetIsCupCakeTimerOn(on);
+        // Added later; a file without it has no batch waiting.
+        bool ready = false;
+        if (e.Attribute(C::batchReady) && !Bool(e, where, C::batchReady, ready)) return false;
+        s.SetCupCakeBatchReady(ready);
       } else if (tag == C::Energy || tag == C::Gems) {
         int32_t v = 0;
         if (!Once(seen, C::UserStatsRoot, tag) || !Int(e, where, C::value, v, kCount)) return false;
-        if (tag == C::Energy)
+        if (tag == C::Energy) {
           s.SetEnergy(v);
-        else
+        } else {
           s.SetGems(v);
+          // Added later; a file without it has taken no daily gift.
+          int32_t day = 0;
+          if (e.Attribute(C::giftBoxDay) && !Int(e, where, C::giftBoxDay, day, kCount))
+            return false;
+          s.SetGiftBoxDay(day);
+        }
       } else if (const BoostKindInfo* boost = BoostOf(tag)) {
         int32_t v = 0;
         if (!Once(seen, C::UserStatsRoot, tag) || !Int(e, where, C::value, v, kCount)) return false;
@@ -467,9 +479,12 @@ xml::Document SaveDocument(const Data& data) {
   Element stats = Append(root, C::UserStatsRoot);
   AppendValue(stats, C::LastEnergyTimeSaved, save::FormatDateTime(s.lastEnergyTimeSaved));
   AppendValue(stats, C::LastCupCakeTimeSaved, save::FormatDateTime(s.lastCupCakeTimeSaved));
-  AppendValue(stats, C::IsCupCakeTimerOn, save::FormatBool(s.isCupCakeTimerOn));
+  Element timerOn = AppendValue(stats, C::IsCupCakeTimerOn, save::FormatBool(s.isCupCakeTimerOn));
+  // The later attributes are written once set, so a file without them keeps its bytes.
+  if (s.cupCakeBatchReady) timerOn.SetAttribute(C::batchReady, save::FormatBool(true));
   AppendValue(stats, C::Energy, save::FormatInt(s.energy));
-  AppendValue(stats, C::Gems, save::FormatInt(s.gems));
+  Element gems = AppendValue(stats, C::Gems, save::FormatInt(s.gems));
+  if (s.giftBoxDay != 0) gems.SetAttribute(C::giftBoxDay, save::FormatInt(s.giftBoxDay));
   for (const BoostKindInfo& boost : kBoostKinds) {
     Element count = Append(stats, boost.saveElement);
     count.SetAttribute(C::value, save::FormatInt(s.BoostCount(boost.kind)));

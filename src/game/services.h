@@ -104,9 +104,12 @@ class AdService {
   virtual void HideMediumRectangle() {}
   virtual void ShowInterstitial() {}
   /// Asks for a rewarded video: `onReward` runs when it was watched, `onFailed` when none could
-  /// be shown. Both come back on the main loop; at most one of them runs.
+  /// be shown. Both come back on the main loop; exactly one of them runs. Without an ad service
+  /// no video can be shown: `onFailed` runs at once.
   virtual void ShowRewardedVideo(std::function<void()> /*onReward*/,
-                                 std::function<void()> /*onFailed*/) {}
+                                 std::function<void()> onFailed) {
+    if (onFailed) onFailed();
+  }
   /// The connection came back: start the ad service again unless it is starting or started.
   virtual void RetryInitializationMax() {}
   /// The player's "ads off" choice: every ad but the rewarded videos stays away while it is on.

@@ -17,6 +17,26 @@ namespace ks {
 KS_REGISTER_COMPONENT(Reference);
 
 namespace {
+
+// Marks a popup whose spending control has been pressed in its current showing; a popup that
+// is activated again starts a new showing.
+class PopupPress : public Component {
+  KS_COMPONENT(PopupPress)
+ public:
+  bool taken = false;
+  bool leaving = false;
+  void OnEnable() override {
+    taken = false;
+    leaving = false;
+  }
+};
+
+PopupPress* PressOf(GameObject* popup) {
+  if (!popup) return nullptr;
+  if (auto* p = popup->GetComponent<PopupPress>()) return p;
+  return popup->AddComponent<PopupPress>();
+}
+
 // How long the popup animator's scale-out takes before the popup is parked (real seconds).
 constexpr float kScaleOutSeconds = 0.9f;
 
@@ -56,8 +76,25 @@ void UIHandler::OnDisable() {
 
 bool UIHandler::IsShown(const GameObject* popup) {
   if (!popup || !popup->activeInHierarchy()) return false;
+  if (auto* p = popup->GetComponent<PopupPress>(); p && p->leaving) return false;
   const Transform& t = popup->transform();
   return std::abs(t.localPosition.x) < 300 && t.localScale.x > 0.5f;
+}
+
+bool UIHandler::TakePress(GameObject* popup) {
+  if (!popup) return true;  // a control outside any popup: its own handler keeps it to once
+  if (!popup->activeInHierarchy()) return false;
+  PopupPress* p = PressOf(popup);
+  if (!p || p->taken || p->leaving) {
+    log::Info("{}: a second press while its purchase is under way is ignored", popup->name);
+    return false;
+  }
+  p->taken = true;
+  return true;
+}
+
+void UIHandler::Release(GameObject* popup) {
+  if (auto* p = popup ? popup->GetComponent<PopupPress>() : nullptr) p->taken = false;
 }
 
 PopupAnimation* UIHandler::Popups() const {
@@ -75,12 +112,14 @@ void UIHandler::MoveIn(GameObject* popup) {
   }
   log::Debug("MoveIn {}", popup->name);
   popup->SetActive(true);
+  if (auto* p = popup->GetComponent<PopupPress>()) p->OnEnable();  // a new showing
   if (PopupAnimation* anim = Popups()) anim->PopUpMoveIn(popup);
   ScreenOwner::Of(world()).PopupOpened(popup);
 }
 
 void UIHandler::MoveOut(GameObject* popup) {
   if (!popup) return;
+  if (PopupPress* p = PressOf(popup)) p->leaving = true;
   ScreenOwner& owner = ScreenOwner::Of(world());
   owner.PopupClosing(popup);
   PopupAnimation* anim = Popups();
@@ -100,6 +139,7 @@ void UIHandler::MoveInSPR(GameObject* popup) {
   }
   GameObject* bg = BackgroundOf(popup);
   popup->SetActive(true);
+  if (auto* p = popup->GetComponent<PopupPress>()) p->OnEnable();  // a new showing
   PopupAnimation* anim = Popups();
   // An interface popup lives in canvas pixels, where the sprite popups' parking place would
   // leave it on screen: it takes the interface motion, its dimmer included.
@@ -116,6 +156,7 @@ void UIHandler::MoveInSPR(GameObject* popup) {
 
 void UIHandler::MoveOutSPR(GameObject* popup) {
   if (!popup) return;
+  if (PopupPress* p = PressOf(popup)) p->leaving = true;
   GameObject* bg = BackgroundOf(popup);
   ScreenOwner& owner = ScreenOwner::Of(world());
   owner.PopupClosing(popup);

@@ -33,6 +33,13 @@ class UIHandler : public Component, public PointerService {
   void MoveOutSPR(GameObject* popup);
   /// Whether a popup is showing: active and not parked off-screen or on its way out.
   static bool IsShown(const GameObject* popup);
+  /// The press of a control that spends or pays, on `popup`: true for the first press of each
+  /// showing of the popup; from then until it has gone and been shown again (MoveIn, or
+  /// activated afresh) every press is refused, and so is any press on a popup that is hidden
+  /// or on its way out. Two taps a frame apart therefore buy once. Release(popup) gives the
+  /// press back when the action did not happen after all (a video that could not be shown).
+  static bool TakePress(GameObject* popup);
+  static void Release(GameObject* popup);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,10 +1,12 @@
 #include "menu/ui_handler_main_menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "data/save_store.h"
 #include "game/feedback_mail.h"
 #include "game/services.h"
 #include "platform/base/log.h"
@@ -149,7 +151,13 @@ int64_t UIHandlerMainMenu::Today() const {
 }
 
 bool UIHandlerMainMenu::GiftBoxAvailable() const {
-  return MyUtils::GetInt(kGiftDayKey, 0) < Today();
+  DataManager* dm = DataManager::Instance.get();
+  if (!dm) return false;
+  // The day lives in the save beside the gems; older builds kept it in the preferences, and a
+  // gift taken there today counts too.
+  const int64_t taken =
+      std::max<int64_t>(dm->data.myUserStats.GiftBoxDay(), MyUtils::GetInt(kGiftDayKey, 0));
+  return taken < Today();
 }
 
 void UIHandlerMainMenu::EnableRewardPanel() {
@@ -159,8 +167,11 @@ void UIHandlerMainMenu::EnableRewardPanel() {
     return;
   }
   log::Debug("Activate Reward Got Panel");
-  MyUtils::SetInt(kGiftDayKey, static_cast<int32_t>(Today()));
-  SetCurrentTotalGems(CurrentTotalGems() + rewardGems);
+  if (DataManager* dm = DataManager::Instance.get()) {
+    SaveStore::Batch gift;  // the day and the gems: one write, so the gift is paid once
+    dm->data.myUserStats.SetGiftBoxDay(static_cast<int32_t>(Today()));
+    SetCurrentTotalGems(SaturatingAdd(CurrentTotalGems(), rewardGems));
+  }
   if (giftBoxButton) giftBoxButton->SetActive(false);
   if (RewardPanel) RewardPanel->SetActive(true);
   for (Text* t : {descText.get(), descTapText.get(), rewardText.get()})

@@ -47,7 +47,8 @@ class UIHandlerMainMenu : public UIHandler {
  public:
   static constexpr float kPlayInertSeconds = 6;
   static constexpr std::string_view kMapScene = "SelectionScreen";
-  /// The stored day (days since 1970, UTC) of the last gift taken.
+  /// Where older builds kept the day (days since 1970, UTC) of the last gift taken; the save's
+  /// GiftBoxDay holds it now, written with the gift's gems.
   static constexpr std::string_view kGiftDayKey = "GiftBoxDay";
 
   Ref<GameObject> RewardPanel;

@@ -7,9 +7,11 @@
 #include "data/save_store.h"
 #include "game/kitchen_view.h"
 #include "game/services.h"
+#include "meta/star_info.h"
 #include "meta/store_item_info.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "platform/presentation/tween.h"
 #include "shift/level_manager.h"
 
@@ -105,6 +107,20 @@ void AchievementInfo::UpdateUI(int32_t achId, int32_t amount) {
   UpdateInfo();
 }
 
+void AchievementInfo::CountGoldBadges() {
+  // The gold star badges won so far, from the progress itself: a badge is gold once every
+  // level of its run has every tier won. What the achievement has counted so far is its count
+  // plus the targets of the levels it has passed; only badges beyond that are added, so a
+  // second look never counts a badge twice.
+  int32_t gold = 0;
+  for (StarInfo* badge : world().FindObjectsOfType<StarInfo>(/*includeInactive=*/true))
+    if (badge->Checking(MyConstants::maxTierCount)) ++gold;
+  int32_t counted = CurrentCount();
+  for (int32_t k = 0; k < CurrentLevel() && static_cast<size_t>(k) < upgrade.size(); ++k)
+    counted = SaturatingAdd(counted, upgrade[static_cast<size_t>(k)].target);
+  if (gold > counted) SetCurrentCount(SaturatingAdd(CurrentCount(), gold - counted));
+}
+
 void AchievementInfo::UpdateInfo() {
   if (!Record()) {
     log::Error("AchievementInfo on '{}': no achievement {}", gameObject().Path(), id);
@@ -115,6 +131,7 @@ void AchievementInfo::UpdateInfo() {
                upgrade.size());
     return;
   }
+  if (id == MyConstants::BestOfBest && !FullyUpgraded()) CountGoldBadges();
   int32_t level = CurrentLevel();
   if (level <= 2 && CurrentCount() >= upgrade[static_cast<size_t>(level)].target) {
     SaveStore::Batch levelUp;  // count, level and flags reach the file together

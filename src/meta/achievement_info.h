@@ -61,6 +61,8 @@ class AchievementInfo : public Component {
   bool IsSingleUpgrade() const;
 
   /// Gains at most one level when the count reaches the level's target, then redraws.
+  /// BestOfBest's feeder: adds the gold star badges of the map not counted yet.
+  void CountGoldBadges();
   void UpdateInfo();
   /// The store's upgrade event: counts `amount` through the hook when `achId` is this row's.
   void UpdateUI(int32_t achId, int32_t amount);

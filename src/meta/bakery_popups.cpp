@@ -135,6 +135,8 @@ void BakeryPopups::CupCakeUpgradeAsk(CupCakeInfo* info) {
 }
 
 void BakeryPopups::CupCakeUpgradeConfirmed() {
+  // One level per question: its Yes is inert from its first press until the question has gone.
+  if (!TakePress(CupCakeConfirmPop.get())) return;
   CupCakeInfo* info = asking_.get();
   asking_ = {};
   MoveOut(CupCakeConfirmPop.get());
@@ -163,12 +165,18 @@ void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
   if (!info) return;
   CupCakeTimer* timer = info->cupCakeTimer.get();
   // Only a finished batch is collected, and only once.
-  if (!timer || !timer->TakeBatch()) {
+  if (!timer || !timer->BatchWaiting()) {
     log::Warn("BakeryPopups: no batch is ready to collect");
     return;
   }
+  {
+    // The batch taken, the cupcakes and the next batch's start reach the file together.
+    SaveStore::Batch collect;
+    timer->TakeBatch();
+    info->SetCurrentCupCakeCount(SaturatingAdd(info->CurrentCupCakeCount(), info->BatchSize()));
+    timer->StartTimer();
+  }
   Show(CupcakeCollectGO, false);
-  info->SetCurrentCupCakeCount(SaturatingAdd(info->CurrentCupCakeCount(), info->BatchSize()));
   Show(info->glowGO, false);
   updateCounters.Invoke();
   if (GameObject* note = CupCakeCollectedGO.get()) {
@@ -186,7 +194,6 @@ void BakeryPopups::CupCakeCollectClick(CupCakeInfo* info) {
   }
   Show(CupCakeTimerGO, true);
   GameServices::Of(world()).sound->PlayTakeRewardSound();
-  timer->StartTimer();
 }
 
 Routine BakeryPopups::HideCollectedLater() {

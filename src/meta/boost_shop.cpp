@@ -97,14 +97,21 @@ void BoostShop::BoostPurchaseConfirmationCLick() {
     log::Warn("BoostShop: no card chosen to buy");
     return;
   }
+  // One purchase per confirmation: the button is inert from its first press until the
+  // confirmation has gone and is shown again.
+  GameObject* confirmation = ShopBoostPurchaseConfirmationPop.get();
+  if (!TakePress(confirmation)) return;
   if (stats->Gems() < info->cost) {
+    Release(confirmation);
     MoveIn(OutOfGemsPopup.get());
     return;
   }
-  SaveStore::Batch purchase;  // the gems and the boosts reach the file together
-  stats->SetGems(stats->Gems() - info->cost);
-  stats->SetBoostCount(info->boostName,
-                       SaturatingAdd(stats->BoostCount(info->boostName), info->quantity));
+  {
+    SaveStore::Batch purchase;  // the gems and the boosts reach the file together
+    stats->SetGems(stats->Gems() - info->cost);
+    stats->SetBoostCount(info->boostName,
+                         SaturatingAdd(stats->BoostCount(info->boostName), info->quantity));
+  }
   updateCounters.Invoke();
   // Every card of the screen shows the new count at once, like the top bar.
   for (ShopBoostInfo* card : world().FindObjectsOfType<ShopBoostInfo>(true))

@@ -5,6 +5,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/numbers.h"
+#include "data/save_store.h"
 #include "meta/cupcake_info.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
@@ -80,24 +81,38 @@ void CupCakeTimer::Start() {
     t = 0;
   }
   timeRemaining = MyConstants::CupCakeTimeDuration;
+  // A batch that finished on an earlier visit is still there to collect.
+  CupCakeInfo* info = cupCakeInfo.get();
+  if (BatchWaiting() && (!info || info->IsOpen())) {
+    log::Info("CupCakeTimer: a batch from before is ready");
+    OnCupCakeTimerFinish.Raise(info);
+  }
 }
 
 void CupCakeTimer::StartTimer() {
-  if (IsCupCakeTimerOn()) return;
+  if (IsCupCakeTimerOn() || BatchWaiting()) return;
   SetLastCupCakeTimerSaved(Now());
   SetIsCupCakeTimerOn(true);
 }
 
 void CupCakeTimer::ResetTimer() {
-  if (IsCupCakeTimerOn()) return;
+  if (IsCupCakeTimerOn() || BatchWaiting()) return;
   SetLastCupCakeTimerSaved(Now());
   timeRemaining = MyConstants::CupCakeTimeDuration;
   SetIsCupCakeTimerOn(true);
 }
 
+bool CupCakeTimer::BatchWaiting() const {
+  return Stats() && Stats()->CupCakeBatchReady();
+}
+
 bool CupCakeTimer::TakeBatch() {
-  if (!batchWaiting_) return false;
-  batchWaiting_ = false;
+  if (!BatchWaiting()) return false;
+  Stats()->SetCupCakeBatchReady(false);
+  // The next batch counts from its collection: time away while the batch waited (measured
+  // when the map opened) is not taken off it.
+  t = 0;
+  timeRemaining = MyConstants::CupCakeTimeDuration;
   return true;
 }
 
@@ -113,10 +128,13 @@ void CupCakeTimer::Update() {
     t = 0;
     timeRemaining -= deltaTime;
     if (timeRemaining < 0) {
-      SetIsCupCakeTimerOn(false);
+      {
+        SaveStore::Batch finished;  // off, its finish moment and ready: one write
+        SetIsCupCakeTimerOn(false);
+        SetLastCupCakeTimerSaved(Now());
+        Stats()->SetCupCakeBatchReady(true);
+      }
       timeRemaining = MyConstants::CupCakeTimeDuration;
-      SetLastCupCakeTimerSaved(Now());
-      batchWaiting_ = true;
       log::Info("CupCakeTimer: a batch is ready");
       OnCupCakeTimerFinish.Raise(info);
     }

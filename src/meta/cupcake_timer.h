@@ -6,7 +6,9 @@
 // the seconds since the saved stamp, so a batch whose time ran out while the game was closed
 // finishes on the first frame. A batch that finishes restarts nothing: the stamp becomes the
 // finish moment, the countdown goes back to the full duration (no overshoot is carried) and the
-// finished batch waits for its collection, which starts the next one. Only one batch finishes
+// finished batch waits for its collection, which starts the next one. The waiting batch is kept
+// in the save: leaving the map or closing the game keeps it ready, and the next visit shows it
+// ready again instead of baking a new one over it. Only one batch finishes
 // per absence. While the bakery is locked the timer does nothing, whatever the save holds. A
 // batch whose saved start lies ahead of the clock (the clock was moved back) counts from now.
 #include "data/game_data.h"
@@ -40,13 +42,16 @@ class CupCakeTimer : public Component {
 
   /// Seconds from the saved stamp to now, with fractions.
   double GetRemainingTimeisSeconds() const;
-  /// Starts a batch now unless one is baking; the countdown and `t` stay as they are.
+  /// Starts a batch now unless one is baking or a finished one waits for its collection; the
+  /// countdown and `t` stay as they are.
   void StartTimer();
   /// As StartTimer, also putting the countdown back to the full duration.
   void ResetTimer();
-  /// A finished batch is waiting for its collection (not stored: only while the map is open).
-  bool BatchWaiting() const { return batchWaiting_; }
-  /// Marks the waiting batch as taken; false when none was waiting.
+  /// A finished batch is waiting for its collection (kept in the save).
+  bool BatchWaiting() const;
+  /// Marks the waiting batch as taken (a write-through: call it inside the collection's
+  /// SaveStore::Batch); false when none was waiting. The countdown goes back to the full
+  /// duration for the next batch.
   bool TakeBatch();
 
   void Awake() override;
@@ -58,7 +63,6 @@ class CupCakeTimer : public Component {
 
  private:
   DateTime Now() const;
-  bool batchWaiting_ = false;
 };
 
 }  // namespace ks

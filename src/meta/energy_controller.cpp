@@ -7,6 +7,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/numbers.h"
+#include "data/save_store.h"
 #include "meta/restore_energy.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
@@ -117,7 +118,7 @@ void EnergyController::Initialize() {
       log::Error("EnergyController on '{}': no energy slot {} in EnergyBars ({} entries)",
                  gameObject().Path(), EnergyCount(), EnergyBars.size());
   }
-  SetText(EnergyRemainText, std::to_string(EnergyCount()) + " x");
+  UpdateUI();
 }
 
 void EnergyController::Update() {
@@ -132,11 +133,17 @@ void EnergyController::Update() {
     const float r = timeRemaining - deltaTime;
     timeRemaining = r;
     if (r < 0) {
-      Show(slot, true);
       timeRemaining = slot->totalTime;
-      SetEnergyCount(energy + 1);
       if (energy + 1 < MyConstants::MaxEnergyCount) timeRemaining += r;
-      SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
+      // The stamp is where the next unit's time began: the unit was complete -r seconds ago,
+      // so the time since then counts toward the next one at the next start as well.
+      const int64_t completed = world().utc().NowMillis() + static_cast<int64_t>(r * 1000.0f);
+      {
+        SaveStore::Batch unit;  // the unit and its time: one write
+        SetEnergyCount(energy + 1);
+        SetLastEnergyTimeSaved(DateTimeFromMillis(completed));
+      }
+      UpdateUI();
     }
   }
   if (EnergyCount() < MyConstants::MaxEnergyCount)
@@ -146,6 +153,9 @@ void EnergyController::Update() {
 }
 
 void EnergyController::UpdateUI() {
+  // The lit slots and the label always say the same number.
+  for (int32_t i = 0; i < static_cast<int32_t>(EnergyBars.size()); ++i)
+    Show(Slot(i), i < EnergyCount());
   SetText(EnergyRemainText, std::to_string(EnergyCount()) + " x");
 }
 
@@ -154,21 +164,17 @@ void EnergyController::Consume() {
   const int32_t energy = EnergyCount();
   if (energy < 1) return;
   SetEnergyCount(energy - 1);
-  if (energy - 1 < MyConstants::MaxEnergyCount) {
-    Energy* slot = Slot(energy - 1);
-    Show(slot, false);
-    if (slot) timeRemaining = slot->totalTime;
-  }
+  // From full the clock starts on the emptied slot; below it, the running countdown goes on.
+  if (energy >= MyConstants::MaxEnergyCount)
+    if (Energy* slot = Slot(energy - 1)) timeRemaining = slot->totalTime;
+  UpdateUI();
 }
 
 void EnergyController::AddOneEnergy() {
   const int32_t energy = EnergyCount();
-  if (energy < MyConstants::MaxEnergyCount) {
-    SetEnergyCount(energy + 1);
-    for (int32_t i = 0; i < energy + 1; ++i)
-      Show(Slot(i), true);
-  }
-  SetText(EnergyRemainText, std::to_string(EnergyCount()));
+  if (energy < MyConstants::MaxEnergyCount) SetEnergyCount(energy + 1);
+  // The running slot keeps its time: the video's unit is one more, not a new start.
+  UpdateUI();
 }
 
 }  // namespace ks

@@ -6,7 +6,10 @@
 // the cap a countdown runs towards the next unit; each frame takes its frame time off it, and the
 // first frame after the map opens also takes off the seconds since the last saved stamp. A frame
 // completes at most one unit: the overshoot is carried into the next slot, so a long absence fills
-// one slot per frame until the remainder turns positive or the bar is full.
+// one slot per frame until the remainder turns positive or the bar is full. The saved stamp is
+// where the running unit's time began: a completed unit moves it to the moment it was complete
+// (the overshoot before now), and a shift that spends a unit below the cap leaves it, so the
+// minutes already earned toward the next unit are never lost, neither by a loss nor by a restart.
 #include <string>
 #include <vector>
 
@@ -55,8 +58,10 @@ class EnergyController : public Component {
   double GetRemainingTimeisSeconds() const;
   /// The clock is running: energy below the cap.
   bool HaveValidEnergyCount() const;
+  /// The lit slots and the label ("3 x") from the energy held.
   void UpdateUI();
-  /// Takes one unit and restarts the emptied slot's countdown; the stamp stays.
+  /// Takes one unit; from full energy the emptied slot's countdown starts, below it the running
+  /// countdown goes on. The stamp stays.
   void Consume();
   /// The one-unit reward: one more unit while below the cap; the countdown and stamp stay.
   void AddOneEnergy();

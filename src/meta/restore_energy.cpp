@@ -47,7 +47,27 @@ void RestoreEnergy::RestoreCompleteEnergy() {
   auto send = [&](const char* event) {
     GameServices::Of(world()).analytics->LogEvent(event, "", "");
   };
+  // The popup's button pays once per showing: a second tap while the popup moves out buys
+  // nothing.
+  if (!UIHandler::TakePress(&gameObject())) return;
+  // The refill closes, and with it the out-of-energy popup it was opened from.
+  auto close = [&] {
+    for (GameObject* popup : {&gameObject(), OutOfEnergyPanel.get()}) {
+      if (!popup || !popup->activeSelf()) continue;
+      if (screen)
+        screen->MoveOut(popup);
+      else
+        popup->SetActive(false);
+    }
+  };
+  if (EnergyCount() >= MyConstants::MaxEnergyCount) {
+    // Nothing to refill: no gems are taken for energy the player already has.
+    log::Info("RestoreEnergy: the energy is full; nothing is bought");
+    close();
+    return;
+  }
   if (CurrentTotalGems() < MyConstants::RestoreEnergyCostInGems) {
+    UIHandler::Release(&gameObject());
     if (screen)
       screen->MoveIn(OutOfGemPanel.get());
     else if (OutOfGemPanel)
@@ -61,13 +81,7 @@ void RestoreEnergy::RestoreCompleteEnergy() {
     SetEnergyCount(MyConstants::MaxEnergyCount);
   }
   OnUpdateUI.Raise();
-  for (GameObject* popup : {&gameObject(), OutOfEnergyPanel.get()}) {
-    if (!popup || !popup->activeSelf()) continue;
-    if (screen)
-      screen->MoveOut(popup);
-    else
-      popup->SetActive(false);
-  }
+  close();
   send("SelectionScreen-LifeRewardedCompleteRestoreClicked");
 }
 

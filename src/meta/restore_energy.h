@@ -26,8 +26,9 @@ class RestoreEnergy : public Component {
 
   /// The refill button: with at least MyConstants::RestoreEnergyCostInGems gems, pays them and
   /// fills the energy to the cap, then closes this popup; with fewer, opens OutOfGemPanel and
-  /// changes nothing. The energy stamp, the countdown and the slot visuals stay as they are.
-  /// The gems and the energy reach the save file in one write.
+  /// changes nothing. The gems and the energy are one write of the save. With the energy
+  /// already full nothing is bought and the popups close. The button acts once per showing of
+  /// the popup (UIHandler::TakePress). The energy stamp stays as it is.
   void RestoreCompleteEnergy();
 
   void DeclareFields(FieldVisitor& v) override {

@@ -1,5 +1,6 @@
 #include "meta/shift_launcher.h"
 
+#include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
 #include "game/tiers.h"
@@ -35,6 +36,17 @@ bool PrimeShift(World& world, int level, int tier, std::string& scene, std::stri
     error = "no customer orders for level " + std::to_string(level) + " tier " +
             std::to_string(tierNo) + " in " + std::string(CustomerOrderData::kDefaultFile);
     return false;
+  }
+  // The kitchen opens the stations and bins of the levels reached: a save that has not reached
+  // this level would lock them all. For this run the restaurant is primed as a player who
+  // reached the level has it; the save keeps its own level (memory only).
+  if (DataManager* dm = DataManager::Instance.get()) {
+    if (Data::WorldProgress::Country* country = dm->data.CurrentCountry();
+        country && country->CurrentLevelNo() < level) {
+      log::Info("Shift primed: the save has reached level {}; level {} is played as reached",
+                country->CurrentLevelNo(), level);
+      country->currentLevelNo = level;
+    }
   }
   if (!LevelManager::Instance) world.CreateObject("LevelManager")->AddComponent<LevelManager>();
   MyConstants::CurrentLevelNo = level;

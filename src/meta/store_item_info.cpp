@@ -6,8 +6,10 @@
 #include "data/my_constants.h"
 #include "game/kitchen_view.h"
 #include "game/services.h"
+#include "game/ui_handler.h"
 #include "platform/base/log.h"
 #include "platform/core/component_registry.h"
+#include "platform/core/world.h"
 #include "platform/presentation/tween.h"
 
 namespace ks {
@@ -179,9 +181,14 @@ bool StoreItemInfo::OnUpgrade() {
   // The top entry has a cost too, but there is no level above it to buy: a purchase there would
   // take the coins and leave the item at a level its table does not have.
   if (static_cast<size_t>(level) + 1 >= upgrade.size()) return false;
-  SaveStore::Batch purchase;  // the coins and the new level reach the file together
-  SetCurrentTotalCoins(CurrentTotalCoins() - upgrade[static_cast<size_t>(level)].cost);
+  SaveStore::Batch purchase;  // the coins, the new level and the achievement: one write
+  const int32_t cost = upgrade[static_cast<size_t>(level)].cost;
+  SetCurrentTotalCoins(CurrentTotalCoins() - cost);
   SetCurrentUpgradeLevel(level + 1);
+  // "Put coins into kitchen upgrades" counts every upgrade bought, whatever the map shows.
+  if (DataManager* dm = DataManager::Instance.get())
+    if (Data::Achievement* a = dm->data.AchievementById(MyConstants::ToughTechie))
+      a->SetCurrentCount(SaturatingAdd(a->CurrentCount(), cost));
   UpdateItemInfo();
   OnUpdateUI.Raise();
   return true;
@@ -343,18 +350,25 @@ void StoreItemInfoDisplay::DisplayInfo(StoreItemInfo* info) {
 void StoreItemInfoDisplay::UpgradeOnClick() {
   StoreItemInfo* info = storeItemInfo.get();
   if (!info) return;
+  // One level per confirmation: a second tap while the level just bought is being shown buys
+  // nothing.
+  if (!UIHandler::TakePress(&gameObject())) return;
   if (info->OnUpgrade()) {
-    // The new level's cost is what the next upgrade will take.
-    const StoreItemInfo::Upgrade* next = info->UpgradeAt(info->CurrentUpgradeLevel());
-    onStoreItemUpgrade.Raise(MyConstants::ToughTechie, next ? next->cost : 0);
-    // The popup shows the level just bought at once, with a moment that says so.
+    // The purchase counted its coins toward the achievement; its row redraws.
+    onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 0);
+    // The popup shows the level just bought at once, with a moment that says so; its button
+    // takes the next purchase only once that moment is over (ShowUpgraded).
     DisplayInfo(info);
     ShowUpgraded();
+  } else {
+    UIHandler::Release(&gameObject());
   }
   GameServices::Of(world()).tutorials->AdvanceTutorial("StoreUpgradeTutorial");
 }
 
 void StoreItemInfoDisplay::ShowUpgraded() {
+  if (upgradedRoutine_) StopRoutine(upgradedRoutine_);
+  upgradedRoutine_ = StartRoutine(HideUpgradedLater());
   GameObject* badge = upgradedGO.get();
   if (!badge) return;
   badge->SetActive(true);
@@ -363,14 +377,13 @@ void StoreItemInfoDisplay::ShowUpgraded() {
   TweenSettings s;
   s.duration = 0.5f;
   tween::PunchScale(badge, {0.35f, 0.35f, 0}, s);
-  if (upgradedRoutine_) StopRoutine(upgradedRoutine_);
-  upgradedRoutine_ = StartRoutine(HideUpgradedLater());
 }
 
 Routine StoreItemInfoDisplay::HideUpgradedLater() {
   co_await WaitSeconds{kUpgradedSeconds};
   upgradedRoutine_ = {};
   Show(upgradedGO, false);
+  UIHandler::Release(&gameObject());  // the next level shown is a new confirmation
 }
 
 KS_REGISTER_COMPONENT(StoreItemInfo);

@@ -1,6 +1,7 @@
 #include "meta/ui_handler_selection.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -385,13 +386,23 @@ void UIHandlerSelection::StartNewLevelPinAnimation() {
 // ---- energy ----
 
 void UIHandlerSelection::ShowRewardedVideo_OneEnergy() {
+  // One video per showing of the popup: a second tap while the first video is asked for or
+  // plays shows no second one and pays no second unit.
+  if (!TakePress(OutOfEnergyPopup.get())) return;
   Ref<UIHandlerSelection> self(this);
+  // Each video pays at most once, whatever its service calls back.
+  auto answered = std::make_shared<bool>(false);
   GameServices::Of(world()).ads->ShowRewardedVideo(
-      [self] {
-        if (auto* s = self.get()) s->GiveReward_OneEnergy();
+      [self, answered] {
+        UIHandlerSelection* s = self.get();
+        if (!s || std::exchange(*answered, true)) return;
+        s->GiveReward_OneEnergy();
       },
-      [self] {
-        if (auto* s = self.get()) s->MoveIn(s->noRewardedVideoAvailablePanel.get());
+      [self, answered] {
+        UIHandlerSelection* s = self.get();
+        if (!s || std::exchange(*answered, true)) return;
+        Release(s->OutOfEnergyPopup.get());  // no video: the button may be tried again
+        s->MoveIn(s->noRewardedVideoAvailablePanel.get());
       });
 }
 

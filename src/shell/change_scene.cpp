@@ -81,8 +81,16 @@ bool ChangeScene::IsChanging() const {
   return IsRoutineRunning(load_);
 }
 
+bool ChangeScene::IgnoredWhileChanging(std::string_view scene) const {
+  if (!IsChanging()) return false;
+  // Nothing of the change that runs may move: the scene it loads reads the store and StoreId.
+  log::Warn("ChangeScene: already changing scene; '{}' ignored", scene);
+  return true;
+}
+
 void ChangeScene::ChangeSceneTo() {
   const std::string name(NameOf(sceneName));
+  if (IgnoredWhileChanging(name)) return;
   log::Debug("Scene Name : {}", name);
   RefreshStores();
   MyConstants::StoreId = static_cast<int32_t>(sceneName);
@@ -94,6 +102,7 @@ void ChangeScene::ChangeSceneTo() {
 }
 
 void ChangeScene::ChangeSceneTo(const std::string& scene) {
+  if (IgnoredWhileChanging(scene)) return;
   RefreshStores();
   if (int32_t restaurant = RestaurantOf(scene)) MyConstants::StoreId = restaurant;
   ActiveLoading(MyConstants::StoreId, scene);
@@ -101,10 +110,7 @@ void ChangeScene::ChangeSceneTo(const std::string& scene) {
 
 void ChangeScene::ActiveLoading(int32_t id, const std::string& scene) {
   log::Debug("ID : {} {}", id, gameObject().name);
-  if (IsChanging()) {
-    log::Warn("ChangeScene: already changing scene; '{}' ignored", scene);
-    return;
-  }
+  if (IgnoredWhileChanging(scene)) return;
   if (id >= 1 && static_cast<size_t>(id) <= LoadingGO.size() && LoadingGO[id - 1])
     LoadingGO[id - 1]->SetActive(true);
   else

@@ -49,7 +49,8 @@ class ChangeScene : public Component, public SceneService {
   /// To the scene of that name; a restaurant's name makes it the current one (StoreId).
   void ChangeSceneTo(const std::string& scene);
   /// Shows the loading screen with restaurant `id`'s picture and starts loading `scene`. A
-  /// change cannot be cancelled: while one runs, another is ignored.
+  /// change cannot be cancelled: while one runs, another is ignored, and so are both forms of
+  /// ChangeSceneTo before they refresh the stores or set StoreId.
   void ActiveLoading(int32_t id, const std::string& scene);
   /// A random tip in tipsText (nothing without tips).
   void GenerateTips();
@@ -65,6 +66,8 @@ class ChangeScene : public Component, public SceneService {
 
  private:
   Routine Load(std::string scene);
+  // True, with a warning, while another change runs: the new one changes nothing at all.
+  bool IgnoredWhileChanging(std::string_view scene) const;
   Routine RotateTips();
   void ShowProgress();
   AdService& Ads() const;

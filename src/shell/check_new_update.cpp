@@ -34,7 +34,9 @@ void CheckNewUpdate::CheckVersionNo() {
 }
 
 Routine CheckNewUpdate::CheckForNewUpdate() {
-  HttpRequest get(HttpMethod::Get, versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl);
+  const std::string url = versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl;
+  if (url.empty()) co_return;  // the player's addresses turned the version check off
+  HttpRequest get(HttpMethod::Get, url);
   get.maxBodyBytes = ProcessJson::kMaxFileBytes;
   HttpCall call = HttpCall::Start(world(), std::move(get));
   co_await WaitUntil{[&call] { return call.done(); }};

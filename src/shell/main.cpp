@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   ks::LaunchOptions o;
   CLI::App app{std::string(ks::GameInfo::kName) +
                ": run restaurant kitchens one busy shift at a time.\n"
-               "Without options the game opens its window on the level map."};
+               "Without options the game opens its window on the splash, then the main menu."};
   app.name("kitchen-shift");
   app.formatter(std::make_shared<GnuHelp>());
   app.set_help_flag("-h,--help", "Show this help and exit");

@@ -1,5 +1,6 @@
 #include "shell/process_json.h"
 
+#include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
 #include "game/popup_animation.h"
@@ -22,7 +23,6 @@ KS_REGISTER_COMPONENT(ProcessJson);
 
 namespace {
 constexpr std::string_view kNewCustomer = "NewCustomer";
-constexpr std::string_view kTotalGems = "totalGems";
 constexpr int32_t kRewardGems = 10;
 }  // namespace
 
@@ -35,7 +35,9 @@ void ProcessJson::Start() {
 }
 
 Routine ProcessJson::Check() {
-  HttpRequest get(HttpMethod::Get, versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl);
+  const std::string url = versionUrl.empty() ? MyConstants::SERVER_URL : versionUrl;
+  if (url.empty()) co_return;  // the player's addresses turned the version check off
+  HttpRequest get(HttpMethod::Get, url);
   get.timeoutSeconds = downloadTimeout;
   get.maxBodyBytes = kMaxFileBytes;
   HttpCall call = HttpCall::Start(world(), std::move(get));
@@ -92,10 +94,16 @@ void ProcessJson::BringUpdatePanel() {
 
 void ProcessJson::GiveReward() {
   log::Debug("Activate Reward Got Panel");
-  // The gems are the player's at once; the gift's panel waits its turn like every panel that
-  // opens by itself.
+  // The key first: should the gems be written and the key not, the next start would pay again.
   MyUtils::SetInt(RewardKey(serverVersion), 0);
-  MyUtils::SetInt(kTotalGems, MyUtils::GetInt(kTotalGems) + kRewardGems);
+  if (DataManager* dm = DataManager::Instance.get()) {
+    Data::MyUserStats& stats = dm->data.myUserStats;
+    stats.SetGems(SaturatingAdd(stats.Gems(), kRewardGems));
+    log::Info("Update reward: {} gems", kRewardGems);
+  } else {
+    log::Warn("Update reward: no game data to pay {} gems into", kRewardGems);
+  }
+  // The gift's panel waits its turn like every panel that opens by itself.
   ScreenOwner::Of(world()).WhenFree(this, [this] { ShowRewardPanel(); });
   log::Debug("Reward Panel Activated");
 }

@@ -3,7 +3,7 @@
 // fetched (off the main thread); a newer version brings in the update panel, whose button opens
 // the store page and remembers that the player went to update to that version
 // ("<version>UpdateReward" = 1). After an update, a player stored as a "NewCustomer" gets the
-// gift box of the reward panel (10 "totalGems").
+// gift box of the reward panel: 10 gems, paid into the player's gems.
 #include <string>
 
 #include "platform/core/object.h"

@@ -390,8 +390,11 @@ void LevelManager::ConsumeEnergy() {
   if (EnergyCount() <= 0) return;
   log::Debug("Consumed");
   SaveStore::Batch commit;
+  // With the energy full the clock starts now; below it, the running unit keeps the time it
+  // has already earned.
+  if (EnergyCount() >= MyConstants::MaxEnergyCount)
+    SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
   SetEnergyCount(EnergyCount() - 1);
-  SetLastEnergyTimeSaved(DateTimeFromMillis(world().utc().NowMillis()));
 }
 
 Routine LevelManager::EnableAnimator(OfferAnimator anim) {

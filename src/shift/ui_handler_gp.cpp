@@ -93,6 +93,7 @@ void UIHandlerGP::DeclareFields(FieldVisitor& v) {
   v("UseSecondChanceButton", UseSecondChanceButton);
   v("PausePopupGO", PausePopupGO);
   v("homeButton", homeButton);
+  v("leaveCostText", leaveCostText);
   v("cupCakeQtyText", cupCakeQtyText);
   v("dazzlerQtyText", dazzlerQtyText);
   v("changeScene", changeScene);

@@ -82,6 +82,7 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   Ref<Button> UseSecondChanceButton;
   Ref<GameObject> PausePopupGO;
   Ref<Button> homeButton;
+  Ref<Text> leaveCostText;  ///< the pause popup's line on what leaving by Home costs
   Ref<Text> cupCakeQtyText, dazzlerQtyText;
   /// How the home and result controls leave the kitchen: the scene changer's call. Left empty,
   /// the HUD loads `homeScene` itself when that scene exists.
@@ -136,7 +137,11 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   void StartCountDown();
 
   // ---- pause and leaving ----
+  /// Pauses the shift and opens the pause popup, which says what leaving by Home costs: the
+  /// unit of energy a leaving player spends and the boosts switched on for this shift.
   void PauseClick();
+  /// The pause popup's cost line (LeaveCostText of the shift as it stands).
+  std::string LeaveCost() const;
   void ClosePop();
   void HomeClicked();
   void CloseClick();
@@ -200,6 +205,7 @@ class UIHandlerGP : public UIHandler, public UIHandlerGPEvents, public HudServic
   static void SetScaleFraction(GameObject* bar, float fraction);
   void SendAnalytics(std::string_view event, std::string_view parameter, std::string_view value);
   void StopMusic();
+  bool coins2xPaid_ = false;  // the result's multiplied reward has been paid
 };
 
 }  // namespace ks

@@ -1,9 +1,11 @@
 // The HUD's pause popup, its home control, close, and leaving the kitchen.
 #include "shift/ui_handler_gp.h"
 
+#include "data/my_constants.h"
 #include "platform/base/log.h"
 #include "platform/core/key_input.h"
 #include "platform/core/world.h"
+#include "platform/presentation/ui.h"
 #include "shift/game_manager.h"
 #include "shift/level_manager.h"
 
@@ -23,7 +25,24 @@ void UIHandlerGP::Update() {
 void UIHandlerGP::PauseClick() {
   PlayTapSound();
   GameManager::isGameFinishOrPause = true;
+  if (Text* cost = leaveCostText.get()) cost->text = LeaveCost();
   MoveIn(PausePopupGO.get());
+}
+
+std::string UIHandlerGP::LeaveCost() const {
+  const LevelManager* lm = LevelManager::Instance.get();
+  if (!lm) return std::string(MyConstants::leaveCostsNothing);
+  // The boosts switched on before the shift are spent with it, left or played to its end.
+  int boosts = 0;
+  for (bool on :
+       {lm->isPriceDoubler, lm->isInstaCook, lm->isBurnProofer, lm->isWaiter, lm->isEasyCombo})
+    boosts += on ? 1 : 0;
+  const bool energy = lm->EnergyCount() > 0;
+  if (energy && boosts > 0)
+    return MyConstants::Format(MyConstants::leaveCostsEnergyAndBoosts, boosts);
+  if (energy) return std::string(MyConstants::leaveCostsEnergy);
+  if (boosts > 0) return MyConstants::Format(MyConstants::leaveCostsBoosts, boosts);
+  return std::string(MyConstants::leaveCostsNothing);
 }
 
 void UIHandlerGP::ClosePop() {

@@ -3,7 +3,9 @@
 #include "shift/ui_handler_gp.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
@@ -149,17 +151,19 @@ void UIHandlerGP::ShowRewardedVideoWithDelay(float delay) {
 
 void UIHandlerGP::ShowRewardedVideo_Coins2x() {
   Ref<UIHandlerGP> self(this);
+  // Each video pays at most once, whatever its service calls back.
+  auto answered = std::make_shared<bool>(false);
   GameServices::Of(world()).ads->ShowRewardedVideo(
-      [self] {
+      [self, answered] {
         UIHandlerGP* hud = self.get();
-        if (!hud) return;
+        if (!hud || std::exchange(*answered, true)) return;
         hud->isRewardedWatched = true;
         hud->GiveReward_Coins2x();
         hud->SendAnalytics("PurchaseEvents", "Coins2xRewVideo", "AdShown");
       },
-      [self] {
+      [self, answered] {
         UIHandlerGP* hud = self.get();
-        if (!hud) return;
+        if (!hud || std::exchange(*answered, true)) return;
         if (hud->noRewardedVideoAvailablePanel)
           hud->MoveIn(hud->noRewardedVideoAvailablePanel.get());
         if (hud->coins2xButton) hud->coins2xButton->interactable = true;
@@ -172,6 +176,12 @@ void UIHandlerGP::ShowRewardedVideo_Coins2x() {
 void UIHandlerGP::GiveReward_Coins2x() {
   LevelManager* lm = LevelManager::Instance.get();
   if (!lm) return;
+  // The multiplied reward is paid once per result.
+  if (coins2xPaid_) {
+    log::Warn("GiveReward_Coins2x: the multiplied reward was paid already");
+    return;
+  }
+  coins2xPaid_ = true;
   int m = rewardArrowRotation ? rewardArrowRotation->currentMultiplierValue : 0;
   if (m < 1) {
     // The arrow was never stopped: paying "times 0" would take the shift's coins and gem back.

@@ -134,12 +134,21 @@ TEST_F(MyConstantsAddresses, ThePlayersFileReplacesTheNetworkAddresses) {
   EXPECT_EQ(MyConstants::ANALYTICS_URL, "http://127.0.0.1:9/collect");
   EXPECT_EQ(MyConstants::SERVER_URL, "http://127.0.0.1:9/Tavlora/sample.json");
   EXPECT_EQ(MyConstants::REMOTE_SETTINGS_URL, shippedRemote);
+  // An empty SERVER_URL turns the version check off, as README says; the rest of the file
+  // still applies.
+  ASSERT_TRUE(ks::files::WriteAllAtomic(dir.File("addresses.json"),
+                                        R"({"SERVER_URL": "", "PROBE_URL": ""})"));
+  MyConstants::PROBE_URL = "shipped";
+  ASSERT_TRUE(MyConstants::LoadAddressOverrides(dir.path(), &error)) << error;
+  EXPECT_EQ(MyConstants::SERVER_URL, "");
+  EXPECT_EQ(MyConstants::PROBE_URL, "");
 }
 
 TEST_F(MyConstantsAddresses, ABadNetworkAddressNamesTheFileAndFieldAndChangesNothing) {
   MyConstants::PROBE_URL = "before";
   const char* cases[] = {R"({"PROBE_URL": "ftp://x/204"})", R"({"ANALYTICS_URL": 7})",
-                         R"({"EMAIL": "a@b"})", R"({"SERVER_URL": "https://x/other.json"})"};
+                         R"({"EMAIL": "a@b"})", R"({"SERVER_URL": "https://x/other.json"})",
+                         R"({"SERVER_URL": "/x/Tavlora/sample.json"})"};
   for (const char* contents : cases) {
     SCOPED_TRACE(contents);
     TempDir dir;
@@ -164,7 +173,8 @@ TEST_F(MyConstantsAddresses, ABadNetworkAddressNamesTheFileAndFieldAndChangesNot
 
 TEST_F(MyConstantsAddresses, BadFileNamesFileAndFieldAndChangesNothing) {
   const std::string good =
-      R"("RATE_APP_URL": "r", "MORE_APP_URL": "m", "PRIVACY_URL": "p", "EMAIL": "e")";
+      R"("RATE_APP_URL": "https://r.invalid/", "MORE_APP_URL": "mailto:m@x.invalid", )"
+      R"("PRIVACY_URL": "http://p.invalid/", "EMAIL": "e")";
   struct Case {
     std::string contents;  // empty: no file at all
     const char* mentions;
@@ -176,6 +186,19 @@ TEST_F(MyConstantsAddresses, BadFileNamesFileAndFieldAndChangesNothing) {
       {"{" + good + "}", "field 'SERVER_URL': missing"},
       {"{" + good + R"(, "SERVER_URL": 5})", "field 'SERVER_URL': expected text"},
       {"{" + good + R"(, "SERVER_URL": "https://x.invalid/other.json"})", "field 'SERVER_URL'"},
+      // Only a web address: a path alone would fail every version check in the HTTP client.
+      {"{" + good + R"(, "SERVER_URL": "/x/Tavlora/sample.json"})",
+       "field 'SERVER_URL': expected an http or https address"},
+      // The pages the game opens: never a file or a local program.
+      {R"({"RATE_APP_URL": "file:///etc/passwd", "MORE_APP_URL": "", "PRIVACY_URL": "", )"
+       R"("EMAIL": "", "SERVER_URL": "https://x.invalid/Tavlora/sample.json"})",
+       "field 'RATE_APP_URL': expected an http, https or mailto: address"},
+      {R"({"RATE_APP_URL": "", "MORE_APP_URL": "/usr/bin/xterm", "PRIVACY_URL": "", )"
+       R"("EMAIL": "", "SERVER_URL": "https://x.invalid/Tavlora/sample.json"})",
+       "field 'MORE_APP_URL'"},
+      {R"({"RATE_APP_URL": "", "MORE_APP_URL": "", "PRIVACY_URL": "javascript:void", )"
+       R"("EMAIL": "", "SERVER_URL": "https://x.invalid/Tavlora/sample.json"})",
+       "field 'PRIVACY_URL'"},
       {"{" + good + R"(, "SERVER_URL": "https://x.invalid/Tavlora/sample.json", "EMIAL": ""})",
        "unknown field 'EMIAL'"},
   };

@@ -809,6 +809,9 @@ TEST_F(SaveStoreTest, WriteBehindWritesAFrameOnceAndAKillLeavesAWholeFrame) {
     store->data.myUserStats.SetGems(3);
     store->data.myUserStats.SetEnergy(3);
     store->data.myUserStats.SetGems(4);
+    // Gems and energy end equal, as every frame of the kill rounds below leaves them: a round
+    // whose child is killed before its first write reads this state back.
+    store->data.myUserStats.SetEnergy(4);
     EXPECT_EQ(writes.load(), 0) << "nothing is written before the frame ends";
     store->SubmitChanges();
     store->FlushWrites();

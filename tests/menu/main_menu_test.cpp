@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../shift/save_writes.h"
+
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
@@ -245,6 +247,26 @@ TEST_F(MainMenuTest, TheDailyGiftGrantsTenGemsOnceADay) {
   EXPECT_TRUE(Active("Canvas/GiftBox"));
   tw_.Tap("Canvas/GiftBox/Button");
   EXPECT_EQ(Gems(), 45);
+}
+
+// The day of the gift is kept with its gems, in one write of the save: preferences that are
+// lost or cannot be written never pay the gift again.
+TEST_F(MainMenuTest, TheGiftsDayIsKeptWithItsGemsSoLostPreferencesPayNothingTwice) {
+  dm_->data.myUserStats.SetGems(25);
+  Open();
+  {
+    SaveWrites writes;
+    tw_.Tap("Canvas/GiftBox/Button");
+    EXPECT_EQ(Gems(), 35);
+    ASSERT_EQ(writes.count(), 1u);
+    EXPECT_EQ(writes.Stat(0, "Gems"), "35");
+    EXPECT_NE(writes.Attr(0, "UserStats", "Gems", "giftBoxDay"), "<none>");
+  }
+  MyUtils::DeleteKey(UIHandlerMainMenu::kGiftDayKey);
+  Open();
+  EXPECT_FALSE(Active("Canvas/GiftBox"));
+  menu_->EnableRewardPanel();
+  EXPECT_EQ(Gems(), 35);
 }
 
 TEST_F(MainMenuTest, LaterCountsEveryTapAndRatingStopsThePromptForGood) {

@@ -26,6 +26,7 @@ class EnergyTest : public ShiftTest {
   Data::MyUserStats& stats() { return data().myUserStats; }
   DateTime Now() { return DateTimeFromMillis(tw_.utc().NowMillis()); }
   DateTime SecondsAgo(int s) { return Now() - std::chrono::seconds(s); }
+  static double SecondsOf(DateTime t) { return static_cast<double>(t.time_since_epoch().count()); }
 
   /// The map's energy bar: five slots of `slotSeconds` with their bars hidden, two labels.
   /// Its Start runs on the next frame.
@@ -75,7 +76,10 @@ TEST_F(EnergyTest, OfflineTimeFillsOneSlotAFrameAndCarriesTheRemainder) {
   tw_.Frames(1);  // Start measures 1300 s since the stamp; the first frame applies them
   EXPECT_EQ(stats().Energy(), 3);
   EXPECT_NEAR(c->timeRemaining, -100, 0.1);
-  EXPECT_EQ(stats().LastEnergyTimeSaved(), Now());
+  // The stamp is where the next unit's time began: 700 s toward it are already earned (the
+  // next frame completes it too).
+  EXPECT_NEAR(SecondsOf(stats().LastEnergyTimeSaved()), SecondsOf(SecondsAgo(700)), 1);
+  EXPECT_EQ(c->EnergyRemainText->text, "3 x");  // the label follows every unit gained
   // The two units held at start are lit when the map opens; the one gained lights its slot.
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, false, false}));
 
@@ -85,6 +89,9 @@ TEST_F(EnergyTest, OfflineTimeFillsOneSlotAFrameAndCarriesTheRemainder) {
   EXPECT_EQ(c->timeText->text, "08:20");
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true, false}));
   EXPECT_EQ(SavedEnergyAttribute("Energy"), "4");
+  EXPECT_EQ(c->EnergyRemainText->text, "4 x");
+  // The next start measures from that stamp: the 100 s toward the fifth unit are not lost.
+  EXPECT_NEAR(SecondsOf(stats().LastEnergyTimeSaved()), SecondsOf(SecondsAgo(100)), 1);
 
   tw_.Frames(1);  // the remainder is positive now: no more units from the absence
   EXPECT_EQ(stats().Energy(), 4);
@@ -98,8 +105,8 @@ TEST_F(EnergyTest, TheLastSlotFillsTheBarAndStopsTheCountdown) {
   tw_.Frames(1);
   EXPECT_EQ(stats().Energy(), 5);
   EXPECT_EQ(c->timeText->text, "00:00");
-  EXPECT_EQ(stats().LastEnergyTimeSaved(), Now());
   EXPECT_FLOAT_EQ(c->timeRemaining, 900);  // no remainder carried past the cap
+  EXPECT_EQ(c->EnergyRemainText->text, "5 x");
   tw_.Frames(3);
   EXPECT_EQ(stats().Energy(), 5);
 }
@@ -174,11 +181,14 @@ TEST_F(EnergyTest, ConsumeAndTheOneUnitReward) {
     b->SetActive(true);
   const DateTime stamp = stats().LastEnergyTimeSaved();
 
+  const float running = c->timeRemaining;
   c->Consume();
   EXPECT_EQ(stats().Energy(), 2);
   EXPECT_FALSE(bars_[2]->activeSelf());
-  EXPECT_FLOAT_EQ(c->timeRemaining, 300);
+  // Below the cap a spent unit leaves the running countdown and the stamp alone.
+  EXPECT_FLOAT_EQ(c->timeRemaining, running);
   EXPECT_EQ(stats().LastEnergyTimeSaved(), stamp);
+  EXPECT_EQ(c->EnergyRemainText->text, "2 x");
 
   stats().SetEnergy(0);
   c->Consume();  // nothing to spend
@@ -190,13 +200,29 @@ TEST_F(EnergyTest, ConsumeAndTheOneUnitReward) {
   c->AddOneEnergy();
   EXPECT_EQ(stats().Energy(), 2);
   EXPECT_EQ(Shown(), (std::vector<bool>{true, true, false, false, false}));
-  EXPECT_EQ(c->EnergyRemainText->text, "2");  // the reward writes the bare number
-  EXPECT_FLOAT_EQ(c->timeRemaining, 300);
+  EXPECT_EQ(c->EnergyRemainText->text, "2 x");  // the label keeps its form
+  EXPECT_FLOAT_EQ(c->timeRemaining, running);
 
   stats().SetEnergy(5);
   c->AddOneEnergy();
   EXPECT_EQ(stats().Energy(), 5);
-  EXPECT_EQ(c->EnergyRemainText->text, "5");
+  EXPECT_EQ(c->EnergyRemainText->text, "5 x");
+
+  // From full, a spent unit starts the emptied slot's countdown.
+  c->Consume();
+  EXPECT_FLOAT_EQ(c->timeRemaining, 500);
+}
+
+TEST_F(EnergyTest, AfterARefillEveryBoltIsLitAsTheLabelSays) {
+  stats().SetEnergy(1);
+  stats().SetLastEnergyTimeSaved(Now());
+  EnergyController* c = Map();
+  tw_.Frames(1);
+  ASSERT_EQ(Shown(), (std::vector<bool>{true, false, false, false, false}));
+  stats().SetEnergy(MyConstants::MaxEnergyCount);  // the refill's purchase
+  RestoreEnergy::OnUpdateUI.Raise();
+  EXPECT_EQ(c->EnergyRemainText->text, "5 x");
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true, true}));
 }
 
 TEST_F(EnergyTest, TooFewSlotsAreReportedAndTheClockStaysStill) {

@@ -4,6 +4,7 @@
 #include "../shift/kitchen_fixture.h"
 #include "../shift/save_writes.h"
 #include "meta/boost_shop.h"
+#include "meta/restore_energy.h"
 #include "meta/shop_boost_info.h"
 #include "meta/store_item_info.h"
 #include "platform/presentation/ui.h"
@@ -44,6 +45,27 @@ TEST_F(PurchaseCommit, BoostIsOneWriteWithTheGemsAndTheCount) {
   ASSERT_EQ(writes.count(), 1u);
   EXPECT_EQ(writes.Stat(0, "Gems"), "5");
   EXPECT_EQ(writes.Stat(0, "DazzlerBoostCount"), "4");
+}
+
+TEST_F(PurchaseCommit, RefillIsOneWriteAndNothingIsSoldWhenTheEnergyIsFull) {
+  auto* refill = world().CreateObject("Refill")->AddComponent<RestoreEnergy>();
+  auto& stats = dm_->data.myUserStats;
+  stats.SetGems(120);
+  stats.SetEnergy(2);
+  {
+    SaveWrites writes;
+    refill->RestoreCompleteEnergy();
+    ASSERT_EQ(writes.count(), 1u);
+    EXPECT_EQ(writes.Stat(0, "Gems"), "70");
+    EXPECT_EQ(writes.Stat(0, "Energy"), std::to_string(MyConstants::MaxEnergyCount));
+  }
+  // Full energy: no gems for energy the player already has.
+  refill->gameObject().SetActive(true);
+  SaveWrites writes;
+  refill->RestoreCompleteEnergy();
+  EXPECT_EQ(writes.count(), 0u);
+  EXPECT_EQ(stats.Gems(), 70);
+  EXPECT_FALSE(refill->gameObject().activeSelf());
 }
 
 }  // namespace

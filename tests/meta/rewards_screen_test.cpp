@@ -11,6 +11,7 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "data/save_store.h"
 #include "data/strings_manager.h"
 #include "game/ui_handler.h"
 #include "map_screen_fixture.h"
@@ -18,11 +19,13 @@
 #include "meta/bakery_popups.h"
 #include "meta/cupcake_info.h"
 #include "meta/cupcake_timer.h"
+#include "meta/level_info.h"
 #include "meta/star_info.h"
 #include "meta/star_popups.h"
 #include "meta/store_item_info.h"
 #include "meta/ui_handler_selection.h"
 #include "platform/backends/headless/headless_audio.h"
+#include "platform/base/files.h"
 #include "platform/core/singleton.h"
 #include "platform/presentation/presentation_content.h"
 #include "platform/presentation/ui.h"
@@ -115,6 +118,37 @@ TEST_F(RewardsScreenTest, ALockedBakeryStartsNothingWhateverTheSave) {
   EXPECT_TRUE(UIHandler::IsShown(Find(kLockPop)));
   EXPECT_EQ(TextOf(std::string(kLockPop) + "/Message"),
             "You have " + std::to_string(needed - 1) + "/" + std::to_string(needed) + " cards");
+}
+
+// A ready batch is a reward earned: it stays ready, in the save, over leaving the map and over
+// a restart, until it is collected; no new batch is baked over it.
+TEST_F(RewardsScreenTest, AReadyBatchStaysReadyUntilCollectedAcrossVisitsAndRestarts) {
+  OpenBakery();
+  BatchStamp(kFourHours + 60, /*baking=*/true);
+  stats().SetBoostCount(BoostKind::CupCake, 2);
+  Open();
+  tw_.Frames(2);
+  ASSERT_TRUE(Shown(kCollect));
+  EXPECT_TRUE(stats().CupCakeBatchReady());
+  // Away for a day, and the save read again as a new start reads it.
+  tw_.AdvanceUtc(86400);
+  Data reread = dm_->data;
+  const SaveReadResult read = ReadSaveText(
+      reread, files::ReadAll(SaveStore::PathForDocumentsFile(SaveStore::saveFileName)).value_or(""),
+      "GameData.dat");
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_TRUE(reread.myUserStats.CupCakeBatchReady());
+  EXPECT_FALSE(reread.myUserStats.IsCupCakeTimerOn());
+  Open();
+  tw_.Frames(2);
+  EXPECT_TRUE(Shown(kCollect)) << "the ready batch was lost";
+  EXPECT_TRUE(Shown("Canvas/Bakery/Glow"));
+  EXPECT_FALSE(stats().IsCupCakeTimerOn()) << "a new batch was started over the ready one";
+  TapOn(kCollect);
+  EXPECT_EQ(Cupcakes(), 2 + Bakery()->BatchSize());
+  EXPECT_FALSE(stats().CupCakeBatchReady());
+  EXPECT_TRUE(stats().IsCupCakeTimerOn());
+  EXPECT_EQ(stats().LastCupCakeTimeSaved(), Now());
 }
 
 TEST_F(RewardsScreenTest, ABatchStartedOneSecondShortOfFourHoursAgoShowsOneSecondAndThenFinishes) {
@@ -558,19 +592,50 @@ TEST_F(RewardsScreenTest, ASingleStepAchievementGoesStraightToTheTopWithTheLastR
   EXPECT_EQ(country().Coins(), coins + 300);
 }
 
-TEST_F(RewardsScreenTest, KitchenUpgradesCountForToughTechieOnlyWhileItsRowIsShown) {
+// Upgrades are bought in the store, with the achievements panel closed: each counts its coins.
+TEST_F(RewardsScreenTest, KitchenUpgradesCountForToughTechieWhereverTheyAreBought) {
+  country().SetCurrentLevelNo(4);
+  country().SetCoins(50000);
   Open();
-  StoreItemInfoDisplay::onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 120);
-  EXPECT_EQ(achievement(8).CurrentCount(), 0) << "the panel was never opened";
+  tw_.Tap(&screen_->PinInfo(1)->gameObject());
+  tw_.Seconds(0.7);
+  TapOn("Canvas/TargetLayer/TargetPopup/TargetPanel/UpgradeButton");
+  const std::string item = "Canvas/StoreLayer/Store1/Items/Item1";
+  const int cost = Find(item)->GetComponent<StoreItemInfo>()->upgrade[0].cost;
+  TapOn(item);
+  TapOn("Canvas/StoreItemLayer/StoreItemInfoPopup/UpgradeButton");
+  EXPECT_EQ(achievement(8).CurrentCount(), cost) << "the closed panel's row counted nothing";
+  // The row shows it when the panel is next drawn.
+  Row(8)->UpdateInfo();
+  EXPECT_EQ(Row(8)->targetTxt->text,
+            std::to_string(cost) + "/" + std::to_string(Row(8)->upgrade[0].target));
+}
+
+// "Win gold trophies" counts the gold star badges: each badge once, however often the panel is
+// drawn.
+TEST_F(RewardsScreenTest, BestOfBestCountsEachGoldStarBadgeOnce) {
+  Open();
+  auto badges = world().FindObjectsOfType<StarInfo>(/*includeInactive=*/true);
+  ASSERT_GE(badges.size(), 2u);
+  std::sort(badges.begin(), badges.end(),
+            [](const StarInfo* a, const StarInfo* b) { return a->levelNoStart < b->levelNoStart; });
+  const StarInfo* first = badges[0];
+  const int start = first->levelNoStart, end = first->levelNoEnd;
+  country().SetCurrentLevelNo(end + 1);
   OpenPanel();
-  StoreItemInfoDisplay::onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 120);
-  EXPECT_EQ(achievement(8).CurrentCount(), 120);
-  EXPECT_EQ(Row(8)->targetTxt->text, "120/" + std::to_string(Row(8)->upgrade[0].target));
-  TapOn("Canvas/AchievementsLayer/AchievementsPopup/CloseButton");
-  tw_.Seconds(1);
-  ASSERT_FALSE(Shown("Canvas/AchievementsLayer/AchievementsPopup"));
-  StoreItemInfoDisplay::onStoreItemUpgrade.Raise(MyConstants::ToughTechie, 120);
-  EXPECT_EQ(achievement(8).CurrentCount(), 120);
+  EXPECT_EQ(achievement(MyConstants::BestOfBest).CurrentCount(), 0);
+  // Every level of the first badge's run won to its last tier: that badge is gold.
+  for (int level = start; level <= end; ++level)
+    country().LevelById(level)->SetCurrentTierLevel(MyConstants::maxTierCount);
+  Open();
+  OpenPanel();
+  EXPECT_EQ(achievement(MyConstants::BestOfBest).CurrentCount(), 1);
+  EXPECT_EQ(Row(MyConstants::BestOfBest)->targetTxt->text,
+            "1/" + std::to_string(Row(MyConstants::BestOfBest)->upgrade[0].target));
+  Open();
+  OpenPanel();
+  Row(MyConstants::BestOfBest)->UpdateInfo();
+  EXPECT_EQ(achievement(MyConstants::BestOfBest).CurrentCount(), 1) << "a badge counted twice";
 }
 
 TEST_F(RewardsScreenTest, ThePanelHoldsEveryAchievementWithThreeRisingLevels) {

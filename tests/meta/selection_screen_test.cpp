@@ -204,10 +204,11 @@ TEST_F(SelectionScreenTest, RewardedVideoGivesOneEnergyOnlyThroughTheAdManager) 
   Open();
   TapPin(1);
   const std::string video = "Canvas/OutOfEnergyLayer/OutOfEnergyPopup/VideoButton";
-  // No ad manager: nothing happens.
+  // No ad manager: no video, said so, and no energy.
   ASSERT_TRUE(tw_.Tap(video));
   EXPECT_EQ(stats().Energy(), 0);
   EXPECT_TRUE(Shown("Canvas/OutOfEnergyLayer/OutOfEnergyPopup"));
+  EXPECT_TRUE(Shown("Canvas/NoVideoLayer/NoVideoPanel"));
 
   auto ads = std::make_shared<FakeAds>();
   GameServices::Of(world()).ads.Provide(ads);
@@ -324,7 +325,8 @@ TEST_F(SelectionScreenTest, AWonFirstShiftComesBackToAMapThatShowsIt) {
 // After a won first shift, a lost one: the shift's end and the result reaction each spend one
 // unit, so energy 3 comes back to the map as 1, stamped with the moment of the loss.
 TEST_F(SelectionScreenTest, ALostShiftAfterAWonOneCostsTwoEnergyOnTheMap) {
-  stats().SetEnergy(3);
+  // Full energy: the loss starts the clock.
+  stats().SetEnergy(5);
   stats().SetLastEnergyTimeSaved(DateTimeFromMillis(tw_.utc().NowMillis()));
   Open();
   ASSERT_TRUE(tw_.Tap("Canvas/FirstTime/Welcome/StartButton"));
@@ -343,7 +345,7 @@ TEST_F(SelectionScreenTest, ALostShiftAfterAWonOneCostsTwoEnergyOnTheMap) {
   ASSERT_TRUE(PinButton(2)->interactable);
 
   // Level 2 is played and lost short of its goal, with no extension boost to offer.
-  ASSERT_EQ(stats().Energy(), 3) << "the won shift cost nothing";
+  ASSERT_EQ(stats().Energy(), 5) << "the won shift cost nothing";
   stats().SetBoostCount(BoostKind::Add3Customers, 0);
   stats().SetBoostCount(BoostKind::Add30Seconds, 0);
   TapPin(2);
@@ -356,26 +358,27 @@ TEST_F(SelectionScreenTest, ALostShiftAfterAWonOneCostsTwoEnergyOnTheMap) {
   EXPECT_EQ(shift->currentLevel, 2);
   tw_.AdvanceUtc(777);  // the loss happens at a moment of its own, away from any earlier stamp
   const DateTime lostAt = DateTimeFromMillis(tw_.utc().NowMillis());
-  ASSERT_EQ(stats().Energy(), 3);
+  ASSERT_EQ(stats().Energy(), 5);
   shift->SetTemporaryLevelCoins(0);
   shift->LevelComplete(shift->type == MyConstants::CustomerType, /*isAnyConstraintFailed=*/false);
   EXPECT_TRUE(Shown("KitchenHUD/LevelFailLayer/LevelFailPopup"));
-  EXPECT_EQ(stats().Energy(), 1);
+  EXPECT_EQ(stats().Energy(), 3);
   EXPECT_EQ(stats().LastEnergyTimeSaved(), lostAt);
   tw_.Seconds(3);
   ASSERT_TRUE(tw_.Tap("KitchenHUD/LevelFailLayer/LevelFailPopup/ContinueButton"));
   ASSERT_TRUE(ReachScene("SelectionScreen"));
   tw_.Frames(2);
-  // The map's bar: one bolt lit, the count says 1, and the stamp is still the loss.
-  EXPECT_EQ(TextOf("Canvas/TopBar/Energy/Count"), "1 x");
+  // The map's bar: three bolts lit, the count says 3, and the stamp is still the loss (the
+  // first unit spent from full started the clock; the second left it running).
+  EXPECT_EQ(TextOf("Canvas/TopBar/Energy/Count"), "3 x");
   for (int slot = 1; slot <= 5; ++slot)
-    EXPECT_EQ(Shown("Canvas/TopBar/Energy/Slot" + std::to_string(slot) + "/Bolt"), slot == 1)
+    EXPECT_EQ(Shown("Canvas/TopBar/Energy/Slot" + std::to_string(slot) + "/Bolt"), slot <= 3)
         << slot;
-  EXPECT_EQ(stats().Energy(), 1);
+  EXPECT_EQ(stats().Energy(), 3);
   EXPECT_EQ(stats().LastEnergyTimeSaved(), lostAt);
   auto file = files::ReadAll(tw_.dataDir() + "/GameData.dat");
   ASSERT_TRUE(file);
-  EXPECT_NE(file->find("<Energy value=\"1\""), std::string::npos) << *file;
+  EXPECT_NE(file->find("<Energy value=\"3\""), std::string::npos) << *file;
 }
 
 TEST_F(SelectionScreenTest, SecondVisitOpensLevelTwoThenHighlightsPlay) {

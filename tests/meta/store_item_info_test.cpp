@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../shift/kitchen_fixture.h"
+#include "../shift/save_writes.h"
 #include "data/my_constants.h"
 #include "game/kitchen_view.h"
 #include "game/services.h"
@@ -50,18 +51,28 @@ TEST_F(StoreItemInfoTest, PurchasableAtExactlyThePriceAndTheBuyIsStored) {
   EXPECT_NE(text->find("coins=\"0\""), std::string::npos);
 }
 
-TEST_F(StoreItemInfoTest, UpgradeEventCarriesThePriceOfTheNextUpgrade) {
+// "Put coins into kitchen upgrades" counts the coins of every upgrade bought, in the purchase's
+// own write, whether or not the achievements panel is open.
+TEST_F(StoreItemInfoTest, AnUpgradeCountsItsCoinsTowardToughTechieInItsOwnWrite) {
   auto* popup = world().CreateObject("Popup")->AddComponent<StoreItemInfoDisplay>();
   country().coins = 100000;
+  Data::Achievement& techie = *dm_->data.AchievementById(MyConstants::ToughTechie);
+  const int before = techie.CurrentCount();
   popup->DisplayInfo(fryer_);
   std::vector<std::pair<int, int>> seen;
   auto sub = StoreItemInfoDisplay::onStoreItemUpgrade.Subscribe(
       [&](int32_t id, int32_t amount) { seen.emplace_back(id, amount); });
+  SaveWrites writes;
   popup->UpgradeOnClick();
+  const int cost = fryer_->upgrade[0].cost;
+  EXPECT_EQ(techie.CurrentCount(), before + cost);
+  ASSERT_EQ(writes.count(), 1u);
+  EXPECT_EQ(
+      writes.Attr(0, "AchievementsRoot", "Achievement", "currentCount", MyConstants::ToughTechie),
+      std::to_string(before + cost));
+  EXPECT_EQ(writes.Attr(0, "Countries", "Country", "coins", 1), std::to_string(100000 - cost));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].first, MyConstants::ToughTechie);
-  EXPECT_EQ(seen[0].second, fryer_->upgrade[1].cost);
-  EXPECT_NE(fryer_->upgrade[1].cost, fryer_->upgrade[0].cost);
 }
 
 TEST_F(StoreItemInfoTest, TopLevelKeepsItsCoinsAndAsksForNothing) {

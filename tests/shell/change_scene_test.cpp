@@ -219,8 +219,12 @@ TEST_F(ChangeSceneTest, TheShippedTipsAreManyAndReadable) {
 TEST_F(ChangeSceneTest, ASecondChangeWhileLoadingIsIgnored) {
   ChangeScene* c = Screen("DonutGP");
   c->ChangeSceneTo(std::string("MapForTest"));
+  const int32_t store = MyConstants::StoreId;
   c->ChangeSceneTo(std::string("BurgerGP"));
-  EXPECT_EQ(MyConstants::StoreId, 2);  // the store refresh already ran; the change did not
+  // The ignored change moved nothing: the scene that loads reads the store it was meant to.
+  EXPECT_EQ(MyConstants::StoreId, store);
+  c->ChangeSceneTo();  // the controller's own target, ignored the same way
+  EXPECT_EQ(MyConstants::StoreId, store);
   EXPECT_TRUE(tw_.log().Contains(log::Level::Warn, "already changing scene"));
   RunLoad(c);
   EXPECT_EQ(world().ActiveSceneName(), "MapForTest");

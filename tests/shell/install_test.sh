@@ -60,6 +60,7 @@ check "the icons are PNGs of their sizes, 16 to 512" test "$sizes_ok" == "ok 9" 
 man="$prefix/share/man/man6/kitchen-shift.6.gz"
 check "the manual page is installed compressed" gzip -t "$man"
 check "the manual page names this version" grep -q "Kitchen Shift $version" <(zcat "$man")
+check "the manual page says the game opens on the splash" grep -q "on the splash" <(zcat "$man")
 if command -v groff >/dev/null; then
   out=$(zcat "$man" | groff -man -ww -z 2>&1)
   check "the manual page formats without warnings" test -z "$out" || echo "$out"
@@ -101,6 +102,7 @@ check "--help exits 0 on stdout" test $rc -eq 0
 check "--help starts with the usage line" grep -q "^Usage: kitchen-shift \[OPTION\]\.\.\." <<<"$out"
 check "--help lists --version and --data-dir" grep -q -- "--data-dir" <<<"$out"
 check "--help says where to report bugs" grep -q "^Report bugs to: " <<<"$out"
+check "--help says the game opens on the splash" grep -q "on the splash" <<<"$out"
 out=$(run --no-such-option 2>&1)
 rc=$?
 check "a wrong option exits 2" test $rc -eq 2

@@ -10,10 +10,12 @@
 #include "data/data_manager.h"
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "data/save_store.h"
 #include "game/ui_handler.h"
 #include "local_http_server.h"
 #include "platform/backends/curl/curl_http.h"
 #include "platform/backends/headless/fake_http.h"
+#include "platform/base/files.h"
 #include "platform/base/prefs.h"
 #include "platform/core/application.h"
 #include "platform/core/http.h"
@@ -209,13 +211,20 @@ TEST_F(VersionCheck, AReturningPlayerWhoWentToUpdateGetsTheGiftBoxOnce) {
   server.Answer(kFile, 200, R"({"title": "x", "version": "1.6"})");
   MyUtils::SetBool("NewCustomer", true);
   MyUtils::SetInt("1.6UpdateReward", 1);
-  MyUtils::SetInt("totalGems", 5);
+  auto* dm = tw().world().CreateObject("DataManager")->AddComponent<DataManager>();
+  dm->data.myUserStats.SetGems(5);
   ProcessJson* check = Menu(server.Url(kFile), "1.6");
   RunCheck();
   EXPECT_TRUE(check->RewardGotPanel->activeSelf());
   EXPECT_TRUE(check->boxAnim->IsTriggerSet("getReward"));
   EXPECT_EQ(MyUtils::GetInt("1.6UpdateReward"), 0);
-  EXPECT_EQ(MyUtils::GetInt("totalGems"), 15);
+  // The gems shown are the player's: in the game data and its save, not a loose preference.
+  EXPECT_EQ(dm->data.myUserStats.Gems(), 15);
+  EXPECT_NE(ks::files::ReadAll(SaveStore::PathForDocumentsFile(SaveStore::saveFileName))
+                .value_or("")
+                .find("<Gems value=\"15\""),
+            std::string::npos);
+  EXPECT_FALSE(MyUtils::HasKey("totalGems"));
   EXPECT_TRUE(tw().log().Contains(log::Level::Debug, "Reward Panel Activated"));
   check->GetRewardClicked();
   EXPECT_TRUE(check->fireWorksParticles->activeSelf());

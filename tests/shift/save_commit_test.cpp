@@ -40,6 +40,22 @@ TEST_F(ShiftCommit, LostShiftIsOneWriteWithEnergyAndItsTime) {
             save::FormatDateTime(DateTimeFromMillis(world().utc().NowMillis())));
 }
 
+// Below the cap the clock is running: a lost shift takes a unit and leaves the stamp where the
+// running unit's time began, so the minutes already earned toward it are kept.
+TEST_F(ShiftCommit, ALossBelowFullEnergyKeepsTheTimeEarnedTowardTheNextUnit) {
+  Choose(MakeTier(Tiers::Type::Timer, 100, 90));
+  data().myUserStats.SetEnergy(3);
+  const DateTime started = DateTimeFromMillis(world().utc().NowMillis());
+  data().myUserStats.SetLastEnergyTimeSaved(started);
+  data().myUserStats.SetBoostCount(BoostKind::Add30Seconds, 0);
+  tw_.AdvanceUtc(260);  // 4 min 20 s earned toward the fourth unit
+  SaveWrites writes;
+  lm_->LevelComplete(false, false);
+  ASSERT_EQ(writes.count(), 1u);
+  EXPECT_EQ(writes.Stat(0, "Energy"), "2");
+  EXPECT_EQ(writes.Stat(0, "LastEnergyTimeSaved"), save::FormatDateTime(started));
+}
+
 class ResultCommit : public HudTest {};
 
 TEST_F(ResultCommit, WinWithItsGemAndTheVideoRewardAreOneWriteEach) {

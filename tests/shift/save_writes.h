@@ -1,6 +1,11 @@
 #pragma once
 // Every write of the save file while a SaveWrites lives, as the file stood right after it: for
-// tests that an operation changing several values reaches the file in one write.
+// tests that an operation changing several values reaches the file in one write. A kill right
+// after any write leaves the file as that write left it, so EveryKillLeavesBeforeOrAfter() is
+// the kill test at every write of an operation: each of its writes must leave the file as it
+// was before the operation or as the operation finally leaves it, never a state between.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +18,9 @@ namespace ks::test {
 
 class SaveWrites {
  public:
-  SaveWrites() {
+  SaveWrites()
+      : before_(
+            files::ReadAll(SaveStore::PathForDocumentsFile(SaveStore::saveFileName)).value_or("")) {
     files::SetWriteObserver([this](const std::string& path) {
       if (path == SaveStore::PathForDocumentsFile(SaveStore::saveFileName))
         texts_.push_back(files::ReadAll(path).value_or(""));
@@ -24,6 +31,18 @@ class SaveWrites {
   SaveWrites& operator=(const SaveWrites&) = delete;
 
   size_t count() const { return texts_.size(); }
+  /// The save file as it stood when this SaveWrites began.
+  const std::string& before() const { return before_; }
+
+  /// Each write left the file as it was before or as the last write left it.
+  ::testing::AssertionResult EveryKillLeavesBeforeOrAfter() const {
+    for (size_t n = 0; n < texts_.size(); ++n)
+      if (texts_[n] != before_ && texts_[n] != texts_.back())
+        return ::testing::AssertionFailure()
+               << "a kill after write " << n + 1 << " of " << texts_.size()
+               << " leaves a state that is neither before nor after";
+    return ::testing::AssertionSuccess();
+  }
 
   /// `attribute` of the first `tag` child (with this "id" when id is not 0) of the first
   /// `parent` element, in the file as write `n` left it; "<none>" when there is no such thing.
@@ -44,6 +63,7 @@ class SaveWrites {
   }
 
  private:
+  std::string before_;
   std::vector<std::string> texts_;
 };
 

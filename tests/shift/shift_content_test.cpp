@@ -9,7 +9,9 @@
 #include "data/data_manager.h"
 #include "data/game_data_asset.h"
 #include "data/my_constants.h"
+#include "data/save_store.h"
 #include "game/tiers.h"
+#include "game/upgrade_readers.h"
 #include "meta/shift_launcher.h"
 #include "platform/base/files.h"
 #include "platform/core/scene_loader.h"
@@ -175,6 +177,34 @@ TEST(ShiftLauncher, PrimesTheShiftAsThePinWould) {
   EXPECT_EQ(LevelManager::Instance->currentTierNo, 2) << "a failed prime changes nothing";
   EXPECT_FALSE(PrimeShift(tw.world(), 111, 0, scene, error));
   EXPECT_NE(error.find("no level 111"), std::string::npos) << error;
+  ResetProcessState();
+}
+
+// --level on a save that has not reached the level: the kitchen opens as a player who reached
+// it has it (its stations and bins unlocked), and the save keeps its own level.
+TEST(ShiftLauncher, ALevelTheSaveHasNotReachedOpensItsStations) {
+  TestWorld tw;
+  tw.UseContent();
+  GameObject* boot = tw.world().CreateObject("DataManager");
+  auto* dm = boot->AddComponent<DataManager>();
+  tw.world().KeepAlive(boot);
+  dm->data.CurrentCountry()->SetCurrentLevelNo(1);
+  std::string scene, error;
+  ASSERT_TRUE(PrimeShift(tw.world(), 12, 0, scene, error)) << error;
+  ASSERT_TRUE(tw.LoadScene(scene)) << tw.world().LastSceneError();
+  tw.Frames(2);
+  EXPECT_EQ(dm->data.CurrentCountry()->CurrentLevelNo(), 12);
+  // Every station whose level is reached shows its first holder.
+  int open = 0, locked = 0;
+  for (UpgradeQuantity* station : tw.world().FindObjectsOfType<UpgradeQuantity>()) {
+    if (station->holders.empty() || !station->holders[0] || station->unlockInLevel() > 12) continue;
+    (station->holders[0]->activeInHierarchy() ? open : locked) += 1;
+  }
+  EXPECT_GT(open, 0);
+  EXPECT_EQ(locked, 0) << "a station of a level reached is locked";
+  const auto text =
+      files::ReadAll(SaveStore::PathForDocumentsFile(SaveStore::saveFileName)).value_or("");
+  EXPECT_NE(text.find("currentLevel=\"1\" coins"), std::string::npos) << "the save moved";
   ResetProcessState();
 }
 

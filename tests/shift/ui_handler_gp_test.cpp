@@ -117,6 +117,31 @@ TEST_F(HudTest, PauseFreezesTheCountAndEveryCloseRaisesTheBoostCheck) {
   EXPECT_EQ(checks, 2) << "every close charges again";
 }
 
+// Home costs a unit of energy and the boosts switched on for the shift: the pause popup says so
+// before the player chooses it.
+TEST_F(HudTest, ThePausePopupSaysWhatLeavingByHomeCosts) {
+  struct Case {
+    int energy;
+    int boosts;
+    const char* said;
+  };
+  for (Case c : {Case{3, 2, "Leaving now costs 1 energy\nand the 2 boost(s) you took"},
+                 Case{3, 0, "Leaving now costs 1 energy"},
+                 Case{0, 1, "Leaving now costs\nthe 1 boost(s) you took"},
+                 Case{0, 0, "The kitchen waits for you"}}) {
+    SCOPED_TRACE(c.said);
+    Open(CoinsTier(Tiers::Type::Timer, 50, 60));
+    stats().SetEnergy(c.energy);
+    LevelManager::Instance->isPriceDoubler = c.boosts >= 1;
+    LevelManager::Instance->isInstaCook = c.boosts >= 2;
+    tw_.Seconds(1);
+    TapHud("TopBar/PauseButton");
+    tw_.Seconds(1);
+    ASSERT_TRUE(Shown("PauseLayer/PausePopup"));
+    EXPECT_EQ(TextOf("PauseLayer/PausePopup/Hint"), c.said);
+  }
+}
+
 TEST_F(HudTest, EscapePausesAndResumesButLeavesAJudgedShiftAlone) {
   Open(CoinsTier(Tiers::Type::Timer, 50, 60));
   auto escape = [&] {

@@ -32,7 +32,7 @@
 namespace ks::sdl {
 namespace {
 
-constexpr size_t kFrameBytes = 4;  // 16-bit stereo
+constexpr size_t kFrameBytes = 8;  // float stereo: the mixer's own format
 constexpr double kRate = 44100;
 constexpr double kSilent = 1e-4;
 constexpr double kHeard = 0.005;
@@ -75,12 +75,12 @@ class HouseAdSound : public ::testing::Test {
     EXPECT_GT(to, from + static_cast<size_t>(kRate * seconds * 0.5) * kFrameBytes);
     std::ifstream in(output_, std::ios::binary);
     in.seekg(static_cast<std::streamoff>(from));
-    std::vector<int16_t> samples((to - from) / 2);
+    std::vector<float> samples((to - from) / sizeof(float));
     in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * 2));
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
     double sum = 0;
-    for (int16_t s : samples)
-      sum += (s / 32768.0) * (s / 32768.0);
+    for (float s : samples)
+      sum += static_cast<double>(s) * s;
     return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
   }
   /// Real time goes by with the world stepping a frame each 1/60 s.

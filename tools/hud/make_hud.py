@@ -143,7 +143,8 @@ def pause_popup():
     p = ("PauseLayer", "PausePopup")
     return layer("PauseLayer", panel("PausePopup", 640, 560, [
         label("Title", "Paused", [0, 190], 560, 90, 64, BROWN),
-        label("Hint", "The kitchen waits for you", [0, 110], 560, 60, 30, BROWN),
+        # What leaving by Home costs, written when the popup opens.
+        label("Hint", "The kitchen waits for you", [0, 105], 600, 84, 28, BROWN),
         button("ResumeButton", "Resume", [0, -10], [call(HUD, "ClosePop")], w=380, h=104),
         button("HomeButton", "Home", [0, -150], [call(HUD, "HomeClicked")], w=380, h=104,
                sprite="ButtonRed", caption_at=30, caption_w=260, children=[icon("Icon", "IconHome", [-130, 0], 56)]),
@@ -345,6 +346,7 @@ def hud():
         UseSecondChanceButton=path(*sc, "UseButton"),
         PausePopupGO=path("PauseLayer", "PausePopup"),
         homeButton=path("PauseLayer", "PausePopup", "HomeButton"),
+        leaveCostText=path("PauseLayer", "PausePopup", "Hint"),
         cupCakeQtyText=path("TopBar", "CupcakeButton", "Qty"),
         dazzlerQtyText=path("TopBar", "DazzlerButton", "Qty"),
         winTierText=path(*win, "Tier"),

@@ -132,7 +132,7 @@ SPRITES = {
     "PotatoRaw": emoji("1F954", [70, 70]),
     "PotatoBaked": emoji("1F954", [70, 70], "#FFD08A"),
     "PotatoBurnt": emoji("1F954", [70, 70], "#3A2A20"),
-    "GravyTop": shape("capsule", [58, 20], "#6B3D1E"),
+    "GravyTop": shape("capsule", [74, 30], "#5A2E12"),
     "GravyBoat": emoji("1F963", [62, 62]),
     "MushroomRaw": emoji("1F344", [64, 64], "#F4DCC4"),
     "MushroomCooked": emoji("1F344", [64, 64], "#B07A55"),
@@ -142,9 +142,11 @@ SPRITES = {
 
 # The tables below write a layer as (sprite, dx, dy, scale, colour or None); they are read into
 # Layer, Look and RawLook at the end of this file.
-SPRINKLES = [("Dot", -0.26, 0.1, 1, [0.3, 0.7, 1, 1]), ("Dot", 0.2, 0.2, 1, [1, 0.9, 0.2, 1]),
-             ("Dot", 0.3, -0.08, 1, [0.5, 0.9, 0.4, 1]), ("Dot", -0.1, -0.26, 1, [1, 1, 1, 1]),
-             ("Dot", 0.02, 0.3, 1, [0.8, 0.4, 1, 1]), ("Dot", -0.3, -0.12, 1, [1, 0.5, 0.2, 1])]
+# Rainbow sprinkles, large and many, so a sprinkled donut reads apart from a glazed one.
+SPRINKLES = [("Dot", x, y, 1.6, c) for x, y, c in [
+    (-0.26, 0.1, [0.2, 0.55, 1, 1]), (0.2, 0.2, [1, 0.85, 0.1, 1]), (0.3, -0.08, [0.3, 0.8, 0.3, 1]),
+    (-0.1, -0.28, [1, 1, 1, 1]), (0.02, 0.31, [0.7, 0.3, 1, 1]), (-0.3, -0.12, [1, 0.45, 0.1, 1]),
+    (0.12, -0.28, [0.2, 0.55, 1, 1]), (-0.2, 0.27, [1, 0.85, 0.1, 1]), (0.33, 0.1, [0.9, 0.2, 0.3, 1])]]
 # Cracked pepper: dark grains with light rims (kitchen_svg.py), readable on a grilled steak.
 PEPPER = [("PepperGrains", 0, 0.02, 1, None)]
 
@@ -166,7 +168,7 @@ _PRODUCT_LOOKS = {
     "Breakfast_PancakeStack": ([("Pancake", 0, 0, 1, None), ("Pancake", 0.02, 0.11, 1, None),
                                 ("Pancake", -0.02, 0.22, 1, None)], [0, -0.14, 0]),
     "Breakfast_Syrup": ([("SyrupTop", 0, 0, 1, None)], [0, 0.12, 0]),
-    "Breakfast_Butter": ([("ButterPat", 0, 0, 1, None)], [0.05, 0.2, 0]),
+    "Breakfast_Butter": ([("ButterPat", 0, 0, 1, None)], [0.05, 0.3, 0]),
     "Breakfast_FriedEgg": ([("EggWhite", 0, 0, 1, None), ("Yolk", 0.02, 0.03, 1, None)],
                            [-0.32, -0.02, 0]),
     "Breakfast_CrispBacon": ([("Bacon", 0, 0, 0.75, None)], [0.3, -0.02, 0]),
@@ -174,9 +176,9 @@ _PRODUCT_LOOKS = {
     "Breakfast_JuiceSide": ([("Juice", 0, 0, 1, None)], [0, 0.05, 0]),
     "Steak_GrilledSteak": ([("SteakGrilled", 0, 0, 0.95, None)], [-0.28, 0, 0]),
     "Steak_Pepper": ([("Dot", 0, 0, 0, [1, 1, 1, 0])] + PEPPER, [-0.28, 0.02, 0]),
-    "Steak_BakedPotato": ([("PotatoBaked", 0, 0, 0.7, None)], [0.45, 0.04, 0]),
+    "Steak_BakedPotato": ([("PotatoBaked", 0, 0, 0.9, None)], [0.45, 0.04, 0]),
     "Steak_Gravy": ([("GravyTop", 0, 0, 1, None)], [0.45, 0.16, 0]),
-    "Steak_SauteedMushroom": ([("MushroomCooked", 0, 0, 0.7, None)], [0.42, -0.06, 0]),
+    "Steak_SauteedMushroom": ([("MushroomCooked", 0, 0, 0.9, None)], [0.42, -0.06, 0]),
     "Steak_WineSide": ([("Wine", 0, 0, 1, None)], [0, 0.05, 0]),
 }
 

@@ -254,11 +254,33 @@ def bun_bottom():
 
 
 def pepper_grains():
-    """Cracked pepper on a steak: dark grains each with a light rim, readable on brown."""
-    pts = [(20, 18), (38, 30), (56, 14), (70, 34), (30, 44), (50, 40), (78, 20), (62, 50),
-           (16, 36), (86, 40)]
-    body = "".join(circle(x, y, 4.5, "#1C1410", "#F1E3C8", 1.8) for x, y in pts)
+    """Cracked pepper on a steak: coarse dark grains each with a light rim, many and large
+    enough to read as pepper at a glance, on brown."""
+    pts = [(14, 14), (32, 26), (52, 12), (70, 30), (26, 44), (48, 42), (84, 14), (64, 50),
+           (10, 34), (88, 42), (40, 8), (76, 8), (58, 28), (18, 50)]
+    body = "".join(circle(x, y, 6.5, "#1C1410", "#F1E3C8", 2.2) for x, y in pts)
     return svg(100, 60, body)
+
+
+def honey_drizzle():
+    """Honey on a pancake stack: a glossy golden pool over the top with drips down the sides
+    and a white shine."""
+    body = path("M6 16 C 20 4, 80 4, 94 16 C 96 24, 88 26, 86 24 L 84 38 C 83 43, 77 43, 77 38"
+                " L 76 26 C 60 30, 40 30, 26 27 L 24 34 C 23 39, 17 39, 17 34 L 16 25"
+                " C 10 24, 4 22, 6 16 Z", fill="#F2A30F", stroke="#9A5A05", sw=2.5)
+    body += ellipse(50, 15, 30, 6, "#FFC93C")
+    body += ellipse(38, 12, 12, 2.6, "#FFFFFF", opacity=0.85)
+    return svg(100, 44, body)
+
+
+def butter_pat():
+    """A pat of butter: a pale yellow block, its top face lighter, outlined to stand out on
+    honey."""
+    body = path("M6 18 L 28 8 L 54 14 L 54 34 L 32 44 L 6 36 Z", fill="#FFE45C",
+                stroke="#8A6A10", sw=2.5)
+    body += path("M6 18 L 28 8 L 54 14 L 32 24 Z", fill="#FFF6B8", stroke="#8A6A10", sw=2)
+    body += path("M32 24 L 32 44", stroke="#8A6A10", sw=2)
+    return svg(60, 48, body)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -903,6 +925,8 @@ def pictures():
     out["kitchen/bun-top.svg"] = bun_top()
     out["kitchen/bun-bottom.svg"] = bun_bottom()
     out["kitchen/pepper.svg"] = pepper_grains()
+    out["kitchen/honey.svg"] = honey_drizzle()
+    out["kitchen/butter.svg"] = butter_pat()
     for kind in ("OilVat", "GrillBars", "Griddle", "Pan", "OvenSlot"):
         out[f"kitchen/slot-{kind.lower()}.svg"] = slot(kind)
     out["kitchen/slot-locked.svg"] = lock_shade()
@@ -939,7 +963,9 @@ def sprites():
     out["LettuceLeaf"] = {"source": "kitchen/lettuce-leaf.svg", "size": [120, 24]}
     out["BunTop"] = {"source": "kitchen/bun-top.svg", "size": [112, 48]}
     out["BunBottom"] = {"source": "kitchen/bun-bottom.svg", "size": [112, 36]}
-    out["PepperGrains"] = {"source": "kitchen/pepper.svg", "size": [70, 42]}
+    out["PepperGrains"] = {"source": "kitchen/pepper.svg", "size": [92, 58]}
+    out["SyrupTop"] = {"source": "kitchen/honey.svg", "size": [100, 44]}
+    out["ButterPat"] = {"source": "kitchen/butter.svg", "size": [78, 62]}
     for kind in ("OilVat", "GrillBars", "Griddle", "Pan", "OvenSlot"):
         out[kind] = {"source": f"kitchen/slot-{kind.lower()}.svg", "size": [94, 94]}
     out["SlotLocked"] = {"source": "kitchen/slot-locked.svg", "size": [94, 94]}

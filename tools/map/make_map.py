@@ -1146,7 +1146,9 @@ def achievements_panel(rewards, taglines):
     rows = [achievement_row(a, taglines[a["id"]], k, content_h)
             for k, a in enumerate(achievements)]
     for r in rows:
-        r["children"][-1]["active"] = False  # the take-reward control waits for a level
+        for child in r["children"]:
+            if child["name"] == "TakeReward":
+                child["active"] = False  # the take-reward control waits for a level
     lst = cpath(*ACH_POPUP, "List")
     return layer(ACH_POPUP[0], panel(ACH_POPUP[1], 1300, 880, [
         label("Title", "Trophies", [0, 380], 900, 80, 56, BROWN),

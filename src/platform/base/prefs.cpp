@@ -94,7 +94,17 @@ void Prefs::Load() {
           }
         } else if (section == kFloats) {
           if (v.is_number()) {
-            loaded.emplace(key, v.get<float>());
+            // A number beyond a float's range (a hand-edited 1e39) would read as infinity and
+            // be written back as null, which no later start could read: the key is refused,
+            // the rest of the file is kept.
+            const double d = v.get<double>();
+            if (std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max())
+              loaded.emplace(key, static_cast<float>(d));
+            else
+              log::Warn(
+                  "Preferences file {}: \"{}\": key \"{}\" = {} is outside the range of a "
+                  "float; it is ignored and its default used",
+                  path_, section, key, v.dump());
           } else {
             problem = "\"" + section + "\": key \"" + key + "\" is not a number";
           }

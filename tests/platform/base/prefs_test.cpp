@@ -173,6 +173,33 @@ TEST_F(Prefs, NonFiniteFloatsAreRefused) {
   EXPECT_EQ(Reopen()->GetFloat("v"), 1.0f) << "the file still reads back";
 }
 
+// A hand-edited float beyond a float's range is refused on reading and named in the log; the
+// rest of the file stays, and the next change writes a file that the start after reads.
+TEST_F(Prefs, AFloatBeyondItsRangeIsRefusedAndTheFileStaysReadable) {
+  ASSERT_TRUE(ks::files::WriteAllAtomic(
+      PrefsFile(), R"({"ints": {"level1Done": 1}, "floats": {"MusicVolume": 1e39, )"
+                   R"("SoundsVolume": -1e300, "Kept": 0.5}, "texts": {}})"));
+  {
+    ks::log::Capture capture;
+    auto prefs = Reopen();
+    EXPECT_FALSE(prefs->HasKey("MusicVolume"));
+    EXPECT_FALSE(prefs->HasKey("SoundsVolume"));
+    EXPECT_EQ(prefs->GetFloat("MusicVolume", 0.7f), 0.7f);
+    EXPECT_EQ(prefs->GetFloat("Kept"), 0.5f);
+    EXPECT_EQ(prefs->GetInt("level1Done"), 1);
+    EXPECT_TRUE(capture.Contains(ks::log::Level::Warn, "MusicVolume"));
+    EXPECT_EQ(capture.Count(ks::log::Level::Error), 0u) << "the file is not corrupt";
+    EXPECT_TRUE(prefs->SetFloat("Other", 0.25f));  // the next change writes the file
+  }
+  ks::log::Capture capture;
+  auto prefs = Reopen();
+  EXPECT_EQ(capture.Count(ks::log::Level::Error), 0u);
+  EXPECT_FALSE(fs::exists(BadFile()));
+  EXPECT_EQ(prefs->GetInt("level1Done"), 1);
+  EXPECT_EQ(prefs->GetFloat("Kept"), 0.5f);
+  EXPECT_EQ(prefs->GetFloat("Other"), 0.25f);
+}
+
 TEST_F(Prefs, InMemoryStoreWritesNothing) {
   auto prefs = ks::Prefs::InMemory();
   EXPECT_TRUE(prefs->SetInt("a", 1));

@@ -393,9 +393,12 @@ TEST(World, ServicesAndTimeCaps) {
   EXPECT_FLOAT_EQ(tw.world().time().unscaledDeltaTime, 0.1f);
 }
 
-// A broken engine contract stops the program with the place and what was broken (these builds
-// check contracts: debug and sanitizer builds).
+// A broken engine contract stops the program with the place and what was broken, in the builds
+// that check contracts (debug and sanitizer builds); a release build compiles the checks out.
 TEST(Contracts, ABrokenContractStopsWithFileLineAndMessage) {
+#if defined(NDEBUG) && !defined(KS_CHECK_CONTRACTS)
+  GTEST_SKIP() << "this build does not check contracts (NDEBUG without KS_CHECK_CONTRACTS)";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(
       {

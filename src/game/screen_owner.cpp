@@ -60,13 +60,24 @@ Image* ScreenOwner::DimmerOf(GameObject& popup) {
 }
 
 Selectable* ScreenOwner::MainActionOf(GameObject& popup) {
-  const auto controls = popup.GetComponentsInChildren<Selectable>();
-  for (std::string_view name : kMainActions)
-    for (Selectable* s : controls)
-      if (Usable(s) && s->gameObject().name == name) return s;
-  for (Selectable* s : controls)
-    if (Usable(s) && dynamic_cast<Button*>(s) && !IsWayBack(s->gameObject().name)) return s;
-  for (Selectable* s : controls)
+  // The rows of a list scroll in and out of sight: the popup's own controls come first.
+  std::vector<Selectable*> own, rows;
+  for (Selectable* s : popup.GetComponentsInChildren<Selectable>()) {
+    ScrollRect* list = s->gameObject().GetComponentInParent<ScrollRect>();
+    const bool inList = list && list->gameObject().transform().IsChildOf(popup.transform());
+    (inList ? rows : own).push_back(s);
+  }
+  for (const auto* among : {&own, &rows}) {
+    for (std::string_view name : kMainActions)
+      for (Selectable* s : *among)
+        if (Usable(s) && s->gameObject().name == name) return s;
+    for (Selectable* s : *among)
+      if (Usable(s) && dynamic_cast<Button*>(s) && !IsWayBack(s->gameObject().name)) return s;
+    if (among == &own)
+      for (Selectable* s : own)
+        if (Usable(s)) return s;
+  }
+  for (Selectable* s : rows)
     if (Usable(s)) return s;
   return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/key_input.h"
 #include "platform/core/world.h"
 #include "platform/presentation/ui.h"
+#include "platform/presentation/ui_focus.h"
 #include "shift/game_manager.h"
 #include "shift/level_manager.h"
 
@@ -13,8 +14,11 @@ namespace ks {
 
 void UIHandlerGP::Update() {
   if (!KeyInput::Of(world()).WasPressed(Key::Escape)) return;
-  KeyInput::Of(world()).Consume(Key::Escape);  // the interface's focus does not act on it again
   GameObject* pause = PausePopupGO.get();
+  // An offer popup up (three more guests, thirty more seconds, a second chance): Esc takes its
+  // way back, "No thanks", through the interface's focus, exactly as a click on it would.
+  if (!(pause && pause->activeSelf()) && FocusNavigator::Of(world()).WayBack()) return;
+  KeyInput::Of(world()).Consume(Key::Escape);  // the interface's focus does not act on it again
   if (pause && pause->activeSelf()) {
     ClosePop();
   } else if (!GameManager::isGameFinishOrPause) {

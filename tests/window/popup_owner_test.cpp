@@ -121,6 +121,11 @@ class PopupOwner : public WindowTest, public ::testing::WithParamInterface<const
       GameObject& button = b->gameObject();
       const Vec2 c = Centre(button);
       if (c.x < 0 || c.y < 0 || c.x > 1280 || c.y > 720) continue;  // scrolled out of sight
+      if (auto* mask = button.GetComponentInParent<RectMask2D>()) {
+        const Rect seen = mask->gameObject().GetComponent<RectTransform>()->ScreenRect();
+        if (c.x < seen.x || c.y < seen.y || c.x > seen.x + seen.width || c.y > seen.y + seen.height)
+          continue;  // a list's row scrolled out of its view
+      }
       SCOPED_TRACE(button.Path());
       // Drawn above every dimmer at its centre.
       size_t at = list.ui.size();

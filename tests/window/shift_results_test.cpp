@@ -2,6 +2,7 @@
 // lost shift says (the level's shift and its stars, the combo only when there was one), the
 // multiplier wheel's controls going as they stop mattering, the whole chef, and another shift
 // at once (Next after a win, Retry after a loss, with what a retry costs).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +113,19 @@ class ShiftResults : public WindowTest {
     boosts::SetOwned(BoostKind::Add3Customers, 0);
     boosts::SetOwned(BoostKind::Add30Seconds, 0);
     CustomerController::OnLevelComplete.Raise(Shift().type == MyConstants::CustomerType, false);
+  }
+  /// A real key press and release, a frame after each.
+  void Key(SDL_Keycode key) {
+    for (bool down : {true, false}) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = SDL_GetWindowID(window_->window());
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = key;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      SDL_PushEvent(&e);
+      window_->RunFrame();
+    }
   }
   /// The drawn box of the interface element at `path`.
   Box Drawn(const std::string& path) {
@@ -263,6 +277,40 @@ TEST_P(ThreeMoreGuests, AreOfferedOnlyWhenTheyCouldReachTheGoal) {
   EXPECT_TRUE(Shift().isAdd3CustomersBoostUsed);
   EXPECT_EQ(boosts::Owned(BoostKind::Add3Customers), 1);
   EXPECT_FALSE(Shown(offer));
+}
+
+// Esc on the offer takes its way back exactly as a click on "No thanks" does: the offer goes,
+// the shift is lost, and no boost is spent.
+TEST_F(ShiftResults, EscOnTheThreeMoreGuestsOfferDeclinesItAndSpendsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Play(1, 0));
+  boosts::SetOwned(BoostKind::Add3Customers, 2);
+  OrderServingEvents::OnPriceDoubler.Raise(2);
+  Shift().AddCoinTemerorily(Shift().target - 6 - 2);  // three guests could bring the goal
+  CustomerController::OnLevelComplete.Raise(true, false);
+  Frames(60);
+  const std::string offer = "KitchenHUD/Add3CustomersLayer/Add3CustomersPopup";
+  ASSERT_TRUE(Shown(offer));
+  Key(SDLK_ESCAPE);
+  Frames(60);
+  EXPECT_FALSE(Shown(offer)) << "Esc left the offer open";
+  EXPECT_TRUE(Shown(kFail)) << "declining the offer shows the lost shift";
+  EXPECT_FALSE(Shift().isAdd3CustomersBoostUsed);
+  EXPECT_EQ(boosts::Owned(BoostKind::Add3Customers), 2) << "Esc spent a boost";
+  EXPECT_TRUE(GameManager::isGameFinishOrPause);
+}
+
+// In a running shift Esc opens the pause popup and Esc again resumes, as Resume does.
+TEST_F(ShiftResults, EscPausesTheShiftAndEscAgainResumesIt) {
+  ASSERT_NO_FATAL_FAILURE(Play(1, 0));
+  const std::string pause = "KitchenHUD/PauseLayer/PausePopup";
+  Key(SDLK_ESCAPE);
+  Frames(30);
+  ASSERT_TRUE(Shown(pause));
+  EXPECT_TRUE(GameManager::isGameFinishOrPause);
+  Key(SDLK_ESCAPE);
+  Frames(60);
+  EXPECT_FALSE(Shown(pause));
+  EXPECT_FALSE(GameManager::isGameFinishOrPause) << "the shift did not run on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Goal, ThreeMoreGuests, ::testing::Bool(), [](const auto& p) {

@@ -33,7 +33,8 @@ Selectable* ControlOn(GameObject& o) {
 
 bool IsWayBack(std::string_view name) {
   return name == "CloseButton" || name == "CancelButton" || name == "BackButton" ||
-         name == "NoButton" || name == "LaterButton" || name == "OfflineButton";
+         name == "NoButton" || name == "LaterButton" || name == "OfflineButton" ||
+         name == "DeclineButton";
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 //                     that way, scrolled into sight
 //   Enter / Space     presses the control: the same press and release a tap delivers
 //   Esc               presses the way back of what is open: a reachable button named
-//                     "CloseButton", "CancelButton", "BackButton", "NoButton", "LaterButton"
-//                     or "OfflineButton"; a notice whose only control is "OkButton", that one
+//                     "CloseButton", "CancelButton", "BackButton", "NoButton", "LaterButton",
+//                     "OfflineButton" or "DeclineButton"; a notice whose only control is
+//                     "OkButton", that one
 //
 // The controls the keys reach are those a tap could reach now: interactable, on a screen canvas,
 // and the topmost graphic at their centre belongs to them. A popup laid over a screen therefore

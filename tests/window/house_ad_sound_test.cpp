@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/my_utils.h"
+#include "disk_audio.h"
 #include "game/screen_owner.h"
 #include "game/sound_controller.h"
 #include "platform/backends/headless/headless_audio.h"
@@ -32,8 +33,8 @@
 namespace ks::sdl {
 namespace {
 
-constexpr size_t kFrameBytes = 8;  // float stereo: the mixer's own format
-constexpr double kRate = 44100;
+constexpr size_t kFrameBytes = test::DiskAudioFile::kFrameBytes;
+constexpr double kRate = test::DiskAudioFile::kRate;
 constexpr double kSilent = 1e-4;
 constexpr double kHeard = 0.005;
 
@@ -42,10 +43,7 @@ class HouseAdSound : public ::testing::Test {
   void SetUp() override {
     test::ResetProcessState();
     AdsInAppManager::userEnteredGameplay = false;
-    output_ = dir_.File("mix.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-    unsetenv("SDL_SOUNDFONTS");
+    audio_.Start(dir_.File("mix.raw"));
     content_ = test::TestWorld::ContentDir();
     tw_.UseContent(content_);
     std::string error;
@@ -56,16 +54,11 @@ class HouseAdSound : public ::testing::Test {
   }
   void TearDown() override {
     Audio::Of(world()).SetBackend(std::make_unique<HeadlessAudio>());
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    test::DiskAudioFile::Stop();
     AdsInAppManager::userEnteredGameplay = false;
   }
   World& world() { return tw_.world(); }
-  size_t Written() const {
-    std::error_code ec;
-    auto n = std::filesystem::file_size(output_, ec);
-    return ec ? 0 : static_cast<size_t>(n) / kFrameBytes * kFrameBytes;
-  }
+  size_t Written() const { return audio_.Written(); }
   /// The loudness (root mean square) of the next `seconds` of the mix, the world stepping on.
   double Measure(double seconds, double settle = 0.3) {
     Run(settle);
@@ -73,15 +66,7 @@ class HouseAdSound : public ::testing::Test {
     Run(seconds);
     const size_t to = Written();
     EXPECT_GT(to, from + static_cast<size_t>(kRate * seconds * 0.5) * kFrameBytes);
-    std::ifstream in(output_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    std::vector<float> samples((to - from) / sizeof(float));
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    double sum = 0;
-    for (float s : samples)
-      sum += static_cast<double>(s) * s;
-    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+    return test::DiskAudioFile::Rms(audio_.Samples(from, to));
   }
   /// Real time goes by with the world stepping a frame each 1/60 s.
   void Run(double seconds) {
@@ -94,7 +79,7 @@ class HouseAdSound : public ::testing::Test {
 
   test::TempDir dir_;
   test::TestWorld tw_;
-  std::string output_;
+  test::DiskAudioFile audio_;
   std::string content_;
 };
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "disk_audio.h"
 #include "game/sound_controller.h"
 #include "game/tiers.h"
 #include "platform/backends/headless/headless_audio.h"
@@ -40,15 +41,9 @@ class SoundMix : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetProcessState();
-    output_ = dir_.File("mix.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-    unsetenv("SDL_SOUNDFONTS");
+    audio_.Start(dir_.File("mix.raw"));
   }
-  void TearDown() override {
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-  }
+  void TearDown() override { DiskAudioFile::Stop(); }
 
   /// The mixer on the disk driver as `world`'s audio backend.
   void OpenMixer(World& world) {
@@ -68,19 +63,10 @@ class SoundMix : public ::testing::Test {
     Audio::Of(world).SetBackend(std::make_unique<HeadlessAudio>());
   }
 
-  size_t Written() const {
-    std::error_code ec;
-    auto n = std::filesystem::file_size(output_, ec);
-    return ec ? 0 : static_cast<size_t>(n) / 8 * 8;
-  }
+  size_t Written() const { return audio_.Written(); }
   /// The samples the mixer wrote from byte `from` to byte `to` (to 0: the end).
   std::vector<float> Samples(size_t from = 0, size_t to = 0) const {
-    if (!to) to = Written();
-    std::vector<float> s(to > from ? (to - from) / sizeof(float) : 0);
-    std::ifstream in(output_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 4));
-    return s;
+    return audio_.Samples(from, to);
   }
   static double RmsDb(const std::vector<float>& s) {
     double sum = 0;
@@ -104,7 +90,7 @@ class SoundMix : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string output_;
+  DiskAudioFile audio_;
 };
 
 TEST_F(SoundMix, TheMenuMusicIsAsLoudAsEveryKitchensWithinOneAndAHalfDecibels) {

@@ -17,6 +17,7 @@
 
 #include "data/my_constants.h"
 #include "data/my_utils.h"
+#include "disk_audio.h"
 #include "game/sound_controller.h"
 #include "game/tiers.h"
 #include "game/volume_controller.h"
@@ -34,17 +35,14 @@
 namespace ks::sdl {
 namespace {
 
-constexpr size_t kFrameBytes = 8;  // float stereo
-constexpr double kRate = 44100;
+constexpr size_t kFrameBytes = test::DiskAudioFile::kFrameBytes;
+constexpr double kRate = test::DiskAudioFile::kRate;
 
 class MixerOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetProcessState();
-    output_ = dir_.File("mix.raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-    unsetenv("SDL_SOUNDFONTS");
+    audio_.Start(dir_.File("mix.raw"));
     content_ = test::TestWorld::ContentDir();
     tw_.UseContent(content_);
     std::string error;
@@ -56,8 +54,7 @@ class MixerOutput : public ::testing::Test {
   void TearDown() override {
     // The world's sources stop before the device closes.
     Audio::Of(world()).SetBackend(std::make_unique<HeadlessAudio>());
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    test::DiskAudioFile::Stop();
   }
 
   World& world() { return tw_.world(); }
@@ -70,11 +67,7 @@ class MixerOutput : public ::testing::Test {
     return raw;
   }
 
-  size_t Written() const {
-    std::error_code ec;
-    auto n = std::filesystem::file_size(output_, ec);
-    return ec ? 0 : static_cast<size_t>(n) / kFrameBytes * kFrameBytes;
-  }
+  size_t Written() const { return audio_.Written(); }
   static void Wait(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
@@ -87,15 +80,7 @@ class MixerOutput : public ::testing::Test {
     const size_t to = Written();
     EXPECT_GT(to, from + static_cast<size_t>(kRate * seconds * 0.5) * kFrameBytes)
         << "the disk driver wrote too little";
-    std::ifstream in(output_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    std::vector<float> samples((to - from) / sizeof(float));
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(float)));
-    double sum = 0;
-    for (float s : samples)
-      sum += static_cast<double>(s) * s;
-    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+    return test::DiskAudioFile::Rms(audio_.Samples(from, to));
   }
 
   SoundController* MakePlayer() {
@@ -122,7 +107,7 @@ class MixerOutput : public ::testing::Test {
 
   test::TempDir dir_;
   test::TestWorld tw_;
-  std::string output_;
+  test::DiskAudioFile audio_;
   std::string content_;
 };
 
